@@ -1,0 +1,8 @@
+// HostApplication: windows, menus, alerts, preferences, notifications and idle procedures.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostApplication
+#define TEZRA_OPERATIONS "tezra/host/application.def"
+#include "tezra/host/table.inc"

@@ -1,0 +1,8 @@
+// HostAuxiliary: encodings, trust, permission handlers and the tables that are not public.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostAuxiliary
+#define TEZRA_OPERATIONS "tezra/host/auxiliary.def"
+#include "tezra/host/table.inc"

@@ -1,0 +1,8 @@
+// HostData: texts, cabinets and dates.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostData
+#define TEZRA_OPERATIONS "tezra/host/data.def"
+#include "tezra/host/table.inc"

@@ -1,0 +1,8 @@
+// HostDocument: documents, pages, actions, name trees and what else a document holds.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostDocument
+#define TEZRA_OPERATIONS "tezra/host/document.def"
+#include "tezra/host/table.inc"

@@ -1,0 +1,8 @@
+// HostHyperlinks: web links; optional.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostHyperlinks
+#define TEZRA_OPERATIONS "tezra/host/hyperlinks.def"
+#include "tezra/host/table.inc"

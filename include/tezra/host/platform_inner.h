@@ -1,0 +1,8 @@
+// HostPlatformInner: native windows and printers.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostPlatformInner
+#define TEZRA_OPERATIONS "tezra/host/platform_inner.def"
+#include "tezra/host/table.inc"

@@ -1,0 +1,8 @@
+// HostShell: the viewer's inner services: stored preferences, localised texts, window state.
+#pragma once
+
+#include "tezra/host/table.h"
+
+#define TEZRA_TABLE HostShell
+#define TEZRA_OPERATIONS "tezra/host/shell.def"
+#include "tezra/host/table.inc"
