@@ -1,0 +1,43 @@
+// Where the host enters the plug-in: the handshake and the life-cycle callbacks.
+#include <algorithm>
+
+#include "foundation/extension.h"
+#include "plugin/entry/host_tables.h"
+#include "tezra/plugin.h"
+
+namespace {
+
+QSBool TZExtensionReplaceAndRegister() { return ImportSiblingHFTs(); }
+
+QSBool PITezraInitProc() { return true; }
+
+QSBool PITezraUnloadProc() { return true; }
+
+QSBool PIHandshake(uint32_t version, PIHandshakeData* data) {
+  if (version != kHandshakeVersion) return false;
+  data->extensionName = HostKernel_AtomFromString("Tezra");
+  data->importReplaceAndRegister = MakeCallback(TZExtensionReplaceAndRegister);
+  data->init = MakeCallback(PITezraInitProc);
+  data->unload = MakeCallback(PITezraUnloadProc);
+  return true;
+}
+
+QSBool PISetupSDK(uint32_t version, PISetupData* data) {
+  if (version != kHandshakeVersion || data->handshakeVersion != version) return false;
+  gHostKernelVersion = data->handshakeVersion;
+  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
+  gExtensionID = data->extensionID;
+  if (!AcquireRequiredHFTs()) return false;
+  data->handshake = MakeCallback(PIHandshake);
+  return true;
+}
+
+}  // namespace
+
+QSBool PluginMain(uint32_t hostVersion, uint32_t* clientVersion, PISetupProc* setup,
+                  void* const* handle) {
+  gHandle = *handle;
+  *clientVersion = std::min(hostVersion, kHandshakeVersion);
+  *setup = PISetupSDK;
+  return true;
+}
