@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/own_tables.h"
+#include "core/folders.h"
 #include "core/plugins.h"
 #include "support/files.h"
 
@@ -10,12 +11,15 @@ namespace {
 
 class RunningHost : public testing::Environment {
   void SetUp() override {
+    host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
     host::OfferOwnTables();
     host::LoadPlugin(BuildDir() / "lib/tezra/libTezra.so", PluginMain, dlopen(nullptr, RTLD_LAZY));
     host::StartPlugins();
   }
 
   void TearDown() override { host::UnloadPlugins(); }
+
+  TempFolder userFolder_;
 };
 
 }  // namespace

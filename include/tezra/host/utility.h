@@ -1,6 +1,7 @@
 // HostUtility: memory, function tables, error texts, files, paths and streams.
 #pragma once
 
+#include "tezra/host/files.h"
 #include "tezra/host/table.h"
 
 using HFTServer = struct _t_HFTServer*;

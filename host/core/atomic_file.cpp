@@ -1,0 +1,98 @@
+// Replaces files by writing beside them and renaming.
+#include "core/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <random>
+#include <tuple>
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+constexpr int kMaxLinks = 40;
+
+// Unlike fs::canonical, also follows a link to a file that does not exist yet.
+fs::path FollowLinks(const fs::path& start) {
+  fs::path path = start;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    std::error_code notALink;
+    const fs::path next = fs::read_symlink(path, notALink);
+    if (notALink) return path;
+    path = path.parent_path() / next;
+  }
+  RaiseFileError("write", start, ELOOP);
+}
+
+// The name does not grow with the target's, which may be as long as names can be.
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device random;
+  return target.parent_path() / (".tezra-" + std::to_string(uint64_t{random()} << 32 | random()));
+}
+
+// Makes a rename survive a power failure, on the file systems that allow it.
+void SyncFolderOf(const fs::path& path) {
+  const int folder = open((path.parent_path() / ".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return;
+  fsync(folder);
+  close(folder);
+}
+
+}  // namespace
+
+AtomicFile::AtomicFile(const fs::path& target)
+    : target_(FollowLinks(target)), temporary_(TemporaryBeside(target_)) {
+  struct stat old;
+  const bool exists = stat(target.c_str(), &old) == 0;
+  if (exists) {
+    if (!S_ISREG(old.st_mode)) {
+      RaiseFileError("write", target, S_ISDIR(old.st_mode) ? EISDIR : ENOTSUP);
+    }
+    if (access(target.c_str(), W_OK) != 0) RaiseFileError("write", target);
+  }
+
+  const int descriptor =
+      open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
+  if (descriptor < 0) RaiseFileError("write", target);
+  file_.emplace(descriptor, target);
+
+  // Not every user may keep the owner, nor does every file system have modes; the file then stays
+  // private to the user.
+  if (exists) {
+    if (fchown(descriptor, old.st_uid, old.st_gid) != 0) {
+      std::ignore = fchown(descriptor, -1, old.st_gid);
+    }
+    fchmod(descriptor, old.st_mode & ACCESSPERMS);
+  }
+}
+
+AtomicFile::~AtomicFile() {
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+}
+
+void AtomicFile::Commit() {
+  file_->Sync();
+  if (rename(temporary_.c_str(), target_.c_str()) != 0) RaiseFileError("write", file_->path());
+  temporary_.clear();
+  SyncFolderOf(target_);
+}
+
+void ReplaceFile(const fs::path& path, std::string_view bytes) {
+  AtomicFile file(path);
+  file.Write(bytes);
+  file.Commit();
+}
+
+std::string ReadWholeFile(const fs::path& path) {
+  DiskFile file(path, O_RDONLY);
+  std::string bytes;
+  bytes.reserve(file.Size());
+  char block[65536];
+  while (const size_t count = file.Read(block)) bytes.append(block, count);
+  return bytes;
+}
+
+}  // namespace host

@@ -1,0 +1,46 @@
+// Reading a file whole, and replacing one so that it holds either all its old or all its new bytes.
+// Every failure raises one line that names the file and the cause.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/disk_file.h"
+
+namespace host {
+
+// Collects new bytes in a temporary file beside the target, which is untouched until Commit.
+// A symbolic link is followed and an old file's permissions are kept. A target that is read-only,
+// or is no regular file, is refused.
+class AtomicFile {
+ public:
+  explicit AtomicFile(const std::filesystem::path& target);
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  // Without a Commit, discards what was written.
+  ~AtomicFile();
+
+  // Not buffered: hand over large pieces.
+  void Write(std::string_view bytes) { file_->Write(bytes); }
+
+  // Puts the new bytes on the disk and in the target's place.
+  void Commit();
+
+  // The temporary file, open for reading and writing.
+  DiskFile& file() { return *file_; }
+  // For a library that writes by name; it must have closed the file before Commit.
+  const std::filesystem::path& temporaryPath() const { return temporary_; }
+
+ private:
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;  // Empty once committed.
+  std::optional<DiskFile> file_;
+};
+
+void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace host
