@@ -20,6 +20,7 @@
 #include "tezra/host/tag_browsing.h"
 #include "tezra/host/typefaces.h"
 #include "tezra/host/utility.h"
+#include "tezra/host/writing_systems.h"
 #include "tezra/host/xmp.h"
 
 namespace host {
@@ -68,6 +69,7 @@ void OfferOwnTables() {
   Offer<HostTagBrowsingTable>("HostTagBrowsing", 0x60000);
   Offer<HostTypefacesTable>("HostTypefaces", 0x60000);
   Offer<HostUtilityTable>("HostUtility", 0x60000);
+  Offer<HostWritingSystemsTable>("HostWritingSystems", kWritingSystemsVersion);
   Offer<HostXmpTable>("HostXmp", 0x80000);
 }
 

@@ -1,6 +1,7 @@
 // HostApplication: windows, menus, alerts, preferences, notifications and idle procedures.
 #pragma once
 
+#include "tezra/host/encodings.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostApplication

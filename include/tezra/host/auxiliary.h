@@ -1,6 +1,7 @@
 // HostAuxiliary: encodings, trust, permission handlers and the tables that are not public.
 #pragma once
 
+#include "tezra/host/encodings.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostAuxiliary

@@ -1,6 +1,7 @@
 // HostDocument: documents, pages, actions, name trees and what else a document holds.
 #pragma once
 
+#include "tezra/host/encodings.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostDocument
