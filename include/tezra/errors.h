@@ -34,3 +34,10 @@ inline constexpr QSErrorCode kErrorTooManyAtoms = MakeErrorCode(ErrorSystem::kGe
 
 // A library that the host relies on failed; the message tells how.
 inline constexpr QSErrorCode kErrorLibrary = MakeErrorCode(ErrorSystem::kGeneral, 11);
+
+inline constexpr QSErrorCode kErrorWrongObjectType = MakeErrorCode(ErrorSystem::kObjects, 1);
+inline constexpr QSErrorCode kErrorDocumentClosed = MakeErrorCode(ErrorSystem::kObjects, 2);
+inline constexpr QSErrorCode kErrorForeignObject = MakeErrorCode(ErrorSystem::kObjects, 3);
+inline constexpr QSErrorCode kErrorNestedTooDeeply = MakeErrorCode(ErrorSystem::kObjects, 4);
+inline constexpr QSErrorCode kErrorDamagedDocument = MakeErrorCode(ErrorSystem::kObjects, 5);
+inline constexpr QSErrorCode kErrorWrongPassword = MakeErrorCode(ErrorSystem::kObjects, 6);

@@ -1,0 +1,76 @@
+// Copies a graph of PDF objects. libqpdf's own copy will not do: it remembers earlier copies, reads
+// streams lazily from their source, recurses, and does not work within one document.
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "pdf/objects.h"
+
+namespace host {
+namespace {
+
+class Copier {
+ public:
+  explicit Copier(QPDF& target) : target_(target) {}
+
+  QPDFObjectHandle Copy(const QPDFObjectHandle& root) {
+    QPDFObjectHandle result = CopyOf(root);
+    while (!unfilled_.empty()) {
+      const auto [source, copy] = std::move(unfilled_.back());
+      unfilled_.pop_back();
+      Fill(source, copy);
+    }
+    return result;
+  }
+
+ private:
+  // The copy of a container is empty until its turn comes.
+  QPDFObjectHandle CopyOf(QPDFObjectHandle source) {
+    if (source.isNull()) return QPDFObjectHandle::newNull();
+    if (!source.isIndirect()) return Begin(source);
+
+    QPDFObjectHandle& copy = copies_[source.getObjGen()];
+    if (!copy.isInitialized()) {
+      copy = Begin(source);
+      if (!copy.isIndirect()) copy = target_.makeIndirectObject(copy);
+    }
+    return copy;
+  }
+
+  QPDFObjectHandle Begin(QPDFObjectHandle& source) {
+    if (source.isScalar()) return source.shallowCopy();
+    QPDFObjectHandle copy = source.isStream()  ? target_.newStream()
+                            : source.isArray() ? QPDFObjectHandle::newArray()
+                                               : QPDFObjectHandle::newDictionary();
+    unfilled_.emplace_back(source, copy);
+    return copy;
+  }
+
+  void Fill(QPDFObjectHandle source, QPDFObjectHandle copy) {
+    if (source.isArray()) {
+      for (const auto& element : source.getArrayAsVector()) copy.appendItem(CopyOf(element));
+    } else if (source.isDictionary()) {
+      for (const auto& [key, value] : source.getDictAsMap()) copy.replaceKey(key, CopyOf(value));
+    } else if (source.isStream()) {
+      Fill(source.getDict(), copy.getDict());
+      copy.replaceStreamData(StreamDataOf(source, CosStreamForm::kStored), {}, {});
+    }
+  }
+
+  QPDF& target_;
+  std::map<QPDFObjGen, QPDFObjectHandle> copies_;
+  std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> unfilled_;
+};
+
+}  // namespace
+
+QPDFObjectHandle DeepCopy(QPDFObjectHandle object, QPDF& target) {
+  return Copier(target).Copy(object);
+}
+
+CosObj HostObjects_CopyObject(CosObj object, CosDoc target) {
+  _t_CosDoc& document = OpenCosDoc(target);
+  return HandleOf(document, DeepCopy(ObjectOf(object), document.pdf()));
+}
+
+}  // namespace host

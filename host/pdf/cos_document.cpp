@@ -1,0 +1,141 @@
+// Reads and writes files of PDF objects, and resolves the handles of their objects.
+#include "pdf/cos_document.h"
+
+#include <map>
+#include <qpdf/Pl_String.hh>
+#include <qpdf/QPDFWriter.hh>
+#include <set>
+
+#include "core/error.h"
+
+namespace host {
+namespace {
+
+// Readers accept this much other data before a header.
+constexpr size_t kHeaderSearchSize = 1024;
+
+// The upper half of a handle is its document's serial, or this; the lower is the object's number.
+constexpr uint32_t kLooseSerial = 0;
+
+CosObj MakeHandle(uint32_t serial, uint32_t number) { return {uint64_t{serial} << 32 | number}; }
+uint32_t SerialOf(CosObj handle) { return handle.bits >> 32; }
+uint32_t NumberOf(CosObj handle) { return static_cast<uint32_t>(handle.bits); }
+
+struct Registry {
+  std::map<uint32_t, CosDoc> bySerial;
+  std::set<CosDoc> open;
+  uint32_t lastSerial = kLooseSerial;
+  ObjectTable looseObjects;
+  // One loose object serves all of the same type and text.
+  std::map<std::pair<qpdf_object_type_e, std::string>, QPDFObjectHandle> looseByValue;
+};
+
+// Never destroyed, since static objects elsewhere own documents.
+Registry& TheRegistry() {
+  static auto& registry = *new Registry;
+  return registry;
+}
+
+uint32_t Register(CosDoc document) {
+  Registry& registry = TheRegistry();
+  registry.open.insert(document);
+  registry.bySerial[++registry.lastSerial] = document;
+  return registry.lastSerial;
+}
+
+[[noreturn]] void RaiseClosed() { Raise(kErrorDocumentClosed, "The document has been closed."); }
+
+}  // namespace
+
+CosObj HandleOf(_t_CosDoc& document, QPDFObjectHandle object) {
+  if (!object.isInitialized() || object.isNull()) return {};
+  if (object.isIndirect()) {
+    Require(object.getOwningQPDF() == &document.pdf(), "The object is another document's.");
+    // A replaced object has two addresses; the one that its number leads to never changes.
+    object = document.pdf().getObject(object.getObjGen());
+  }
+  return MakeHandle(document.serial(), document.objects().NumberOf(object));
+}
+
+QPDFObjectHandle ObjectOf(CosObj handle) {
+  const ObjectTable::Entry* entry = EntryOf(handle);
+  return entry ? entry->object : QPDFObjectHandle::newNull();
+}
+
+CosObj LooseHandleOf(QPDFObjectHandle scalar) {
+  Registry& registry = TheRegistry();
+  const auto known =
+      registry.looseByValue.try_emplace({scalar.getTypeCode(), scalar.unparse()}, scalar).first;
+  return MakeHandle(kLooseSerial, registry.looseObjects.NumberOf(known->second));
+}
+
+CosDoc DocumentOf(CosObj handle) {
+  if (SerialOf(handle) == kLooseSerial) return nullptr;
+  const auto& documents = TheRegistry().bySerial;
+  const auto found = documents.find(SerialOf(handle));
+  if (found == documents.end()) RaiseClosed();
+  return found->second;
+}
+
+ObjectTable::Entry* EntryOf(CosObj handle) {
+  const CosDoc document = DocumentOf(handle);
+  return (document ? document->objects() : TheRegistry().looseObjects).Find(NumberOf(handle));
+}
+
+void ForgetHandle(CosObj handle) {
+  if (const CosDoc document = DocumentOf(handle)) document->objects().Forget(NumberOf(handle));
+}
+
+_t_CosDoc& OpenCosDoc(CosDoc document) {
+  Require(document != nullptr, "A document is required.");
+  if (!TheRegistry().open.contains(document)) RaiseClosed();
+  return *document;
+}
+
+}  // namespace host
+
+_t_CosDoc::_t_CosDoc() {
+  pdf_.setSuppressWarnings(true);
+  pdf_.emptyPDF();
+  serial_ = host::Register(this);
+}
+
+_t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::string& password,
+                     std::string_view header)
+    : input_(std::move(bytes)) {
+  const size_t start = std::string_view(input_).substr(0, host::kHeaderSearchSize).find(header);
+  if (start == std::string_view::npos) {
+    host::Raise(kErrorDamagedDocument,
+                name + ": the file does not start with " + std::string(header));
+  }
+  // The other kinds of file differ from PDF in their header alone.
+  input_.replace(start, kPdfHeader.size(), kPdfHeader);
+
+  pdf_.setSuppressWarnings(true);
+  try {
+    pdf_.processMemoryFile(name.c_str(), input_.data(), input_.size(), password.c_str());
+    pdf_.getRoot();
+  } catch (const QPDFExc& error) {
+    if (error.getErrorCode() == qpdf_e_password) {
+      host::Raise(kErrorWrongPassword, name + ": the password is missing or wrong");
+    }
+    host::Raise(kErrorDamagedDocument,
+                name + ": the file is damaged (" + error.getMessageDetail() + ")");
+  }
+  serial_ = host::Register(this);
+}
+
+_t_CosDoc::~_t_CosDoc() {
+  host::TheRegistry().bySerial.erase(serial_);
+  host::TheRegistry().open.erase(this);
+}
+
+std::string _t_CosDoc::Serialize() {
+  std::string bytes;
+  Pl_String output("document", nullptr, bytes);
+  QPDFWriter writer(pdf_);
+  writer.setOutputPipeline(&output);
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.write();
+  return bytes;
+}

@@ -1,0 +1,75 @@
+// A file of PDF objects, and the way between its objects and their handles.
+#pragma once
+
+#include <qpdf/QPDF.hh>
+#include <string>
+#include <string_view>
+
+#include "pdf/object_table.h"
+#include "tezra/types.h"
+
+struct _t_CosDoc {
+ public:
+  static constexpr std::string_view kPdfHeader = "%PDF-";
+
+  // A PDF document with an empty page tree.
+  _t_CosDoc();
+  // Reads the bytes of a file that has this header; the file itself is not needed again. Raises
+  // kErrorWrongPassword or kErrorDamagedDocument, with the name in the message.
+  _t_CosDoc(const std::string& name, std::string bytes, const std::string& password = {},
+            std::string_view header = kPdfHeader);
+  _t_CosDoc(const _t_CosDoc&) = delete;
+  _t_CosDoc& operator=(const _t_CosDoc&) = delete;
+  ~_t_CosDoc();
+
+  QPDF& pdf() { return pdf_; }
+  host::ObjectTable& objects() { return objects_; }
+  // Never the same for two documents, and never 0.
+  uint32_t serial() const { return serial_; }
+
+  // The document as a PDF file, encrypted as its input was.
+  std::string Serialize();
+
+  // Whoever edits objects through pdf() calls this.
+  void NoteChange() {
+    dirty_ = true;
+    ++changeCount_;
+  }
+  // Grows with every edit and is never reset, so that a cache can tell when it is stale.
+  uint64_t changeCount() const { return changeCount_; }
+  bool dirty() const { return dirty_; }
+  void SetDirty(bool dirty) { dirty_ = dirty; }
+
+ private:
+  std::string input_;  // pdf_ reads from it on demand.
+  QPDF pdf_;
+  host::ObjectTable objects_;
+  uint32_t serial_ = 0;
+  uint64_t changeCount_ = 0;
+  bool dirty_ = false;
+};
+
+namespace host {
+
+// The handle of one of the document's objects, or of a new direct object meant for it.
+CosObj HandleOf(_t_CosDoc& document, QPDFObjectHandle object);
+
+// The object itself, not a copy. Raises when its document has been closed.
+QPDFObjectHandle ObjectOf(CosObj handle);
+
+// The handle of a direct number, boolean or name that belongs to no document.
+CosObj LooseHandleOf(QPDFObjectHandle scalar);
+
+// Null for the null object and for a loose one. Raises when the document has been closed.
+CosDoc DocumentOf(CosObj handle);
+
+// What is kept about the object; null for the null object.
+ObjectTable::Entry* EntryOf(CosObj handle);
+
+// Ends a handle, which from then on names the null object.
+void ForgetHandle(CosObj handle);
+
+// What a document handle from a plug-in points to; raises unless it is open.
+_t_CosDoc& OpenCosDoc(CosDoc document);
+
+}  // namespace host

@@ -1,0 +1,35 @@
+// Reading, making and copying PDF objects in the host's own code.
+#pragma once
+
+#include <string>
+
+#include "pdf/cos_document.h"
+#include "tezra/host/objects.h"
+
+namespace host {
+
+CosType TypeOf(QPDFObjectHandle object);
+
+// Raises kErrorWrongObjectType unless the object has that type.
+void RequireType(const QPDFObjectHandle& object, CosType expected);
+
+// As ObjectOf, but raises unless the object has that type.
+QPDFObjectHandle ObjectOf(CosObj handle, CosType type);
+
+// An atom as libqpdf spells names and keys, with a slash in front.
+std::string NameOf(QSAtom atom);
+
+// The value of an integer or real; raises for other objects. Unlike libqpdf's own getters, this
+// does not depend on the locale.
+double NumericValueOf(QPDFObjectHandle number);
+
+// A real with the fewest digits that read back as this value.
+QPDFObjectHandle RealOf(QSFixed value);
+
+// Raises kErrorDamagedDocument when the data cannot be had in that form.
+std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form);
+
+// See HostObjects_CopyObject.
+QPDFObjectHandle DeepCopy(QPDFObjectHandle object, QPDF& target);
+
+}  // namespace host

@@ -1,0 +1,90 @@
+// Makes PDF stream objects and reads their data.
+#include <qpdf/Pl_Flate.hh>
+#include <qpdf/Pl_String.hh>
+#include <stdexcept>
+
+#include "core/error.h"
+#include "core/stream.h"
+#include "pdf/objects.h"
+
+namespace host {
+namespace {
+
+std::string Deflate(const std::string& bytes) {
+  std::string deflated;
+  Pl_String output("deflated", nullptr, deflated);
+  Pl_Flate flate("deflate", &output, Pl_Flate::a_deflate);
+  flate.writeString(bytes);
+  flate.finish();
+  return deflated;
+}
+
+// Encodes as a stream's dictionary says that its data is.
+std::string Encode(std::string bytes, QPDFObjectHandle& dictionary) {
+  // libqpdf deflates no bytes to no bytes, which other readers take for damage.
+  if (bytes.empty()) dictionary.removeKey("/Filter");
+  if (!dictionary.hasKey("/Filter")) return bytes;
+
+  for (auto& filter : dictionary.getKey("/Filter").wrapInArray().getArrayAsVector()) {
+    if (!filter.isNameAndEquals("/FlateDecode") || dictionary.hasKey("/DecodeParms")) {
+      Raise(kErrorNotImplemented, "A new stream can only be encoded with plain FlateDecode.");
+    }
+    bytes = Deflate(bytes);
+  }
+  return bytes;
+}
+
+}  // namespace
+
+std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form) {
+  const bool decode = form == CosStreamForm::kDecoded;
+  std::string bytes;
+  Pl_String output("stream", nullptr, bytes);
+  bool decoded = false;
+  try {
+    const bool read =
+        stream.pipeStreamData(&output, &decoded, 0, decode ? qpdf_dl_all : qpdf_dl_none,
+                              /*suppress_warnings=*/true);
+    if (read && (decoded || !decode)) return bytes;
+  } catch (const std::runtime_error&) {
+    // Damage is thrown for data in memory, but answered for data in the input.
+  }
+  Raise(kErrorDamagedDocument, "The data of the stream " + stream.unparse() + " cannot be read.");
+}
+
+CosObj HostObjects_NewStream(CosDoc document, QSStm source, CosStreamForm sourceForm,
+                             CosObj attributes) {
+  // This comes first because it may run a plug-in's code, which may close the document.
+  std::string bytes = ReadAll(source);
+
+  _t_CosDoc& owner = OpenCosDoc(document);
+  QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+  if (HostObjects_GetType(attributes) != CosType::kNull) {
+    if (DocumentOf(attributes) != document) {
+      Raise(kErrorForeignObject, "The stream's attributes belong to another document.");
+    }
+    dictionary = ObjectOf(attributes, CosType::kDict).unsafeShallowCopy();
+  }
+  if (sourceForm == CosStreamForm::kDecoded) bytes = Encode(std::move(bytes), dictionary);
+
+  QPDFObjectHandle stream = owner.pdf().newStream();
+  stream.replaceDict(dictionary);
+  stream.replaceStreamData(bytes, {}, {});
+  return HandleOf(owner, stream);
+}
+
+QSStm HostObjects_OpenStream(CosObj stream, CosStreamForm form) {
+  return NewMemoryStream(StreamDataOf(ObjectOf(stream, CosType::kStream), form));
+}
+
+CosObj HostObjects_StreamDict(CosObj stream) {
+  const QPDFObjectHandle dictionary = ObjectOf(stream, CosType::kStream).getDict();
+  return HandleOf(*DocumentOf(stream), dictionary);
+}
+
+// The dictionary's "Length" may be wrong, and includes the padding of encrypted data.
+size_t HostObjects_StreamLength(CosObj stream) {
+  return StreamDataOf(ObjectOf(stream, CosType::kStream), CosStreamForm::kStored).size();
+}
+
+}  // namespace host
