@@ -1,7 +1,10 @@
 // HostApplication: windows, menus, alerts, preferences, notifications and idle procedures.
 #pragma once
 
+#include "tezra/host/alert.h"
 #include "tezra/host/encodings.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/notifications.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostApplication

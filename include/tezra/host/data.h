@@ -1,6 +1,7 @@
 // HostData: texts, cabinets and dates.
 #pragma once
 
+#include "tezra/host/cabinet.h"
 #include "tezra/host/dates.h"
 #include "tezra/host/encodings.h"
 #include "tezra/host/table.h"

@@ -1,7 +1,10 @@
 // HostShell: the viewer's inner services: stored preferences, localised texts, window state.
 #pragma once
 
+#include "tezra/host/kernel.h"
+#include "tezra/host/notifications.h"
 #include "tezra/host/table.h"
+#include "tezra/resources.h"
 
 #define TEZRA_TABLE HostShell
 #define TEZRA_OPERATIONS "tezra/host/shell.def"

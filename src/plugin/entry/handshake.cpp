@@ -2,6 +2,8 @@
 #include <algorithm>
 
 #include "foundation/extension.h"
+#include "foundation/local_strings.h"
+#include "foundation/unix/language.h"
 #include "plugin/entry/host_tables.h"
 #include "tezra/plugin.h"
 
@@ -9,9 +11,20 @@ namespace {
 
 QSBool TZExtensionReplaceAndRegister() { return ImportSiblingHFTs(); }
 
-QSBool PITezraInitProc() { return true; }
+QSBool PITezraInit() { return true; }
 
-QSBool PITezraUnloadProc() { return true; }
+QSBool PITezraUnload() {
+  mdTerm();
+  ReleaseLocalStringSuites();
+  return true;
+}
+
+QSBool PITezraInitProc() {
+  mdCommonInit();
+  return PITezraInit();
+}
+
+QSBool PITezraUnloadProc() { return PITezraUnload(); }
 
 QSBool PIHandshake(uint32_t version, PIHandshakeData* data) {
   if (version != kHandshakeVersion) return false;

@@ -1,0 +1,119 @@
+// Turns the alerts of plug-ins into one form, and shows it when there are no windows.
+#include "viewer/alerts.h"
+
+#include <glib.h>
+
+#include <array>
+
+#include "core/local_strings.h"
+#include "core/report.h"
+#include "core/text.h"
+#include "tezra/host/application.h"
+#include "tezra/host/platform.h"
+#include "tezra/unicode.h"
+#include "viewer/answers.h"
+
+namespace host {
+namespace {
+
+using Labels = std::array<const char*, 3>;
+
+// By AlertButtons.
+constexpr Labels kStockLabels[] = {
+    {}, {"OK"}, {"OK", "Cancel"}, {"Yes", "No"}, {"Yes", "No", "Cancel"}};
+
+AlertPresenter s_presenter = PresentAlertOnStandardError;
+
+int32_t Present(Alert& alert, const Labels& labels) {
+  for (int32_t number = 1; const char* label : labels) {
+    if (label) alert.buttons.push_back({number, label});
+    ++number;
+  }
+  if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
+  return s_presenter(alert);
+}
+
+std::string WithoutMnemonic(std::string label) {
+  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
+  return label;
+}
+
+const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
+  for (const auto& button : alert.buttons) {
+    if (g_ascii_strcasecmp(WithoutMnemonic(button.label).c_str(), label.c_str()) == 0) {
+      return &button;
+    }
+  }
+  return nullptr;
+}
+
+// Declining goes by the label, since an alert may put its "No" first.
+const Alert::Button* ChooseButton(const Alert& alert) {
+  if (alert.buttons.size() == 1) {
+    if (PeekAnswer() && FindButton(alert, *PeekAnswer())) TakeAnswer();
+    return &alert.buttons.front();
+  }
+  if (const auto answer = TakeAnswer()) {
+    if (const auto* named = FindButton(alert, *answer)) return named;
+    Report("tezra-host: the answer is not a button of this alert");
+  }
+  const auto* cancel = FindButton(alert, "Cancel");
+  return cancel ? cancel : FindButton(alert, "No");
+}
+
+}  // namespace
+
+int32_t PresentAlertOnStandardError(Alert& alert) {
+  std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
+  if (alert.checkBox) text += (alert.checked ? " [x] " : " [ ] ") + *alert.checkBox;
+  for (const auto& button : alert.buttons) text += " [" + WithoutMnemonic(button.label) + ']';
+  const Alert::Button* pressed = ChooseButton(alert);
+  if (alert.buttons.size() > 1) {
+    text += " -> " + (pressed ? WithoutMnemonic(pressed->label) : "closed");
+  }
+  Report(text);
+  return pressed ? pressed->number : 0;
+}
+
+void SetAlertPresenter(AlertPresenter presenter) { s_presenter = std::move(presenter); }
+
+int32_t HostApplication_ShowAlert(QVAlertParams* params) {
+  Require(Deref(params).size == sizeof *params, "The alert record has the wrong size.");
+  Alert alert{.owner = params->owner,
+              .icon = params->icon,
+              .title = Utf8Of(params->title),
+              .message = Utf8Of(params->message),
+              .beep = params->beep,
+              .checked = params->checked};
+  if (params->hasCheckBox) {
+    alert.checkBox =
+        params->checkBoxLabel ? Utf8Of(params->checkBoxLabel) : "Do not show this message again";
+  }
+
+  const auto set = static_cast<size_t>(params->buttons);
+  Labels labels = set < std::size(kStockLabels) ? kStockLabels[set] : Labels();
+  std::string given[std::tuple_size_v<Labels>];
+  for (size_t i = 0; i < labels.size(); ++i) {
+    given[i] = Utf8Of(params->labels[i]);
+    if (params->labels[i]) labels[i] = given[i].c_str();
+  }
+
+  const int32_t pressed = Present(alert, labels);
+  params->checked = alert.checked;
+  return pressed;
+}
+
+int32_t HostApplication_ShowSimpleAlert(AlertIcon icon, const char* message, const char* first,
+                                        const char* second, const char* third, bool beep) {
+  Alert alert{.icon = icon, .message = &Deref(message), .beep = beep};
+  return Present(alert, {first, second, third});
+}
+
+const char* HostPlatform_GetButtonLabel(const char* name, const char* fallback) {
+  static std::string label;
+  const std::u16string* localised = FindLocalString(nullptr, &Deref(name));
+  label = localised ? ToUtf8(*localised) : &Deref(fallback);
+  return label.c_str();
+}
+
+}  // namespace host

@@ -1,0 +1,39 @@
+// Alerts, and the choice of where they appear.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tezra/host/alert.h"
+
+namespace host {
+
+// The texts are UTF-8.
+struct Alert {
+  struct Button {
+    int32_t number;
+    std::string label;  // "&" marks the mnemonic.
+  };
+
+  QVDoc owner = nullptr;
+  AlertIcon icon = AlertIcon::kNone;
+  std::string title;
+  std::string message;
+  bool beep = false;
+  std::vector<Button> buttons;  // Never empty.
+  std::optional<std::string> checkBox;
+  bool checked = false;  // In and out.
+};
+
+// Answers the number of the button pressed, or 0.
+using AlertPresenter = std::function<int32_t(Alert& alert)>;
+
+// The presenter at the start. It presses the button that the next queued answer names; failing
+// that, the only button or the declining one. A lone button takes no answer but its own label.
+int32_t PresentAlertOnStandardError(Alert& alert);
+
+void SetAlertPresenter(AlertPresenter presenter);
+
+}  // namespace host

@@ -1,0 +1,19 @@
+// The platform layer's facts and its debug output.
+#include "foundation/unix/platform.h"
+
+#include <cstdio>
+
+void mdOutputDebugString(const char* text) { std::fputs(text, stderr); }
+
+bool UnixGetProductVersion(int32_t* major, int32_t* minor, int32_t* patch, char* date,
+                           size_t size) {
+  std::sscanf(TEZRA_VERSION, "%d.%d.%d", major, minor, patch);
+  std::snprintf(date, size, "%s", __DATE__);
+  return true;
+}
+
+bool mdGetSystemHighlightColor(PDColorValue color, bool text) {
+  const QSFixed level = text ? kFixedOne : 0;
+  *color = {PDColorSpace::kRGB, {level, level, level, 0}};
+  return true;
+}

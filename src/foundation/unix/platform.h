@@ -1,0 +1,44 @@
+// What this platform says of itself, and its fixed answers for the features that it lacks.
+#pragma once
+
+#include "tezra/types.h"
+
+// Writes to standard error.
+void mdOutputDebugString(const char* text);
+
+// The version's three numbers and, cut to fit, the day of the build. Always true.
+bool UnixGetProductVersion(int32_t* major, int32_t* minor, int32_t* patch, char* date, size_t size);
+
+// The colour of selected text if `text` is set, else of its background. Always true.
+bool mdGetSystemHighlightColor(PDColorValue color, bool text);
+
+inline int32_t mdGetSystemScrollWidth() { return 15; }
+
+// There is no cancel key, clipboard or native drawing.
+inline bool mdGetCancelState() { return false; }
+inline size_t mdGetClipboardTextLen() { return 0; }
+inline void mdFillWindowRect() {}
+inline void mdAssert() {}
+
+// The console window comes and goes with its output, not on request.
+inline bool IsDebugConslAvailable() { return true; }
+inline bool miDisplayJSConsole() { return true; }
+inline void miCloseJSConsole() {}
+inline void miClearJSConsole() {}
+inline QVDoc GetQVDocActiveOnConsoleOpen() { return nullptr; }
+
+// There is no debugger, so nothing keeps a script from running.
+inline bool IsDebuggerOn() { return false; }
+inline bool TZIsDebugFromStart() { return false; }
+inline bool TZDebuggerIsDebugging() { return false; }
+inline bool TZDebuggerIsYielding() { return false; }
+inline bool TZDebuggerCanExec() { return true; }
+inline bool TZDebuggerExecuteConsole() { return false; }
+inline bool TZDebuggerLoadBreakpoints() { return false; }
+inline void TZDebuggerDocClose(PDDoc) {}
+inline void TZDebuggerQuitCleanUp() {}
+inline void JSDebuggerRefresh() {}
+inline void WDGDisplayJSDebugger() {}
+
+// Nor is there a dialog that lists a document's scripts; the answer is that none was changed.
+inline bool WDGDisplayJSDoc(const struct JSDocDialogProcs&) { return false; }
