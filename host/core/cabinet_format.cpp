@@ -6,6 +6,7 @@
 
 #include "core/atom.h"
 #include "core/error.h"
+#include "tezra/unicode.h"
 
 namespace host {
 namespace {
@@ -121,7 +122,12 @@ std::optional<CabinetValue> ParseValue(std::string_view text) {
   if (text == "atom null") return kNullAtom;
   if (TakePrefix(text, "unsigned ")) return ParseNumber<uint32_t>(text);
   if (TakePrefix(text, "double ")) return ParseNumber<double>(text);
-  if (TakePrefix(text, "string ")) return Unquote(text);
+  if (TakePrefix(text, "string ")) {
+    // Plug-ins would read marked bytes up to a zero unit, which a string does not end in.
+    const auto bytes = Unquote(text);
+    if (bytes && IsMarked(*bytes)) return BoxedText(_t_QSTextRec{FromBigEndian(*bytes)});
+    return bytes;
+  }
   if (TakePrefix(text, "atom ")) {
     if (const auto name = Unquote(text)) return AtomOf(*name);
     return std::nullopt;
