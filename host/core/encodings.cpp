@@ -10,9 +10,7 @@
 #include <numeric>
 
 #include "core/error.h"
-#include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
-#include "tezra/host/document.h"
 #include "tezra/host/writing_systems.h"
 #include "tezra/owned.h"
 #include "tezra/unicode.h"
@@ -243,10 +241,6 @@ std::string EncodePdfText(std::u16string_view units, LanguageTag tag) {
   }
   return std::string(MarkedText(tagged.append(units)).Bytes());
 }
-
-HostEncoding HostApplication_GetLanguageEncoding() { return HostEncoding::kUtf8; }
-
-HostEncoding HostDocument_GetHostEncoding() { return HostEncoding::kUtf8; }
 
 size_t HostAuxiliary_ConvertToUnicode(HostEncoding encoding, const char* bytes, size_t size,
                                       char16_t* units, size_t capacity, ConversionStatus* status) {

@@ -1,7 +1,11 @@
-// Classes of characters, and trimming by them.
+// Classes of characters, and small operations on views of bytes or units.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+// The byte-order mark, as a unit.
+inline constexpr char16_t kMarkUnit = 0xFEFF;
 
 constexpr bool miIsspace(char byte) { return byte == ' ' || (byte >= '\t' && byte <= '\r'); }
 
@@ -29,6 +33,17 @@ constexpr bool miUCSIsDigit(char16_t unit, bool asciiOnly) {
   return follows('0') || (!asciiOnly && (follows(0x660) || follows(0x6F0) || follows(0x966)));
 }
 
+// Unlike the C library's, these do not depend on the locale.
+template <class Char>
+constexpr Char AsciiLower(Char character) {
+  return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
+}
+
+template <class Char>
+constexpr Char AsciiUpper(Char character) {
+  return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character;
+}
+
 constexpr bool IsSpace(char byte) { return miIsspace(byte); }
 constexpr bool IsSpace(char16_t unit) { return miUCSIsSpace(unit); }
 
@@ -42,4 +57,22 @@ template <class Char>
 constexpr std::basic_string_view<Char> Trimmed(std::basic_string_view<Char> text) {
   while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
   return TrimmedEnd(text);
+}
+
+// Where white space is removed.
+enum class Strip { kEnds, kEverywhere };
+
+template <class Char>
+std::basic_string<Char> Stripped(std::basic_string_view<Char> text, Strip where) {
+  std::basic_string<Char> rest(Trimmed(text));
+  if (where == Strip::kEverywhere) std::erase_if(rest, [](Char c) { return IsSpace(c); });
+  return rest;
+}
+
+// As `text.find(sought, from)`, but only where a character of `width` bytes starts.
+constexpr size_t FindAligned(std::string_view text, std::string_view sought, size_t from,
+                             size_t width) {
+  size_t at = text.find(sought, from);
+  while (at != text.npos && at % width != 0) at = text.find(sought, at + 1);
+  return at;
 }

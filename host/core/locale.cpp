@@ -1,0 +1,14 @@
+// The host's locale: UTF-8 throughout, laid out from left to right.
+#include "tezra/host/application.h"
+#include "tezra/host/document.h"
+#include "tezra/host/shell.h"
+
+namespace host {
+
+HostEncoding HostApplication_GetLanguageEncoding() { return HostEncoding::kUtf8; }
+
+HostEncoding HostDocument_GetHostEncoding() { return HostEncoding::kUtf8; }
+
+bool HostShell_IsUIMirrored() { return false; }
+
+}  // namespace host
