@@ -3,15 +3,16 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdlib>
 #include <cstring>
+#include <limits>
 
-#include "foundation/characters.h"
+#include "foundation/c_strings.h"
 #include "foundation/host_error.h"
+#include "foundation/local_strings.h"
+#include "foundation/object_bytes.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
-#include "tezra/numbers.h"
 #include "tezra/unicode.h"
 
 namespace {
@@ -79,6 +80,18 @@ CQSText::CQSText(uint32_t value) : text_(HostData_TextFromUnsigned(value)) {}
 CQSText::CQSText(char character)
     : text_(HostData_TextFromSizedPDFText(&character, character != 0)) {}
 
+CQSText::CQSText(CosObj object, bool hostEncoded, HostScript script) {
+  const std::string bytes = TextBytesOf(object);
+  if (bytes.empty() && HostObjects_GetType(object) == CosType::kStream) return;
+  if (!hostEncoded) {
+    set(bytes.data(), bytes.size(), kPdfText);
+  } else if (script == HostScript::kNone) {
+    set(bytes.data(), bytes.size(), kPlatformEncoding);
+  } else {
+    set(bytes.data(), bytes.size(), kScriptEncoding, script);
+  }
+}
+
 CQSText CQSText::FromUtf8(std::string_view bytes) {
   return Adopt(HostData_TextFromSizedUnicode(bytes.data(), UnicodeFormat::kUtf8, bytes.size()));
 }
@@ -101,6 +114,8 @@ void CQSText::SetUnits(std::u16string_view units) {
   HostData_SetTextFromSizedUnicode(ensure(), units.data(), UnicodeFormat::kNative,
                                    units.size() * kUnitSize);
 }
+
+void CQSText::set(StrIDS id) { miGetQSText(id, ensure()); }
 
 void CQSText::set(int32_t value) { text_.reset(HostData_TextFromInteger(value)); }
 
@@ -183,10 +198,10 @@ void CQSText::replaceDigits(char16_t fromZero, char16_t toZero) {
 }
 
 void CQSText::stripSpaces(bool everywhere) {
-  std::u16string units(Trimmed(TextUnits(get())));
-  if (everywhere) std::erase_if(units, miUCSIsSpace);
-  if (units.empty()) return erase();
-  SetUnits(units);
+  const std::u16string_view units = TextUnits(get());
+  const std::u16string rest = Stripped(units, everywhere ? Strip::kEverywhere : Strip::kEnds);
+  if (rest.empty()) return erase();
+  SetUnits(!everywhere && units.starts_with(kMarkUnit) ? kMarkUnit + rest : rest);
 }
 
 void CQSText::normalizeEndOfLineFast() {
@@ -273,7 +288,7 @@ char16_t CQSText::operator[](size_t index) const {
 int32_t CQSText::valueAsQSInt32() const {
   const std::u16string_view units = TextUnits(get());
   const std::string lowBytes(units.begin(), units.end());
-  return Saturate(static_cast<double>(std::strtoll(lowBytes.c_str(), nullptr, 10)));
+  return miAtoi(lowBytes.c_str());
 }
 
 bool CQSText::canPDEncode() const { return !IsMarked(PdfText()); }

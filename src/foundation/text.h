@@ -8,6 +8,8 @@
 #include "foundation/memory.h"
 #include "tezra/host/data.h"
 
+enum StrIDS : int16_t;
+
 // All units of a host text, valid until it changes. Null reads as empty.
 std::u16string_view TextUnits(QSConstText text);
 
@@ -37,6 +39,9 @@ class CQSText {
   explicit CQSText(uint32_t value);
   // One character of PDFDocEncoding.
   explicit CQSText(char character);
+  // The text of a PDF string, name or stream; an empty stream gives no text, another type an empty
+  // one. Host-encoded bytes are in the script's encoding, or without one in the platform's.
+  explicit CQSText(CosObj object, bool hostEncoded = false, HostScript script = HostScript::kNone);
   static CQSText FromUtf8(std::string_view bytes);
   static CQSText FromPdfText(std::string_view bytes);
   // Takes over a text, or none for null.
@@ -55,6 +60,7 @@ class CQSText {
   void erase();
 
   void set(QSConstText text) { *this = CQSText(text); }
+  void set(StrIDS id);
   void set(int32_t value);
   // A size of 0 means terminated units.
   void set(const char16_t* units, size_t size, UnicodeFormat format = UnicodeFormat::kNative);
