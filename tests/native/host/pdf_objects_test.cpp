@@ -6,14 +6,13 @@
 #include "core/stream.h"
 #include "foundation/atoms.h"
 #include "foundation/host_error.h"
+#include "foundation/stream.h"
 #include "pdf/cos_document.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
 
 namespace {
-
-using OwnedStream = Owned<QSStm, HostUtility_CloseStream>;
 
 std::string DataOf(CosObj stream, CosStreamForm form = CosStreamForm::kDecoded) {
   return host::ReadAll(OwnedStream(HostObjects_OpenStream(stream, form)).get());
