@@ -111,6 +111,11 @@ TEST(Str, ForcedConversionMarksWhatIsLost) {
   }
 }
 
+TEST(Str, HashCoversWholeBlocksAndTheRest) {
+  EXPECT_EQ(TZStrHash(Str("twelve bytes").get()), 0x35B5DC0Au);
+  EXPECT_EQ(TZStrHash(Str("twenty-three characters").get()), 0x1F4D280Du);
+}
+
 TEST(Str, Compares) {
   EXPECT_EQ(TZStrCmp(Str("é").get(), Str("é", kLanguage).get()), 0);
   EXPECT_EQ(TZStrICmp(Str("ab").get(), Str("AB", kUnicode).get()), 0);

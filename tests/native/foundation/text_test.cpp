@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <qpdf/QUtil.hh>
+
 #include "foundation/smart_ptr.h"
 #include "foundation/str_class.h"
 #include "tezra/host/auxiliary.h"
@@ -59,6 +61,16 @@ TEST(Text, HasTheBytesThatOtherProgramsExpect) {
   size_t size = 0;
   EXPECT_STREQ(CQSText(u"abc").getString(&size, CQSText::kUnicode, UnicodeFormat::kUtf8), "abc");
   EXPECT_EQ(size, 3u);
+}
+
+TEST(Text, PdfDocEncodingAgreesWithThePdfLibrary) {
+  for (int code = 0; code < 256; ++code) {
+    const std::string byte(1, static_cast<char>(code));
+    const std::string expected = QUtil::pdf_doc_to_utf8(byte);
+    if (expected == "\uFFFD") continue;  // The encoding leaves this byte undefined.
+    EXPECT_EQ(CQSText::FromPdfText(byte).Utf8(), expected) << code;
+    EXPECT_EQ(CQSText::FromUtf8(expected).PdfText(), byte) << code;
+  }
 }
 
 TEST(Text, MalformedInputStaysInBounds) {
