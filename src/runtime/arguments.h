@@ -1,0 +1,26 @@
+// Fills a method's variables from its arguments, given in order or as one object of named ones.
+//
+// What is stored is temporary. Members of our own use Call::Parse, which is built on this.
+#pragma once
+
+#include "tezra/script.h"
+
+// Starts at the argument `*index` and advances it. On failure `error` tells what to throw; where an
+// argument's own code threw, that exception is pending as well.
+QSBool TZArgParse(_TZArgParseRec* parameters, TZContext context, TZObject arguments, int32_t* index,
+                  _TZArgParseErrorRec* error);
+// The named form alone. Leaves the filled flags of absent parameters as they are.
+QSBool TZArgParseObject(_TZArgParseRec* parameters, TZContext context, TZObject object,
+                        _TZArgParseErrorRec* error);
+_TZArgParseRec* TZArgFromName(_TZArgParseRec* parameters, const char* name);
+
+// Adds the global `qorvhelp`, which as an argument asks a method for its parameters.
+void QTZArgParseInit(TZContext context);
+
+// "nStartPage" and "nEndPage", in rising order: all pages without either, one page with only the
+// first.
+QSBool QTZArgGetPageRange(PDDoc doc, TZContext context, TZObject arguments, int32_t* index,
+                          int32_t* first, int32_t* last, _TZArgParseErrorRec* error);
+// The next argument, or 0 without one; fails for a page that the document does not have.
+QSBool QTZArgGetPageNumber(PDDoc doc, TZContext context, TZObject arguments, int32_t* index,
+                           int32_t* page);
