@@ -58,4 +58,12 @@ std::optional<Error> Try(Work&& work) {
   }
 }
 
+// For the operations that answer an error instead of raising it: the code that ended the work, or
+// kNoError. A raised error's message stays to be asked for.
+template <class Work>
+QSErrorCode ErrorCodeOf(Work&& work) {
+  const auto error = Try(work);
+  return error ? error->code : kNoError;
+}
+
 }  // namespace host

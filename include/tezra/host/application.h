@@ -3,6 +3,7 @@
 
 #include "tezra/host/alert.h"
 #include "tezra/host/encodings.h"
+#include "tezra/host/files.h"
 #include "tezra/host/grid.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/notifications.h"
