@@ -5,23 +5,20 @@
 #include <string>
 #include <string_view>
 
-constexpr char ToAsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
+#include "foundation/characters.h"
 
 constexpr bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsAsciiLetter(char c) { return ToAsciiLower(c) >= 'a' && ToAsciiLower(c) <= 'z'; }
+constexpr bool IsAsciiLetter(char c) { return AsciiLower(c) >= 'a' && AsciiLower(c) <= 'z'; }
 constexpr bool IsHexDigit(char c) {
-  return IsAsciiDigit(c) || (ToAsciiLower(c) >= 'a' && ToAsciiLower(c) <= 'f');
+  return IsAsciiDigit(c) || (AsciiLower(c) >= 'a' && AsciiLower(c) <= 'f');
 }
 
 inline std::string ToAsciiLower(std::string_view text) {
   std::string lower(text);
-  for (char& c : lower) c = ToAsciiLower(c);
+  for (char& c : lower) c = AsciiLower(c);
   return lower;
 }
 
 constexpr bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b,
-                            [](char x, char y) { return ToAsciiLower(x) == ToAsciiLower(y); });
+  return std::ranges::equal(a, b, {}, AsciiLower<char>, AsciiLower<char>);
 }
