@@ -87,6 +87,52 @@ size_t CQSFile::appendString(const char* line) {
   return bytes.size();
 }
 
+size_t CQSFile::appendString(const CTZStr& line) {
+  return appendString(line ? TZStrGetBytes(line.get()) : "");
+}
+
+int64_t CQSFile::readString(CTZStr& line, int64_t position) {
+  std::string bytes;
+  int64_t next = kNoMoreLines;
+  if (position < getEOF()) {
+    setPos(position);
+    size_t end = bytes.npos;
+    char block[1024];
+    // Reads on until the byte after the line end is known too.
+    while (end == bytes.npos || end + 1 == bytes.size()) {
+      const size_t count = read(block, sizeof block);
+      if (count == 0) break;
+      bytes.append(block, count);
+      if (end == bytes.npos) end = bytes.find_first_of(kLineEnds, bytes.size() - count);
+    }
+    if (end != bytes.npos) {
+      const std::string lineEnd = bytes.substr(end, 2);
+      next = position + end + (lineEnd == "\r\n" || lineEnd == "\n\r" ? 2 : 1);
+      bytes.resize(end);
+    }
+  }
+  line = CTZStr::FromBytes(bytes, TZEncoding::kLanguage);
+  return next;
+}
+
+void CQSFile::readStringVector(const CQSPathName& path, std::vector<CTZStr>& lines) {
+  close();
+  lines.clear();
+  const OwnedFile file = OpenFile(path, QSFileMode::kRead);
+  for (int64_t position = 0; position != kNoMoreLines;) {
+    position = CQSFile(file.get()).readString(lines.emplace_back(), position);
+  }
+}
+
+void CQSFile::writeStringVector(const CQSPathName& path, const std::vector<CTZStr>& lines,
+                                bool append) {
+  close();
+  if (!path.isLocalPath()) RaiseHostError(kErrorFileWrite);
+  const OwnedFile file = OpenFile(path, append ? QSFileMode::kWriteOrCreate : QSFileMode::kReplace);
+  for (const CTZStr& line : lines) CQSFile(file.get()).appendString(line);
+  if (!append) HostUtility_CommitFile(file.get());
+}
+
 void CQSFile::strChop(char* line) {
   const std::string_view bytes = TerminatedBytes(line);
   std::fill(line + Chopped(bytes).size(), line + bytes.size(), '\0');

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/path_name.h"
+#include "foundation/str_class.h"
 #include "foundation/stream.h"
 
 using OwnedFile = Owned<QSFile, HostUtility_CloseFile>;
@@ -52,6 +53,16 @@ class CQSFile {
 
   // Adds a line at the end, with one LF in place of its own line ends. Answers the bytes added.
   size_t appendString(const char* line);
+  size_t appendString(const CTZStr& line);
+
+  // Reads the line at a position, which ends in CR, LF, CR LF or LF CR. Answers where the next one
+  // starts, or kNoMoreLines when the file ended first.
+  int64_t readString(CTZStr& line, int64_t position);
+
+  // These two close the file that is open and leave none open. The last line read is what follows
+  // the last line end, and so is often empty. A path that is not local cannot be written.
+  void readStringVector(const CQSPathName& path, std::vector<CTZStr>& lines);
+  void writeStringVector(const CQSPathName& path, const std::vector<CTZStr>& lines, bool append);
 
   // Cuts the line ends off a string, but never its first byte.
   static void strChop(char* line);

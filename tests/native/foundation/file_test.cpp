@@ -77,6 +77,23 @@ TEST_F(Files, ReplacingIsAllOrNothingAndKeepsLinkAndMode) {
   EXPECT_NE(CatchHostError([] { ReadWholeFile(CQSPathName("/dev/null", false)); }), kNoError);
 }
 
+TEST_F(Files, LinesKeepBlanksWhereverABlockEnds) {
+  const std::string longLine(1023, 'x');
+  WriteFile(folder_ / "in", longLine + "\r\na\n\nb\n\rc");
+  std::vector<CTZStr> lines;
+  CQSFile file;
+  file.readStringVector(Path("in"), lines);
+  file.writeStringVector(Path("in"), lines, /*append=*/false);
+  lines.erase(lines.begin(), lines.end() - 1);
+  file.writeStringVector(Path("in"), lines, /*append=*/true);
+  EXPECT_EQ(ReadFile(folder_ / "in"), longLine + "\na\n\nb\nc\nc\n");
+
+  file.open(Path("out"), QSFileMode::kWriteOrCreate);
+  EXPECT_EQ(file.appendString("x\r\n"), 2u);
+  EXPECT_EQ(CatchHostError([&] { file.setPos(3); }), kErrorEndOfFile);
+  file.close();
+}
+
 TEST_F(Files, SpecialFolderIsMadeOnRequestAndListedInOrder) {
   host::SetFolders(folder_ / "application", folder_ / "user");
   CQSPathName scripts;
