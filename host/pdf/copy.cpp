@@ -1,6 +1,6 @@
 // Copies a graph of PDF objects. libqpdf's own copy will not do: it remembers earlier copies, reads
 // streams lazily from their source, recurses, and does not work within one document.
-#include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -29,7 +29,7 @@ class Copier {
     if (source.isNull()) return QPDFObjectHandle::newNull();
     if (!source.isIndirect()) return Begin(source);
 
-    QPDFObjectHandle& copy = copies_[source.getObjGen()];
+    QPDFObjectHandle& copy = copies_[int64_t{source.getGeneration()} << 32 | source.getObjectID()];
     if (!copy.isInitialized()) {
       copy = Begin(source);
       if (!copy.isIndirect()) copy = target_.makeIndirectObject(copy);
@@ -58,7 +58,7 @@ class Copier {
   }
 
   QPDF& target_;
-  std::map<QPDFObjGen, QPDFObjectHandle> copies_;
+  std::unordered_map<int64_t, QPDFObjectHandle> copies_;  // By generation and object number.
   std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> unfilled_;
 };
 
