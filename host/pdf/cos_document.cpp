@@ -103,10 +103,11 @@ _t_CosDoc::_t_CosDoc() {
 _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::string& password,
                      std::string_view header)
     : input_(std::move(bytes)) {
+  const std::string failure = "Cannot open " + name + ": ";
   const size_t start = std::string_view(input_).substr(0, host::kHeaderSearchSize).find(header);
   if (start == std::string_view::npos) {
     host::Raise(kErrorDamagedDocument,
-                name + ": the file does not start with " + std::string(header));
+                failure + "it does not start with " + std::string(header) + ".");
   }
   // The other kinds of file differ from PDF in their header alone.
   input_.replace(start, kPdfHeader.size(), kPdfHeader);
@@ -117,10 +118,10 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
     pdf_.getRoot();
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) {
-      host::Raise(kErrorWrongPassword, name + ": the password is missing or wrong");
+      host::Raise(kErrorWrongPassword, failure + "the password is missing or wrong.");
     }
     host::Raise(kErrorDamagedDocument,
-                name + ": the file is damaged (" + error.getMessageDetail() + ")");
+                failure + "it is damaged (" + error.getMessageDetail() + ").");
   }
   serial_ = host::Register(this);
 }

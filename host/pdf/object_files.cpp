@@ -2,8 +2,12 @@
 #include <map>
 #include <memory>
 
+#include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/file.h"
+#include "core/path.h"
 #include "pdf/objects.h"
+#include "tezra/host/auxiliary.h"
 
 namespace host {
 namespace {
@@ -23,6 +27,26 @@ CosDoc HostObjects_NewDocument() {
   QPDFObjectHandle root = document->pdf().getRoot();
   for (const std::string& key : root.getKeys()) root.removeKey(key);
   return KeepForPlugin(std::move(document));
+}
+
+CosDoc HostObjects_OpenDocument(QSPathName path, const char* header) {
+  Require(header && std::string_view(header).size() >= _t_CosDoc::kPdfHeader.size());
+  const std::filesystem::path& name = PathOf(path);
+  return KeepForPlugin(std::make_unique<_t_CosDoc>(name, ReadWholeFile(name), "", header));
+}
+
+void HostAuxiliary_SaveObjectsDocument(CosDoc document, QSFile file, const char* header) {
+  // A header of another size would move every offset in the file.
+  constexpr size_t kHeaderSize = std::string_view("%PDF-1.7").size();
+  Require(header && std::string_view(header).size() == kHeaderSize);
+  std::string bytes = OpenCosDoc(document).Serialize();
+  bytes.replace(0, kHeaderSize, header);
+
+  DiskFile& target = DiskFileOf(file);
+  target.Seek(0);
+  target.Write(bytes);
+  target.Resize(std::ssize(bytes));
+  document->SetDirty(false);
 }
 
 void HostObjects_CloseDocument(CosDoc document) {
