@@ -72,6 +72,11 @@ QSFile OpenFile(QSFileSys fileSys, const fs::path& path, QSFileMode mode) {
   return new _t_QSFile{OrDefault(fileSys), std::make_shared<DiskFile>(path, FlagsOf(mode)), {}};
 }
 
+void ReopenFile(QSFile file, QSFileSys fileSys, const fs::path& path) {
+  const std::unique_ptr<_t_QSFile> reopened(OpenFile(fileSys, path, QSFileMode::kRead));
+  Deref(file) = *reopened;
+}
+
 DiskFile& DiskFileOf(QSFile file) { return *Deref(file).disk; }
 
 QSErrorCode HostUtility_OpenFile(QSFileSys fileSys, QSPathName path, QSFileMode mode,

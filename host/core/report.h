@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/plugin_call.h"
 
 namespace host {
 
@@ -14,6 +15,7 @@ void Report(std::string_view text);
 // For work whose failure concerns no caller, such as a call into a plug-in.
 template <class Work>
 void TryAndReport(Work&& work) {
+  const PluginCall call;
   if (const auto error = Try(work)) Report("tezra-host: " + error->message);
 }
 

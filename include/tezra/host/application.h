@@ -8,6 +8,7 @@
 #include "tezra/host/kernel.h"
 #include "tezra/host/notifications.h"
 #include "tezra/host/table.h"
+#include "tezra/host/windows.h"
 
 #define TEZRA_TABLE HostApplication
 #define TEZRA_OPERATIONS "tezra/host/application.def"

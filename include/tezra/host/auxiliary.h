@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tezra/host/encodings.h"
+#include "tezra/host/permissions.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostAuxiliary

@@ -1,7 +1,10 @@
 // HostDocument: documents, pages, actions, name trees and what else a document holds.
 #pragma once
 
+#include "tezra/host/documents.h"
 #include "tezra/host/encodings.h"
+#include "tezra/host/objects.h"
+#include "tezra/host/permissions.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostDocument

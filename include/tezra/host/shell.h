@@ -5,6 +5,7 @@
 #include "tezra/host/kernel.h"
 #include "tezra/host/notifications.h"
 #include "tezra/host/table.h"
+#include "tezra/host/windows.h"
 #include "tezra/resources.h"
 
 #define TEZRA_TABLE HostShell

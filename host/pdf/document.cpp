@@ -1,0 +1,161 @@
+// Opens, counts and closes documents.
+#include "pdf/document.h"
+
+#include <algorithm>
+#include <deque>
+#include <utility>
+
+#include "core/atomic_file.h"
+#include "core/error.h"
+#include "core/file.h"
+#include "core/path.h"
+#include "core/plugin_call.h"
+#include "tezra/host/auxiliary.h"
+#include "tezra/host/document.h"
+#include "tezra/host/utility.h"
+#include "viewer/answers.h"
+#include "viewer/notifications.h"
+
+namespace fs = std::filesystem;
+
+namespace host {
+namespace {
+
+using State = _t_PDDoc::State;
+
+std::vector<PDDoc> s_open;
+
+PDDoc NewRecord() {
+  static auto& records = *new std::deque<_t_PDDoc>;
+  return &records.emplace_back();
+}
+
+PDDoc Announce(PDDoc doc) {
+  s_open.push_back(doc);
+  Broadcast<Notification::kDocDidOpen>(doc);
+  return doc;
+}
+
+void Empty(PDDoc doc) {
+  doc->objects.reset();
+  HostUtility_CloseFile(std::exchange(doc->file, nullptr));
+}
+
+void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
+  const auto read = [&](const std::string& password) {
+    doc->objects.emplace(path, ReadWholeFile(path), password);
+  };
+  const auto error = Try([&] { read(""); });
+  if (!error) return;
+  const bool ask = error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded;
+  const auto password = ask ? TakeAnswer() : std::nullopt;
+  if (!password) Raise(error->code, error->message);
+  read(*password);
+}
+
+}  // namespace
+
+PDDoc NewDocument() {
+  const PDDoc doc = NewRecord();
+  doc->objects.emplace();
+  doc->flags = kDocRequiresFullSave;
+  return Announce(doc);
+}
+
+PDDoc OpenDocument(const fs::path& path, PasswordPrompt prompt, QSFileSys fileSys) {
+  const PDDoc doc = NewRecord();
+  const auto error = Try([&] {
+    doc->file = OpenFile(fileSys, path, QSFileMode::kRead);
+    doc->origin = fs::canonical(path);
+    ReadObjects(doc, path, prompt);
+    CheckPageTree(doc->objects->pdf());
+  });
+  if (!error) return Announce(doc);
+  Empty(doc);
+  Raise(error->code, error->message);
+}
+
+void CloseDocumentIfUnused(PDDoc doc) {
+  if (doc->state != State::kOpen || doc->references > 0 || doc->window) return;
+  doc->state = State::kClosing;
+  Broadcast<Notification::kDocWillClose>(doc);
+  Broadcast<Notification::kDocDidClose>(doc);
+  doc->state = State::kClosed;
+  std::erase(s_open, doc);
+  AfterPluginCalls([doc] { Empty(doc); });
+}
+
+void CloseRemainingDocuments() {
+  for (const PDDoc doc : std::vector(s_open)) {
+    doc->references = 0;
+    CloseDocumentIfUnused(doc);
+  }
+}
+
+PDDoc FindDocument(const fs::path& path) {
+  const auto found = std::ranges::find_if(s_open, [&](PDDoc doc) {
+    std::error_code ignored;
+    return doc->state == State::kOpen && fs::equivalent(FilePathOf(doc), path, ignored);
+  });
+  return found != s_open.end() ? *found : nullptr;
+}
+
+_t_PDDoc& Live(PDDoc doc) {
+  Require(doc != nullptr, "A document is required.");
+  if (!IsOpen(doc)) Raise(kErrorDocumentClosed, "The document has been closed.");
+  return *doc;
+}
+
+_t_CosDoc& CosDocOf(PDDoc doc) { return *Live(doc).objects; }
+
+QPDFObjectHandle CatalogOf(PDDoc doc) { return CosDocOf(doc).pdf().getRoot(); }
+
+fs::path FilePathOf(PDDoc doc) {
+  return Live(doc).file ? DiskFileOf(doc->file).path() : fs::path();
+}
+
+PDDoc HostDocument_NewDocument() { return NewDocument(); }
+
+PDDoc HostDocument_OpenDocument(QSPathName path, QSFileSys fileSys, PasswordPrompt prompt) {
+  return OpenDocument(PathOf(path), prompt, fileSys);
+}
+
+void HostDocument_AcquireDocument(PDDoc doc) { ++Live(doc).references; }
+
+void HostDocument_ReleaseDocument(PDDoc doc) {
+  Require(Live(doc).references > 0, "The document has no reference to give up.");
+  --doc->references;
+  CloseDocumentIfUnused(doc);
+}
+
+int32_t HostAuxiliary_GetDocumentRefCount(PDDoc doc) {
+  const _t_PDDoc& record = Live(doc);
+  return record.references + (record.window ? 1 : 0);
+}
+
+PDDoc HostAuxiliary_FindOpenDocument(QSPathName path) { return FindDocument(PathOf(path)); }
+
+QSFile HostDocument_GetFile(PDDoc doc) { return Live(doc).file; }
+
+uint32_t HostDocument_GetFlags(PDDoc doc) {
+  return CosDocOf(doc).dirty() ? doc->flags | kDocDirty : doc->flags;
+}
+
+void HostDocument_SetFlags(PDDoc doc, uint32_t flags) {
+  Live(doc).flags |= flags & ~kDocDirty;
+  if (flags & kDocDirty) CosDocOf(doc).SetDirty(true);
+}
+
+void HostDocument_ClearFlags(PDDoc doc, uint32_t flags) {
+  Live(doc).flags &= ~flags;
+  if (flags & kDocDirty) CosDocOf(doc).SetDirty(false);
+}
+
+CosDoc HostDocument_GetCosDocument(PDDoc doc) { return &CosDocOf(doc); }
+
+PDDoc HostDocument_DocFromCosDocument(CosDoc objects) {
+  const auto found = std::ranges::find(s_open, objects, HostDocument_GetCosDocument);
+  return found != s_open.end() ? *found : nullptr;
+}
+
+}  // namespace host

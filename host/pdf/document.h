@@ -1,0 +1,79 @@
+// Documents and their pages, as the host's own code uses them.
+//
+// The records behind the handles are never freed, only emptied, so a stale handle is always
+// recognised and no address is used twice.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "pdf/cos_document.h"
+#include "tezra/host/documents.h"
+#include "tezra/host/permissions.h"
+
+struct _t_PDPage {
+  PDDoc doc;
+  QPDFObjGen id;
+  size_t lastNumber;  // Where it was last seen.
+};
+
+struct _t_PDDoc {
+  enum class State { kOpen, kClosing, kClosed };
+
+  State state = State::kOpen;
+  int32_t references = 1;  // Not counting the window's.
+  QVDoc window = nullptr;
+  uint32_t flags = 0;  // Without kDocDirty, which the objects keep.
+  QSFile file = nullptr;
+  // The file that it was read from, with all links resolved; empty for a new document.
+  std::filesystem::path origin;
+  PermHandler permHandler;
+  std::optional<_t_CosDoc> objects;  // Use CosDocOf.
+  std::map<QPDFObjGen, _t_PDPage> pageRecords;
+};
+
+namespace host {
+
+// Both announce a document that has one reference. Opening raises one line that names the file and
+// the cause; a password is the next queued answer.
+PDDoc NewDocument();
+PDDoc OpenDocument(const std::filesystem::path& path, PasswordPrompt prompt,
+                   QSFileSys fileSys = nullptr);
+
+// See HostDocument_Save. The path is absolute.
+void SaveDocument(PDDoc doc, const std::filesystem::path& path,
+                  PDSaveFlags flags = PDSaveFlags::kNone, QSFileSys fileSys = nullptr);
+
+// Closes a document that has neither references nor a window. That is announced at once, but its
+// objects last until the outermost call into a plug-in has returned.
+void CloseDocumentIfUnused(PDDoc doc);
+
+// Closes the documents that have no window, whatever their references.
+void CloseRemainingDocuments();
+
+// Null when no open document has that file.
+PDDoc FindDocument(const std::filesystem::path& path);
+
+inline bool IsOpen(PDDoc doc) { return doc && doc->state != _t_PDDoc::State::kClosed; }
+
+// These raise for null and for a closed document.
+_t_PDDoc& Live(PDDoc doc);
+_t_CosDoc& CosDocOf(PDDoc doc);
+QPDFObjectHandle CatalogOf(PDDoc doc);
+// Empty for a document without a file.
+std::filesystem::path FilePathOf(PDDoc doc);
+
+// The page dictionaries in their order; valid until pages are added or removed.
+const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc);
+// Raises kErrorNoSuchPage.
+PDPage PageAt(PDDoc doc, int32_t number);
+QPDFObjectHandle DictionaryOf(PDPage page);
+// -1 for an object that is not one of the document's pages.
+int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
+
+// Raises kErrorDamagedDocument, naming the file, unless the pages can be listed.
+void CheckPageTree(QPDF& pdf);
+
+}  // namespace host

@@ -1,0 +1,22 @@
+// Name trees, whose keys are bytes and are never taken for text.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "pdf/document.h"
+
+namespace host {
+
+using NameTreeEntries = std::map<std::string, QPDFObjectHandle>;
+
+// The root of the catalog's tree under a key such as "/Dests", or the null object.
+QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key);
+
+// Whatever can be read, however the tree is ordered or damaged. Of two equal keys the first counts.
+NameTreeEntries EntriesOf(QPDFObjectHandle tree);
+
+// Makes the tree one node that holds exactly these entries. The caller notes the change.
+void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
+
+}  // namespace host

@@ -1,0 +1,73 @@
+// Document windows and their page views, as the host's own code uses them.
+//
+// As with documents, the records behind the handles are never freed.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tezra/host/notifications.h"
+#include "tezra/host/windows.h"
+
+struct _t_QVWindow {
+  QVDoc content;
+  bool visible;
+};
+
+struct _t_QVPageView {
+  QVDoc window;
+  int32_t page = 0;              // Use CurrentPage.
+  PDPage enteredPage = nullptr;  // The page whose open action was the last to run.
+  bool holdsPageActions = false;
+};
+
+struct _t_QVDoc {
+  enum class State { kOpen, kAskedToClose, kClosing, kClosed };
+
+  State state = State::kOpen;
+  PDDoc doc;
+  std::string title;  // Use TitleOf.
+  _t_QVWindow frame;
+  _t_QVPageView view;
+  bool statusShown = false;
+};
+
+namespace host {
+
+// See HostApplication_OpenDocWindow.
+QVDoc OpenWindow(PDDoc doc, std::string title = {}, bool visible = true);
+
+// The window of the file at an absolute path, which is opened unless it has one.
+QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys = nullptr);
+
+void BringToFront(QVDoc window);
+
+// Closes every window and then every document, without saving and whatever plug-ins answer.
+void CloseAllWindows();
+
+// The open windows in the order of their opening.
+const std::vector<QVDoc>& Windows();
+
+// The visible window in front, or null.
+QVDoc ActiveWindow();
+
+inline bool IsOpen(QVDoc window) { return window && window->state != _t_QVDoc::State::kClosed; }
+
+// Both raise for null and for a closed window.
+_t_QVDoc& Live(QVDoc window);
+_t_QVPageView& Live(QVPageView view);
+
+std::string TitleOf(QVDoc window);
+
+// Always one of the document's pages, however many were deleted; 0 when it has none.
+int32_t CurrentPage(QVPageView view);
+
+// See HostApplication_PageViewGoTo.
+void GoToPage(QVPageView view, int32_t number);
+
+// Performs the close action of the page that was left and the open action of the current one, if
+// they differ.
+void RunPageActions(QVPageView view);
+
+}  // namespace host
