@@ -1,18 +1,67 @@
 // tezra-host: a small viewer that loads the plug-in and serves it real PDF files.
-#include <iostream>
+#include <algorithm>
+#include <cstdio>
 
-#include "cli/own_tables.h"
-#include "core/error.h"
-#include "core/plugins.h"
+#include "cli/application.h"
+#include "core/disk_file.h"
+#include "core/report.h"
+#include "pdf/document.h"
+#include "viewer/idle.h"
+#include "viewer/window.h"
 
-int main() {
-  const auto error = host::Try([] {
-    const auto prefix = std::filesystem::canonical("/proc/self/exe").parent_path().parent_path();
-    host::OfferOwnTables();
-    host::LoadPlugin(prefix / "lib/tezra/libTezra.so");
-    host::StartPlugins();
-  });
-  host::UnloadPlugins();
-  if (error) std::cerr << "tezra-host: " << error->message << '\n';
-  return error ? 2 : 0;
+namespace host {
+namespace {
+
+enum class ExitStatus { kSuccess = 0, kScriptFailed = 1, kTrouble = 2 };
+
+void SaveFrontDocument(const std::filesystem::path& path) {
+  const QVDoc window = ActiveWindow();
+  if (!window) Raise(kErrorGeneral, "Cannot write " + path.string() + ": no document is open.");
+  SaveDocument(window->doc, path);
+}
+
+ExitStatus Run(const Options& options) {
+  if (options.help || options.version) {
+    std::fputs(options.help ? HelpText().c_str() : "tezra-host " TEZRA_VERSION "\n", stdout);
+    return ExitStatus::kSuccess;
+  }
+
+  StartApplication(options);
+  for (const auto& file : options.files) {
+    OpenFileInWindow(file);
+    RunDeferredProcs();
+  }
+  for (const Step& step : options.steps) {
+    if (!step()) return ExitStatus::kScriptFailed;
+    RunDeferredProcs();
+  }
+  if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
+  if (!options.output.empty()) SaveFrontDocument(options.output);
+  return ExitStatus::kSuccess;
+}
+
+void FlushOutput() {
+  errno = EIO;  // The cause of an earlier failure is lost.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) RaiseFileError("write", "standard output");
+}
+
+ExitStatus Main(std::span<const char* const> arguments) {
+  ExitStatus status = ExitStatus::kSuccess;
+  const auto attempt = [&](auto work) {
+    const auto error = Try(work);
+    if (!error) return;
+    Report("tezra-host: " + error->message);
+    status = ExitStatus::kTrouble;
+  };
+  attempt([&] { status = Run(ParseOptions(arguments)); });
+  attempt(QuitApplication);
+  attempt(FlushOutput);
+  return status;
+}
+
+}  // namespace
+}  // namespace host
+
+int main(int argc, char** argv) {
+  return static_cast<int>(host::Main({argv + std::min(argc, 1), argv + argc}));
 }

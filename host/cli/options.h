@@ -1,0 +1,32 @@
+// The command line of tezra-host.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "cli/steps.h"
+
+namespace host {
+
+// The paths are absolute.
+struct Options {
+  std::vector<std::filesystem::path> files;
+  std::vector<Step> steps;
+  std::filesystem::path output;  // Empty for none.
+  std::filesystem::path home;    // Empty for the default.
+  std::chrono::duration<double> wait{};
+  std::vector<std::string> answers;
+  std::vector<std::string> preferences;
+  bool help = false;
+  bool version = false;
+};
+
+// Raises one line for bad usage. The arguments do not include the program's name.
+Options ParseOptions(std::span<const char* const> arguments);
+
+std::string HelpText();
+
+}  // namespace host

@@ -1,0 +1,52 @@
+// Makes the steps of a run.
+#include "cli/steps.h"
+
+#include <cstdio>
+
+#include "core/atomic_file.h"
+#include "core/error.h"
+#include "tezra/unicode.h"
+#include "viewer/console_input.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kLittleEndianMark = "\xFF\xFE";
+
+std::u16string DecodeScript(std::string bytes, const std::string& source) {
+  if (bytes.starts_with(kLittleEndianMark)) {
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  } else if (bytes.starts_with(kUtf8Mark)) {
+    bytes.erase(0, kUtf8Mark.size());
+  }
+  const std::u16string text = FromMarkedOrUtf8(bytes);
+  // A zero would end the script early.
+  if (!(IsMarked(bytes) || IsUtf8(bytes)) || text.find(u'\0') != text.npos) {
+    Raise(kErrorBadParameter, "Cannot run " + source + ": it is not UTF-8 text.");
+  }
+  return text;
+}
+
+Step ConsoleStep(ConsoleInput input) {
+  return [input = std::move(input)] {
+    const ConsoleOutcome outcome = RunConsoleInput(input);
+    if (outcome.value) {
+      const std::string line = *outcome.value + '\n';
+      std::fwrite(line.data(), 1, line.size(), stdout);
+    }
+    return outcome.succeeded;
+  };
+}
+
+}  // namespace
+
+Step EvalStep(std::string_view code) {
+  return ConsoleStep({.text = DecodeScript(std::string(code), "the code"), .wantsValue = true});
+}
+
+Step ScriptStep(const std::filesystem::path& file) {
+  return ConsoleStep({.text = DecodeScript(ReadWholeFile(file), file), .fileName = file});
+}
+
+}  // namespace host

@@ -1,0 +1,20 @@
+// The things that the command line can ask to be done once the files are open.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace host {
+
+// Answers false after a failure that it has reported.
+using Step = std::function<bool()>;
+
+// Making a step raises for input that cannot be used, so that such a run does nothing at all.
+
+// Runs code as console input and prints its value.
+Step EvalStep(std::string_view code);
+// Runs a file of UTF-8 or marked UTF-16 as console input.
+Step ScriptStep(const std::filesystem::path& file);
+
+}  // namespace host

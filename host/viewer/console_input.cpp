@@ -1,0 +1,101 @@
+// Runs console input through the table that the script plug-in exports.
+#include "viewer/console_input.h"
+
+#include "core/atom.h"
+#include "core/report.h"
+#include "core/text.h"
+#include "tezra/host/data.h"
+#include "tezra/host/kernel.h"
+#include "tezra/owned.h"
+#include "tezra/tzhft.h"
+#include "tezra/unicode.h"
+
+namespace host {
+namespace {
+
+// Set by the plug-in as a script starts; the script may clear it again.
+constexpr char kReturnCodeKey[] = "bRetCode";
+
+const TZHFTTable& ScriptTable() {
+  const HFT table = HostKernel_GetTable(AtomOf(kTZHFTName), kTZHFTVersion);
+  if (!table) Raise(kErrorNotImplemented, "No plug-in runs scripts.");
+  return *static_cast<const TZHFTTable*>(table);
+}
+
+// The plug-in's own reporter prints the error.
+QSBool NoteError(TZContext, int32_t, int32_t, const char*, void* reported) {
+  *static_cast<bool*>(reported) = true;
+  return true;
+}
+
+QSCabinet CabinetOf(const TZHFTTable& tz, TZObject event) {
+  return static_cast<QSCabinet>(tz.TZObjectGetPrivateData(event, "Event"));
+}
+
+TZObject NewConsoleEvent(const TZHFTTable& tz, TZContext context, const std::string& fileName) {
+  const TZObject event = tz.TZEventNew(context, nullptr);
+  const QSCabinet cabinet = CabinetOf(tz, event);
+  HostData_CabinetPutAtom(cabinet, "qsType", AtomOf("Console"));
+  HostData_CabinetPutAtom(cabinet, "qsName", AtomOf("Exec"));
+  HostData_CabinetPutBool(cabinet, kReturnCodeKey, false);
+  if (!fileName.empty()) {
+    tz.TZObjectSet(event, tz.TZValCreateString(context, kTemporary, "fileName"),
+                   tz.TZValCreateString(context, kTemporary, fileName.c_str()));
+  }
+  return event;
+}
+
+ConsoleOutcome Failure(const std::string& cause) {
+  Report("tezra-host: " + cause);
+  return {};
+}
+
+ConsoleOutcome OutcomeWithValue(const TZHFTTable& tz, TZContext context, TZVal value) {
+  if (tz.TZValGetType(value) == TZValType::kUndefined) return {.succeeded = true};
+  const Owned<QSText, HostData_DestroyText> text(tz.TZValGetText(value));
+  if (text) return {.succeeded = true, .value = Utf8Of(text.get())};
+  tz.TZClearPendingException(context);
+  return Failure("The script's value cannot be turned into text.");
+}
+
+}  // namespace
+
+ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
+  if (input.text.empty()) return {.succeeded = true};
+  const PluginCall call;
+  const TZHFTTable& tz = ScriptTable();
+  const TZContext context = tz.TZGetPrivateContext();
+  if (!context) Raise(kErrorGeneral, "The script engine cannot be started.");
+
+  // The document's own scripts must be done before the privileged event is pushed.
+  const PDDoc doc = tz.TZGetActiveDoc();
+  if (doc) tz.TZDocReInit(doc, /*onlyOnce=*/true);
+
+  tz.TZContextPushTempScope(context);
+  const OnExit popScope([&] { tz.TZContextPopTempScope(context); });
+  const TZObject event = NewConsoleEvent(tz, context, input.fileName);
+  bool reported = false;
+  tz.TZContextInsertErrorReporter(context, NoteError, /*skippable=*/false, &reported);
+  const OnExit eraseReporter(
+      [&] { tz.TZContextEraseErrorReporter(context, NoteError, &reported); });
+
+  // The event stays until the value is text, since converting it can run script, and an empty event
+  // stack allows everything.
+  tz.TZEventStackPush(event);
+  const OnExit popEvent([&] { tz.TZEventStackPop(); });
+
+  // A refused run also answers true, but leaves the value at an object that no script can reach.
+  const TZObject untouched = tz.TZObjectCreate(context, kTemporary, "Object", nullptr);
+  const TZVal value = tz.TZValCreateObject(context, kTemporary, untouched);
+  if (!tz.TZExecuteScriptWithEvent(doc, nullptr, MarkedText(input.text).Terminated(), event, value,
+                                   /*push=*/false, /*abortAllowed=*/true)) {
+    return reported ? ConsoleOutcome() : Failure("The script was stopped.");
+  }
+  const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
+                       tz.TZValGetType(value) == TZValType::kObject &&
+                       tz.TZValGetObject(value, kTemporary) == untouched;
+  if (refused) return Failure("The script was not run, because JavaScript is disabled.");
+  return input.wantsValue ? OutcomeWithValue(tz, context, value) : ConsoleOutcome{true};
+}
+
+}  // namespace host
