@@ -1,0 +1,140 @@
+// What tezra-host does with its arguments and files, whatever the scripts.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+class CommandLine : public ScriptTest {
+ protected:
+  void ExpectSilentSuccess(const Arguments& arguments) const {
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out + result.err, "");
+  }
+
+  // Status 2 and one line, which has the texts.
+  void ExpectTrouble(const Arguments& arguments, const std::vector<std::string>& texts) const {
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_THAT(result.err, testing::MatchesRegex("tezra-host: [^\n]+\n"));
+    for (const std::string& text : texts) EXPECT_THAT(result.err, HasSubstr(text));
+  }
+};
+
+std::string PermanentId(const std::string& path) {
+  const std::string trailer = RunProgram({"qpdf", "--show-object=trailer", path}).out;
+  const size_t start = trailer.find("/ID [");
+  return trailer.substr(start, trailer.find_first_of(">)", start) - start);
+}
+
+TEST_F(CommandLine, DescribesItself) {
+  const ProcessResult help = Run({"missing.pdf", "-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_THAT(help.out, HasSubstr("\n  -o, --output FILE  "));
+  EXPECT_EQ(Run({"--version"}).out, "tezra-host " TEZRA_VERSION "\n");
+}
+
+TEST_F(CommandLine, RefusesBadUsage) {
+  WriteFile(Path("latin1.js"), "'caf\xE9'");
+  ExpectTrouble({"--frobnicate"}, {"--frobnicate"});
+  ExpectTrouble({"-e"}, {"-e needs CODE"});
+  ExpectTrouble({"--help=me"}, {"takes no value"});
+  ExpectTrouble({"--pref", "EnableJS=false"}, {"SECTION/KEY=VALUE"});
+  ExpectTrouble({"-o", Path("a.pdf"), "-o", Path("b.pdf")}, {"one output"});
+  ExpectTrouble({"-o", Path("a.pdf")}, {"a.pdf", "no document"});
+  ExpectTrouble({"-e", "1", "-s", Path("missing.js")}, {"missing.js", "No such file"});
+  ExpectTrouble({"-s", Path("latin1.js")}, {"latin1.js", "UTF-8"});
+  ExpectTrouble({"--", "--help"}, {"/--help", "No such file"});
+  for (const std::string seconds : {"", "-1", "1s", "nan", "1e99"}) {
+    ExpectTrouble({"--wait=" + seconds}, {"number of seconds"});
+  }
+}
+
+TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
+  const std::string whole = ReadFile(Document());
+  WriteFile(Path("empty.pdf"), "");
+  WriteFile(Path("text.pdf"), "Dear reader,\n");
+  WriteFile(Path("cut.pdf"), whole.substr(0, whole.size() / 2));
+  PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
+  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
+  fs::create_directory(Path("folder.pdf"));
+
+  const std::pair<std::string, std::string> kCases[] = {
+      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"}, {"text.pdf", "%PDF-"},
+      {"cut.pdf", "damaged"},          {"loop.pdf", "loop"},   {"gap.pdf", "pages are missing"},
+      {"folder.pdf", "directory"}};
+  for (const auto& [name, cause] : kCases) {
+    ExpectTrouble({Document(), Path(name), "-o", Path("out.pdf")}, {Path(name), cause});
+  }
+  EXPECT_FALSE(fs::exists(Path("out.pdf")));
+}
+
+TEST_F(CommandLine, NamesADamagedFileOfTheUser) {
+  WriteFile(Path("home/plugins/broken.so"), "no library");
+  ExpectTrouble({}, {"broken.so"});
+  WriteFile(Path("home/preferences.txt"), "nonsense\n");
+  ExpectTrouble({}, {"preferences.txt"});
+  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), "nonsense\n");
+}
+
+TEST_F(CommandLine, NamesTheTargetThatCannotBeWritten) {
+  const std::string input = Document();
+  const std::string before = ReadFile(input);
+  for (const std::string& target : {Path("nowhere/out.pdf"), input + "/out.pdf", Path("")}) {
+    ExpectTrouble({input, "-o", target}, {target});
+  }
+  EXPECT_EQ(ReadFile(input), before);
+}
+
+TEST_F(CommandLine, SavesTheLastFileAndLeavesTheInputsAlone) {
+  const std::string first = Document();
+  const std::string last = Path("last.pdf");
+  PdfBuilder(2).Text(0, "Soup (hot)\nFish").Info("Title", "Menü").Write(last);
+  const std::string before = ReadFile(first) + ReadFile(last);
+
+  ExpectSilentSuccess({first, last, "--wait", "0.01", "--output=" + Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  EXPECT_THAT(PdfText(Path("out.pdf")), StartsWith("Soup (hot)\nFish\n"));
+  EXPECT_THAT(PdfInfo(Path("out.pdf")), HasSubstr("Title: Menü\n"));
+  EXPECT_EQ(ReadFile(first) + ReadFile(last), before);
+}
+
+TEST_F(CommandLine, SavesRealFilesOntoThemselves) {
+  for (const std::string& original :
+       {Document(), std::string("/usr/share/doc/libtasn1-doc/libtasn1.pdf"),
+        std::string("/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf")}) {
+    SCOPED_TRACE(original);
+    const std::string path = Path("copy.pdf");
+    WriteFile(path, ReadFile(original));
+    ExpectSilentSuccess({path, "-o", path});
+    ExpectValidPdf(path);
+    EXPECT_NE(ReadFile(path), ReadFile(original));
+    EXPECT_EQ(PdfText(path), PdfText(original));
+    EXPECT_EQ(PermanentId(path), PermanentId(original));
+  }
+}
+
+TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
+  Open(PdfBuilder().Encrypt("user", "owner", {"--print=none"}));
+  const std::string input = Document();
+  const std::string output = Path("out.pdf");
+  ExpectTrouble({input}, {input, "password"});
+  ExpectTrouble({input, "--answer", "guess"}, {input, "password"});
+
+  for (const std::string password : {"user", "owner"}) {
+    ExpectSilentSuccess({input, "--answer", password, "-o", output});
+    ExpectValidPdf(output, "user");
+    EXPECT_EQ(PdfText(output, "user"), PdfText(input, "user"));
+    EXPECT_THAT(PdfInfo(output, "user"), HasSubstr("Encrypted: yes (print:no"));
+    ExpectTrouble({output}, {"password"});
+  }
+}
+
+}  // namespace
