@@ -1,0 +1,142 @@
+// The host's windows: the order of their notifications, their actions and their closing.
+#include <gmock/gmock.h>
+
+#include "foundation/host_error.h"
+#include "foundation/notifications.h"
+#include "pdf/document.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/document.h"
+#include "viewer/answers.h"
+#include "viewer/window.h"
+
+namespace {
+
+std::string s_log;
+
+void Log(const std::string& event) { s_log += (s_log.empty() ? "" : " ") + event; }
+std::string TakeLog() { return std::exchange(s_log, {}); }
+
+template <Notification Selector>
+void LogNotification() {
+  RegisterNotification<Selector>([](auto...) { Log(std::to_string(static_cast<int>(Selector))); });
+}
+
+// An action that logs its text and event; the text "close" also closes its window.
+std::string Note(const std::string& text, const std::string& entries = {}) {
+  return "<< /S /Note /Text (" + text + ") " + entries + " >>";
+}
+
+void PerformNote(void*, const PDAction* action, QVDoc window, const QVActionContext* context) {
+  const std::string text = host::ObjectOf(*action).getKey("/Text").getStringValue();
+  Log(text + ':' + HostKernel_AtomToString(context->type) + HostKernel_AtomToString(context->name));
+  if (text == "close") HostApplication_CloseDoc(window, /*noSave=*/true);
+}
+
+std::string DestinationOf(int page) { return '[' + PdfBuilder::PageReference(page) + " /Fit]"; }
+
+class Windows : public testing::Test {
+ protected:
+  Windows() {
+    const QVActionHandlerProcs procs{.perform = PerformNote};
+    HostApplication_RegisterActionHandler(&procs, nullptr, "Note", "Take a note");
+  }
+
+  void TearDown() override { host::CloseAllWindows(); }
+
+  QVDoc Open(const PdfBuilder& pdf, const std::string& name = "a.pdf") {
+    pdf.Write(folder_ / name);
+    return host::OpenFileInWindow(folder_ / name);
+  }
+
+  TempFolder folder_;
+};
+
+TEST_F(Windows, OpeningAndClosingAreAnnouncedInOrder) {
+  using enum Notification;
+  LogNotification<kDocDidOpen>();
+  LogNotification<kDocViewDidOpen>();
+  LogNotification<kFrontDocDidChange>();
+  LogNotification<kDocViewWillClose>();
+  LogNotification<kDocWillClose>();
+  LogNotification<kDocDidClose>();
+  static bool refuse = true;
+  HostShell_SetDocCloseRequestProc([](QVDoc window, bool* mayClose) {
+    Log("request");
+    EXPECT_FALSE(HostApplication_CloseDoc(window, /*noSave=*/true));
+    *mayClose = false;
+    return refuse;
+  });
+
+  const QVDoc first =
+      Open(PdfBuilder().Catalog("/OpenAction" + Note("a")).Page(0, "/AA << /O" + Note("b") + ">>"));
+  EXPECT_EQ(TakeLog(), "89 4 2 a:DocOpen b:PageOpen");
+  const QVDoc second = Open(PdfBuilder(), "b.pdf");
+  EXPECT_EQ(host::OpenFileInWindow(folder_ / "a.pdf"), first);
+  EXPECT_EQ(TakeLog(), "89 4 2 2");
+
+  EXPECT_FALSE(HostApplication_CloseDoc(first, /*noSave=*/true));
+  EXPECT_EQ(HostApplication_GetActiveDoc(), first);
+  refuse = false;
+  EXPECT_TRUE(HostApplication_CloseDoc(first, /*noSave=*/true));
+  EXPECT_EQ(TakeLog(), "request request 7 59 77 2");
+  EXPECT_EQ(HostApplication_GetActiveDoc(), second);
+  EXPECT_EQ(CatchHostError([&] { HostApplication_DocGetPDDoc(first); }), kErrorDocumentClosed);
+
+  refuse = true;
+  host::CloseAllWindows();
+  EXPECT_EQ(TakeLog(), "request 7 59 77 2");
+}
+
+TEST_F(Windows, HiddenOneIsNeverActiveAndLeavesOtherReferencesAlone) {
+  const PDDoc doc = HostDocument_NewDocument();
+  HostDocument_AcquireDocument(doc);
+  const QVDocOpenParams hidden{.visible = false};
+  const QVDoc window = HostApplication_OpenDocWithParams(doc, nullptr, &hidden);
+  EXPECT_EQ(HostApplication_GetActiveDoc(), nullptr);
+  EXPECT_EQ(HostApplication_CountDocs(), 1);
+  HostApplication_CloseDoc(window, /*noSave=*/true);
+  EXPECT_EQ(HostApplication_DocFromPDDoc(doc), nullptr);
+}
+
+TEST_F(Windows, ChainRunsEachActionOnceUntilTheWindowCloses) {
+  PdfBuilder pdf;
+  const std::string loop = pdf.AddObject(Note("b", "/Next [@self " + Note("c") + ']'));
+  const std::string unknown = "<< /S /Unheard /Next " + Note("d") + " >>";
+  const std::string end = Note("close", "/Next" + Note("never"));
+  pdf.Catalog("/OpenAction" +
+              Note("a", "/Next [" + loop + ' ' + loop + unknown + " 7 " + end + ']'));
+  Open(pdf.Page(0, "/AA << /O" + Note("never") + ">>"));
+  EXPECT_EQ(TakeLog(), "a:DocOpen b:DocOpen c:DocOpen d:DocOpen close:DocOpen");
+  EXPECT_EQ(HostApplication_CountDocs(), 0);
+}
+
+TEST_F(Windows, PagesHaveTheirActionsAndCannotTurnForEver) {
+  const auto goTo = [](const std::string& place) { return "/Next << /S /GoTo /D " + place + ">>"; };
+  const QVDoc window = Open(PdfBuilder()
+                                .Catalog("/OpenAction" + DestinationOf(1))
+                                .Names("/Dests << /Names [(third)" + DestinationOf(2) + "] >>")
+                                .Page(0, "/AA << /O" + Note("never") + ">>")
+                                .Page(1, "/AA << /O" + Note("1") + "/C" + Note("1") + ">>")
+                                .Page(2, "/AA << /O" + Note("2", goTo(DestinationOf(3))) + ">>")
+                                .Page(3, "/AA << /O" + Note("3", goTo("(third)")) + ">>"));
+  const QVPageView view = HostApplication_DocGetPageView(window);
+  HostApplication_PageViewGoTo(view, 1);
+  EXPECT_EQ(TakeLog(), "1:PageOpen");
+  HostApplication_PageViewGoTo(view, 2);
+  EXPECT_EQ(TakeLog(), "1:PageClose 2:PageOpen 3:PageOpen");
+  EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 2);
+}
+
+TEST_F(Windows, ClosingSavesChangesOnlyWhenTheUserSaysSo) {
+  for (const bool agrees : {false, true}) {
+    const QVDoc window = Open(PdfBuilder());
+    const std::string before = ReadFile(folder_ / "a.pdf");
+    HostDocument_SetFlags(HostApplication_DocGetPDDoc(window), kDocDirty);
+    if (agrees) host::QueueAnswer("Yes");
+    EXPECT_TRUE(HostApplication_CloseDoc(window, /*noSave=*/false));
+    EXPECT_EQ(ReadFile(folder_ / "a.pdf") != before, agrees);
+  }
+}
+
+}  // namespace
