@@ -41,9 +41,20 @@ void Empty(PDDoc doc) {
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
 
+// A linearised or updated file that has lost its end still has an earlier trailer. libqpdf would
+// read it, and a save would pass the remains off as the whole document.
+bool IsCutShort(std::string_view bytes) {
+  const size_t lastTrailer = bytes.rfind("startxref");
+  return lastTrailer != bytes.npos && bytes.find(" obj", lastTrailer) != bytes.npos;
+}
+
 void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
   const auto read = [&](const std::string& password) {
-    doc->objects.emplace(path, ReadWholeFile(path), password);
+    std::string bytes = ReadWholeFile(path);
+    if (IsCutShort(bytes)) {
+      Raise(kErrorDamagedDocument, "Cannot open " + path.string() + ": its end is missing.");
+    }
+    doc->objects.emplace(path, std::move(bytes), password);
   };
   const auto error = Try([&] { read(""); });
   if (!error) return;
