@@ -1,0 +1,27 @@
+// Realms: a top-level scope with its own standard classes, closed against ways round security.
+#pragma once
+
+#include "runtime/engine/records.h"
+
+namespace engine {
+
+// Whose code a script is. It keeps its origin for life, and passes it on to code that it evaluates.
+enum class Origin { kUser, kDocument };
+
+// The engine stores this text with the script's source.
+const char* IntroductionType(Origin origin);
+
+// Whether any code of a document has been compiled yet.
+bool DocumentCodeExists();
+
+// A new anchor that is a global object, in the compartment of `sibling` or else in a new one. Null
+// when the engine fails.
+JSObject* NewRealm(JSObject* sibling);
+
+// Calls a function through a frame that counts as a document's code and carries no privilege.
+bool CallUnprivileged(JS::HandleObject function);
+
+// Compiles and runs a text of the runtime's own in the current realm.
+bool EvaluateOwn(std::string_view source, Origin origin, JS::MutableHandleValue result);
+
+}  // namespace engine

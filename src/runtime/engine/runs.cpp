@@ -1,0 +1,265 @@
+// Script and exec records, compiling, byte-code images and running.
+#include "runtime/engine/runs.h"
+
+#include <js/CompilationAndEvaluation.h>
+#include <js/SourceText.h>
+#include <js/Transcoding.h>
+#include <js/experimental/JSStencil.h>
+
+#include <algorithm>
+#include <ranges>
+
+#include "foundation/time_record.h"
+#include "runtime/engine/hooks.h"
+#include "runtime/engine/native_call.h"
+#include "runtime/engine/realm.h"
+#include "runtime/event.h"
+#include "runtime/script.h"
+#include "tezra/unicode.h"
+
+using namespace engine;
+
+struct _s_TZScriptRec {
+  TZContext context;
+  std::u16string text;
+  std::string fileName;
+  int32_t firstLine;
+  bool temporary;
+  RefPtr<JS::Stencil> compiled;  // Instead of the text, for a thawed image.
+  Props privateData;
+};
+
+namespace {
+
+constexpr std::u16string_view kWhiteSpace = u" \t\r\n\v\f";
+
+std::vector<TZExec> s_thisStack;
+bool s_execScriptFlag = true;
+uint32_t s_expireTime = 0;
+
+std::u16string_view Trimmed(std::u16string_view text) {
+  text.remove_prefix(std::min(text.find_first_not_of(kWhiteSpace), text.size()));
+  return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
+}
+
+JS::CompileOptions& Describe(JS::CompileOptions& options, const _s_TZScriptRec& script,
+                             Origin origin) {
+  return options.setFileAndLine(script.fileName.c_str(), std::max(script.firstLine, 1))
+      .setIntroductionType(IntroductionType(origin));
+}
+
+bool Borrow(const _s_TZScriptRec& script, JS::SourceText<char16_t>& source) {
+  return source.init(cx, script.text.data(), script.text.size(), JS::SourceOwnership::Borrowed);
+}
+
+// Null after a reported error.
+RefPtr<JS::Stencil> Compile(TZContext context, const _s_TZScriptRec& script) {
+  const JSAutoRealm realm(cx, GlobalOf(context));
+  const NativeCall call(context, NativeCall::Kind::kRun);
+  JS::SourceText<char16_t> source;
+  RefPtr<JS::Stencil> compiled;
+  if (Borrow(script, source)) {
+    JS::CompileOptions options(cx);
+    compiled =
+        JS::CompileGlobalScriptToStencil(cx, Describe(options, script, Origin::kUser), source);
+  }
+  ReportPendingException(context);
+  JS_ClearPendingException(cx);
+  return compiled;
+}
+
+// The nearest top-level scope among the object and its parents.
+JSObject* GlobalAbove(TZObject scope) {
+  for (TZObject above = scope; above; above = TZObjectGetParent(above, kTemporary)) {
+    if (JS_IsGlobalObject(FaceOf(above))) return FaceOf(above);
+  }
+  return GlobalOf(scope->context);
+}
+
+bool Evaluate(TZObject scope, const _s_TZScriptRec& script, JS::MutableHandleValue result) {
+  JS::CompileOptions options(cx);
+  Describe(options, script, TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument);
+  if (script.compiled) {
+    const JS::RootedScript code(
+        cx, JS::InstantiateGlobalStencil(cx, JS::InstantiateOptions(options), script.compiled));
+    return code && JS_ExecuteScript(cx, code, result);
+  }
+  JS::SourceText<char16_t> source;
+  if (!Borrow(script, source)) return false;
+  if (JS_IsGlobalObject(FaceOf(scope))) return JS::Evaluate(cx, options, source, result);
+  JS::RootedObjectVector chain(cx);
+  return chain.append(FaceOf(scope)) && JS::Evaluate(cx, chain, options, source, result);
+}
+
+}  // namespace
+
+void engine::TerminateRun() {
+  const auto runs = s_thisStack | std::views::reverse;
+  const bool anyLimit = std::ranges::any_of(runs, &_s_TZExecRec::hasTimeLimit);
+  for (const TZExec exec : runs) {
+    exec->terminated = true;
+    if (!anyLimit || exec->hasTimeLimit) break;
+  }
+}
+
+bool engine::IsRunTerminated() { return !s_thisStack.empty() && s_thisStack.back()->terminated; }
+
+TZScript TZScriptCreateFromUnits(TZContext context, QSBool temporary, std::u16string_view text,
+                                 const char* fileName, int32_t firstLine) {
+  auto script = std::make_unique<_s_TZScriptRec>(
+      context, std::u16string(Trimmed(text)), ToUtf8(FromMarkedOrUtf8(TerminatedBytes(fileName))),
+      firstLine, temporary > 0);
+  if (script->temporary) AddTemporary(context, Temporary::Kind::kScript, script.get());
+  return script.release();
+}
+
+TZScript TZScriptCreate(TZContext context, QSBool temporary, const char* text, const char* fileName,
+                        int32_t firstLine) {
+  return TZScriptCreateFromUnits(context, temporary, FromMarkedOrUtf8(TerminatedBytes(text)),
+                                 fileName, firstLine);
+}
+
+TZScript TZScriptCreateFromPlatformUCSString(TZContext context, QSBool temporary,
+                                             const char16_t* text, const char* fileName,
+                                             int32_t firstLine) {
+  return TZScriptCreateFromUnits(context, temporary, text ? text : u"", fileName, firstLine);
+}
+
+void TZScriptDestroy(TZScript script) {
+  if (script && script->temporary) RemoveTemporary(script->context, script);
+  delete script;
+}
+
+TZContext TZScriptGetContext(TZScript script) {
+  return script ? LiveContext(script->context) : nullptr;
+}
+
+void TZScriptSetPrivateData(TZScript script, const char* key, void* value) {
+  script->privateData.Set(key, value);
+}
+
+void* TZScriptGetPrivateData(TZScript script, const char* key) {
+  return script->privateData.Get(key);
+}
+
+QSBool TZScriptCheckSyntax(TZContext context, TZScript script) {
+  return Compile(context, *script) != nullptr;
+}
+
+QSBool TZCompileScript(TZContext context, const char* text, const char* fileName,
+                       int32_t firstLine) {
+  const TempScope scope(context);
+  return TZScriptCheckSyntax(context,
+                             TZScriptCreate(context, kTemporary, text, fileName, firstLine));
+}
+
+std::string TZScriptFreeze(TZScript script) {
+  const RefPtr<JS::Stencil> compiled = Compile(TZScriptGetContext(script), *script);
+  if (!compiled) return {};
+  JS::TranscodeBuffer image;
+  Sure(JS::EncodeStencil(cx, compiled, image) == JS::TranscodeResult::Ok);
+  return {image.begin(), image.end()};
+}
+
+TZScript TZScriptThaw(TZContext context, QSBool temporary, std::string_view image,
+                      const char* fileName) {
+  JS::TranscodeBuffer aligned;
+  if (!isTrustedContext(context) || !aligned.append(image.data(), image.size())) return nullptr;
+
+  Owned<TZScript, TZScriptDestroy> script(
+      TZScriptCreateFromUnits(context, temporary, {}, fileName, 1));
+  const JS::AutoSaveExceptionState pending(cx);
+  JS::CompileOptions described(cx);
+  const JS::DecodeOptions options(Describe(described, *script, Origin::kUser));
+  const auto outcome = JS::DecodeStencil(cx, options, {aligned.begin(), aligned.length()},
+                                         getter_AddRefs(script->compiled));
+  JS_ClearPendingException(cx);
+  return outcome == JS::TranscodeResult::Ok ? script.release() : nullptr;
+}
+
+TZExec TZExecCreate(TZObject scope, QSBool temporary) {
+  if (!scope) RaiseHostError(kErrorBadParameter);
+  auto exec = std::make_unique<_s_TZExecRec>(scope, temporary > 0);
+  if (exec->temporary) AddTemporary(TZObjectGetContext(scope), Temporary::Kind::kExec, exec.get());
+  TZObjectAcquire(scope);
+  return exec.release();
+}
+
+void TZExecDestroy(TZExec exec) {
+  if (!exec) return;
+  if (exec->temporary) RemoveTemporary(exec->scope->context, exec);
+  TZObjectRelease(exec->scope);
+  delete exec;
+}
+
+TZObject TZExecGetObject(TZExec exec) { return exec->scope; }
+
+void TZExecSetPrivateData(TZExec exec, const char* key, void* value) {
+  exec->privateData.Set(key, value);
+}
+
+void* TZExecGetPrivateData(TZExec exec, const char* key) { return exec->privateData.Get(key); }
+
+QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllowed) {
+  if (!exec || !script) RaiseHostError(kErrorBadParameter);
+  if (housekeepingDue) Housekeep();
+  const TZContext context = TZObjectGetContext(exec->scope);
+  const TempScope scope(context);
+  const ScopedValue abortable(context->abortAllowed, abortAllowed > 0);
+  const ScopedValue notYetInNative(runningNative, nullptr);
+  exec->terminated = IsRunTerminated();
+  s_thisStack.push_back(exec);
+  const OnExit pop([] { s_thisStack.pop_back(); });
+
+  const JSAutoRealm realm(cx, GlobalAbove(exec->scope));
+  NativeCall run(context, NativeCall::Kind::kRun);
+  JS::RootedValue value(cx);
+  const bool evaluated = !exec->terminated && Evaluate(exec->scope, *script, &value);
+  if (!exec->terminated) ReportPendingException(context);
+  JS_ClearPendingException(cx);
+  run.Finish(evaluated);
+
+  if (exec->terminated) {
+    ScriptError::General("script terminated").MakePending(context->global, nullptr);
+    ReportPendingException(context);
+    JS_ClearPendingException(cx);
+  }
+  const bool succeeded = evaluated && !exec->terminated;
+  if (result) result->value = succeeded ? value.get() : JS::UndefinedValue();
+  return succeeded;
+}
+
+QSBool TZExecScriptWithTime(TZExec exec, TZScript script, TZVal result, uint32_t seconds,
+                            QSBool abortAllowed) {
+  const ScopedValue limited(exec->hasTimeLimit, true);
+  const ScopedValue expiry(s_expireTime, static_cast<uint32_t>(miTimeSecs()) + seconds);
+  return TZExecScript(exec, script, result, abortAllowed);
+}
+
+void TZSetExecExpireTime(uint32_t time) { s_expireTime = time; }
+
+uint32_t TZGetExecExpireTime() { return s_expireTime; }
+
+TZObject TZExecGetThis() { return s_thisStack.empty() ? nullptr : s_thisStack.back()->scope; }
+
+QSBool TZExecPushThis(TZObject object) {
+  if (!object) return false;
+  const bool terminated = IsRunTerminated();
+  s_thisStack.push_back(TZExecCreate(object, kLasting));
+  s_thisStack.back()->terminated = terminated;
+  s_thisStack.back()->standsIn = true;
+  return true;
+}
+
+// The record of a real run is that run's own to pop.
+void TZExecPopThis() {
+  if (s_thisStack.empty() || !s_thisStack.back()->standsIn) return;
+  const Owned<TZExec, TZExecDestroy> exec(s_thisStack.back());
+  s_thisStack.pop_back();
+  // A stop that came meanwhile was meant for the run below.
+  if (exec->terminated && !s_thisStack.empty()) TerminateRun();
+}
+
+QSBool TZGetExecScriptFlag() { return s_execScriptFlag; }
+
+QSBool TZSetExecScriptFlag(QSBool enable) { return s_execScriptFlag = enable > 0; }

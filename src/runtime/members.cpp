@@ -1,0 +1,65 @@
+// The parts of the member layer that are not templates.
+#include "runtime/members.h"
+
+#include "runtime/context.h"
+
+void Call::RequireAlive() {
+  mustBeAlive_ = true;
+  if (IsDead(self())) throw ScriptError::DeadObject();
+}
+
+bool Call::IsPrivileged(const TZEventPair* allowed) const {
+  return TZIsOperationAllowed(context(), allowed);
+}
+
+void Call::RequirePrivilege(const TZEventPair* allowed) const {
+  if (!IsPrivileged(allowed)) throw ScriptError::NotAllowed();
+}
+
+ScriptError Call::Failure() const {
+  if (invocation_.access == Access::kRead) return ScriptError(TZErrorType::kInvalidGet);
+  if (invocation_.access == Access::kWrite) return ScriptError(TZErrorType::kInvalidSet);
+  return ScriptError::General();
+}
+
+void Call::ParseInto(_TZArgParseRec* descriptors) {
+  int32_t index = 0;
+  _TZArgParseErrorRec error{};
+  if (!TZArgParse(descriptors, context(), arguments(), &index, &error)) {
+    // The error is made here, while the descriptors that it may point to still exist.
+    if (!TZIsExceptionPending(context())) {
+      TZThrowExceptionExVoid(self(), invocation_.name, nullptr, error.type, error.datum);
+    }
+    throw PendingException();
+  }
+  if (mustBeAlive_) RequireAlive();
+}
+
+void AddMembers(TZObject object, std::span<const Member> members) {
+  const TZContext context = TZObjectGetContext(object);
+  const TempScope scope(context);
+  for (const Member& member : members) {
+    if (member.get) TZObjectSetPreciseGetProc(object, member.name, member.get);
+    if (member.set) TZObjectSetPreciseSetProc(object, member.name, member.set);
+    if (member.call) TZObjectSetPreciseCallProc(object, member.name, member.call);
+    if (!member.enumerable) {
+      TZObjectSetPropertyEnumerable(object, NewValue(context, member.name), false);
+    }
+    TZObjectMarkDescribed(object, member.name);
+  }
+}
+
+void AddGenericProcs(TZObject object, TZGetProc get, TZSetProc set, TZDelProc remove) {
+  TZObjectSetGetProc(object, get);
+  TZObjectSetSetProc(object, set);
+  TZObjectSetDelProc(object, remove);
+  TZObjectMarkGenericProcsDescribed(object);
+}
+
+TZObject AddGlobalObject(TZContext context, const char* name, const char* className,
+                         std::span<const Member> members) {
+  const TZObject object = NewObject(context, className);
+  AddMembers(object, members);
+  DefineProperty(TZContextGetGlobalObject(context), name, object);
+  return object;
+}
