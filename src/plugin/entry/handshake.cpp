@@ -5,15 +5,20 @@
 #include "foundation/local_strings.h"
 #include "foundation/unix/language.h"
 #include "plugin/entry/host_tables.h"
+#include "plugin/entry/life_cycle.h"
 #include "tezra/plugin.h"
 
 namespace {
 
 QSBool TZExtensionReplaceAndRegister() { return ImportSiblingHFTs(); }
 
-QSBool PITezraInit() { return true; }
+QSBool PITezraInit() {
+  JSInit();
+  return true;
+}
 
 QSBool PITezraUnload() {
+  JSTerm();
   mdTerm();
   ReleaseLocalStringSuites();
   return true;

@@ -1,0 +1,6 @@
+// The global object `console`.
+#pragma once
+
+#include "tezra/script.h"
+
+void QTZConsoleInit(TZContext context);

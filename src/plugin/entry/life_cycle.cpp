@@ -1,0 +1,78 @@
+// What happens when the application starts, idles and quits.
+#include "plugin/entry/life_cycle.h"
+
+#include "foundation/local_strings.h"
+#include "foundation/notifications.h"
+#include "foundation/time_record.h"
+#include "foundation/unix/platform.h"
+#include "foundation/unix/windows.h"
+#include "objects/doc/doc_object.h"
+#include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/evaluation.h"
+#include "runtime/clients.h"
+#include "runtime/context.h"
+
+namespace {
+
+constexpr uint32_t kCollectionPeriod = 12 * kTicksPerSecond;
+
+// The idle calls still to skip: one for each second that the last collection took.
+std::time_t IdleGCCounter = 0;
+
+void IdleGCProc(void*) {
+  if (IdleGCCounter > 0) {
+    --IdleGCCounter;
+  } else if (TZAreScriptsLoaded() && IsGCEnabled()) {
+    const std::time_t start = miTimeSecs();
+    TZDoGC(TZGetPrivateContext());
+    IdleGCCounter = miTimeSecs() - start;
+  }
+}
+
+QSBool TezraStringGetProc(const char* key, QSText text, void*) {
+  miGetLocalStringExFromStrID(key, text);
+  return true;
+}
+
+void JSAppDidInit() { TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr); }
+
+void QJSTerm() {
+  QJSSetTerminatedFlag();
+  TZContextDestroy(TZPeekPrivateContext());
+  ForgetDocObjects();
+}
+
+void AppInitedHdl(void*) { g_bAppInited = true; }
+
+void AppDidInitHdl(void*) { JSAppDidInit(); }
+
+void DocViewWillCloseHdl(QVDoc window, void*) {
+  const PDDoc doc = HostApplication_DocGetPDDoc(window);
+  if (!doc) return;
+  TZSetDocClosing(doc, false);
+  TZDebuggerDocClose(doc);
+}
+
+void AppWillQuitHdl(void*) {
+  JSTerm();
+  UnregisterNotification<Notification::kDocViewWillClose>(DocViewWillCloseHdl);
+}
+
+void RegisterJSNotifications() {
+  RegisterNotificationWithPriority<Notification::kAppInitialized>(AppInitedHdl, kLatePriority);
+  RegisterNotificationWithPriority<Notification::kAppDidInitialize>(AppDidInitHdl, kLatePriority);
+  RegisterNotificationWithPriority<Notification::kAppWillQuit>(AppWillQuitHdl, kEarlyPriority);
+  RegisterNotification<Notification::kDocViewWillClose>(DocViewWillCloseHdl);
+  HostApplication_RegisterIdleProc(MakeCallback(IdleGCProc), nullptr, kCollectionPeriod);
+}
+
+}  // namespace
+
+void JSInit() {
+  mdInitUtils();
+  RegisterJSNotifications();
+}
+
+void JSTerm() {
+  if (!QJSGetTerminatedFlag()) QJSTerm();
+}

@@ -1,0 +1,90 @@
+// Running a text in a scope, and the callbacks of the plug-in's contexts.
+#include "plugin/scripts/evaluation.h"
+
+#include <vector>
+
+#include "foundation/alert.h"
+#include "foundation/time_record.h"
+#include "foundation/unix/platform.h"
+#include "plugin/scripts/upcalls.h"
+#include "runtime/context.h"
+#include "runtime/script.h"
+#include "tezra/host/application.h"
+#include "tezra/unicode.h"
+
+namespace {
+
+std::vector<PDDoc> s_activeDocs;
+std::u16string s_docScriptName;
+bool s_loadingScripts = false;
+bool s_terminated = false;
+
+}  // namespace
+
+bool QTZEvaluateScript(TZContext context, TZObject scope, std::u16string_view text,
+                       const char* name, TZVal result, QSBool abortAllowed) {
+  const TempScope temporaries(context);
+  return TZExecScript(TZExecCreate(scope, kTemporary),
+                      TZScriptCreateFromUnits(context, kTemporary, text, name, 1), result,
+                      abortAllowed);
+}
+
+void ConsoleWriteCallBack(TZContext, const char* text) {
+  miPrintToJSConsole(CQSText::FromPdfText(TerminatedBytes(text)).get());
+}
+
+QSBool ErrorCallBack(TZContext, int32_t, int32_t, const char* message, void*) {
+  miDisplayJSConsole();
+  PrintErrorToJSConsole(message);
+  return true;
+}
+
+bool GetCancelOrTimeState(TZContext context) {
+  const uint32_t expiry = TZGetExecExpireTime();
+  if (expiry != 0 && expiry <= miTimeSecs()) {
+    TZSetExecExpireTime(0);
+    return true;
+  }
+  return GetJSAbortAllowed(context) && mdGetCancelState();
+}
+
+QSBool QTZBranchCallback(TZContext context) {
+  if (!g_bAppInited || !GetCancelOrTimeState(context)) return true;
+  return s_loadingScripts &&
+         CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo,
+                               IDS_JSWARNING_CANCELSCRIPTEXECUTION) == AlertAnswer::kYes;
+}
+
+void TZPushActiveDoc(PDDoc doc) { s_activeDocs.push_back(doc); }
+
+void TZPopActiveDoc() {
+  if (!s_activeDocs.empty()) s_activeDocs.pop_back();
+}
+
+PDDoc TZGetActiveDoc() {
+  return s_activeDocs.empty() ? HostApplication_DocGetPDDoc(HostApplication_GetActiveDoc())
+                              : s_activeDocs.back();
+}
+
+void TZGetCurrentDocScriptName(QSText name) {
+  HostData_CopyTextInto(name, CQSText(s_docScriptName).get());
+}
+
+void TZSetCurrentDocScriptName(QSConstText name) { s_docScriptName = TextUnits(name); }
+
+QSBool TZEnsureScriptsAreLoaded() { return TZContextScriptsLoaded(TZGetPrivateContext()); }
+
+bool QJSGetLoadingScriptsFlag() { return s_loadingScripts; }
+
+void QJSSetLoadingScriptsFlag(bool loading) { s_loadingScripts = loading; }
+
+LoadingScripts::LoadingScripts()
+    : loading_(s_loadingScripts, true), docScriptName_(s_docScriptName, s_docScriptName) {}
+
+LoadingScripts::LoadingScripts(QSConstText docScriptName)
+    : loading_(s_loadingScripts, true),
+      docScriptName_(s_docScriptName, std::u16string(TextUnits(docScriptName))) {}
+
+bool QJSGetTerminatedFlag() { return s_terminated; }
+
+void QJSSetTerminatedFlag() { s_terminated = true; }

@@ -1,0 +1,13 @@
+// What running and loading scripts needs of the layers above, which define these.
+#pragma once
+
+#include <string_view>
+
+#include "tezra/script.h"
+
+// Shows an uncaught error, set apart from what scripts print.
+void PrintErrorToJSConsole(std::string_view message);
+
+// The document's script object. Without `create`, null unless it has one already. No reference is
+// taken.
+TZObject QTZDocObjNew(PDDoc doc, bool create);
