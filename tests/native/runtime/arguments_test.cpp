@@ -1,0 +1,63 @@
+// Arguments, given in order or by name.
+#include "native/runtime/runtime_test.h"
+
+namespace {
+
+std::string Describe(Call& call) {
+  std::string path;
+  std::optional<int32_t> count;
+  bool flag = false;
+  std::u16string title = u"none";
+  call.Parse(Required("cPath", path), Optional("nCount", count), Optional("bFlag", flag),
+             Optional("cTitle", title));
+  return path + ' ' + (count ? std::to_string(*count) : "-") + (flag ? " on " : " off ") +
+         ToUtf8(title);
+}
+
+TZObject Identity(LiveCall& call) {
+  TZObject object = nullptr;
+  call.Parse(Required("oThing", object));
+  return object;
+}
+
+void Die(Call& call) { MarkDead(call.self()); }
+
+constexpr Member kMembers[] = {Method<Describe>("describe"), Method<Identity>("identity"),
+                               Method<Die>("die")};
+
+class Arguments : public RuntimeTest {
+ protected:
+  Arguments() {
+    AddMembers(global_, kMembers);
+    Eval(
+        "function why(f) { try { f() } catch (e) { return e.name + "
+        "e.extMessage.split('\\n').slice(2).join('|') } }");
+  }
+};
+
+TEST_F(Arguments, BothFormsFillTheSameVariables) {
+  Expect({
+      {"describe('a', 2.9, 1, '\\u4e2d', 'extra')", "a 2 on \u4e2d"},
+      {"describe(undefined)", "undefined - off none"},
+      {"describe({cTitle: 't', cPath: 'a', nCount: NaN})", "a 0 off t"},
+      {"describe(['x'])", "x - off none"},
+      {"identity({other: 1}).other + identity({oThing: {other: 2}}).other", "3"},
+      {"Object.prototype.nCount = 9; describe({__proto__: {bFlag: 1}, cPath: 'a'})", "a - on none"},
+  });
+}
+
+TEST_F(Arguments, FailuresNameTheParameter) {
+  Expect({
+      {"why(() => describe())", "MissingArgError ===> Parameter cPath."},
+      {"why(() => describe({}))", "MissingArgError ===> Parameter cPath."},
+      {"why(() => describe('a', 'b'))", "TypeError ===> Parameter nCount."},
+      {"why(() => identity(5))", "TypeError ===> Parameter oThing."},
+      {"why(() => describe(qorvhelp))",
+       "HelpError====> cPath: string |====> [nCount: integer]|====> [bFlag: boolean]|====> "
+       "[cTitle: string]|"},
+      {"try { describe('a', {valueOf() { throw 'own' }}) } catch (e) { e }", "own"},
+      {"why(() => identity({get oThing() { die(); return {} }}))", "DeadObjectError"},
+  });
+}
+
+}  // namespace
