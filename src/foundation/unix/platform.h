@@ -29,8 +29,8 @@ inline QVDoc GetQVDocActiveOnConsoleOpen() { return nullptr; }
 
 // There is no debugger, so nothing keeps a script from running.
 inline bool IsDebuggerOn() { return false; }
-inline bool TZIsDebugFromStart() { return false; }
-inline bool TZDebuggerIsDebugging() { return false; }
+inline QSBool TZIsDebugFromStart() { return false; }
+inline QSBool TZDebuggerIsDebugging() { return false; }
 inline bool TZDebuggerIsYielding() { return false; }
 inline bool TZDebuggerCanExec() { return true; }
 inline bool TZDebuggerExecuteConsole() { return false; }

@@ -6,6 +6,7 @@
 #include "foundation/unix/language.h"
 #include "plugin/entry/host_tables.h"
 #include "plugin/entry/life_cycle.h"
+#include "runtime/exported/table.h"
 #include "tezra/plugin.h"
 
 namespace {
@@ -34,6 +35,7 @@ QSBool PITezraUnloadProc() { return PITezraUnload(); }
 QSBool PIHandshake(uint32_t version, PIHandshakeData* data) {
   if (version != kHandshakeVersion) return false;
   data->extensionName = HostKernel_AtomFromString("Tezra");
+  data->exportHFTs = MakeCallback(PITezraExportHFTs);
   data->importReplaceAndRegister = MakeCallback(TZExtensionReplaceAndRegister);
   data->init = MakeCallback(PITezraInitProc);
   data->unload = MakeCallback(PITezraUnloadProc);
