@@ -1,0 +1,10 @@
+// Makes sure of the entries of PDF dictionaries.
+#include "hostdata/cos/dictionaries.h"
+
+CosObj PICosDictEnsureEx(CosObj dictionary, QSAtom key, bool indirect) {
+  const CosObj present = HostObjects_DictGet(dictionary, key);
+  if (HostObjects_GetType(present) == CosType::kDict) return present;
+  const CosObj made = HostObjects_NewDict(HostObjects_GetDocument(dictionary), indirect);
+  HostObjects_DictPut(dictionary, key, made);
+  return made;
+}
