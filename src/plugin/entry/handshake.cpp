@@ -4,6 +4,7 @@
 #include "foundation/extension.h"
 #include "foundation/local_strings.h"
 #include "foundation/unix/language.h"
+#include "plugin/entry/document_notifications.h"
 #include "plugin/entry/host_tables.h"
 #include "plugin/entry/life_cycle.h"
 #include "runtime/exported/table.h"
@@ -11,7 +12,10 @@
 
 namespace {
 
-QSBool TZExtensionReplaceAndRegister() { return ImportSiblingHFTs(); }
+QSBool TZExtensionReplaceAndRegister() {
+  QFRegisterVisibleNotifications();
+  return ImportSiblingHFTs();
+}
 
 QSBool PITezraInit() {
   JSInit();

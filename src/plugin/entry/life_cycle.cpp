@@ -7,8 +7,11 @@
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
 #include "objects/doc/doc_object.h"
+#include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/evaluation.h"
+#include "plugin/scripts/javascript_action.h"
+#include "plugin/scripts/script_folders.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
 
@@ -34,7 +37,10 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
   return true;
 }
 
-void JSAppDidInit() { TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr); }
+void JSAppDidInit() {
+  TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
+  QTZDocInit();
+}
 
 void QJSTerm() {
   QJSSetTerminatedFlag();
@@ -58,6 +64,13 @@ void AppWillQuitHdl(void*) {
   UnregisterNotification<Notification::kDocViewWillClose>(DocViewWillCloseHdl);
 }
 
+// Installed scripts may add to the application, so they must not wait for the first other script.
+void DeferredPrivateContextProc(void*) {
+  if (TZHasUserScripts()) TZGetPrivateContext();
+}
+
+void QJSInit() { HostApplication_RegisterDeferredProc(DeferredPrivateContextProc, nullptr); }
+
 void RegisterJSNotifications() {
   RegisterNotificationWithPriority<Notification::kAppInitialized>(AppInitedHdl, kLatePriority);
   RegisterNotificationWithPriority<Notification::kAppDidInitialize>(AppDidInitHdl, kLatePriority);
@@ -70,7 +83,9 @@ void RegisterJSNotifications() {
 
 void JSInit() {
   mdInitUtils();
+  QJSInit();
   RegisterJSNotifications();
+  JSInstallJSAction();
 }
 
 void JSTerm() {

@@ -56,7 +56,7 @@ QSBool TZExecuteScriptWithEvent(PDDoc doc, TZObject scope, const char* text, TZO
 
 bool RunScript(PDDoc doc, std::u16string_view text, TZObject event, const RunOptions& options) {
   if (!event || !TZDocScriptsEnabled(doc)) return false;
-  if (doc && !QJSGetLoadingScriptsFlag()) TZDocReInit(doc, true);
+  if (doc && !QJSGetLoadingScriptsFlag() && !EnsureDocLevelScripts(doc)) return false;
   if (text.empty() || !TZGetExecScriptFlag() || !TZExecScriptMaybeAlert(doc, event)) return true;
 
   const TZContext context = TZObjectGetContext(event);

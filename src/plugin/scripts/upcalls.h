@@ -1,6 +1,7 @@
 // What running and loading scripts needs of the layers above, which define these.
 #pragma once
 
+#include <map>
 #include <string_view>
 
 #include "tezra/script.h"
@@ -11,3 +12,6 @@ void PrintErrorToJSConsole(std::string_view message);
 // The document's script object. Without `create`, null unless it has one already. No reference is
 // taken.
 TZObject QTZDocObjNew(PDDoc doc, bool create);
+
+// Holds one reference to each such object, from its making until the document closes.
+const std::map<PDDoc, TZObject>& DocObjectMap();
