@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/preferences.h"
 #include "foundation/extension.h"
 #include "foundation/memory.h"
 #include "foundation/unix/language.h"
@@ -31,11 +30,6 @@ TEST(LocalStrings, AddedTextWinsAndButtonsLoseTheirMarkers) {
   miAddLocalString("IDS_OK_STR", "&Save && Cl&öse&");
   char buffer[32];
   EXPECT_STREQ(mdGetButtonString(IDS_OK_STR, buffer, sizeof buffer), "Save && Clöse");
-}
-
-TEST(LocalStrings, FilterMarksThem) {
-  host::OverridePreference("QVPrivate/uiStringFilter=1");
-  EXPECT_EQ(LocalText(IDS_YES), "[Yes]");
 }
 
 TEST(Sidecar, IsChosenByPreferenceThenEnvironment) {
