@@ -1,0 +1,41 @@
+// The scripts of the user's JavaScript folder.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+using FolderScripts = ScriptTest;
+
+TEST_F(FolderScripts, RunAtStartUpOnlyWhenOneIsInstalled) {
+  const std::string tell = "console.println([event.type, event.name, event.targetName])";
+  for (const char* name : {"glob.js", "glob.settings.js", "debugger.js", "notes.txt"}) {
+    AddUserScript(name, tell);
+  }
+  EXPECT_EQ(Run({}).out, "");
+
+  AddUserScript("a.JS", tell);
+  const ProcessResult result = Run({});
+  EXPECT_EQ(result.out + result.err,
+            "Internal,Exec,glob.js\nApp,Init,a.JS\nApp,Init,debugger.js\n");
+}
+
+TEST_F(FolderScripts, EveryEncodingServesDocumentsAndBrokenFilesStopNoOther) {
+  AddUserScript("0 broken.js", "var x;\r\nmissing()");
+  AddUserScript("1 empty.js", "");
+  AddUserScript("2 folder.js/inner.js", "var inner");
+  AddUserScript("a.js",
+                "\xEF\xBB\xBF"
+                "a='é\0😀' // no line end"s);
+  AddUserScript("b.js", "\xFE\xFF\0b\0=\0'\x65\xE5\0'"s);
+  AddUserScript("c.js",
+                "\xFF\xFE"
+                "c\0=\0'\0\xE5\x65'\0"s);
+  const ProcessResult result = ExpectInDocument(
+      {{"JSON.stringify([a, b, c])", R"(["é\u0000😀","日","日"])"}, {"'inner' in this", "false"}});
+  EXPECT_THAT(result.err, testing::EndsWith("is not defined\n2:Folder-Level:User:0 broken.js\n"));
+}
+
+}  // namespace
