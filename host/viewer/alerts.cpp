@@ -12,6 +12,7 @@
 #include "tezra/host/platform.h"
 #include "tezra/unicode.h"
 #include "viewer/answers.h"
+#include "viewer/modal.h"
 
 namespace host {
 namespace {
@@ -30,6 +31,7 @@ int32_t Present(Alert& alert, const Labels& labels) {
     ++number;
   }
   if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
+  const auto modal = EnterModalState();
   return s_presenter(alert);
 }
 

@@ -166,6 +166,8 @@ bool HostApplication_CloseDoc(QVDoc window, bool noSave) {
   return true;
 }
 
+bool HostApplication_QueryDocState(QVDoc window) { return Deref(window).state != State::kOpen; }
+
 QVDoc HostApplication_GetActiveDoc() { return ActiveWindow(); }
 
 int32_t HostApplication_CountDocs() { return s_windows.size(); }
@@ -198,6 +200,12 @@ void HostApplication_WindowBringToFront(QVWindow frame) { BringToFront(Deref(fra
 void HostShell_SetDocCloseRequestProc(QVDocCloseRequestProc request) { s_closeRequest = request; }
 
 bool HostShell_DocWindowQuery(QVDoc window) { return Live(window).state == State::kClosing; }
+
+// This viewer shows a collection as the plain document that it also is, never its members.
+bool HostShell_IsDocInCollection(QVDoc window) {
+  Live(window);
+  return false;
+}
 
 void HostShell_UpdateDocStatus(QVDoc window) {
   if (std::exchange(Live(window).statusShown, true)) return;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tezra/host/alert.h"
+#include "tezra/host/conversions.h"
 #include "tezra/host/encodings.h"
 #include "tezra/host/files.h"
 #include "tezra/host/grid.h"

@@ -23,4 +23,7 @@ enum PDDocFlag : uint32_t {
 // Every save writes the whole document. After a copy the document keeps its file and its flags.
 enum class PDSaveFlags : uint32_t { kNone = 0, kCopy = 0x2 };
 
+// The two strings of a document's identifier. Every save renews the second.
+enum class PDDocIdElement : int32_t { kPermanent = 0, kChanging = 1 };
+
 enum class PasswordPrompt : bool { kNever, kWhenNeeded };
