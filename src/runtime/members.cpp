@@ -22,6 +22,12 @@ ScriptError Call::Failure() const {
   return ScriptError::General();
 }
 
+void Call::ThrowNamedError(const char* name, const std::string& message) const {
+  const TZVal error = TZValCreate(context(), kTemporary);
+  if (TZNewException(self(), invocation_.name, name, message.c_str(), error)) TZThrow(error);
+  throw PendingException();
+}
+
 void Call::ParseInto(_TZArgParseRec* descriptors) {
   int32_t index = 0;
   _TZArgParseErrorRec error{};

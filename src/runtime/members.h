@@ -132,6 +132,8 @@ class Call {
   // The error of a member that cannot do its work: InvalidGetError, InvalidSetError or
   // GeneralError.
   ScriptError Failure() const;
+  // Fails with an error that is of none of the types of ScriptError.
+  [[noreturn]] void ThrowNamedError(const char* name, const std::string& message) const;
 
   // The object's private data, which it needs: null throws Failure().
   template <class Pointer>

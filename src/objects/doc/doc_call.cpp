@@ -5,11 +5,13 @@
 #include "tezra/host/document.h"
 
 PDDoc DocCall::Document(PermissionOperation operation, PermissionObject object) const {
-  const PDDoc doc = Document();
-  if (HostDocument_RequestPermission(doc, object, operation) != PermissionStatus::kGranted) {
-    throw ScriptError::NotAllowed();
-  }
-  return doc;
+  if (!IsPermitted(operation, object)) throw ScriptError::NotAllowed();
+  return Document();
+}
+
+bool DocCall::IsPermitted(PermissionOperation operation, PermissionObject object) const {
+  return HostDocument_RequestPermission(Document(), object, operation) ==
+         PermissionStatus::kGranted;
 }
 
 QVDoc DocCall::Window() const {

@@ -13,6 +13,8 @@ class DocCall : public LiveCall {
   // For a member that changes or reveals something: NotAllowedError unless the document permits it.
   PDDoc Document(PermissionOperation operation,
                  PermissionObject object = PermissionObject::kDocument) const;
+  bool IsPermitted(PermissionOperation operation,
+                   PermissionObject object = PermissionObject::kDocument) const;
   // Throws Failure() for a document without one.
   QVDoc Window() const;
 };

@@ -6,3 +6,8 @@
 #include "runtime/members.h"
 
 using MemberList = std::span<const Member>;
+
+extern const MemberList kDocFileMembers;
+extern const MemberList kDocSavingMembers;
+extern const MemberList kDocStateMembers;
+extern const MemberList kDocWindowMembers;

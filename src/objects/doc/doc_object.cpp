@@ -14,7 +14,13 @@ constexpr char kDocClass[] = "Doc";
 std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
-  for (const MemberList members : std::initializer_list<MemberList>{}) AddMembers(object, members);
+  const MemberList topics[] = {
+      kDocFileMembers,
+      kDocSavingMembers,
+      kDocStateMembers,
+      kDocWindowMembers,
+  };
+  for (const MemberList members : topics) AddMembers(object, members);
 }
 
 // The document's own `app` inherits every member of the global one, and knows its document.
