@@ -1,0 +1,49 @@
+// The exported table as another plug-in meets it.
+#include <gtest/gtest.h>
+
+#include "core/error.h"
+#include "runtime/errors.h"
+#include "tezra/host/kernel.h"
+#include "tezra/tzhft.h"
+
+namespace {
+
+const TZHFTTable* Request(uint32_t version) {
+  return static_cast<const TZHFTTable*>(
+      HostKernel_GetTable(HostKernel_AtomFromString(kTZHFTName), version));
+}
+
+TEST(ExportedTable, OneTableServesEveryVersionUpToItsOwn) {
+  EXPECT_EQ(Request(kTZHFTVersion + 1), nullptr);
+  ASSERT_NE(Request(kTZHFTVersion), nullptr);
+  EXPECT_EQ(Request(0), Request(kTZHFTVersion));
+}
+
+TEST(ExportedTable, FailuresArriveAsHostErrorsInTheCallersFrame) {
+  const TZHFTTable& tz = *Request(kTZHFTVersion);
+  // The code that the host's own frame catches; any other exception escapes and fails the test.
+  const auto raisedBy = [](auto work) {
+    try {
+      const host::ErrorFrame frame;
+      work();
+      return kNoError;
+    } catch (const host::Error& error) {
+      return error.code;
+    }
+  };
+  const auto announceTo = [&](const char* className, TZClientObjectProc client) {
+    const TZContext context = tz.TZGetPrivateContext();
+    tz.TZRegisterClientTZObject(client, className);
+    return raisedBy(
+        [&] { tz.TZClientAddTZObject(context, tz.TZContextGetGlobalObject(context), className); });
+  };
+
+  EXPECT_EQ(raisedBy([&] { tz.TZNotImplemented74(0); }), kErrorNotImplemented);
+  EXPECT_EQ(announceTo("A", [](TZContext, TZObject) { throw ScriptError::Range(); }),
+            kErrorGeneral);
+  EXPECT_EQ(announceTo("B", [](TZContext, TZObject) { throw std::bad_alloc(); }), kErrorNoMemory);
+  EXPECT_EQ(announceTo("C", [](TZContext, TZObject) { HostKernel_RaiseError(kErrorLibrary); }),
+            kErrorLibrary);
+}
+
+}  // namespace
