@@ -1,31 +1,23 @@
 // Starts the real host, with the plug-in linked in, around the native tests.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "cli/own_tables.h"
-#include "core/folders.h"
-#include "core/plugins.h"
-#include "support/files.h"
+#include <optional>
+
+#include "native/running_host.h"
 
 namespace {
 
-class RunningHost : public testing::Environment {
-  void SetUp() override {
-    host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
-    host::OfferOwnTables();
-    host::LoadPlugin(BuildDir() / "lib/tezra/libTezra.so", PluginMain, dlopen(nullptr, RTLD_LAZY));
-    host::StartPlugins();
-  }
+class HostEnvironment : public testing::Environment {
+  void SetUp() override { host_.emplace(); }
+  void TearDown() override { host_.reset(); }
 
-  void TearDown() override { host::UnloadPlugins(); }
-
-  TempFolder userFolder_;
+  std::optional<RunningHost> host_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
-  testing::AddGlobalTestEnvironment(new RunningHost);
+  testing::AddGlobalTestEnvironment(new HostEnvironment);
   return RUN_ALL_TESTS();
 }
