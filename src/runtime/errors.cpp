@@ -8,7 +8,9 @@
 #include "foundation/host_error.h"
 #include "foundation/local_strings.h"
 #include "runtime/context.h"
+#include "runtime/cpp/val.h"
 #include "runtime/engine/exceptions.h"
+#include "runtime/engine/runs.h"
 #include "runtime/event.h"
 #include "runtime/stack.h"
 #include "runtime/typed_values.h"
@@ -253,12 +255,20 @@ QSBool ScriptError::MakePending(TZObject object, const char* member) const {
 }
 
 QSBool TZThrowCurrentException(TZObject object, const char* member) noexcept {
+  // An exception would let a script that was stopped go on in its catch block.
+  if (engine::IsRunTerminated()) {
+    TZClearPendingException(nullptr);
+    return false;
+  }
   try {
     throw;
   } catch (const PendingException&) {
     return false;
   } catch (const ScriptError& error) {
     return error.MakePending(object, member);
+  } catch (const CTZ::Val& thrown) {
+    if (thrown.get()) return TZThrow(thrown.get());
+    return ScriptError::General().MakePending(object, member);
   } catch (const _miExceptionInfo&) {
     return ScriptError::Raise(CaughtErrorCode()).MakePending(object, member);
   } catch (const CQS::InternalException& error) {

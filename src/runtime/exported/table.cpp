@@ -76,8 +76,6 @@ constexpr std::nullptr_t Slot(std::nullptr_t) {
 const TZHFTTable* CreateTZHFT(HFTServer server) {
   const HFTDescriptor descriptor{.selectorCount = kTZHFTSelectorCount, .version = kTZHFTVersion};
   auto* table = new (HostUtility_NewTable(server, &descriptor)) TZHFTTable{};
-  // Declared, but not defined yet.
-  constexpr std::nullptr_t TZValCreateFromURL = nullptr, TZValGetURL = nullptr;
 #define SELECTOR(number, Result, Name, Parameters) table->Name = Slot<Name>(Name)
 #define NOT_IMPLEMENTED(number) table->TZNotImplemented##number = TZNotImplemented
 #include "tezra/tzhft.def"
