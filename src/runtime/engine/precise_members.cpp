@@ -98,7 +98,9 @@ void TZObjectMarkDescribed(TZObject object, const char* name) {
   if (PreciseMember* member = FindOwnMember(object, Intern(name).id)) member->described = true;
 }
 
-void TZObjectMarkGenericProcsDescribed(TZObject object) { object->genericProcsDescribed = true; }
+void TZObjectMarkGenericProcsDescribed(TZObject object) {
+  Materialized(object)->genericProcsDescribed = true;
+}
 
 void TZObjectSetGetProc(TZObject object, TZGetProc proc) {
   if (proc) Intercept(object);
@@ -110,16 +112,15 @@ void TZObjectSetSetProc(TZObject object, TZSetProc proc) {
   object->set = proc;
 }
 
-void TZObjectSetDelProc(TZObject object, TZDelProc proc) { object->del = proc; }
+void TZObjectSetDelProc(TZObject object, TZDelProc proc) { Materialized(object)->del = proc; }
 
 void TZObjectSetDestructProc(TZObject object, TZDestructProc proc) {
-  if (object->lazyArguments) FaceOf(object);
-  object->destruct = proc;
+  Materialized(object)->destruct = proc;
 }
 
 QSBool TZRegisterPropResolve(TZObject object, TZResolveProc proc, void* data) {
   if (!object) return false;
-  object->resolve = proc;
+  Materialized(object)->resolve = proc;
   object->resolveData = data;
   return true;
 }

@@ -160,7 +160,7 @@ TZObject TZObjectGetCompanion(TZObject object) { return Linked(object, kCompanio
 
 void TZObjectSetPrivateData(TZObject object, const char* key, void* value) {
   if (!object || !key) RaiseHostError(kErrorBadParameter);
-  object->privateData.Set(key, value);
+  Materialized(object)->privateData.Set(key, value);
 }
 
 void* TZObjectGetPrivateData(TZObject object, const char* key) {

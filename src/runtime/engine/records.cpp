@@ -19,6 +19,8 @@ namespace {
 CFastPool<_s_TZObjectRec, 127> s_pool;
 mozilla::LinkedList<_s_TZObjectRec> s_anchored;
 mozilla::LinkedList<_s_TZObjectRec> s_awaitingDestruct;
+// An unused record from the last call, since making one is a large part of what a call costs.
+TZObject s_spareArguments = nullptr;
 
 // From the objects of the engine's own classes to their anchors.
 JS::PersistentRootedObject s_foreignAnchors;
@@ -171,17 +173,20 @@ JSObject* BackingOf(TZObject object) {
 }
 
 LazyArguments::LazyArguments(TZContext context, const JS::CallArgs& arguments)
-    : record_(s_pool.alloc(context)) {
+    : record_(s_spareArguments ? std::exchange(s_spareArguments, nullptr) : s_pool.alloc(context)) {
+  record_->context = context;
   record_->lazyArguments = &arguments;
   record_->references = 1;
 }
 
-// Whatever lets the record outlast the call has made its array: see TZObjectAcquire.
+// Whatever changes the record, or lets it outlast the call, has made its array first.
 LazyArguments::~LazyArguments() {
-  if (record_->lazyArguments) {
+  if (!record_->lazyArguments) {
+    --record_->references;
+  } else if (s_spareArguments) {
     s_pool.free(record_);
   } else {
-    --record_->references;
+    s_spareArguments = record_;
   }
 }
 
@@ -218,14 +223,14 @@ void StopRecords() {
     Retire(object);
   }
   s_foreignAnchors.reset();
+  if (s_spareArguments) s_pool.free(std::exchange(s_spareArguments, nullptr));
 }
 
 }  // namespace engine
 
 void TZObjectAcquire(TZObject object) {
   if (!object) return;
-  if (object->lazyArguments) engine::FaceOf(object);
-  ++object->references;
+  ++engine::Materialized(object)->references;
 }
 
 // Holders that outlast the engine, such as statics, may still let go.

@@ -187,6 +187,11 @@ void Reanchor(TZObject object, JSObject* anchor);
 
 // The object that scripts see. Raises for a null record and for one whose object is gone.
 JSObject* FaceOf(TZObject object);
+// The same record, which may now be changed or kept even if it is the arguments of a call.
+inline TZObject Materialized(TZObject object) {
+  if (object->lazyArguments) FaceOf(object);
+  return object;
+}
 // The object that holds its properties: the face, or what is behind a proxy.
 JSObject* BackingOf(TZObject object);
 
