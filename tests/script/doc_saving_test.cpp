@@ -113,9 +113,10 @@ TEST_F(DocClosing, DocumentCannotCloseItselfWhileItOpens) {
 
 TEST_F(DocClosing, BringToFrontChoosesTheDocumentOfLaterInput) {
   PdfBuilder(2).Write(Path("front.pdf"));
-  Open(PdfBuilder().Script("init", "Object.getPrototypeOf(this).behind = this"));
+  AddUserScript("known.js", "var known = []");
+  Open(PdfBuilder().Script("init", "known.push(this)"));
   const ProcessResult run = Run(
-      {Document(), Path("front.pdf"), "-e", "behind.bringToFront(); numPages", "-e", "numPages"});
+      {Document(), Path("front.pdf"), "-e", "known[0].bringToFront(); numPages", "-e", "numPages"});
   EXPECT_EQ(run.out, "2\n5\n") << run.err;
 }
 
