@@ -7,6 +7,7 @@
 #include "hostdata/pdf/document_url.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "runtime/safe_calls.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
@@ -60,7 +61,7 @@ void SecurityHandler(DocCall& call) {
 std::array<TZVal, 2> DocId(DocCall& call) {
   const auto element = [&](PDDocIdElement which) {
     const std::string digits = GetEncodedID(call.Document(), which);
-    return TZValCreateString(call.context(), kTemporary, digits.c_str());
+    return TZValCreateSafeString(call.context(), kTemporary, digits.c_str());
   };
   return {element(PDDocIdElement::kPermanent), element(PDDocIdElement::kChanging)};
 }
