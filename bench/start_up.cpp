@@ -1,0 +1,41 @@
+// What it costs to open a five-page file and print its page count, against starting the engine's
+// own shell. The aim is at most 2.5 times as long and 60 MB.
+#include <benchmark/benchmark.h>
+
+#include "support/files.h"
+#include "support/process.h"
+
+namespace {
+
+using Command = std::vector<std::string>;
+
+// Measured from a small process, since a child's peak starts at its parent's.
+std::string PeakMemory(Command command) {
+  command.insert(command.begin(), {"time", "--format=%M"});
+  return "peak MB: " + std::to_string(std::stol(RunProgram(command).err) / 1024);
+}
+
+void Time(benchmark::State& state, const Command& command, const std::string& expectedOutput) {
+  for (auto _ : state) {
+    const ProcessResult run = RunProgram(command);
+    if (run.status != 0 || run.out != expectedOutput || !run.err.empty()) {
+      return state.SkipWithError("the program failed");
+    }
+  }
+  state.SetLabel(PeakMemory(command));
+}
+
+void Shell(benchmark::State& state) { Time(state, {"js102", "-e", "1"}, ""); }
+
+void PageCount(benchmark::State& state) {
+  const TempFolder home;
+  Time(state,
+       {BuildDir() / "bin/tezra-host", "--home", home.path(), SourceDir() / "examples/sample.pdf",
+        "-e", "this.numPages"},
+       "5\n");
+}
+
+BENCHMARK(Shell)->Name("start-up/reference")->UseRealTime();
+BENCHMARK(PageCount)->Name("start-up/page count")->UseRealTime();
+
+}  // namespace
