@@ -9,6 +9,8 @@ namespace {
 
 using Command = std::vector<std::string>;
 
+constexpr int kRuns = 30;
+
 // Measured from a small process, since a child's peak starts at its parent's.
 std::string PeakMemory(Command command) {
   command.insert(command.begin(), {"time", "--format=%M"});
@@ -35,7 +37,7 @@ void PageCount(benchmark::State& state) {
        "5\n");
 }
 
-BENCHMARK(Shell)->Name("start-up/reference")->UseRealTime();
-BENCHMARK(PageCount)->Name("start-up/page count")->UseRealTime();
+BENCHMARK(Shell)->Name("start-up/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(PageCount)->Name("start-up/page count")->UseRealTime()->Iterations(kRuns);
 
 }  // namespace
