@@ -12,6 +12,7 @@
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/network.h"
+#include "tezra/host/messaging.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/platform.h"
 #include "tezra/host/platform_inner.h"
@@ -61,6 +62,7 @@ void OfferOwnTables() {
   Offer<HostDisplayListTable>("HostDisplayList", 0x60000);
   Offer<HostDocumentTable>("HostDocument", 0x80000);
   Offer<HostKernelTable>("HostKernel", 0x60000);
+  Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);
   Offer<HostObjectsTable>("HostObjects", 0x60000);
   Offer<HostPlatformTable>("HostPlatform", 0x40001);

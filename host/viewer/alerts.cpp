@@ -111,6 +111,20 @@ int32_t HostApplication_ShowSimpleAlert(AlertIcon icon, const char* message, con
   return Present(alert, {first, second, third});
 }
 
+void HostApplication_Beep(BeepKind kind) {
+  constexpr const char* kNames[] = {"error", "warning", "question", "status", "default"};
+  const auto index = static_cast<size_t>(kind);
+  Require(index < std::size(kNames), "There is no such beep.");
+  Report(std::string("Beep: ") + kNames[index] + " (not sounded)");
+}
+
+void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
+                                QSText answer) {
+  if (const auto given = TakeAnswer()) SetUnits(answer, FromUtf8(*given));
+  Report("Question: " + Utf8Of(title) + ": " + Utf8Of(question) + " -> " +
+         (secret ? "(hidden)" : Utf8Of(answer)));
+}
+
 const char* HostPlatform_GetButtonLabel(const char* name, const char* fallback) {
   static std::string label;
   const std::u16string* localised = FindLocalString(nullptr, &Deref(name));

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "tezra/host/notifications.h"
+#include "tezra/host/settings.h"
 #include "tezra/host/windows.h"
 
 struct _t_QVWindow {
@@ -31,6 +33,7 @@ struct _t_QVDoc {
   _t_QVWindow frame;
   _t_QVPageView view;
   bool statusShown = false;
+  std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
 };
 
 namespace host {

@@ -41,7 +41,7 @@ void Call::ParseInto(_TZArgParseRec* descriptors) {
   if (mustBeAlive_) RequireAlive();
 }
 
-void AddMembers(TZObject object, std::span<const Member> members) {
+void AddMembers(TZObject object, MemberList members) {
   const TZContext context = TZObjectGetContext(object);
   const TempScope scope(context);
   for (const Member& member : members) {
@@ -63,7 +63,7 @@ void AddGenericProcs(TZObject object, TZGetProc get, TZSetProc set, TZDelProc re
 }
 
 TZObject AddGlobalObject(TZContext context, const char* name, const char* className,
-                         std::span<const Member> members) {
+                         MemberList members) {
   const TZObject object = NewObject(context, className);
   AddMembers(object, members);
   DefineProperty(TZContextGetGlobalObject(context), name, object);

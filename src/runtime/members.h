@@ -216,7 +216,9 @@ constexpr Member Hidden(Member member) {
   return member;
 }
 
-void AddMembers(TZObject object, std::span<const Member> members);
+using MemberList = std::span<const Member>;
+
+void AddMembers(TZObject object, MemberList members);
 
 // Serves all names that are not a member's; see TZObjectSetGetProc. Any may be null.
 void AddGenericProcs(TZObject object, TZGetProc get, TZSetProc set, TZDelProc remove = nullptr);
@@ -224,4 +226,4 @@ void AddGenericProcs(TZObject object, TZGetProc get, TZSetProc set, TZDelProc re
 // Makes an object of a script class with these members, as a property of the context's global
 // object.
 TZObject AddGlobalObject(TZContext context, const char* name, const char* className,
-                         std::span<const Member> members);
+                         MemberList members);

@@ -7,6 +7,8 @@ enum class AlertIcon : int32_t { kNone, kStop, kCaution, kNote, kQuestion };
 
 enum class AlertButtons : int16_t { kOnlyLabelled, kOk, kOkCancel, kYesNo, kYesNoCancel };
 
+enum class BeepKind : int32_t { kError, kWarning, kQuestion, kStatus, kDefault };
+
 // The texts stay the caller's, and may be null.
 struct QVAlertParams {
   size_t size = sizeof(QVAlertParams);

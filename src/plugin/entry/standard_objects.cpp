@@ -3,6 +3,7 @@
 
 #include "objects/app/app.h"
 #include "objects/app/console.h"
+#include "objects/app/identity.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/arguments.h"
 #include "runtime/clients.h"
@@ -26,6 +27,7 @@ void QJSInitContextObjects(TZContext context) {
   QTZSysInit(context);
   QTZConsoleInit(context);
   QTZEventInit(context);
+  QTZIdentityInit(context);
 
   const NoEnableJSQuestion quiet;
   for (const auto& [name, className] : kAnnouncedObjects) {

@@ -1,0 +1,29 @@
+// The viewer's own settings, and what it knows about its user.
+#pragma once
+
+#include <cstdint>
+
+enum class AppPreference : uint8_t {
+  kHorizontalToolbar = 3,
+  kUserName = 20,  // A text, which cannot be set.
+  kOpenInPlace = 61,
+  kVerticalToolbar = 72,
+};
+
+// A setting uses the one field that suits it; a flag is a number.
+struct AppPreferenceValue {
+  int32_t number = 0;
+  const char* text = nullptr;  // UTF-8.
+};
+
+enum class IdentityField : uint32_t {
+  kLoginName = 0,
+  kName = 1,
+  kCorporation = 2,
+  kEmail = 3,
+  kDepartment = 4,
+  kTitle = 5,
+  kFirstName = 6,
+  kLastName = 7,
+  kCorporationAbbreviation = 8,
+};
