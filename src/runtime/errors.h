@@ -12,6 +12,8 @@ bool TZIsExceptionPending(TZContext context);
 // Copies the exception, which stays pending; false when there is none.
 QSBool TZGetPendingException(TZContext context, TZVal value);
 void TZClearPendingException(TZContext context);
+// Tells the context's reporters about it, as about an uncaught one, and clears it.
+void TZReportPendingException(TZContext context);
 
 // Makes an error of that type pending and answers 0. A datum that is not 0 adds to "extMessage":
 //   kRange                                  the parameter's number

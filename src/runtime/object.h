@@ -4,6 +4,9 @@
 // reference. Whatever takes a `temporary` argument hands out one reference.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "tezra/script.h"
 
 // Private data with a meaning for the runtime itself.
@@ -131,6 +134,8 @@ enum class TZAttributes {
 bool TZObjectDefine(TZObject object, TZVal key, TZVal value,
                     TZAttributes attributes = TZAttributes::kPlain);
 void TZObjectGetOwnData(TZObject object, TZVal key, TZVal result);
+// The names of its own enumerable properties, in their order. Runs no script either.
+std::vector<std::u16string> TZObjectGetOwnNames(TZObject object);
 
 // `arguments` is an array or null. TZObjectCall is an internal call that the user cannot abort.
 QSBool TZObjectCallEx(TZObject object, const char* name, TZObject arguments, TZVal result,

@@ -2,7 +2,9 @@
 #include "objects/doc/doc_object.h"
 
 #include "objects/app/app.h"
+#include "objects/app/global.h"
 #include "objects/doc/doc_members.h"
+#include "plugin/security/global_settings.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
 #include "tezra/owned.h"
@@ -41,6 +43,8 @@ TZObject QTZDocObjNew(PDDoc doc, bool create) {
   const TZContext context = doc && create ? TZGetPrivateContext() : nullptr;
   if (const auto known = s_objects.find(doc); known != s_objects.end()) return known->second;
   if (!context) return nullptr;
+  // Before any document has a script that could make the reading fail, as by using up the stack.
+  LoadGlobalSettings(nullptr);
 
   const TempScope scope(context);
   const TZObject object =
@@ -48,11 +52,13 @@ TZObject QTZDocObjNew(PDDoc doc, bool create) {
   TZObjectInitStandardClasses(context, object);
   TZObjectSetParent(object, nullptr);
   TZObjectSetPrivateData(object, kPDDocKey, doc);
+  TZObjectSetDestructProc(object, ReleaseSTokenProc);
   AddDocMembers(object);
   AddOwnApp(context, object);
 
   s_objects.emplace(doc, object);
   TZObjectAcquire(object);
+  ShareRunningSToken(object);
   TZClientAddTZObject(context, object, kDocClass);
   return object;
 }
@@ -66,6 +72,7 @@ void EndDocObject(PDDoc doc) {
     s_objects.erase(doc);
     TZObjectRelease(object);
   });
+  QTZGlobalPDDocDidClose(doc);
   MarkDead(object);
   TZObjectSetPrivateData(object, kPDDocKey, nullptr);
   TZClientTZObjectDestroy(TZObjectGetContext(object), object, kDocClass);

@@ -1,11 +1,13 @@
 // What happens when the application starts, idles and quits.
 #include "plugin/entry/life_cycle.h"
 
+#include "foundation/host_error.h"
 #include "foundation/local_strings.h"
 #include "foundation/notifications.h"
 #include "foundation/time_record.h"
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
+#include "objects/app/global.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
@@ -43,6 +45,7 @@ void JSAppDidInit() {
 }
 
 void QJSTerm() {
+  IgnoreErrors(QTZSaveGlobalVariables);
   QJSSetTerminatedFlag();
   TZContextDestroy(TZPeekPrivateContext());
   ForgetDocObjects();

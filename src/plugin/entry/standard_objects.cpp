@@ -3,6 +3,7 @@
 
 #include "objects/app/app.h"
 #include "objects/app/console.h"
+#include "objects/app/global.h"
 #include "objects/app/identity.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/arguments.h"
@@ -25,6 +26,7 @@ void QJSInitContextObjects(TZContext context) {
   const TZObject global = TZContextGetGlobalObject(context);
   QTZArgParseInit(context);
   QTZSysInit(context);
+  QTZGlobalInit(context, global);
   QTZConsoleInit(context);
   QTZEventInit(context);
   QTZIdentityInit(context);

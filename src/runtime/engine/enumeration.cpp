@@ -2,6 +2,7 @@
 #include <set>
 
 #include "runtime/engine/hooks.h"
+#include "runtime/engine/properties.h"
 #include "runtime/object.h"
 #include "tezra/unicode.h"
 
@@ -12,15 +13,8 @@ namespace {
 std::set<std::u16string> EnumerableNames(TZObject object) {
   std::set<std::u16string> names;
   JS::RootedObject current(cx, FaceOf(object));
-  JS::RootedValue name(cx);
   while (current && !JS_ObjectIsFunction(current)) {
-    JS::RootedIdVector ids(cx);
-    Sure(js::GetPropertyKeys(cx, current, JSITER_OWNONLY, &ids));
-    for (size_t i = 0; i < ids.length(); ++i) {
-      std::u16string units;
-      Sure(JS_IdToValue(cx, ids[i], &name) && ToUnits(object->context, name, units));
-      names.insert(std::move(units));
-    }
+    for (std::u16string& name : OwnNamesOf(current)) names.insert(std::move(name));
     Sure(JS_GetPrototype(cx, current, &current));
   }
   return names;
@@ -42,6 +36,22 @@ bool Enumerate(TZObject object, TZEnumProc proc, void* data, bool markedNames) {
 }
 
 }  // namespace
+
+std::vector<std::u16string> engine::OwnNamesOf(JS::HandleObject object) {
+  JS::RootedIdVector ids(cx);
+  Sure(js::GetPropertyKeys(cx, object, JSITER_OWNONLY, &ids));
+  std::vector<std::u16string> names(ids.length());
+  JS::RootedValue name(cx);
+  for (size_t i = 0; i < ids.length(); ++i) {
+    Sure(JS_IdToValue(cx, ids[i], &name) && ToUnits(nullptr, name, names[i]));
+  }
+  return names;
+}
+
+std::vector<std::u16string> TZObjectGetOwnNames(TZObject object) {
+  const JS::RootedObject backing(cx, BackingOf(object));
+  return OwnNamesOf(backing);
+}
 
 QSBool TZObjectEnum(TZObject object, TZEnumProc proc, void* data) {
   return Enumerate(object, proc, data, false);

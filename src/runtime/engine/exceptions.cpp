@@ -102,6 +102,11 @@ void engine::ReportPendingException(TZContext context) {
   JS::SetPendingExceptionStack(cx, thrown);
 }
 
+void TZReportPendingException(TZContext context) {
+  ReportPendingException(context);
+  TZClearPendingException(context);
+}
+
 void engine::SetToNewError(TZVal value, std::string_view message) {
   const ValueRealm realm(value->context);
   JS::RootedObject stack(cx);

@@ -9,6 +9,9 @@ namespace engine {
 bool GetOwnProperty(JS::HandleObject object, JS::HandleId id,
                     JS::MutableHandle<JS::PropertyDescriptor> property);
 
+// The names of its own enumerable properties, in the engine's order.
+std::vector<std::u16string> OwnNamesOf(JS::HandleObject object);
+
 // Changes the attributes of an own property, past the guard on members. False when it is permanent.
 bool Redefine(JS::HandleObject object, JS::HandleId id,
               JS::Handle<JS::PropertyDescriptor> property);

@@ -1,0 +1,146 @@
+// Reads and writes the source text of the settings object:
+//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL"}...},
+//     docs:[{PERM_ID:"HEX", CHANGING_ID:"HEX", GETS:[ORIGIN...]}...]})
+// where an ORIGIN is {scheme:"...", host:"..."}.
+#include "plugin/security/global_settings.h"
+
+#include <utility>
+
+#include "foundation/host_error.h"
+#include "foundation/percent_encoding.h"
+#include "hostdata/pdf/document_id.h"
+#include "plugin/scripts/folder_scripts.h"
+#include "runtime/context.h"
+#include "runtime/event.h"
+#include "runtime/script.h"
+#include "runtime/source_text.h"
+#include "runtime/typed_values.h"
+#include "tezra/unicode.h"
+
+namespace {
+
+// The private data of a document's object that says that it has its remembered sources.
+constexpr char kSourcesGivenKey[] = "SToken-GlobLoaded";
+
+bool s_fileWasRead = false;
+
+// The object in an own data property; null for anything else, and of null.
+template <class Key>
+TZObject OwnObject(TZObject object, const Key& key) {
+  if (!object) return nullptr;
+  const TZContext context = TZObjectGetContext(object);
+  const TZVal value = TZValCreate(context, kTemporary);
+  TZObjectGetOwnData(object, NewValue(context, key), value);
+  return TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
+}
+
+// Visits the objects among the own properties of an object or array, which may be null.
+template <class Visit>
+void ForEachEntry(TZObject container, Visit visit) {
+  if (!container) return;
+  for (const std::u16string& name : TZObjectGetOwnNames(container)) {
+    if (const TZObject entry = OwnObject(container, name)) visit(name, entry);
+  }
+}
+
+OriginSet ReadOrigins(TZObject array) {
+  OriginSet origins;
+  ForEachEntry(array, [&](const auto&, TZObject entry) {
+    origins.insert({OwnString(entry, "scheme"), OwnString(entry, "host")});
+  });
+  return origins;
+}
+
+void ReadSettings(TZObject settings) {
+  ProvenanceMap variables;
+  ForEachEntry(OwnObject(settings, "global"), [&](const std::u16string& name, TZObject entry) {
+    const auto url = QSTextGetURLCopy(CQSText::FromUtf8(OwnString(entry, "origin")).get());
+    variables[CQSText(name).PdfText()] = {url ? url.get() : "",
+                                          ReadOrigins(OwnObject(entry, "gets"))};
+  });
+  UpdateGlobalSecurityInfo(std::move(variables));
+
+  ForEachEntry(OwnObject(settings, "docs"), [](const auto&, TZObject entry) {
+    PDDocSecuritySet saved{OwnString(entry, "PERM_ID"), OwnString(entry, "CHANGING_ID"),
+                           ReadOrigins(OwnObject(entry, "GETS"))};
+    if (!saved.sources.empty()) gPDDSDeque.push_back(std::move(saved));
+  });
+}
+
+// The file runs in a context of its own, where no script has planted anything.
+void ReadSettingsFile() {
+  ScriptListing listing = ListScriptFolder(QVSpecialCategory::kUser);
+  if (!FindScript(listing, kGlobalSettingsScript)) return;
+
+  const OnExit restore([previous = TZGetExecScriptFlag()] { TZSetExecScriptFlag(previous); });
+  TZSetExecScriptFlag(true);
+  const Owned<TZContext, TZContextDestroy> context(QTZCreateTZContext(TZPeekPrivateContext(), {}));
+  const TempScope scope(context.get());
+  QTZEventInit(context.get());
+  const TZVal settings = ReadUserSettingsScript(context.get(), kGlobalSettingsScript);
+  if (TZValGetType(settings) == TZValType::kObject) ReadSettings(ValueAs<TZObject>(settings));
+}
+
+void GiveRememberedSources(PDDoc doc) {
+  const TZObject object = TZDocObjFromPDDoc(doc);
+  if (!object || GetPrivateNumber(object, kSourcesGivenKey)) return;
+  SetPrivateNumber(object, kSourcesGivenKey, true);
+
+  const std::string permanent = GetEncodedID(doc, PDDocIdElement::kPermanent);
+  const std::string changing = GetEncodedID(doc, PDDocIdElement::kChanging);
+  if (permanent.empty()) return;
+  for (const PDDocSecuritySet& saved : gPDDSDeque) {
+    if (saved.permanentID != permanent || saved.changingID != changing) continue;
+    for (const SchemeAndHost& origin : saved.sources) RecordDocSource(doc, origin);
+  }
+}
+
+TZObject NewOriginArray(TZContext context, const OriginSet& origins) {
+  const TZObject array = NewArray(context);
+  for (uint32_t index = 0; const SchemeAndHost& origin : origins) {
+    const TZObject entry = NewObject(context);
+    DefineProperty(entry, "scheme", origin.scheme);
+    DefineProperty(entry, "host", origin.host);
+    DefineProperty(array, index++, entry);
+  }
+  return array;
+}
+
+TZObject NewVariableTable(TZContext context, const ProvenanceMap& variables) {
+  const TZObject table = NewObject(context);
+  for (const auto& [name, provenance] : variables) {
+    const TZObject entry = NewObject(context);
+    DefineProperty(entry, "gets", NewOriginArray(context, provenance.gets));
+    // With its escapes decoded, a URL would not come back as the same bytes.
+    DefineProperty(entry, "origin", FromLatin1(provenance.origin));
+    DefineProperty(table, CQSText::FromPdfText(name), entry);
+  }
+  return table;
+}
+
+TZObject NewDocumentArray(TZContext context) {
+  const TZObject array = NewArray(context);
+  for (uint32_t index = 0; const PDDocSecuritySet& saved : gPDDSDeque) {
+    const TZObject entry = NewObject(context);
+    DefineProperty(entry, "PERM_ID", saved.permanentID);
+    DefineProperty(entry, "CHANGING_ID", saved.changingID);
+    DefineProperty(entry, "GETS", NewOriginArray(context, saved.sources));
+    DefineProperty(array, index++, entry);
+  }
+  return array;
+}
+
+}  // namespace
+
+void LoadGlobalSettings(PDDoc doc) {
+  if (!std::exchange(s_fileWasRead, true)) CatchHostError(ReadSettingsFile);
+  if (doc) GiveRememberedSources(doc);
+}
+
+std::string FormatGlobalSettings(TZContext context, const ProvenanceMap& variables) {
+  const TempScope scope(context);
+  const TZObject settings = NewObject(context);
+  if (!variables.empty()) DefineProperty(settings, "global", NewVariableTable(context, variables));
+  if (!gPDDSDeque.empty()) DefineProperty(settings, "docs", NewDocumentArray(context));
+  return std::string(MarkedText(TZValGetSource(NewValue(context, settings)).value()).Bytes());
+}
