@@ -9,6 +9,7 @@
 #include "plugin/entry/life_cycle.h"
 #include "runtime/exported/table.h"
 #include "tezra/plugin.h"
+#include "ui/console/window.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ QSBool PITezraInit() {
 
 QSBool PITezraUnload() {
   JSTerm();
+  DestroyConsoleWindow();
   mdTerm();
   ReleaseLocalStringSuites();
   return true;
