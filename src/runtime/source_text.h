@@ -9,9 +9,9 @@
 #include "tezra/script.h"
 
 // An expression that makes the value anew and does nothing else. It covers primitives other than
-// symbols, their wrappers, dates, patterns, errors, functions without their closures, and arrays and
-// plain objects of these. Nothing for any other value, for one with an accessor or a cycle, and for
-// a text of more than `limit` units.
+// symbols, their wrappers, dates, patterns, errors, functions without their closures, and arrays
+// and plain objects of these. Nothing for any other value, for one with an accessor or a cycle, and
+// for a text of more than `limit` units.
 std::optional<std::u16string> TZValGetSource(TZVal value, size_t limit = SIZE_MAX);
 
 // A string literal, in ASCII.

@@ -11,9 +11,11 @@ using FolderScripts = ScriptTest;
 
 TEST_F(FolderScripts, RunAtStartUpOnlyWhenOneIsInstalled) {
   const std::string tell = "console.println([event.type, event.name, event.targetName])";
-  for (const char* name : {"glob.js", "glob.settings.js", "debugger.js", "notes.txt"}) {
+  for (const char* name : {"glob.js", "debugger.js", "notes.txt"}) {
     AddUserScript(name, tell);
   }
+  // Read as settings, it has no console.
+  AddUserScript("glob.settings.js", "if (this.console) " + tell);
   EXPECT_EQ(Run({}).out, "");
 
   AddUserScript("a.JS", tell);

@@ -9,6 +9,7 @@
 #include "runtime/context.h"
 #include "runtime/members.h"
 #include "runtime/script.h"
+#include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 

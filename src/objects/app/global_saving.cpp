@@ -21,7 +21,8 @@ std::optional<std::string> LineOf(const std::u16string& name, TZVal value) {
   if (TZValGetType(value) == TZValType::kUndefined) return std::nullopt;
   const std::optional<std::u16string> source = TZValGetSource(value, kMostBytes);
   if (!source) return std::nullopt;
-  const std::u16string place = TZIsPlainName(name) ? u'.' + name : u'[' + TZQuoteString(name) + u']';
+  const std::u16string place =
+      TZIsPlainName(name) ? u'.' + name : u'[' + TZQuoteString(name) + u']';
   const std::u16string assignment = u"global" + place + u'=' + *source;
   return "try{eval((new String(" + ToUtf8(TZQuoteString(assignment)) + ")).valueOf());}catch(e){}";
 }

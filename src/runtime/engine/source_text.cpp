@@ -84,7 +84,7 @@ class SourceWriter {
 
   bool Append(std::u16string_view piece) { return (text_ += piece).size() <= limit_; }
 
-  bool WriteData(const Descriptor& property, size_t depth) {
+  bool WriteData(JS::Handle<JS::PropertyDescriptor> property, size_t depth) {
     return property.isDataDescriptor() && Write(property.value(), depth + 1);
   }
 
@@ -150,8 +150,8 @@ class SourceWriter {
   bool WriteError(JS::HandleObject error, size_t depth) {
     const JS::RootedId id(cx, KeyOf(u"message"));
     Descriptor message(cx);
-    const bool hasText = GetOwnProperty(error, id, &message) && message.hasValue() &&
-                         message.value().isString();
+    const bool hasText =
+        GetOwnProperty(error, id, &message) && message.hasValue() && message.value().isString();
     return WriteNew(error, hasText ? message.value().get() : JS_GetEmptyStringValue(cx), depth);
   }
 

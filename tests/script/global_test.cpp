@@ -1,0 +1,248 @@
+// The object `global`: who may touch a variable, who hears of it, and what outlasts a run.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+#include "tezra/unicode.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+const Outcome kRefused = Throws("NotAllowedError");
+
+class Global : public ScriptTest {
+ protected:
+  // Writes a file whose one script is this, and answers its path.
+  std::string Pdf(const std::string& name, const std::string& script) const {
+    PdfBuilder(1).Script("init", script).Write(Path(name));
+    return Path(name);
+  }
+
+  std::string Lines() const { return ReadFile(Path("home/JavaScripts/glob.js")); }
+  std::string Settings() const {
+    return ToUtf8(FromBigEndian(ReadFile(Path("home/JavaScripts/glob.settings.js"))));
+  }
+
+  // Makes each source a persistent variable, named v0, v1 and so on, in a document's script.
+  ProcessResult Keep(const std::vector<std::string>& sources) const {
+    std::vector<Row> rows;
+    for (const std::string& source : sources) {
+      const std::string name = "v" + std::to_string(rows.size());
+      rows.push_back(
+          {"global." + name + " = " + source + "; global.setPersistent('" + name + "', true)",
+           "undefined"});
+    }
+    return ExpectInDocument(rows);
+  }
+};
+
+TEST_F(Global, VariablesComeAndGo) {
+  ExpectInDocument({
+      {"global.a", "undefined"},
+      {"global.a = {n: 1}; global.a.n++; [global.a.n, 'a' in global]", "2,true"},
+      {"delete global.a; global.a", "undefined"},
+      {"delete global.a", Throws("GeneralError")},
+      {"global.setPersistent('a', true)", Throws("GeneralError")},
+      {"global.subscribe = 1", kRefused},
+      {"delete global.setPersistent", kRefused},
+  });
+  ExpectInFile("", {{"global.subscribe('a', function () {})", Throws("GeneralError")}});
+}
+
+TEST_F(Global, DocumentsAreKeptApart) {
+  AddUserScript("init.js", "global.installed = 1");
+  const std::string owner = Pdf("owner.pdf", "global.secret = 'key'");
+  const auto stranger = [&](const std::string& script, const Arguments& more = {}) {
+    Arguments arguments = {owner,
+                           Pdf("stranger.pdf", "try { console.println(" + script +
+                                                   ") } catch (e) { console.println(e.name) }")};
+    arguments.insert(arguments.end(), more.begin(), more.end());
+    return Run(arguments).out;
+  };
+  for (const char* attempt : {
+           "global.secret",
+           "global.installed",
+           "global.secret = 1",
+           "delete global.secret",
+           "global.setPersistent('secret', true)",
+           "Object.defineProperty(global, 'secret', {value: 1})",
+           "({__proto__: global, f() { return super.secret }}).f.call("
+           "Object.freeze({secret: 0}))",
+       }) {
+    EXPECT_EQ(stranger(attempt), "NotAllowedError\n") << attempt;
+  }
+  EXPECT_EQ(stranger("global.secret", {"--pref", "JSPrefs/EnableGlobalSecurity=false"}), "key\n");
+  EXPECT_EQ(stranger("1", {"-e", "global.secret"}), "1\nkey\n");
+}
+
+TEST_F(Global, ClosingItselfGainsADocumentNothing) {
+  const std::string thief = Pdf("thief.pdf", R"(
+      global.subscribe('go', () => {
+        closeDoc(true);
+        try { console.println(global.secret) } catch (e) { console.println(e.name) }
+      }))");
+  EXPECT_EQ(Run({thief, Pdf("owner.pdf", "global.secret = 1"), "-e", "void (global.go = 1)"}).out,
+            "NotAllowedError\n");
+}
+
+TEST_F(Global, SubscribersHearOfWrites) {
+  const auto run = ExpectInDocument({
+      {"var heard = []; global.subscribe('a', v => heard.push(v)); global.a = 1; global.a = 2; "
+       "heard",
+       "1,2"},
+      {"global.subscribe('a', v => heard.push(event.type + v)); global.a = 3; heard",
+       "1,2,Internal2,Internal3"},
+      {"global.subscribe('b', () => { throw Error('not the writer') }); global.b = 1", "1"},
+      {"global.subscribe('c', () => delete global.c); global.c = 1; global.c", "undefined"},
+  });
+  EXPECT_THAT(run.err, HasSubstr("not the writer"));
+}
+
+TEST_F(Global, SubscribersHearOnlyWhatTheyMayAndRunAsThemselves) {
+  const std::string listener = Pdf("listener.pdf", R"(
+      global.subscribe('news', v => {
+        console.println('heard ' + v);
+        for (const steal of [() => global.secret, () => identity.name]) {
+          try { steal() } catch (e) { console.println(e.name) }
+        }
+      }))");
+  const std::string writer = Pdf("writer.pdf", "global.secret = global.news = 1");
+  EXPECT_EQ(Run({listener, writer, "-e", "void (global.news = 2)"}).out,
+            "heard 2\nNotAllowedError\nNotAllowedError\n");
+}
+
+TEST_F(Global, SubscriberThatWasClosedMeanwhileIsSkipped) {
+  const std::string script = R"(
+      global.docs = (global.docs || []).concat(this);
+      global.subscribe('go', () => {
+        console.println('called');
+        for (const doc of global.docs.slice()) doc.closeDoc(true);
+      }))";
+  EXPECT_EQ(Run({Pdf("a.pdf", script), Pdf("b.pdf", script), "-e", "global.go = 1; global.go = 2",
+                 "--pref", "JSPrefs/EnableGlobalSecurity=false"})
+                .out,
+            "called\n2\n");
+}
+
+TEST_F(Global, ValuesComeBackAsTheyWere) {
+  // Each is written as the engine's `uneval` shows it.
+  const std::vector<std::string> values = {
+      "false",
+      "null",
+      "-0",
+      R"("q\"\\\r\n\u2028\xE9\uD800\x00")",
+      "[1, , (void 0), NaN, 5n, ,]",
+      R"(({a:{b:[]}, 'c d':"e"}))",
+      "(new Date(86400000))",
+      "(new Number(1.5))",
+      R"((new String("s")))",
+      R"(/a\/[/]/gi)",
+      "(function (x) { return x + 1 })",
+  };
+  EXPECT_EQ(Keep(values).err, "");
+  std::vector<Row> rows;
+  for (const std::string& value : values) {
+    rows.push_back({"uneval(global.v" + std::to_string(rows.size()) + ")", value});
+  }
+  ExpectInDocument(rows);
+  ExpectInDocument(rows);  // They are still persistent.
+
+  ExpectInDocument({{"delete global.v1; global.setPersistent('v2', false)", "undefined"}});
+  ExpectInDocument({{"[global.v0, 'v1' in global, 'v2' in global]", "false,false,false"}});
+}
+
+TEST_F(Global, NamesAndPatternsAreNeverCode) {
+  const std::string names =
+      R"(['a=0;console.println("ran");b', '"\\\n', '__proto__', '', 'é', '日本', '\ud800'])";
+  ExpectInDocument(
+      {{"for (const n of " + names + ") { global[n] = {[n]: n}; global.setPersistent(n, true) }",
+        "undefined"}});
+  Keep({R"(new RegExp('a/;console.println("ran");/b'))", "new RangeError('far')"});
+  const auto run = ExpectInDocument(
+      {{names + ".map(n => Object.keys(global[n])[0] === n && global[n][n] === n).indexOf(false)",
+        "-1"},
+       {"global.v0 instanceof Object.getPrototypeOf(this).RegExp", "true"},
+       {"global.v1", "RangeError: far"}});
+  EXPECT_EQ(run.out + run.err, "");
+}
+
+TEST_F(Global, SavingRunsNoScriptAndTellsWhatItLeavesOut) {
+  const std::vector<std::string> unwritable = {
+      "({get a() { console.println('ran') }})",
+      "class { static { console.println('made') } }",
+      "({method() {}}).method",
+      "(a => a.self = a)({})",
+      "new Array(4e9)",
+      "new Map()",
+      "this",
+      "undefined",
+      "'x'.repeat(5000)",
+  };
+  std::vector<std::string> sources = unwritable;
+  sources.push_back("[{toSource: () => 'evil()'}]");
+  const auto run = Keep(sources);
+  EXPECT_EQ(run.out, "made\n");
+  for (size_t i = 0; i < unwritable.size(); ++i) {
+    EXPECT_THAT(run.err, HasSubstr("\"v" + std::to_string(i) + "\" was not saved")) << sources[i];
+  }
+  EXPECT_EQ(Lines(),
+            R"js(try{eval((new String("global.v9=[{toSource:(() => 'evil()')}]")).valueOf());})js"
+            "catch(e){}\r\n");
+}
+
+TEST_F(Global, OnlyTheLineThatDoesNotFitIsLeftOut) {
+  EXPECT_EQ(Keep({"'a'.repeat(3000)", "'b'.repeat(3000)", "'c'"}).err,
+            "The global variable \"v1\" was not saved: there is no room left in glob.js.\n");
+  ExpectInDocument({{"[global.v0.length, global.v1, global.v2]", "3000,,c"}});
+}
+
+TEST_F(Global, FailedSaveIsTold) {
+  WriteFile(Path("home/JavaScripts"), "not a folder");
+  EXPECT_EQ(Run({"-e", "1"}).err, "");
+  EXPECT_THAT(Keep({"1"}).err, HasSubstr("glob.js: the persistent global variables could not be"));
+}
+
+TEST_F(Global, OwnerIsRememberedWhateverAStrangerTries) {
+  const std::string owner = Pdf("café 1.pdf", R"(
+      global.runs = (global.runs || 0) + 1;
+      global.setPersistent('runs', true);
+      console.println(global.runs))");
+  const std::string stranger = Pdf("stranger.pdf", R"(
+      for (const prototype of [Object.prototype, Object.getPrototypeOf(this).Object.prototype]) {
+        for (const name of ['docs', 'gets', 'origin', '0']) {
+          Object.defineProperty(prototype, name, {get() { console.println('ran') }});
+        }
+      }
+      // The first touch comes with hardly any stack left.
+      (function dive() { try { dive() } catch (e) { global.other } })();
+      try { global.runs = 10 } catch (e) { console.println(e.name) })");
+  EXPECT_EQ(Run({owner}).out, "1\n");
+  EXPECT_EQ(Run({"-e", "global.runs"}).out, "1\n");
+  EXPECT_EQ(Run({stranger}).out, "NotAllowedError\n");
+  EXPECT_EQ(Run({owner}).out, "2\n");
+}
+
+TEST_F(Global, OlderFilesLoadAndSourcesTravelWithValues) {
+  const std::string reader = Pdf("reader.pdf", R"(
+      global.copy = global.old + 1;
+      global.setPersistent('copy', true))");
+  const std::string saved = Path("saved.pdf");
+  Run({reader, "-o", saved});
+  const std::string ids = Run({saved, "-e", "docID.join('\", CHANGING_ID:\"')"}).out;
+  const std::string docs =
+      "docs:[{PERM_ID:\"" + ids.substr(0, ids.size() - 1) +
+      R"(", GETS:[{scheme:"https", host:"b.test"}]}, )"
+      R"({PERM_ID:"AA", CHANGING_ID:"BB", GETS:[{scheme:"ftp", host:"c"}]}]}))";
+  AddUserScript("glob.js", R"js(try{eval((new String("global.old=(new Number(4))")).valueOf());})js"
+                           "catch(e){}\r\n");
+  AddUserScript("glob.settings.js",
+                R"(({global:{old:{gets:[{scheme:"http", host:"a.test"}], origin:"file://)" + saved +
+                    "\"}}, " + docs);
+
+  EXPECT_EQ(Run({saved, "-e", "global.copy"}).out, "5\n");
+  EXPECT_THAT(Settings(), HasSubstr(R"(copy:{gets:[{scheme:"http", host:"a.test"}, )"
+                                    R"({scheme:"https", host:"b.test"}])"));
+  EXPECT_THAT(Settings(), HasSubstr(docs));
+}
+
+}  // namespace
