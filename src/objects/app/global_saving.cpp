@@ -33,6 +33,10 @@ void ReportLeftOut(const std::u16string& name, const std::string& reason) {
                         " was not saved: " + reason + ".\n");
 }
 
+void ReportFailure(const std::string& file) {
+  PrintErrorToJSConsole(file + ": the persistent global variables could not be saved.\n");
+}
+
 std::string FormatLines(const ProvenanceMap& persistent) {
   std::string lines;
   size_t room = kMostBytes;
@@ -60,22 +64,10 @@ void SaveGlobalFile(std::string_view bytes, const char* fileName, bool hasConten
   const bool exists = path.isExistingFile();
   if (exists && LoadJSFileFromQSPathName(path, /*appendNewline=*/false) == bytes) return;
   const bool saved = path && SaveJSFileFromQSPathName(path, bytes);
-  if (!saved && (hasContent || exists)) {
-    PrintErrorToJSConsole((path ? path.diPath() : fileName) +
-                          ": the persistent global variables could not be saved.\n");
-  }
+  if (!saved && (hasContent || exists)) ReportFailure(path ? path.diPath() : fileName);
 }
 
-}  // namespace
-
-void QTZSaveGlobalVariables() {
-  const TZContext context = TZPeekPrivateContext();
-  if (!context) return;
-  const OnExit forget([] {
-    while (!s_GlobalVariables.empty()) DeleteGlobalVariable(s_GlobalVariables.begin()->first);
-    gPDDSDeque.clear();
-  });
-
+void SaveBothFiles(TZContext context) {
   LoadGlobalSettings(nullptr);
   ProvenanceMap persistent;
   for (const auto& [name, variable] : s_GlobalVariables) {
@@ -85,4 +77,21 @@ void QTZSaveGlobalVariables() {
   const std::string settings = FormatGlobalSettings(context, persistent);
   SaveGlobalFile(lines, kGlobalsScript, !lines.empty());
   SaveGlobalFile(settings, kGlobalSettingsScript, !lines.empty() || !gPDDSDeque.empty());
+}
+
+}  // namespace
+
+void QTZSaveGlobalVariables() {
+  const TZContext context = TZPeekPrivateContext();
+  if (!context) return;
+  // Making the texts fails when scripts have used up the engine's memory.
+  bool finished = false;
+  IgnoreErrors([&] {
+    SaveBothFiles(context);
+    finished = true;
+  });
+  if (!finished) ReportFailure(kGlobalsScript);
+
+  while (!s_GlobalVariables.empty()) DeleteGlobalVariable(s_GlobalVariables.begin()->first);
+  gPDDSDeque.clear();
 }

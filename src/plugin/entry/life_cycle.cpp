@@ -1,7 +1,6 @@
 // What happens when the application starts, idles and quits.
 #include "plugin/entry/life_cycle.h"
 
-#include "foundation/host_error.h"
 #include "foundation/local_strings.h"
 #include "foundation/notifications.h"
 #include "foundation/time_record.h"
@@ -45,7 +44,7 @@ void JSAppDidInit() {
 }
 
 void QJSTerm() {
-  IgnoreErrors(QTZSaveGlobalVariables);
+  QTZSaveGlobalVariables();
   QJSSetTerminatedFlag();
   TZContextDestroy(TZPeekPrivateContext());
   ForgetDocObjects();
