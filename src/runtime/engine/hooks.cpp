@@ -18,6 +18,8 @@ bool Serves(const PreciseMember& member, Access access) {
 // Called without an object, it takes the scope that it was made in.
 template <Access kAccess>
 bool RunMember(TZContext context, PreciseMember& own, TZObject& self, const JS::CallArgs& args) {
+  if (!args.thisv().isObject() && !args.thisv().isNullOrUndefined())
+    throw ScriptError::Type("this");
   const JS::RootedObject receiver(cx, args.thisv().isObject()
                                           ? &args.thisv().toObject()
                                           : JS::GetNonCCWObjectGlobal(&args.callee()));

@@ -99,22 +99,23 @@ JS::Value Ask(const char* question, JS::Value primitive = JS::UndefinedValue()) 
   return JS::NullValue();
 }
 
-// Whether a script function called the running native itself, rather than by handing it to a
-// standard method such as `forEach`, whose arguments it may not have chosen.
-bool IsCalledDirectly() {
-  if (!IsCalledByScript()) return false;
+// Whether a script function called the running native itself.
+bool IsCalledDirectly() { return IsCalledByScript() && !IsCalledByStandardMethod(); }
+
+}  // namespace
+
+bool IsCalledByStandardMethod() {
   JS::RootedObject frame(cx);
   JS::RootedString source(cx);
   bool isBuiltIn = true;
-  if (!JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(1))) ||
-      JS::GetSavedFrameSource(cx, nullptr, frame, &source) != JS::SavedFrameResult::Ok ||
-      !JS_StringEqualsLiteral(cx, source, "self-hosted", &isBuiltIn)) {
-    JS_ClearPendingException(cx);
+  if (JS::CaptureCurrentStack(cx, &frame, JS::StackCapture(JS::MaxFrames(1)))) {
+    if (!frame) return false;
+    JS::GetSavedFrameSource(cx, nullptr, frame, &source);
+    if (JS_StringEqualsLiteral(cx, source, "self-hosted", &isBuiltIn)) return isBuiltIn;
   }
-  return !isBuiltIn;
+  JS_ClearPendingException(cx);
+  return true;
 }
-
-}  // namespace
 
 bool IsDocumentCodeOnStack() { return DocumentCodeExists() && !Ask("isUserStack").isTrue(); }
 

@@ -115,7 +115,9 @@ void InstallJobQueue() {
 }  // namespace engine
 
 bool TZIsExecutingImplicitFunction(TZContext context) {
-  return context && (engine::NativeCall::IsImplicit() || engine::IsDocumentCodeOnStack());
+  using namespace engine;
+  return context && (NativeCall::IsImplicit() || IsDocumentCodeOnStack() ||
+                     (DocumentCodeExists() && IsCalledByStandardMethod()));
 }
 
 QSBool TZIsInternalCall() { return engine::NativeCall::IsInternal(); }

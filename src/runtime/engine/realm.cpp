@@ -1,4 +1,4 @@
-// Making a realm safe: what is removed from it, and the `bind` that replaces the engine's.
+// Making a realm safe: what is removed from it, and the functions that replace the engine's.
 #include "runtime/engine/realm.h"
 
 #include <js/CallAndConstruct.h>
@@ -108,6 +108,27 @@ bool Bind(JSContext*, unsigned argc, JS::Value* vp) {
   return CallHelper(byUser ? Origin::kUser : Origin::kDocument, "bind", parts, args.rval());
 }
 
+// The engine's `stringify` leaves no frame either, and hands a `toJSON` member a key of the
+// object's choosing. Ours calls it as native code calls any conversion.
+bool Stringify(JSContext*, unsigned argc, JS::Value* vp) {
+  const JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  const JS::RootedValue standard(cx, js::GetFunctionNativeReserved(&args.callee(), 0));
+  NativeCall call(NativeCall::CurrentContext(), NativeCall::Kind::kConversion);
+  return call.Finish(JS::Call(cx, args.thisv(), standard, args, args.rval()));
+}
+
+bool ReplaceStringify() {
+  JS::RootedObject json(cx);
+  JS::RootedValue standard(cx);
+  if (!JS_GetClassObject(cx, JSProto_JSON, &json) ||
+      !JS_GetProperty(cx, json, "stringify", &standard)) {
+    return false;
+  }
+  JSFunction* ours = js::DefineFunctionWithReserved(cx, json, "stringify", Stringify, 3, 0);
+  if (ours) js::SetFunctionNativeReserved(JS_GetFunctionObject(ours), 0, standard);
+  return ours;
+}
+
 bool Harden(JS::HandleObject global) {
   for (const char* name : kRemovedGlobals) {
     if (!JS_DeleteProperty(cx, global, name)) return false;
@@ -116,7 +137,7 @@ bool Harden(JS::HandleObject global) {
   if (!helpers) return false;
   JS::SetReservedSlot(global, kHelpersSlot, JS::ObjectValue(*helpers));
   const JS::RootedObject functionPrototype(cx, JS::GetRealmFunctionPrototype(cx));
-  return JS_DefineFunction(cx, functionPrototype, "bind", Bind, 1, 0);
+  return JS_DefineFunction(cx, functionPrototype, "bind", Bind, 1, 0) && ReplaceStringify();
 }
 
 }  // namespace

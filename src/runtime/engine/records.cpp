@@ -1,6 +1,7 @@
 // The life of object records: references, anchors, collection and destruct procedures.
 #include "runtime/engine/records.h"
 
+#include <js/MemoryFunctions.h>
 #include <js/Proxy.h>
 #include <js/WeakMap.h>
 
@@ -15,6 +16,10 @@
 
 namespace engine {
 namespace {
+
+// What the collector is told that an anchor holds on to, so that it runs often enough: the record,
+// and about as much again in private data and members.
+constexpr size_t kBytesPerRecord = 2 * sizeof(_s_TZObjectRec);
 
 CFastPool<_s_TZObjectRec, 127> s_pool;
 mozilla::LinkedList<_s_TZObjectRec> s_anchored;
@@ -52,6 +57,7 @@ void Link(TZObject object, JSObject* anchor, JSObject* face) {
   object->anchor = anchor;
   JS::SetReservedSlot(anchor, kRecordSlot, JS::PrivateValue(object));
   JS::SetReservedSlot(anchor, kFaceSlot, JS::ObjectValue(*face));
+  JS::AddAssociatedMemory(anchor, kBytesPerRecord, JS::MemoryUse::Embedding1);
   if (!object->isInList()) s_anchored.insertBack(object);
 }
 
@@ -96,6 +102,8 @@ void MaterializeArguments(TZObject object) {
 const js::ClassExtension kAnchorExtension{AnchorMoved};
 
 void FinalizeAnchor(JS::GCContext*, JSObject* anchor) {
+  if (JS::GetReservedSlot(anchor, kFaceSlot).isUndefined()) return;
+  JS::RemoveAssociatedMemory(anchor, kBytesPerRecord, JS::MemoryUse::Embedding1);
   if (const TZObject object = RecordInSlot(anchor)) Retire(object);
 }
 
