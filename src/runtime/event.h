@@ -5,6 +5,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <vector>
 
 #include "tezra/script.h"
@@ -78,6 +79,7 @@ class [[nodiscard]] PushedEvent {
 class EventList {
  public:
   EventList(std::initializer_list<EventKind> kinds) : kinds_(kinds) {}
+  explicit EventList(std::span<const EventKind> kinds) : kinds_(kinds.begin(), kinds.end()) {}
   operator const TZEventPair*() const;
 
  private:

@@ -4,6 +4,7 @@
 #include <span>
 
 #include "runtime/event.h"
+#include "tezra/host/permissions.h"
 #include "tezra/script.h"
 
 namespace JSSec {
@@ -19,8 +20,8 @@ struct Class {
   };
 
   struct PermEntry {
-    int32_t object;
-    int32_t operation;
+    PermissionObject object;
+    PermissionOperation operation;
     bool continueWhenRefused = false;
   };
 

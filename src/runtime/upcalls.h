@@ -31,8 +31,8 @@ extern const std::span<const JSSec::Class> SecurityStructs;
 
 namespace JSSec {
 
-// Whether a member may run; if not, an error is pending. `restriction` may be null for a call whose
-// row restricts only arguments, and `arguments` is null unless it is a call.
+// Whether a member may run; if not, an error is pending or thrown. `restriction` may be null for a
+// call whose row restricts only arguments, and `arguments` is null unless it is a call.
 bool enforceRestrictions(Class::BaseDocType baseDoc, const Class::Property& row,
                          const Class::Restriction* restriction, TZObject object, const char* member,
                          TZObject arguments);

@@ -5,6 +5,7 @@
 #include "runtime/clients.h"
 #include "runtime/context.h"
 #include "tezra/host/application.h"
+#include "tezra/host/capability.h"
 
 namespace {
 
@@ -16,9 +17,11 @@ constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom
 void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
       kAppAlertMembers,
+      kAppTrustMembers,
       kAppViewerMembers,
   };
   for (const MemberList members : topics) AddMembers(app, members);
+  if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);
 }
 
 TZObject NewConstants(TZContext context) {

@@ -6,6 +6,9 @@
 
 extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
+extern const MemberList kAppTrustMembers;
+// Only for a host that has the capability table.
+extern const MemberList kAppIntrospectionMembers;
 
 // The window of the running script's document; null without either.
 QVDoc RunningWindow();

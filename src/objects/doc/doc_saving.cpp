@@ -5,8 +5,8 @@
 #include "foundation/local_strings.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "objects/script_path.h"
 #include "plugin/security/path_safety.h"
+#include "plugin/security/script_path.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 

@@ -3,6 +3,7 @@
 
 #include "objects/app/app.h"
 #include "objects/app/console.h"
+#include "objects/app/feat.h"
 #include "objects/app/global.h"
 #include "objects/app/identity.h"
 #include "plugin/scripts/run_with_event.h"
@@ -30,6 +31,7 @@ void QJSInitContextObjects(TZContext context) {
   QTZConsoleInit(context);
   QTZEventInit(context);
   QTZIdentityInit(context);
+  QTZFeatInit();
 
   const NoEnableJSQuestion quiet;
   for (const auto& [name, className] : kAnnouncedObjects) {

@@ -1,5 +1,5 @@
 // Chooses the file system and the base of a script's path.
-#include "objects/script_path.h"
+#include "plugin/security/script_path.h"
 
 #include "foundation/atoms.h"
 #include "foundation/file.h"
