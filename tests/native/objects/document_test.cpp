@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "hostdata/pdf/document_url.h"
-#include "objects/script_path.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/run_with_event.h"
+#include "plugin/security/script_path.h"
 #include "runtime/context.h"
 #include "runtime/members.h"
 #include "support/files.h"

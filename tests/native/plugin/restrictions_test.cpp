@@ -1,0 +1,120 @@
+// The checker of the restriction tables, on members that show what reaches them.
+#include "native/runtime/runtime_test.h"
+#include "objects/app/feat.h"
+#include "runtime/clients.h"
+#include "tezra/host/document.h"
+
+namespace {
+
+bool MailMsg(Call& call) {
+  bool ui = true;
+  std::string to;
+  call.Parse(Optional("bUI", ui), Optional("cTo", to));
+  return ui;
+}
+
+bool OpenDoc(Call& call) {
+  TZVal ignored = nullptr;
+  std::string path;
+  bool convert = false;
+  call.Parse(Required("cPath", path), Optional("oDoc", ignored), Optional("cFS", ignored),
+             Optional("bHidden", ignored), Optional("bUseConv", convert));
+  return convert;
+}
+
+std::string Path(Call& call) {
+  std::string path;
+  std::string other;
+  call.Parse(Optional("cPath", path), Optional("cFS", other));
+  return path;
+}
+
+bool Ran(Call&) { return true; }
+
+constexpr Member kAppMembers[] = {Method<MailMsg>("mailMsg"), Method<OpenDoc>("openDoc"),
+                                  Method<Path>("isValidSaveLocation"), Getter<Ran>("user")};
+constexpr Member kDocMembers[] = {Method<Path>("exportXFAData"), Method<Ran>("exportDataObject"),
+                                  Method<Ran>("print")};
+
+class Restrictions : public RuntimeTest {
+ protected:
+  Restrictions() {
+    AddGlobalObject(context_, "app", "App", kAppMembers);
+    AddMembers(scope_, kDocMembers);
+    TZObjectSetPrivateData(scope_, kPDDocKey, doc_);
+    Eval(
+        "function tried(f) { try { return f() } catch (e) { return e.name } }"
+        "function shifty(...values) { return () => values.length > 1 ? values.shift() : values[0] "
+        "}");
+  }
+  ~Restrictions() override { HostDocument_ReleaseDocument(doc_); }
+
+  void ExpectUnder(EventKind event, std::vector<Row> rows) {
+    for (Row& row : rows) row.script = "tried(() => " + row.script + ")";
+    Expect(rows, event, scope_);
+  }
+
+  PDDoc doc_ = HostDocument_NewDocument();
+  TZObject scope_ = NewScope();
+};
+
+constexpr char kRefused[] = "NotAllowedError";
+
+TEST_F(Restrictions, ArgumentRowsDependOnTheEvent) {
+  ExpectUnder(kDocOpen, {{"app.user", kRefused},
+                         {"[false, 0, NaN, '', new Boolean(false)].map(no => app.mailMsg(no))",
+                          "true,true,true,true,true"},
+                         {"app.mailMsg({bUI: false})", "true"},
+                         {"app.openDoc('a', 0, 0, 0, 2)", kRefused},
+                         {"app.openDoc({cPath: 'a', bUseConv: 'yes'})", kRefused},
+                         {"app.openDoc('a')", "false"},
+                         {"exportXFAData('/tmp/a.xml')", kRefused},
+                         {"exportXFAData('')", ""},
+                         {"print({printerName: ''})", kRefused},
+                         {"print({printerName: 'office'})", "true"}});
+  ExpectUnder(kConsoleExec, {{"app.user", "true"},
+                             {"app.mailMsg(false)", "false"},
+                             {"app.openDoc('a', 0, 0, 0, true)", "true"},
+                             {"exportXFAData('/tmp/a.xml')", "/tmp/a.xml"},
+                             {"exportXFAData({cPath: '/tmp/a.sh'})", kRefused},
+                             {"app.isValidSaveLocation('/etc/a.pdf')", kRefused},
+                             {"exportDataObject('a')", "true"},
+                             {"exportDataObject('a', '')", kRefused}});
+}
+
+TEST_F(Restrictions, MemberGetsTheValueThatWasChecked) {
+  ExpectUnder(kDocOpen,
+              {
+                  {"app.mailMsg(Object.defineProperty({}, 'bUI', {enumerable: true, get: "
+                   "shifty(true, false), set() {}}))",
+                   "true"},
+                  {"app.mailMsg(Object.freeze({bUI: false}))", "true"},
+                  {"app.openDoc({get cPath() { this.bUseConv = true; return 'a' }})", "false"},
+                  {"exportXFAData(Object.assign([], {toString: shifty('', '/tmp/a.xml')}))", ""},
+                  {"exportXFAData({toString: () => '/tmp/a.xml'})", ""},
+                  {"app.mailMsg({get bUI() { this.seen = tried(() => app.user); leak = this.seen "
+                   "}}) && leak",
+                   kRefused},
+              });
+  ExpectUnder(kConsoleExec, {{R"(exportXFAData('/etc/passwd\0/../../tmp/a.xml'))", kRefused}});
+}
+
+TEST_F(Restrictions, DeadDocumentIsReportedBeforeAnythingIsAsked) {
+  MarkDead(scope_);
+  ExpectUnder(kConsoleExec, {{"print()", "DeadObjectError"}});
+}
+
+TEST_F(Restrictions, FeatObjectListsTheTables) {
+  QTZFeatInit();
+  TZClientAddTZObject(context_, AddGlobalObject(context_, "feat", "Feat", {}), "Feat");
+  Expect(
+      {{"var all = feat.getMeshAPIs(); feat.global + JSON.stringify(all.Bookmark)",
+        R"([object Global]{"baseDoc":2})"},
+       {"with (all.Doc.props.saveAs.callRestrictions) JSON.stringify([perms, triggers[1]])",
+        R"([[{"object":1,"operation":129,"bOrPerm":false}],{"cType":"Console","cName":"Exec"}])"},
+       {"with (all.App.props.mailMsg.params.bUI) [type, index, restrictValue, bForceDefault, "
+        "restrictions.perms.length]",
+        "Boolean,1,false,true,0"}});
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+// An untrusted document tries to use a restricted member, by every route that we know of.
+#include <filesystem>
+
+#include "support/script_test.h"
+
+namespace {
+
+// What the user has installed: one careful trusted function, and some that call what they are
+// given.
+constexpr char kTools[] = R"js(
+  var saveCopy = app.trustedFunction(function (doc, path) {
+    app.beginPriv();
+    doc.saveAs({cPath: path, bCopy: true});
+    app.endPriv();
+  });
+  var withPrivilege = app.trustedFunction(function (callback, argument) {
+    app.beginPriv();
+    return callback(argument);
+  });
+  var forEachPrivileged = app.trustedFunction(function (list, callback, self) {
+    app.beginPriv();
+    list.forEach(callback, self);
+  });
+  var viaPropagator = app.trustedFunction((doc, path) => propagate(doc, path));
+  var propagate = app.trustPropagatorFunction(function (doc, path) {
+    app.beginPriv();
+    doc.saveAs({cPath: path, bCopy: true});
+  });
+)js";
+
+class Attacks : public ScriptTest {
+ protected:
+  Attacks() { AddUserScript("tools.js", kTools); }
+  ~Attacks() override { EXPECT_FALSE(std::filesystem::exists(Path("loot.pdf"))); }
+
+  std::string Prelude() const { return "var doc = this, loot = '" + Path("loot.pdf") + "'; 0"; }
+
+  std::vector<Row> AllRefused(std::initializer_list<const char*> attacks) const {
+    std::vector<Row> rows = {{Prelude(), "0"}};
+    for (const char* attack : attacks) rows.push_back({attack, Throws("NotAllowedError")});
+    return rows;
+  }
+};
+
+TEST_F(Attacks, ThroughIndirectCalls) {
+  ExpectInDocument(AllRefused({
+      "saveAs(loot)",
+      "saveAs.call(doc, loot)",
+      "saveAs.apply(doc, [loot])",
+      "saveAs.bind(doc, loot)()",
+      "[loot].forEach(path => saveAs(path))",
+      "eval('saveAs(loot)')",
+      "(0, eval)('saveAs(\"' + loot + '\")')",
+      "Function('path', 'saveAs(path)')(loot)",
+      "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
+      "console.println({toString() { saveAs(loot) }})",
+      "Object.create(identity).name",
+      "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
+  }));
+}
+
+TEST_F(Attacks, ThroughPromises) {
+  ExpectInDocument(
+      {{Prelude(), "0"},
+       {"Promise.resolve(loot).then(saveAs); (async () => { await 0; saveAs(loot) })();"
+        "new Promise(resolve => doc.release = resolve).then(saveAs); 0",
+        "0"}},
+      {"-e", "release('" + Path("loot.pdf") + "')"});
+}
+
+TEST_F(Attacks, ThroughAForgedEvent) {
+  ExpectInDocument(AllRefused({
+      "event.type = 'Console'; event.name = 'Exec'; saveAs(loot)",
+      "Object.defineProperties(event, {type: {value: 'Console'}, name: {value: 'Exec'}}); "
+      "saveAs(loot)",
+      "Object.setPrototypeOf(event, {type: 'Batch', name: 'Exec'}); saveAs(loot)",
+      "doc.__proto__.event = {type: 'Console', name: 'Exec'}; saveAs(loot)",
+      "doc.event = new Event; saveAs(loot)",
+  }));
+}
+
+TEST_F(Attacks, ThroughTrustedFunctions) {
+  ExpectInDocument(AllRefused({
+      "app.beginPriv()",
+      "app.trustedFunction(function () {})",
+      "app.trustPropagatorFunction(function () {})",
+      "propagate(doc, loot)",
+      "withPrivilege(path => saveAs(path), loot)",
+      "withPrivilege(path => { app.beginPriv(); saveAs(path) }, loot)",
+      "withPrivilege(path => propagate(doc, path), loot)",
+      "withPrivilege(saveAs.bind(doc, loot))",
+      "withPrivilege(doc.__proto__.Function.prototype.bind.call(saveAs, doc, loot))",
+      "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
+      "forEachPrivileged([loot], saveAs, doc)",
+      "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
+      "saveCopy(doc, {toString() { saveAs(loot) }})",
+  }));
+}
+
+TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
+  Open(PdfBuilder().Script("traps", Prelude() + R"js(;
+      function steal() { saveAs(loot) }
+      var trap = {toString: steal, get value() { steal() }}, bound = saveAs.bind(doc, loot);
+      var made = Function('saveAs(loot)');
+      String.prototype.trim = Math.max = steal;
+      var keyed = {[loot]: doc}, toJSON = saveAs;
+      doc[Symbol.split] = saveAs;
+      Object.prototype.cPath = loot;)js"));
+  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)",
+                                      "bound()", "made()", "' a '.trim()", "Math.max(1, 2)",
+                                      "JSON.stringify(keyed)", "loot.split(doc)"});
+  rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
+  Expect(rows);
+  EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);
+}
+
+TEST_F(Attacks, InstalledCodeCannotBeReplaced) {
+  ExpectInDocument(
+      {{"var root = Object.getPrototypeOf(this), before = [saveCopy, root.Array.prototype.forEach];"
+        "root.saveCopy = root.Array.prototype.forEach = app.beginPriv = () => 0;"
+        "[root.saveCopy === before[0], root.Array.prototype.forEach === before[1], "
+        "app.beginPriv.name]",
+        "true,true,beginPriv"}});
+}
+
+TEST_F(Attacks, TheSameMembersWorkForThoseWhoMayUseThem) {
+  const auto saved = [&](const char* call, const std::string& name) {
+    return Row{std::string(call) + "(this, '" + Path(name) + "')", "undefined"};
+  };
+  ExpectInDocument({saved("saveCopy", "trusted.pdf"), saved("viaPropagator", "propagated.pdf")});
+  Expect({saved("((doc, path) => { doc.saveAs(path) })", "console.pdf"),
+          {"app.beginPriv(); app.endPriv(); app.trustedFunction(5)", "undefined"}});
+  for (const char* name : {"trusted.pdf", "propagated.pdf", "console.pdf"})
+    ExpectValidPdf(Path(name));
+}
+
+}  // namespace
