@@ -3,6 +3,7 @@
 
 #include "runtime/members.h"
 
+extern const MemberList kDocBookmarkMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;

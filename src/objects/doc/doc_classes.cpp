@@ -1,0 +1,6 @@
+// Starts the classes of the things that documents hold.
+#include "objects/doc/doc_classes.h"
+
+#include "objects/doc/bookmark/bookmark.h"
+
+void QTZDocClassesInit() { QTZBookmarkInit(); }
