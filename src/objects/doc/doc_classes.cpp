@@ -2,5 +2,9 @@
 #include "objects/doc/doc_classes.h"
 
 #include "objects/doc/bookmark/bookmark.h"
+#include "objects/doc/dataobject/data_object.h"
 
-void QTZDocClassesInit() { QTZBookmarkInit(); }
+void QTZDocClassesInit() {
+  QTZBookmarkInit();
+  QTZDataObjectInit();
+}

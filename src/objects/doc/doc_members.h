@@ -4,6 +4,7 @@
 #include "runtime/members.h"
 
 extern const MemberList kDocBookmarkMembers;
+extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;
