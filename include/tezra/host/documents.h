@@ -12,6 +12,13 @@ using PDAction = CosObj;
 using PDAnnot = CosObj;
 using PDBookmark = CosObj;
 using PDNameTree = CosObj;
+// An optional content configuration.
+using PDOCConfig = CosObj;
+
+using PDOCContext = struct _t_PDOCContext*;
+using PDOCG = struct _t_PDOCG*;
+// Answers whether to go on.
+using PDOCGEnumProc = bool (*)(PDOCG group, void* clientData);
 
 // The bits of a document's flags. A save that is not a copy clears all three.
 enum PDDocFlag : uint32_t {

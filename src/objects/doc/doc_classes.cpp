@@ -3,8 +3,10 @@
 
 #include "objects/doc/bookmark/bookmark.h"
 #include "objects/doc/dataobject/data_object.h"
+#include "objects/doc/ocg/ocg.h"
 
 void QTZDocClassesInit() {
   QTZBookmarkInit();
   QTZDataObjectInit();
+  QTZOptContInit();
 }

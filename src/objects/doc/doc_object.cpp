@@ -17,7 +17,7 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,
+      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,   kDocOCGMembers,
       kDocSavingMembers,   kDocStateMembers,      kDocWindowMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
