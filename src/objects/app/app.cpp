@@ -19,6 +19,7 @@ void AddAppMembers(TZObject app) {
       kAppAlertMembers,
       kAppTrustMembers,
       kAppViewerMembers,
+      kAppTimerMembers,
   };
   for (const MemberList members : topics) AddMembers(app, members);
   if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);
