@@ -6,6 +6,7 @@
 #include "objects/app/feat.h"
 #include "objects/app/global.h"
 #include "objects/app/identity.h"
+#include "objects/app/util.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/arguments.h"
 #include "runtime/clients.h"
@@ -29,6 +30,7 @@ void QJSInitContextObjects(TZContext context) {
   QTZSysInit(context);
   QTZGlobalInit(context, global);
   QTZConsoleInit(context);
+  QTZUtilOInit(context);
   QTZEventInit(context);
   QTZIdentityInit(context);
   QTZFeatInit();
