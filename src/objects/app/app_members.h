@@ -8,6 +8,7 @@ extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
 extern const MemberList kAppTrustMembers;
 extern const MemberList kAppTimerMembers;
+extern const MemberList kAppDocumentMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 

@@ -95,6 +95,26 @@ void ShareRunningSToken(TZObject docObject) {
   ++token.references;
 }
 
+void ShareSTokenRecord(TZObject mine, TZObject listed) {
+  if (!mine || mine == listed) return;
+  auto* ours = GetPrivate<STokenSets*>(mine, kSTokenKey);
+  auto* theirs = GetPrivate<STokenSets*>(listed, kSTokenKey);
+  if (ours == theirs) return;
+  const auto share = [](TZObject object, STokenSets* token) {
+    TZObjectSetPrivateData(object, kSTokenKey, token);
+    ++token->references;
+  };
+  if (!ours) return share(mine, theirs);
+  if (!theirs) return share(listed, ours);
+  for (const SchemeAndHost& origin : theirs->sources) {
+    if (ours->sources.contains(origin)) continue;
+    ours->approved.clear();
+    ours->sources.insert(origin);
+  }
+  share(listed, ours);
+  if (--theirs->references == 0) delete theirs;
+}
+
 QSBool ReleaseSTokenProc(TZObject docObject, const char*, TZObject, TZVal) {
   auto* token = GetPrivate<STokenSets*>(docObject, kSTokenKey);
   if (!token) return true;

@@ -41,6 +41,9 @@ struct STokenSets {
 STokenSets& EnsureSToken(TZObject docObject);
 // Makes a new document's object share the record of the document whose script is running, if any.
 void ShareRunningSToken(TZObject docObject);
+// Makes two documents' objects share one record, which holds the sources of both. `mine` may be
+// null.
+void ShareSTokenRecord(TZObject mine, TZObject listed);
 // The destruct procedure of documents' objects.
 QSBool ReleaseSTokenProc(TZObject docObject, const char*, TZObject, TZVal);
 
