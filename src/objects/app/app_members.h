@@ -9,6 +9,7 @@ extern const MemberList kAppAlertMembers;
 extern const MemberList kAppTrustMembers;
 extern const MemberList kAppTimerMembers;
 extern const MemberList kAppDocumentMembers;
+extern const MemberList kAppPathMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 

@@ -95,6 +95,11 @@ void ShareRunningSToken(TZObject docObject) {
   ++token.references;
 }
 
+bool TZDocPathAccessAttempt(PDDoc doc, QSFileSys, QSPathName) {
+  if (doc) RecordDocSource(doc, {.scheme = "file", .host = "localhost"});
+  return true;
+}
+
 void ShareSTokenRecord(TZObject mine, TZObject listed) {
   if (!mine || mine == listed) return;
   auto* ours = GetPrivate<STokenSets*>(mine, kSTokenKey);
