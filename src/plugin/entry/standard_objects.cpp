@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "objects/app/app.h"
+#include "objects/app/capabilities.h"
 #include "objects/app/console.h"
 #include "objects/app/feat.h"
 #include "objects/app/global.h"
@@ -27,6 +28,7 @@ void QJSInitContextObjects(TZContext context) {
   const TempScope scope(context);
   const TZObject global = TZContextGetGlobalObject(context);
   QTZArgParseInit(context);
+  QTZCapabilitiesInit();
   QTZSysInit(context);
   QTZGlobalInit(context, global);
   QTZConsoleInit(context);
