@@ -22,6 +22,7 @@ QVPlugInInfo* HostApplication_AcquirePlugInInfo(int32_t index) {
   info->loaded = plugin.initialized;
   HostApplication_GetVersion(&info->majorVersion, &info->minorVersion);
   info->path = NewPathName(plugin.path);
+  info->resources = plugin.library;
   return info.release();
 }
 

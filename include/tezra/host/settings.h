@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "tezra/resources.h"
 #include "tezra/types.h"
 
 enum class AppPreference : uint8_t {
@@ -39,4 +40,5 @@ struct QVPlugInInfo {
   uint16_t majorVersion = 0;
   uint16_t minorVersion = 0;  // Two further numbers, in its high and its low byte.
   QSPathName path = nullptr;  // Owned by the record.
+  ResourceModule resources = nullptr;
 };

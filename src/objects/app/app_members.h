@@ -10,6 +10,7 @@ extern const MemberList kAppTrustMembers;
 extern const MemberList kAppTimerMembers;
 extern const MemberList kAppDocumentMembers;
 extern const MemberList kAppPathMembers;
+extern const MemberList kAppUrlMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 
