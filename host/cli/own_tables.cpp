@@ -5,11 +5,13 @@
 #include "core/tables.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/chroma_inner.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/data.h"
 #include "tezra/host/display_list.h"
 #include "tezra/host/document.h"
+#include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/network.h"
@@ -56,11 +58,13 @@ void Offer(const char* name, uint32_t version, TableAccess access = TableAccess:
 void OfferOwnTables() {
   Offer<HostApplicationTable>("HostApplication", 0x80000);
   Offer<HostAuxiliaryTable>("HostAuxiliary", 0x80080001);
+  Offer<HostChromaInnerTable>("HostChromaInner", 0x60000);
   Offer<HostContentBuilderTable>("HostContentBuilder", 0x60000);
   Offer<HostContentInspectorTable>("HostContentInspector", 0x60000);
   Offer<HostDataTable>("HostData", 0x60000);
   Offer<HostDisplayListTable>("HostDisplayList", 0x60000);
   Offer<HostDocumentTable>("HostDocument", 0x80000);
+  Offer<HostHyperlinksTable>("HostHyperlinks", 2);
   Offer<HostKernelTable>("HostKernel", 0x60000);
   Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "tezra/host/table.h"
+#include "tezra/host/windows.h"
 
 #define TEZRA_TABLE HostHyperlinks
 #define TEZRA_OPERATIONS "tezra/host/hyperlinks.def"
