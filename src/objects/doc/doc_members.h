@@ -6,6 +6,7 @@
 extern const MemberList kDocBookmarkMembers;
 extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocIconMembers;
 extern const MemberList kDocOCGMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;

@@ -17,8 +17,8 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,   kDocOCGMembers,
-      kDocSavingMembers,   kDocStateMembers,      kDocWindowMembers,
+      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,  kDocIconMembers,
+      kDocOCGMembers,      kDocSavingMembers,     kDocStateMembers, kDocWindowMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }
