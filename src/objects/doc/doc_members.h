@@ -9,5 +9,6 @@ extern const MemberList kDocFileMembers;
 extern const MemberList kDocIconMembers;
 extern const MemberList kDocOCGMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocSoundMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;

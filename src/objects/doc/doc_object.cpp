@@ -17,8 +17,9 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,  kDocIconMembers,
-      kDocOCGMembers,      kDocSavingMembers,     kDocStateMembers, kDocWindowMembers,
+      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,
+      kDocIconMembers,     kDocOCGMembers,        kDocSavingMembers,
+      kDocSoundMembers,    kDocStateMembers,      kDocWindowMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }
