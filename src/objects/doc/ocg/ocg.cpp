@@ -197,13 +197,8 @@ QSBool OCGDestruct(TZObject object, const char*, TZObject, TZVal) {
 
 void KillGroup(PDOCG group) {
   if (const auto entry = s_objects.find(group); entry != s_objects.end()) {
-    for (const WeakObject& weak : entry->second) {
-      if (const TZObject object = weak.lock()) {
-        FreePrivateValue<CosObj>(object, kGroupKey);
-        SetPrivateValue(object, kGroupKey, CosObj());
-      }
-      weak.MarkDead();
-    }
+    // A dead object no longer looks at its group.
+    for (const WeakObject& weak : entry->second) weak.MarkDead();
     s_objects.erase(entry);
   }
   s_actions.erase(group);
