@@ -88,6 +88,23 @@ TEST_F(Bookmarks, MovesThatWouldMakeALoopChangeNothing) {
   });
 }
 
+TEST_F(Bookmarks, BookmarksOfAnotherOrAClosedDocumentMoveNothing) {
+  const std::string other = Path("other.pdf");
+  PdfBuilder()
+      .Script("keep",
+              "bookmarkRoot.createChild('Theirs'); global.theirs = "
+              "bookmarkRoot.children[0]; global.other = this")
+      .Write(other);
+  const ProcessResult run =
+      Run({other, Document(), "-e",
+           "bookmarkRoot.insertChild(global.theirs); [bookmarkRoot.children, "
+           "global.theirs.parent.name]",
+           "-e", "global.other.closeDoc(true); bookmarkRoot.insertChild(global.theirs)", "--pref",
+           "JSPrefs/EnableGlobalSecurity=false"});
+  EXPECT_EQ(run.out, ",Root\n");
+  EXPECT_THAT(run.err, HasSubstr("DeadObjectError"));
+}
+
 TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
   PdfBuilder pdf;
   const std::string loop = pdf.AddObject(
