@@ -12,6 +12,7 @@
 #include "objects/doc/doc_object.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
+#include "plugin/security/document_trust.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 
@@ -19,6 +20,13 @@ namespace {
 
 void DocViewDidOpenHdl(QVDoc window, QSErrorCode error, void*) {
   if (error == kNoError) LoadDocLevelScripts(HostApplication_DocGetPDDoc(window), /*force=*/false);
+}
+
+// Runs no script: they run when the document is shown.
+void PDDocDidOpenHdl(PDDoc doc, void*) {
+  TZCheckEnableJSRequirement(doc);
+  TZUpdateDocTrustedInfo(doc);
+  CheckDocRequirementHandlers(doc);
 }
 
 void DocViewActivatedHdl(QVDoc window, void*) {
@@ -69,6 +77,7 @@ void NamedPagesCleanupHdl(PDDoc doc, int32_t, int32_t, QSErrorCode error, void*)
 void QTZDocInit() {
   using enum Notification;
   RegisterNotification<kDocViewDidOpen>(DocViewDidOpenHdl);
+  RegisterNotification<kDocDidOpen>(PDDocDidOpenHdl);
   RegisterNotificationWithPriority<kDocDidClose>(DocDidCloseHdl, kLatePriority);
   RegisterNotification<kDocWantsScripts>(PDDocLoadScriptsHdl);
   RegisterNotificationWithPriority<kFrontDocDidChange>(DocViewActivatedHdl, kLatePriority);
