@@ -12,6 +12,7 @@
 #include "objects/doc/doc_object.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
+#include "plugin/security/data_access.h"
 #include "plugin/security/document_trust.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
@@ -39,6 +40,9 @@ void DocViewActivatedHdl(QVDoc window, void*) {
 void PDDocLoadScriptsHdl(PDDoc doc, bool load, void*) {
   if (load) LoadDocLevelScripts(doc, /*force=*/false);
 }
+
+// A saved copy keeps the sites whose data the document holds.
+void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) { QTZDocDidSave(doc, error); }
 
 void DocDidCloseHdl(PDDoc doc, void*) {
   DocFlagsMap().erase(doc);
@@ -80,6 +84,7 @@ void QTZDocInit() {
   RegisterNotification<kDocDidOpen>(PDDocDidOpenHdl);
   RegisterNotificationWithPriority<kDocDidClose>(DocDidCloseHdl, kLatePriority);
   RegisterNotification<kDocWantsScripts>(PDDocLoadScriptsHdl);
+  RegisterNotification<kDocDidSave>(DocDidSaveHdl);
   RegisterNotificationWithPriority<kFrontDocDidChange>(DocViewActivatedHdl, kLatePriority);
 
   const PermHandler handler{.authorize = DocPermAuthorizeProc};
