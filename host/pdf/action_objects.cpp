@@ -4,6 +4,7 @@
 #include "pdf/objects.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
+#include "tezra/host/objects.h"
 
 namespace host {
 
@@ -28,5 +29,32 @@ QSAtom HostDocument_ActionGetSubtype(PDAction action) {
 }
 
 bool HostDocument_ActionEqual(PDAction a, PDAction b) { return HostObjects_Equal(a, b); }
+
+}  // namespace host
+
+// Copied action data: a document of its own whose root holds the copy.
+struct _t_PDActionClipboardData {
+  CosDoc objects;
+};
+
+namespace host {
+
+PDActionClipboardData HostDocument_ActionCopyToClipboardData(PDAction action) {
+  const CosDoc objects = HostObjects_NewDocument();
+  try {
+    HostObjects_DictPut(HostObjects_GetRoot(objects), AtomOf("Action"),
+                        HostObjects_CopyObject(action, objects));
+  } catch (...) {
+    HostObjects_CloseDocument(objects);
+    throw;
+  }
+  return new _t_PDActionClipboardData{objects};
+}
+
+void HostDocument_DestroyActionClipboardData(PDActionClipboardData data) {
+  if (!data) return;
+  HostObjects_CloseDocument(data->objects);
+  delete data;
+}
 
 }  // namespace host

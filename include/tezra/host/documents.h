@@ -13,6 +13,16 @@ using PDAnnot = CosObj;
 using PDBookmark = CosObj;
 using PDNameTree = CosObj;
 
+// A copy of an action and all that it leads to, kept apart from every document until destroyed.
+using PDActionClipboardData = struct _t_PDActionClipboardData*;
+
+// A range of selected text, as four numbers in this order.
+struct _t_PDTextSelectRange {
+  int32_t f1, f2, f3, f4;
+  friend bool operator==(const _t_PDTextSelectRange&, const _t_PDTextSelectRange&) = default;
+};
+using PDTextSelectRangeRec = _t_PDTextSelectRange;
+
 // The bits of a document's flags. A save that is not a copy clears all three.
 enum PDDocFlag : uint32_t {
   kDocDirty = 0x1,
