@@ -49,6 +49,12 @@ void HostAuxiliary_SaveObjectsDocument(CosDoc document, QSFile file, const char*
   document->SetDirty(false);
 }
 
+void HostAuxiliary_RevertObject(CosObj object) {
+  const CosDoc document = DocumentOf(object);
+  const QPDFObjectHandle current = ObjectOf(object);
+  if (document && current.isIndirect()) document->RevertObject(current.getObjGen());
+}
+
 void HostObjects_CloseDocument(CosDoc document) {
   const bool closed = s_pluginDocuments.erase(&OpenCosDoc(document)) > 0;
   Require(closed, "The document belongs to the viewer.");
