@@ -49,6 +49,13 @@ void HostAuxiliary_SaveObjectsDocument(CosDoc document, QSFile file, const char*
   document->SetDirty(false);
 }
 
+bool HostObjects_EnumRevisionValues(CosDoc document, CosRevisionProc visit, void* data) {
+  for (const QPDFObjectHandle& object : OpenCosDoc(document).pdf().getAllObjects()) {
+    if (!visit(object.getGeneration(), data)) return false;
+  }
+  return true;
+}
+
 void HostAuxiliary_RevertObject(CosObj object) {
   const CosDoc document = DocumentOf(object);
   const QPDFObjectHandle current = ObjectOf(object);
