@@ -12,7 +12,9 @@
 namespace host {
 namespace {
 
-std::map<CosDoc, std::unique_ptr<_t_CosDoc>> s_pluginDocuments;
+// Never destroyed: the PDF library's own static objects may be gone by the time a document that a
+// plug-in left open would be.
+auto& s_pluginDocuments = *new std::map<CosDoc, std::unique_ptr<_t_CosDoc>>;
 
 CosDoc KeepForPlugin(std::unique_ptr<_t_CosDoc> document) {
   const CosDoc handle = document.get();
