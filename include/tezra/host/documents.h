@@ -12,6 +12,13 @@ using PDAction = CosObj;
 using PDAnnot = CosObj;
 using PDBookmark = CosObj;
 using PDNameTree = CosObj;
+// An optional content configuration.
+using PDOCConfig = CosObj;
+
+using PDOCContext = struct _t_PDOCContext*;
+using PDOCG = struct _t_PDOCG*;
+// Answers whether to go on.
+using PDOCGEnumProc = bool (*)(PDOCG group, void* clientData);
 
 // A copy of an action and all that it leads to, kept apart from every document until destroyed.
 using PDActionClipboardData = struct _t_PDActionClipboardData*;

@@ -3,7 +3,10 @@
 
 #include "runtime/members.h"
 
+extern const MemberList kDocBookmarkMembers;
+extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocOCGMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;

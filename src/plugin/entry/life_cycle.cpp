@@ -7,6 +7,7 @@
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
+#include "objects/doc/doc_classes.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
@@ -43,6 +44,7 @@ void JSAppDidInit() {
   JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
+  QTZDocClassesInit();
 }
 
 void QJSTerm() {

@@ -1,0 +1,291 @@
+// Data objects, the files embedded in a document, and the members of documents that make, read,
+// import and export them.
+#include "objects/doc/dataobject/data_object.h"
+
+#include "foundation/file.h"
+#include "foundation/host_error.h"
+#include "foundation/notifications.h"
+#include "objects/doc/dataobject/embedded_files.h"
+#include "objects/doc/doc_call.h"
+#include "objects/doc/doc_members.h"
+#include "objects/doc/doc_things.h"
+#include "runtime/clients.h"
+#include "runtime/conversions.h"
+#include "runtime/event.h"
+#include "tezra/host/application.h"
+#include "tezra/host/auxiliary.h"
+#include "tezra/host/document.h"
+#include "tezra/host/shell.h"
+
+namespace {
+
+constexpr char kDataClass[] = "Data";
+constexpr char kNameKey[] = "DataObject";
+
+DocThings<std::u16string>& Objects() {
+  static DocThings<std::u16string> objects;
+  return objects;
+}
+
+QSBool DataDestruct(TZObject object, const char*, TZObject, TZVal) {
+  FreePrivateValue<std::u16string>(object, kNameKey);
+  return true;
+}
+
+class DataCall : public DocCall {
+ public:
+  using DocCall::DocCall;
+
+  const std::u16string& Name() const { return *GetPrivateValue<std::u16string>(self(), kNameKey); }
+  // The null object once the entry was removed.
+  CosObj FileSpec() const { return FindEmbeddedFile(Document(), Name()); }
+};
+
+std::u16string Name(DataCall& call) { return call.Name(); }
+
+std::u16string ToString(DataCall& call) { return u"[object Data=\"" + call.Name() + u"\"]"; }
+
+// A property of the entry, or null when it is gone or has none.
+template <class Result, Result (*kRead)(CosObj)>
+void EntryProperty(DataCall& call) {
+  const CosObj fileSpec = call.FileSpec();
+  if (fileSpec == CosObj()) return call.Return(nullptr);
+  const auto value = kRead(fileSpec);
+  if constexpr (std::is_same_v<Result, std::optional<QSTimeRec>>) {
+    if (!value) return call.Return(nullptr);
+    TZValSetTime(call.value(), &*value);
+  } else if constexpr (requires { value.has_value(); }) {
+    value ? call.Return(*value) : call.Return(nullptr);
+  } else {
+    call.Return(value);
+  }
+}
+
+void SetDescription(DataCall& call, const std::u16string& description) {
+  const PDDoc doc = call.Document(PermissionOperation::kModify, PermissionObject::kEmbeddedFile);
+  if (const CosObj fileSpec = FindEmbeddedFile(doc, call.Name()); fileSpec != CosObj()) {
+    SetDescription(fileSpec, description);
+  }
+}
+
+constexpr Member kDataMembers[] = {
+    Getter<Name>("name"),
+    Getter<EntryProperty<std::u16string, FileNameOf>>("path"),
+    Getter<EntryProperty<std::optional<std::string>, MimeTypeOf>>("MIMEType"),
+    Getter<EntryProperty<int64_t, SizeOf>>("size"),
+    Getter<EntryProperty<std::optional<QSTimeRec>, CreationDateOf>>("creationDate"),
+    Getter<EntryProperty<std::optional<QSTimeRec>, ModDateOf>>("modDate"),
+    Property<EntryProperty<std::optional<std::u16string>, DescriptionOf>, SetDescription>(
+        "description"),
+    Method<ToString>("toString"),
+    Method<ToString>("valueOf"),
+};
+
+TZObject DataObjectFor(TZContext context, PDDoc doc, const std::u16string& name) {
+  return Objects().FindOrMake(doc, name, [&] {
+    const TZObject object = TZObjectCreate(context, kTemporary, kDataClass, nullptr);
+    TZObjectSetParent(object, nullptr);
+    AddMembers(object, kDataMembers);
+    TZObjectSetPrivateData(object, kPDDocKey, doc);
+    SetPrivateValue(object, kNameKey, name);
+    TZObjectSetDestructProc(object, DataDestruct);
+    TZClientAddTZObject(context, object, kDataClass);
+    return object;
+  });
+}
+
+void DataDocDidCloseHdl(PDDoc doc, void*) { Objects().EndDocument(doc); }
+
+// The members of documents. A missing document is a GeneralError even for the getter.
+class DocDataCall : public Call {
+ public:
+  using Call::Call;
+
+  PDDoc Document() const {
+    const auto doc = GetPrivate<PDDoc>(self(), kPDDocKey);
+    if (!doc) throw ScriptError::General();
+    return doc;
+  }
+  PDDoc Document(PermissionOperation operation) const {
+    const PDDoc doc = Document();
+    if (HostDocument_RequestPermission(doc, PermissionObject::kEmbeddedFile, operation) !=
+        PermissionStatus::kGranted) {
+      throw ScriptError::NotAllowed();
+    }
+    return doc;
+  }
+  // Throws TypeError naming "cName" for an entry that the document lacks.
+  CosObj FileSpec(const std::u16string& name) const {
+    const CosObj fileSpec = FindEmbeddedFile(Document(), name);
+    if (fileSpec == CosObj()) throw ScriptError::Type("cName");
+    return fileSpec;
+  }
+};
+
+// The data could be stored encrypted by a filter of its own only if the file could be written so.
+void RefuseCryptFilter(const std::optional<std::string>& filter) {
+  if (filter) throw ScriptError::Raise(kErrorNotImplemented);
+}
+
+void DataObjects(DocDataCall& call) {
+  const PDDoc doc = call.Document();
+  std::vector<TZObject> objects;
+  for (const auto& [name, fileSpec] : EmbeddedFilesOf(doc)) {
+    objects.push_back(DataObjectFor(call.context(), doc, name));
+  }
+  objects.empty() ? call.Return(nullptr) : call.Return(objects);
+}
+
+TZObject GetDataObject(DocDataCall& call) {
+  std::u16string name;
+  call.Parse(Required("cName", name));
+  call.FileSpec(name);
+  return DataObjectFor(call.context(), call.Document(), name);
+}
+
+void RemoveDataObject(DocDataCall& call) {
+  call.Document(PermissionOperation::kDelete);
+  call.Return(nullptr);
+  std::u16string name;
+  call.Parse(Required("cName", name));
+  RemoveEmbeddedFile(call.Document(), name);
+}
+
+QSTimeRec Now() {
+  QSTimeRec now{};
+  HostAuxiliary_GetCurrentTimeRecord(&now);
+  return now;
+}
+
+void CreateDataObject(DocDataCall& call) {
+  call.Document(PermissionOperation::kCreate);
+  call.Return(nullptr);
+  std::u16string name;
+  std::u16string value;
+  std::string mimeType = "text/plain";
+  std::optional<std::string> filter;
+  call.Parse(Required("cName", name), Required("cValue", value), Optional("cMIMEType", mimeType),
+             Optional("cCryptFilter", filter));
+  if (name.empty()) throw ScriptError::Type("cName");
+  if (mimeType.empty()) throw ScriptError::Type("cMIMEType");
+  RefuseCryptFilter(filter);
+  const PDDoc doc = call.Document();
+  const EmbeddedFileData data{
+      .bytes = CQSText(value).PdfText(), .fileName = name, .mimeType = mimeType, .created = Now()};
+  PutEmbeddedFile(doc, name, NewEmbeddedFile(doc, data));
+}
+
+// The path that a script names, against the document's own folder.
+CQSPathName ScriptPath(PDDoc doc, const std::u16string& path) {
+  const CQSPathName base(CQSFile(HostDocument_GetFile(doc)));
+  const QSFileSys fileSys = base ? base.fileSys() : HostUtility_GetDefaultFileSystem();
+  return CQSPathName::Adopt(
+      HostUtility_PathFromDIPathText(fileSys, CQSText(path).get(), base.get()), fileSys);
+}
+
+// Whether the file could be read and embedded.
+bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path) {
+  std::string bytes;
+  if (CatchHostError([&] { bytes = ReadWholeFile(path); }) != kNoError) return false;
+  const EmbeddedFileData data{.bytes = std::move(bytes),
+                              .fileName = path.getNewQSText(CQSPathName::kFileName).Units(),
+                              .modified = Now()};
+  PutEmbeddedFile(doc, name, NewEmbeddedFile(doc, data));
+  return true;
+}
+
+bool ImportDataObject(DocDataCall& call) {
+  call.Document(PermissionOperation::kImport);
+  std::u16string name;
+  std::optional<std::u16string> diPath;
+  std::optional<std::string> filter;
+  call.Parse(Required("cName", name), Optional("cDIPath", diPath),
+             Optional("cCryptFilter", filter));
+  const PDDoc doc = call.Document();
+  CQSPathName path;
+  if (diPath) {
+    call.RequirePrivilege(kBatchOrConsole);
+    path = ScriptPath(doc, *diPath);
+  } else {
+    if (!HostApplication_DocFromPDDoc(doc)) return false;
+    CQSText title = CQSText::FromUtf8("Select a data file to import");
+    if (!call.IsPrivileged(kBatchOrConsole)) {
+      title = CQSText::FromUtf8("Warning: JavaScript Window - ") + title.get();
+    }
+    path = CQSPathName::Adopt(HostApplication_AskForFile(title.get(), nullptr, false),
+                              HostUtility_GetDefaultFileSystem());
+  }
+  if (!path) return false;
+  RefuseCryptFilter(filter);
+  return Embed(call.Document(), name, path);
+}
+
+void ExportDataObject(DocDataCall& call) {
+  call.Document(PermissionOperation::kExport);
+  call.Return(nullptr);
+  std::u16string name;
+  std::optional<std::string> diPath;
+  bool allowAuth = false;
+  int32_t launch = 0;
+  call.Parse(Required("cName", name), Optional("cDIPath", diPath),
+             Optional("bAllowAuth", allowAuth), Optional("nLaunch", launch));
+  if (diPath && !diPath->empty()) throw ScriptError::NotAllowed();
+  const CosObj fileSpec = call.FileSpec(name);
+  const PDDoc doc = call.Document();
+  if (!HostApplication_DocFromPDDoc(doc)) return;
+  const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
+  if (launch == 2) return HostShell_LaunchFile(suggested.get());
+  const CQSPathName target = CQSPathName::Adopt(
+      HostApplication_AskForFile(CQSText::FromUtf8("Specify a file to extract to").get(),
+                                 suggested.get(), true),
+      HostUtility_GetDefaultFileSystem());
+  if (!target) return;
+  ReplaceWholeFile(target, ContentsOf(fileSpec));
+  if (launch > 0) HostShell_LaunchFile(target.getNewQSText(CQSPathName::kFileName).get());
+}
+
+bool EmbedDocAsDataObject(DocDataCall& call) {
+  call.Document(PermissionOperation::kImport);
+  std::string name;
+  TZObject other = nullptr;
+  std::optional<std::string> filter;
+  bool askUser = false;
+  call.Parse(Required("cName", name), Required("oDoc", other), Optional("cCryptFilter", filter),
+             Optional("bUI", askUser));
+  const auto source = other ? GetPrivate<PDDoc>(other, kPDDocKey) : nullptr;
+  if (!source || !HostApplication_DocFromPDDoc(source)) {
+    throw ScriptError(TZErrorType::kInvalidArgs);
+  }
+  RefuseCryptFilter(filter);
+  const PDDoc doc = call.Document();
+  const std::u16string entry = FromUtf8(name);
+  const bool modified = HostDocument_GetFlags(source) & kDocDirty;
+  const bool mayCopy =
+      HostDocument_RequestPermission(source, PermissionObject::kDocument,
+                                     PermissionOperation::kFullSave) == PermissionStatus::kGranted;
+  const CQSPathName file(CQSFile(HostDocument_GetFile(source)));
+  if (!(modified && mayCopy)) return file && Embed(doc, entry, file);
+  // The document as it is now, through a copy that goes once it is embedded.
+  CQSPathName copy;
+  copy.makeTemp();
+  HostDocument_Save(source, PDSaveFlags::kCopy, copy.get(), copy.fileSys());
+  const bool embedded = Embed(doc, entry, copy);
+  CQSFile().remove(copy);
+  return embedded;
+}
+
+constexpr Member kMembers[] = {
+    Getter<DataObjects>("dataObjects"),
+    Method<GetDataObject>("getDataObject"),
+    Method<RemoveDataObject>("removeDataObject"),
+    Method<EmbedDocAsDataObject>("embedDocAsDataObject"),
+    Method<ImportDataObject>("importDataObject"),
+    Method<ExportDataObject>("exportDataObject"),
+    Method<CreateDataObject>("createDataObject"),
+};
+
+}  // namespace
+
+constinit const MemberList kDocDataObjectMembers = kMembers;
+
+void QTZDataObjectInit() { RegisterNotification<Notification::kDocDidClose>(DataDocDidCloseHdl); }

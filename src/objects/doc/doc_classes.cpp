@@ -1,0 +1,12 @@
+// Starts the classes of the things that documents hold.
+#include "objects/doc/doc_classes.h"
+
+#include "objects/doc/bookmark/bookmark.h"
+#include "objects/doc/dataobject/data_object.h"
+#include "objects/doc/ocg/ocg.h"
+
+void QTZDocClassesInit() {
+  QTZBookmarkInit();
+  QTZDataObjectInit();
+  QTZOptContInit();
+}

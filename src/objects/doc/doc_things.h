@@ -1,0 +1,45 @@
+// The script objects of things in documents, such as bookmarks and embedded files.
+//
+// A thing has one object while a script holds it. When its document closes the object turns dead,
+// and a later request, for a document opened again, makes a new one.
+#pragma once
+
+#include <utility>
+
+#include "runtime/weak_cache.h"
+
+template <class Thing>
+class DocThings {
+ public:
+  using Key = std::pair<PDDoc, Thing>;
+
+  // The thing's object, or the one that `make` answers, unless that is null.
+  template <class Make>
+  TZObject FindOrMake(PDDoc doc, const Thing& thing, Make make) {
+    return cache_.FindOrMake(Key(doc, thing), make);
+  }
+
+  void EndDocument(PDDoc doc) {
+    cache_.KillIf([doc](const Key& key) { return key.first == doc; });
+  }
+
+ private:
+  WeakCache<Key> cache_;
+};
+
+// A host value kept by an object; it is freed with the object by FreePrivateValue.
+template <class T>
+void SetPrivateValue(TZObject object, const char* key, const T& value) {
+  TZObjectSetPrivateData(object, key, new T(value));
+}
+
+template <class T>
+const T* GetPrivateValue(TZObject object, const char* key) {
+  return static_cast<const T*>(TZObjectGetPrivateData(object, key));
+}
+
+template <class T>
+void FreePrivateValue(TZObject object, const char* key) {
+  delete GetPrivateValue<T>(object, key);
+  TZObjectSetPrivateData(object, key, nullptr);
+}

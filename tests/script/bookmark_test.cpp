@@ -1,0 +1,141 @@
+// The outline of documents, as scripts read and edit it and as other programs find it saved.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Bookmarks : public ScriptTest {
+ protected:
+  // The saved outline as qpdf reads it: each bookmark's title, whether it is open, and its
+  // children.
+  std::string SavedOutline(const std::string& path) const {
+    const std::string json = Path("outline.json");
+    const ProcessResult read = RunProgram({"qpdf", "--json", "--json-key=outlines", path, json});
+    EXPECT_EQ(read.status, 0) << read.err;
+    return RunProgram({"jq", "-c",
+                       "def item: [.title, .open] + (.kids | map(item)); "
+                       ".outlines | map(item)",
+                       json})
+        .out;
+  }
+};
+
+TEST_F(Bookmarks, TreeBuiltAndRearrangedIsWhatTheFileHolds) {
+  Expect(
+      {
+          {"var root = bookmarkRoot; root.createChild('A'); root.createChild('B', '', 99);"
+           "root.createChild('Ünï 中'); var [u, a, b] = root.children;"
+           "a.createChild('A1'); a.createChild('A2', 'app.beep(0)', 1); a.createChild('A0');"
+           "root.insertChild(b, 0); a.insertChild(u); a.open = true;"
+           "root.children.map(String)",
+           R"([object Bookmark="B"],[object Bookmark="A"])"},
+          {"a.children.map(c => c.name)", "Ünï 中,A0,A1,A2"},
+          {"a.children[1].remove(); [a.children.length, a.children[0].parent === a, root.parent]",
+           "3,true,"},
+      },
+      {"-o", Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  EXPECT_EQ(SavedOutline(Path("out.pdf")),
+            R"([["B",true],["A",true,["Ünï 中",true],["A1",true],["A2",true]]])"
+            "\n");
+  // The root's count says how many bookmarks show: B, A and its three children.
+  const std::string saved = RunProgram({"qpdf", "--qdf", Path("out.pdf"), "-"}).out;
+  EXPECT_THAT(saved, HasSubstr("/Count 5"));
+}
+
+TEST_F(Bookmarks, ReadsTheOutlineOfAFile) {
+  PdfBuilder pdf;
+  const std::string second = pdf.AddObject("<< /Title <FEFF00C400DF> /C [1 0 0] /F 2 >>");
+  const std::string first = pdf.AddObject("<< /Title (First) /Next " + second + " /Count -3 >>");
+  pdf.Catalog("/Outlines " +
+              pdf.AddObject("<< /Type /Outlines /First " + first + " /Last " + second + " >>"));
+  Open(pdf);
+  Expect({
+      {"var [first, second] = bookmarkRoot.children; [first.name, second.name, first.open]",
+       "First,Äß,false"},
+      {"[bookmarkRoot.children[1] === second, second.style, second.color, first.color]",
+       "true,2,RGB,1,0,0,RGB,0,0,0"},
+      {"second.color = ['G', 0.5]; second.color = 5; second.style = 1; [second.color, "
+       "second.style]",
+       "RGB,0.5,0.5,0.5,1"},
+      {"first.name = ''; first.toString()", R"([object Bookmark="Root"])"},
+      {"first.createChild()", Throws("MissingArgError", "cName")},
+      {"first.createChild('')", Throws("TypeError", "cName")},
+      {"first.setAction()", Throws("MissingArgError", "cScript")},
+      {"first.doc === this", "true"},
+  });
+}
+
+TEST_F(Bookmarks, DocumentWithoutOutlineHasABareRoot) {
+  Expect({{"[bookmarkRoot.name, bookmarkRoot.children, bookmarkRoot.parent]", "Root,,"},
+          {"bookmarkRoot === bookmarkRoot", "true"}},
+         {"-o", Path("out.pdf")});
+  EXPECT_THAT(RunProgram({"qpdf", "--show-object=1", Path("out.pdf")}).out,
+              testing::Not(HasSubstr("/Outlines")));
+}
+
+TEST_F(Bookmarks, MovesThatWouldMakeALoopChangeNothing) {
+  Expect({
+      {"var root = bookmarkRoot; root.createChild('A'); var a = root.children[0];"
+       "a.createChild('B'); var b = a.children[0];"
+       "b.insertChild(a); b.insertChild(b); a.insertChild(b, 0); a.insertChild(root);"
+       "root.insertChild({}, 0); root.insertChild(a, -4);"
+       "[root.children.map(String), a.children.map(String)]",
+       R"([object Bookmark="A"],[object Bookmark="B"])"},
+  });
+}
+
+TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
+  PdfBuilder pdf;
+  const std::string loop = pdf.AddObject(
+      "<< /Title (Loop) /Parent @self /First @self /Next @self "
+      "/Last @self /Count 1 >>");
+  pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + loop + " /Last " + loop + " >>"));
+  Open(pdf);
+  Expect({
+      {"var loop = bookmarkRoot.children[0]; [bookmarkRoot.children.length, loop.children[0] === "
+       "loop, loop.parent === loop]",
+       "1,true,true"},
+      {"loop.insertChild(bookmarkRoot); loop.createChild('New', '', 2); loop.children.map(String)",
+       R"([object Bookmark="Loop"],[object Bookmark="New"])"},
+      {"loop.open = false; loop.remove(); [loop.name, bookmarkRoot.children]", "<DEAD BOOKMARK>,"},
+  });
+}
+
+TEST_F(Bookmarks, EditingNeedsTheDocumentsPermission) {
+  Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
+  Expect({
+      {"var root = bookmarkRoot; root.createChild('A')", Throws("NotAllowedError")},
+      {"root.name = 'x'", Throws("NotAllowedError")},
+      {"root.remove()", Throws("NotAllowedError")},
+      {"root.open = true; root.children", "null"},
+  });
+}
+
+TEST_F(Bookmarks, ActionRunsAsTheBookmarksEvent) {
+  const std::string report = "console.println([event.type, event.name, event.target.name])";
+  EXPECT_EQ(Expect({{"bookmarkRoot.createChild('Go', '" + report +
+                         "');"
+                         "bookmarkRoot.children[0].execute()",
+                     "null"}})
+                .out,
+            "Bookmark,Mouse Up,Go\n");
+}
+
+TEST_F(Bookmarks, BookmarksOfAClosedDocumentAreDead) {
+  const Outcome dead = Throws("DeadObjectError");
+  Expect({{"var root = bookmarkRoot; root.createChild('A'); var a = root.children[0]; "
+           "closeDoc(true); a.name",
+           dead},
+          {"root.children", dead},
+          {"a.createChild({toString: () => 'x'})", dead}});
+  Expect(
+      {{"var root = bookmarkRoot; root.createChild({toString() { closeDoc(true); return 'A' }}, "
+        "'')",
+        dead}});
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+// Files embedded in documents, as scripts make, read and export them and as other programs find
+// them saved.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::HasSubstr;
+
+class DataObjects : public ScriptTest {
+ protected:
+  // What pdfdetach finds in the file, by the file names that it gives the attachments.
+  std::map<std::string, std::string> Detached(const std::string& path) const {
+    const std::string folder = Path("detached");
+    fs::create_directories(folder);
+    const ProcessResult run = RunProgram({"pdfdetach", "-saveall", "-o", folder, path});
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      files[entry.path().filename()] = ReadFile(entry.path());
+    }
+    return files;
+  }
+
+  // A document that holds one attachment under a key in PDFDocEncoding, as other programs write.
+  void OpenWithPlainKey() {
+    PdfBuilder pdf;
+    const std::string file = pdf.AddStream("old", "/Type /EmbeddedFile /Subtype /text#2Fplain");
+    const std::string spec = pdf.AddObject("<< /Type /Filespec /F (../../run.sh) /EF << /F " +
+                                           file + " >> /Desc (Old) >>");
+    pdf.Names("/EmbeddedFiles << /Names [(plain) " + spec + "] >>");
+    Open(pdf);
+  }
+};
+
+TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
+  std::string binary = "PK\x03\x04";
+  for (int i = 0; i < 2000; ++i) binary += static_cast<char>(i * 7);
+  WriteFile(Path("data.bin"), binary);
+  const auto run = Expect(
+      {
+          {"createDataObject('note.txt', 'first'); importDataObject('bin', '" + Path("data.bin") +
+               "')",
+           "true"},
+          {"createDataObject({cName: 'note.txt', cValue: 'Zweite Fassung', cMIMEType: 'text/x'});"
+           "dataObjects.map(d => [d.name, d.path, d.size, d.MIMEType].join(' '))",
+           "bin data.bin 2004 ,note.txt note.txt 14 text/x"},
+          {"exportDataObject('bin')", "null"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 2})", "null"},
+      },
+      {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
+  EXPECT_THAT(run.err, HasSubstr("Launch: note.txt (not opened)"));
+  EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
+  ExpectValidPdf(Path("out.pdf"));
+  const std::map<std::string, std::string> expected = {{"data.bin", binary},
+                                                       {"note.txt", "Zweite Fassung"}};
+  EXPECT_EQ(Detached(Path("out.pdf")), expected);
+}
+
+TEST_F(DataObjects, DescribeTheirEntries) {
+  Expect({
+      {"dataObjects", "null"},
+      {"createDataObject('Ünï', 'abc'); var d = getDataObject('Ünï');"
+       "[d === dataObjects[0], String(d), d.description, d.modDate, d.creationDate instanceof "
+       "Date]",
+       R"(true,[object Data="Ünï"],,,true)"},
+      {"d.description = 'Straße'; d.description", "Straße"},
+      {"removeDataObject('Ünï'); [d.name, d.path, d.size, d.description, dataObjects]", "Ünï,,,,"},
+      {"getDataObject('Ünï')", Throws("TypeError", "cName")},
+      {"createDataObject('', 'x')", Throws("TypeError", "cName")},
+      {"createDataObject('a', 'x', '')", Throws("TypeError", "cMIMEType")},
+      {"createDataObject('a', 'x', 'text/plain', 'StdCF')", Throws("RaiseError")},
+      {"importDataObject('a', '/nonexistent/file')", "false"},
+      {"exportDataObject('a', '/tmp/x')", Throws("NotAllowedError")},
+      {"embedDocAsDataObject('copy', {})", Throws("InvalidArgsError")},
+  });
+}
+
+TEST_F(DataObjects, KeyOfAnotherProgramIsFoundAndReplacedWhole) {
+  OpenWithPlainKey();
+  const auto run = Expect(
+      {
+          {"var d = getDataObject('plain'); [dataObjects.length, d.description, d.path, d.size]",
+           "1,Old,../../run.sh,3"},
+          {"exportDataObject('plain')", "null"},
+          {"createDataObject('plain', 'new'); [dataObjects.length, d.size, d.description]", "1,3,"},
+      },
+      {"-o", Path("out.pdf")});
+  // Only the file's own name is offered, so no folder part can steer where it goes.
+  EXPECT_THAT(run.err, HasSubstr("[run.sh] -> (cancelled)"));
+  EXPECT_EQ(Detached(Path("out.pdf")), (std::map<std::string, std::string>{{"plain", "new"}}));
+}
+
+TEST_F(DataObjects, DocumentsCanNeitherReadFilesNorChangeWhatTheyMayNot) {
+  WriteFile(Path("secret.txt"), "secret");
+  ExpectInDocument(
+      {{"importDataObject('x', '" + Path("secret.txt") + "')", Throws("NotAllowedError")},
+       {"dataObjects", "null"}});
+  Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
+  Expect({{"createDataObject('a', 'x')", Throws("NotAllowedError")},
+          {"removeDataObject('a')", Throws("NotAllowedError")}});
+}
+
+TEST_F(DataObjects, DataObjectsOfAClosedDocumentAreDead) {
+  OpenWithPlainKey();
+  Expect({{"var d = getDataObject('plain'); closeDoc(true); d.name", Throws("DeadObjectError")},
+          {"d.size", Throws("DeadObjectError")}});
+}
+
+TEST_F(DataObjects, EmbedAnotherDocumentAsItIsNow) {
+  const std::string other = Path("other.pdf");
+  PdfBuilder().Script("keep", "baseURL = 'http://edited.test/'; global.other = this").Write(other);
+  const ProcessResult run =
+      Run({other, Document(), "-e", "embedDocAsDataObject('copy', global.other)", "-o",
+           Path("out.pdf"), "--pref", "JSPrefs/EnableGlobalSecurity=false"});
+  EXPECT_EQ(run.out, "true\n") << run.err;
+  const auto files = Detached(Path("out.pdf"));
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_THAT(files.begin()->second, HasSubstr("edited.test"));
+}
+
+}  // namespace
