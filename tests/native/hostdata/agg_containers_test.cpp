@@ -47,8 +47,10 @@ TEST_F(TaggedContainers, KeyTestsNeitherConvertNorInsert) {
   EXPECT_FALSE(HostKernel_AtomExistsForString("NoAtomHasThisName", &absent));
 
   atoms[HostKernel_AtomFromString("k")].become<kQSAtom>(HostKernel_AtomFromString("v"));
-  EXPECT_TRUE(atoms.hasSameAtomValue(HostKernel_AtomFromString("k"), HostKernel_AtomFromString("v")));
-  EXPECT_FALSE(atoms.hasSameAtomValue(HostKernel_AtomFromString("k"), HostKernel_AtomFromString("w")));
+  EXPECT_TRUE(
+      atoms.hasSameAtomValue(HostKernel_AtomFromString("k"), HostKernel_AtomFromString("v")));
+  EXPECT_FALSE(
+      atoms.hasSameAtomValue(HostKernel_AtomFromString("k"), HostKernel_AtomFromString("w")));
 }
 
 TEST_F(TaggedContainers, RemovingTurnsAVectorIntoAMap) {
