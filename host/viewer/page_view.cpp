@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/error.h"
+#include "pdf/destinations.h"
 #include "pdf/document.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
@@ -19,8 +20,36 @@ int32_t CurrentPage(QVPageView view) {
   return std::clamp(view->page, 0, std::max(count - 1, 0));
 }
 
+namespace {
+
+// Pages further back than this are forgotten.
+constexpr size_t kHistoryLength = 100;
+
+void Remember(std::vector<int32_t>& history, int32_t page) {
+  if (!history.empty() && history.back() == page) return;
+  if (history.size() == kHistoryLength) history.erase(history.begin());
+  history.push_back(page);
+}
+
+// Turns to the last page of one history, and remembers the present one in the other.
+void Revisit(QVPageView view, std::vector<int32_t>& from, std::vector<int32_t>& to) {
+  const int32_t count = HostDocument_GetPageCount(Live(view).window->doc);
+  while (!from.empty() && from.back() >= count) from.pop_back();
+  if (from.empty()) return;
+  Remember(to, CurrentPage(view));
+  view->page = from.back();
+  from.pop_back();
+  RunPageActions(view);
+}
+
+}  // namespace
+
 void GoToPage(QVPageView view, int32_t number) {
   PageAt(Live(view).window->doc, number);
+  if (number != CurrentPage(view)) {
+    Remember(view->backward, CurrentPage(view));
+    view->forward.clear();
+  }
   view->page = number;
   RunPageActions(view);
 }
@@ -49,5 +78,20 @@ QVPageView HostApplication_DocGetPageView(QVDoc window) { return &Live(window).v
 int32_t HostApplication_PageViewGetPageNumber(QVPageView view) { return CurrentPage(view); }
 
 void HostApplication_PageViewGoTo(QVPageView view, int32_t number) { GoToPage(view, number); }
+
+void HostApplication_PageViewGoBack(QVPageView view) {
+  Revisit(view, Live(view).backward, view->forward);
+}
+
+void HostApplication_PageViewGoForward(QVPageView view) {
+  Revisit(view, Live(view).forward, view->backward);
+}
+
+void HostApplication_PageViewShowDestination(QVPageView view, const char* name, size_t size) {
+  const PDDoc doc = Live(view).window->doc;
+  const int32_t page = PageOfDestination(doc, QPDFObjectHandle::newString({name, size}));
+  if (page < 0) Raise(kErrorBadParameter, "The document has no destination of that name.");
+  GoToPage(view, page);
+}
 
 }  // namespace host

@@ -22,6 +22,9 @@ struct _t_QVPageView {
   int32_t page = 0;              // Use CurrentPage.
   PDPage enteredPage = nullptr;  // The page whose open action was the last to run.
   bool holdsPageActions = false;
+  // The pages left, most recent last, and those to come back to after going back.
+  std::vector<int32_t> backward;
+  std::vector<int32_t> forward;
 };
 
 struct _t_QVDoc {

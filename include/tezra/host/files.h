@@ -34,6 +34,15 @@ struct _t_QSFileSysItemProps {
 };
 using QSFileSysItemProps = _t_QSFileSysItemProps;
 
+// What a file dialog offers: files of one extension, described for the user.
+struct QVFileDialogParams {
+  size_t size = sizeof(QVFileDialogParams);
+  QSFileSys fileSys = nullptr;         // Where it starts; null for the default.
+  QSConstText initialName = nullptr;   // May be null.
+  const char* filterDescription = "";  // UTF-8.
+  const char* extension = "";          // Without its dot.
+};
+
 enum class QVSpecialCategory : int32_t { kUser = 0, kApplication = 1 };
 
 enum class QVSpecialFolder : int32_t {

@@ -3,6 +3,9 @@
 
 #include <cstdint>
 
+#include "tezra/resources.h"
+#include "tezra/types.h"
+
 enum class AppPreference : uint8_t {
   kHorizontalToolbar = 3,
   kUserName = 20,  // A text, which cannot be set.
@@ -26,4 +29,16 @@ enum class IdentityField : uint32_t {
   kFirstName = 6,
   kLastName = 7,
   kCorporationAbbreviation = 8,
+};
+
+// What the viewer knows of one of its plug-ins.
+struct QVPlugInInfo {
+  size_t size = sizeof(QVPlugInInfo);
+  QSAtom name = kNullAtom;
+  bool loaded = false;  // Through its initialisation.
+  bool certified = false;
+  uint16_t majorVersion = 0;
+  uint16_t minorVersion = 0;  // Two further numbers, in its high and its low byte.
+  QSPathName path = nullptr;  // Owned by the record.
+  ResourceModule resources = nullptr;
 };

@@ -16,9 +16,8 @@ constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom
 
 void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
-      kAppAlertMembers,
-      kAppTrustMembers,
-      kAppViewerMembers,
+      kAppAlertMembers,    kAppTrustMembers, kAppViewerMembers, kAppTimerMembers,
+      kAppDocumentMembers, kAppPathMembers,  kAppUrlMembers,
   };
   for (const MemberList members : topics) AddMembers(app, members);
   if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);

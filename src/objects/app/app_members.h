@@ -7,6 +7,10 @@
 extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
 extern const MemberList kAppTrustMembers;
+extern const MemberList kAppTimerMembers;
+extern const MemberList kAppDocumentMembers;
+extern const MemberList kAppPathMembers;
+extern const MemberList kAppUrlMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 

@@ -8,6 +8,7 @@
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
 #include "objects/doc/doc_classes.h"
+#include "objects/app/plugins.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
@@ -43,6 +44,7 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
 void JSAppDidInit() {
   JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
+  QTZPlugInInit();
   QTZDocInit();
   QTZDocClassesInit();
 }

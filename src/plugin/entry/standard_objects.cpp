@@ -2,10 +2,12 @@
 #include <utility>
 
 #include "objects/app/app.h"
+#include "objects/app/capabilities.h"
 #include "objects/app/console.h"
 #include "objects/app/feat.h"
 #include "objects/app/global.h"
 #include "objects/app/identity.h"
+#include "objects/app/util.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/arguments.h"
 #include "runtime/clients.h"
@@ -26,9 +28,11 @@ void QJSInitContextObjects(TZContext context) {
   const TempScope scope(context);
   const TZObject global = TZContextGetGlobalObject(context);
   QTZArgParseInit(context);
+  QTZCapabilitiesInit();
   QTZSysInit(context);
   QTZGlobalInit(context, global);
   QTZConsoleInit(context);
+  QTZUtilOInit(context);
   QTZEventInit(context);
   QTZIdentityInit(context);
   QTZFeatInit();

@@ -1,9 +1,12 @@
 // Orders origins, cracks URLs leniently, and keeps the documents' sources.
 #include "plugin/security/origins.h"
 
+#include <algorithm>
+
 #include "foundation/ascii.h"
 #include "hostdata/pdf/document_url.h"
 #include "plugin/security/global_settings.h"
+#include "runtime/event.h"
 #include "runtime/typed_values.h"
 #include "runtime/upcalls.h"
 
@@ -93,6 +96,40 @@ void ShareRunningSToken(TZObject docObject) {
   STokenSets& token = EnsureSToken(running);
   TZObjectSetPrivateData(docObject, kSTokenKey, &token);
   ++token.references;
+}
+
+bool IsRestrictedJSScheme(TZContext context, std::string_view url) {
+  constexpr std::string_view kRestrictedSchemes[] = {"file:", "javascript:", "data:"};
+  if (TZIsOperationAllowed(context, kBatchOrConsole)) return false;
+  if (url.empty()) return true;
+  return std::ranges::any_of(kRestrictedSchemes, [&](std::string_view scheme) {
+    return EqualsIgnoringCase(url.substr(0, scheme.size()), scheme);
+  });
+}
+
+bool TZDocPathAccessAttempt(PDDoc doc, QSFileSys, QSPathName) {
+  if (doc) RecordDocSource(doc, {.scheme = "file", .host = "localhost"});
+  return true;
+}
+
+void ShareSTokenRecord(TZObject mine, TZObject listed) {
+  if (!mine || mine == listed) return;
+  auto* ours = GetPrivate<STokenSets*>(mine, kSTokenKey);
+  auto* theirs = GetPrivate<STokenSets*>(listed, kSTokenKey);
+  if (ours == theirs) return;
+  const auto share = [](TZObject object, STokenSets* token) {
+    TZObjectSetPrivateData(object, kSTokenKey, token);
+    ++token->references;
+  };
+  if (!ours) return share(mine, theirs);
+  if (!theirs) return share(listed, ours);
+  for (const SchemeAndHost& origin : theirs->sources) {
+    if (ours->sources.contains(origin)) continue;
+    ours->approved.clear();
+    ours->sources.insert(origin);
+  }
+  share(listed, ours);
+  if (--theirs->references == 0) delete theirs;
 }
 
 QSBool ReleaseSTokenProc(TZObject docObject, const char*, TZObject, TZVal) {

@@ -128,6 +128,29 @@ TEST_F(Windows, PagesHaveTheirActionsAndCannotTurnForEver) {
   EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 2);
 }
 
+TEST_F(Windows, HistoryGoesBackAndForwardOverThePagesShown) {
+  const QVDoc window =
+      Open(PdfBuilder().Names("/Dests << /Names [(third)" + DestinationOf(2) + "] >>"));
+  const QVPageView view = HostApplication_DocGetPageView(window);
+  const auto page = [&] { return HostApplication_PageViewGetPageNumber(view); };
+  HostApplication_PageViewGoTo(view, 4);
+  HostApplication_PageViewShowDestination(view, "third", 5);
+  EXPECT_NE(CatchHostError([&] { HostApplication_PageViewShowDestination(view, "fourth", 6); }),
+            kNoError);
+  HostApplication_PageViewGoBack(view);
+  EXPECT_EQ(page(), 4);
+  HostApplication_PageViewGoBack(view);
+  HostApplication_PageViewGoBack(view);
+  EXPECT_EQ(page(), 0);
+  HostApplication_PageViewGoForward(view);
+  HostApplication_PageViewGoForward(view);
+  EXPECT_EQ(page(), 2);
+  HostApplication_PageViewGoBack(view);
+  HostApplication_PageViewGoTo(view, 1);
+  HostApplication_PageViewGoForward(view);
+  EXPECT_EQ(page(), 1);
+}
+
 TEST_F(Windows, ClosingSavesChangesOnlyWhenTheUserSaysSo) {
   for (const bool agrees : {false, true}) {
     const QVDoc window = Open(PdfBuilder());

@@ -1,0 +1,5 @@
+// The PlugIn objects, and the members of `app` that list them.
+#pragma once
+
+// Once, when the application starts.
+void QTZPlugInInit();

@@ -1,0 +1,6 @@
+// The global object `util`.
+#pragma once
+
+#include "tezra/script.h"
+
+void QTZUtilOInit(TZContext context);
