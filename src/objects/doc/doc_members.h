@@ -4,6 +4,12 @@
 #include "runtime/members.h"
 
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;
+extern const MemberList kDocWordsMembers;
+
+// Keeps the words of pages from outliving their changes.
+void QTZWordFinderInit();

@@ -17,10 +17,8 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocFileMembers,
-      kDocSavingMembers,
-      kDocStateMembers,
-      kDocWindowMembers,
+      kDocFileMembers,  kDocPagesMembers,  kDocPageSequenceMembers, kDocSavingMembers,
+      kDocStateMembers, kDocWindowMembers, kDocWordsMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }

@@ -7,6 +7,7 @@
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
+#include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
@@ -41,6 +42,7 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
 void JSAppDidInit() {
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
+  QTZWordFinderInit();
 }
 
 void QJSTerm() {
