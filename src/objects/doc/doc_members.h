@@ -7,6 +7,7 @@ extern const MemberList kDocFileMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;
 extern const MemberList kDocWordsMembers;

@@ -11,6 +11,7 @@
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
@@ -43,6 +44,7 @@ void JSAppDidInit() {
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
   QTZWordFinderInit();
+  QTZDocTriggersInit();
 }
 
 void QJSTerm() {
