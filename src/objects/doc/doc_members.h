@@ -7,6 +7,13 @@ extern const MemberList kDocBookmarkMembers;
 extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocOCGMembers;
+extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;
+extern const MemberList kDocWordsMembers;
+
+// Keeps the words of pages from outliving their changes.
+void QTZWordFinderInit();

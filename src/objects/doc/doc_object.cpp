@@ -16,10 +16,22 @@ constexpr char kDocClass[] = "Doc";
 std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
+  // One topic a line, in the order of their names.
+  // clang-format off
   const MemberList topics[] = {
-      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,   kDocOCGMembers,
-      kDocSavingMembers,   kDocStateMembers,      kDocWindowMembers,
+      kDocBookmarkMembers,
+      kDocDataObjectMembers,
+      kDocFileMembers,
+      kDocOCGMembers,
+      kDocPageSequenceMembers,
+      kDocPagesMembers,
+      kDocSavingMembers,
+      kDocScriptsMembers,
+      kDocStateMembers,
+      kDocWindowMembers,
+      kDocWordsMembers,
   };
+  // clang-format on
   for (const MemberList members : topics) AddMembers(object, members);
 }
 

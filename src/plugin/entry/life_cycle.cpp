@@ -9,9 +9,11 @@
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
 #include "objects/doc/doc_classes.h"
+#include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
@@ -47,6 +49,8 @@ void JSAppDidInit() {
   QTZPlugInInit();
   QTZDocInit();
   QTZDocClassesInit();
+  QTZWordFinderInit();
+  QTZDocTriggersInit();
 }
 
 void QJSTerm() {
