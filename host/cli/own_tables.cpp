@@ -5,6 +5,7 @@
 #include "core/tables.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/chroma.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/data.h"
@@ -56,6 +57,7 @@ void Offer(const char* name, uint32_t version, TableAccess access = TableAccess:
 void OfferOwnTables() {
   Offer<HostApplicationTable>("HostApplication", 0x80000);
   Offer<HostAuxiliaryTable>("HostAuxiliary", 0x80080001);
+  Offer<HostChromaTable>("HostChroma", 0x80000);
   Offer<HostContentBuilderTable>("HostContentBuilder", 0x60000);
   Offer<HostContentInspectorTable>("HostContentInspector", 0x60000);
   Offer<HostDataTable>("HostData", 0x60000);

@@ -10,3 +10,6 @@ CosObj PICosDictEnsureEx(CosObj dictionary, QSAtom key, bool indirect);
 inline CosObj PICosDictEnsure(CosObj dictionary, QSAtom key) {
   return PICosDictEnsureEx(dictionary, key, kDirect);
 }
+
+// The same for a direct array.
+CosObj PICosArrayEnsure(CosObj dictionary, QSAtom key);

@@ -17,6 +17,7 @@ constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom
 void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
       kAppAlertMembers,
+      kAppPrintingMembers,
       kAppTrustMembers,
       kAppViewerMembers,
   };

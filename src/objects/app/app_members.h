@@ -6,6 +6,7 @@
 
 extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
+extern const MemberList kAppPrintingMembers;
 extern const MemberList kAppTrustMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;

@@ -3,7 +3,9 @@
 
 #include "runtime/members.h"
 
+extern const MemberList kDocColorMembers;
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocPrintingMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWindowMembers;

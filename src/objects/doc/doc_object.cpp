@@ -17,10 +17,8 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocFileMembers,
-      kDocSavingMembers,
-      kDocStateMembers,
-      kDocWindowMembers,
+      kDocColorMembers,  kDocFileMembers,  kDocPrintingMembers,
+      kDocSavingMembers, kDocStateMembers, kDocWindowMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }
