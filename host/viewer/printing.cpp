@@ -303,7 +303,7 @@ void HostApplication_PrintWithParams(QVDoc window, const QVDocPrintParams* param
   } else if (params->printerSelected && params->printer) {
     const std::string_view printer = NameIn(params->printer->name);
     if (!printer.empty() && !IsInstalled(printer)) {
-      Raise(kErrorBadParameter, "There is no printer \"" + std::string(printer) + "\".");
+      Raise(kErrorNoSuchPrinter, "There is no printer \"" + std::string(printer) + "\".");
     }
   }
   Record(doc, Describe(*params, "Print " + TitleOf(window) + " pages " +

@@ -9,6 +9,7 @@
 
 // A document that does not allow printing, at any resolution.
 inline constexpr QSErrorCode kErrorPrintingDenied = MakeErrorCode(ErrorSystem::kViewer, 40);
+inline constexpr QSErrorCode kErrorNoSuchPrinter = MakeErrorCode(ErrorSystem::kViewer, 41);
 
 // Emit flags that have no name of their own for scripts.
 inline constexpr uint32_t kEmitFormFieldsOnly = 0x100000;
