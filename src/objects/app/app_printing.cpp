@@ -5,20 +5,33 @@
 
 #include "foundation/memory.h"
 #include "objects/app/app_members.h"
+#include "plugin/security/data_access.h"
+#include "runtime/script.h"
 #include "tezra/host/platform_inner.h"
 #include "tezra/host/shell.h"
 
 namespace {
 
-// The printers tell something of the user's surroundings, so reading them is the user's call.
-void RequirePrinterNamesAccess(Call& call) { call.RequirePrivilege(kBatchConsoleOrInit); }
+constexpr char kPrinterNamesUrl[] = "javascript://app.printerNames";
+
+// The printers tell of the user's surroundings, so for the calling document they count as data
+// taken in, which it may then send only where the user agrees.
+void RequirePrinterNamesAccess() {
+  const TZObject self = TZExecGetThis();
+  const PDDoc doc = self ? GetPrivate<PDDoc>(self, kPDDocKey) : nullptr;
+  const CQSText url = CQSText::FromUtf8(kPrinterNamesUrl);
+  if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kIn, url.get(), /*ask=*/false,
+                              /*privilegedPass=*/true)) {
+    throw ScriptError::NotAllowed();
+  }
+}
 
 std::optional<std::vector<std::string>> OrNoneWhenEmpty(std::vector<std::string> names) {
   return names.empty() ? std::nullopt : std::optional(std::move(names));
 }
 
-std::optional<std::vector<std::string>> QTZAppGetPrinters(Call& call) {
-  RequirePrinterNamesAccess(call);
+std::optional<std::vector<std::string>> QTZAppGetPrinters(Call&) {
+  RequirePrinterNamesAccess();
   const char(*slots)[kPrinterSlotSize] = nullptr;
   const int32_t count = HostPlatformInner_GetPrinterNames(&slots);
   std::vector<std::string> names;

@@ -1,12 +1,10 @@
 // The members that state a document's requirements, and convert its colours through the host.
-#include <algorithm>
-
 #include "foundation/atoms.h"
 #include "hostdata/cos/dictionaries.h"
 #include "objects/color/color_convert_action.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "plugin/scripts/upcalls.h"
+#include "plugin/security/document_trust.h"
 #include "tezra/host/chroma.h"
 #include "tezra/host/document.h"
 #include "tezra/owned.h"
@@ -15,9 +13,6 @@ namespace {
 
 constexpr char kChromaTable[] = "HostChroma";
 constexpr char kColorServices[] = "QorvColor";
-
-// The requirement types that scripts may state, since the plug-in itself meets them.
-constexpr const char* kHandledRequirementTypes[] = {"EnableJavaScripts"};
 
 inline constinit const CLazyAtom Requirements_K{"Requirements"};
 
@@ -132,11 +127,5 @@ constexpr Member kMembers[] = {
 };
 
 }  // namespace
-
-bool IsHandledRequirementType(QSAtom type) {
-  return std::ranges::any_of(kHandledRequirementTypes, [type](const char* name) {
-    return HostKernel_AtomFromString(name) == type;
-  });
-}
 
 constinit const MemberList kDocColorMembers = kMembers;

@@ -15,6 +15,3 @@ TZObject QTZDocObjNew(PDDoc doc, bool create);
 
 // Holds one reference to each such object, from its making until the document closes.
 const std::map<PDDoc, TZObject>& DocObjectMap();
-
-// Whether scripts may state a requirement of this type, being one that the plug-in meets itself.
-bool IsHandledRequirementType(QSAtom type);
