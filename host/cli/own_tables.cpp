@@ -6,6 +6,7 @@
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/chroma_inner.h"
+#include "tezra/host/chroma.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/data.h"
@@ -59,6 +60,7 @@ void OfferOwnTables() {
   Offer<HostApplicationTable>("HostApplication", 0x80000);
   Offer<HostAuxiliaryTable>("HostAuxiliary", 0x80080001);
   Offer<HostChromaInnerTable>("HostChromaInner", 0x60000);
+  Offer<HostChromaTable>("HostChroma", 0x80000);
   Offer<HostContentBuilderTable>("HostContentBuilder", 0x60000);
   Offer<HostContentInspectorTable>("HostContentInspector", 0x60000);
   Offer<HostDataTable>("HostData", 0x60000);

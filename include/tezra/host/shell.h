@@ -6,6 +6,7 @@
 #include "tezra/host/menus.h"
 #include "tezra/host/notifications.h"
 #include "tezra/host/permissions.h"
+#include "tezra/host/printing.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
 #include "tezra/host/windows.h"

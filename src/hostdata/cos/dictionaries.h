@@ -14,7 +14,7 @@ inline CosObj PICosDictEnsure(CosObj dictionary, QSAtom key) {
 }
 
 // The same for an array.
-CosObj PICosArrayEnsure(CosObj dictionary, QSAtom key, bool indirect);
+CosObj PICosArrayEnsure(CosObj dictionary, QSAtom key, bool indirect = kDirect);
 
 void PICosPutMatrix(CosDoc document, CosObj dictionary, QSAtom key, const QSFixedMatrix& matrix);
 // The identity unless the entry is an array.

@@ -6,6 +6,7 @@
 
 extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
+extern const MemberList kAppPrintingMembers;
 extern const MemberList kAppTrustMembers;
 extern const MemberList kAppTimerMembers;
 extern const MemberList kAppDocumentMembers;

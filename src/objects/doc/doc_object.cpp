@@ -20,11 +20,13 @@ void AddDocMembers(TZObject object) {
   // clang-format off
   const MemberList topics[] = {
       kDocBookmarkMembers,
+      kDocColorMembers,
       kDocDataObjectMembers,
       kDocFileMembers,
       kDocOCGMembers,
       kDocPageSequenceMembers,
       kDocPagesMembers,
+      kDocPrintingMembers,
       kDocSavingMembers,
       kDocScriptsMembers,
       kDocStateMembers,

@@ -10,6 +10,7 @@
 #include "foundation/string_ids.h"
 #include "foundation/text.h"
 #include "hostdata/pdf/document_id.h"
+#include "plugin/scripts/upcalls.h"
 #include "plugin/security/global_settings.h"
 #include "runtime/event.h"
 #include "runtime/typed_values.h"
@@ -214,7 +215,7 @@ bool TZDocPathAccessAttempt(PDDoc doc, QSFileSys fileSys, QSPathName path) {
 
 void QTZDocDidSave(PDDoc doc, QSErrorCode error) {
   if (error != kNoError) return;
-  const TZObject docObject = TZDocObjFromPDDoc(doc);
+  const TZObject docObject = QTZDocObjNew(doc, /*create=*/false);
   const auto* token = docObject ? GetPrivate<STokenSets*>(docObject, kSTokenKey) : nullptr;
   if (!token || token->sources.empty()) return;
 
