@@ -86,7 +86,7 @@ TZObject QTZAppNewDocCall(Call& call) {
   PDPage page = nullptr;
   const QSErrorCode error = CatchHostError([&] {
     doc = HostDocument_NewDocument();
-    page = HostDocument_CreatePage(doc, -1, &mediaBox);
+    page = HostDocument_CreatePage(doc, -1, mediaBox);
     HostApplication_OpenDocWindow(doc, nullptr);
   });
   HostDocument_ReleasePage(page);
