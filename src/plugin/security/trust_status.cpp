@@ -212,6 +212,8 @@ void RefreshDocOnIdle(void* data) {
   TZSetDocClosing(doc, true);
   if (HostApplication_CloseDoc(window, /*noSave=*/false)) {
     HostApplication_OpenDocument(path.get(), path.fileSys());
+  } else {
+    TZSetDocClosing(doc, false);  // The user kept it open.
   }
 }
 
