@@ -101,6 +101,6 @@ std::string SyntaxOf(CosObj object) {
   return object == CosObj{} ? "null" : host::ObjectOf(object).unparseResolved();
 }
 
-CAgg ValueTest::Text(const char* bytes, TZEncoding encoding) {
+CAgg TextValue(const char* bytes, TZEncoding encoding) {
   return CAgg(CTZStr(bytes, encoding).get());
 }

@@ -15,6 +15,9 @@ inline void PrintTo(const CAgg& value, std::ostream* out) { *out << Describe(val
 // The syntax of a PDF object, with what it refers to written out.
 std::string SyntaxOf(CosObj object);
 
+// A string value of those bytes.
+CAgg TextValue(const char* bytes, TZEncoding encoding = TZEncoding::kPdfDoc);
+
 class ValueTest : public testing::Test {
  protected:
   ValueTest();
@@ -23,7 +26,9 @@ class ValueTest : public testing::Test {
   // An object in the test's document, from PDF syntax.
   CosObj Parse(const std::string& syntax);
 
-  static CAgg Text(const char* bytes, TZEncoding encoding = TZEncoding::kPdfDoc);
+  static CAgg Text(const char* bytes, TZEncoding encoding = TZEncoding::kPdfDoc) {
+    return TextValue(bytes, encoding);
+  }
 
   CosDoc objects_;
 };

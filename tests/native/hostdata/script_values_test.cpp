@@ -1,0 +1,131 @@
+// Script values as tagged values and back.
+#include "hostdata/value/script_values.h"
+
+#include <gmock/gmock.h>
+
+#include "foundation/host_error.h"
+#include "native/hostdata/values.h"
+#include "native/runtime/runtime_test.h"
+#include "runtime/typed_values.h"
+#include "tezra/host/document.h"
+
+namespace {
+
+using enum CAgg::CAggType;
+
+class ScriptValues : public RuntimeTest {
+ protected:
+  // The script's value as a tagged value, described.
+  std::string FromScript(const std::string& script, bool textKeys = false) {
+    CAgg value;
+    const QSErrorCode error =
+        CatchHostError([&] { TZValToCAgg(value, ValueOf(script), textKeys); });
+    return error == kNoError ? Describe(value) : "error " + std::to_string(error);
+  }
+
+  // The value as a script sees it, written as source.
+  std::string ToScript(CAgg value) {
+    const TempScope scope(context_);
+    const TZVal made = TZValCreate(context_, kTemporary);
+    CAggToTZVal(made, value);
+    DefineProperty(global_, "made", made);
+    return Eval("made instanceof Date ? made.toJSON() : uneval(made)");
+  }
+};
+
+TEST_F(ScriptValues, FromScripts) {
+  const std::vector<std::pair<std::string, std::string>> rows = {
+      {"3", "double 3"},
+      {"true", "bool 1"},
+      {"'\\u00e9'", R"(ucs "é")"},
+      {"'plain'", R"(ucs "plain")"},
+      {"new String('\\u00e9')", R"(str "é")"},
+      {"null", "void"},
+      {"undefined", "void"},
+      {"[1, [2, 3]]", "[double 1, [double 2, double 3]]"},
+      {"({b: 1, a: 'x', f() {}})", R"(atoms{a: ucs "x", b: double 1})"},
+      {"var o = {}; o.self = o; o", "atoms{self: void}"},
+      {"var inner = {n: 1}; ({a: inner, b: inner})",
+       "atoms{a: atoms{n: double 1}, b: atoms{n: double 1}}"},
+      {"var a = [1]; a.push(a); a", "[double 1, void]"},
+  };
+  for (const auto& [script, expected] : rows) EXPECT_EQ(FromScript(script), expected) << script;
+
+  EXPECT_EQ(FromScript("({'\\u00e9': 1, x: [{y: 2}]})", true),
+            "{x: [atoms{y: double 2}], é: double 1}");
+}
+
+TEST_F(ScriptValues, NestingTooDeeplyIsAnError) {
+  const std::string tooDeep = std::to_string(kErrorNestedTooDeeply);
+  EXPECT_EQ(FromScript("var o = {}; for (var i = 0; i < 100000; i++) o = {o}; o"),
+            "error " + tooDeep);
+  EXPECT_EQ(FromScript("var a = []; for (var i = 0; i < 100000; i++) a = [a]; a"),
+            "error " + tooDeep);
+  // A getter that makes a new object each time never repeats one.
+  EXPECT_EQ(FromScript("function F() { Object.defineProperty(this, 'next', "
+                       "{get() { return new F }, enumerable: true}) } new F"),
+            "error " + tooDeep);
+  EXPECT_EQ(FromScript("[[[1]]]"), "[[[double 1]]]");
+}
+
+TEST_F(ScriptValues, StreamLikeObjects) {
+  CAgg value;
+  TZValToCAgg(value, ValueOf("({write(hex) { return hex.length / 2 }})"), false);
+  EXPECT_EQ(value.getType(), kQSStm);
+  TZValToCAgg(value, ValueOf("({read(n) { return n > 0 ? '4869' : '' }, done: false})"), false);
+  ASSERT_EQ(value.getType(), kQSStm);
+  value.convert(kTZStr);
+  EXPECT_THAT(Describe(value), testing::StartsWith(R"(str "HiHi)"));
+}
+
+TEST_F(ScriptValues, ToScripts) {
+  EXPECT_EQ(ToScript(CAgg(3.0)), "3");
+  EXPECT_EQ(ToScript(CAgg(7)), "7");
+  EXPECT_EQ(ToScript(CAgg()), "undefined");
+  EXPECT_EQ(ToScript(TextValue("\xE9")), R"("\xE9")");
+  EXPECT_EQ(ToScript(CAgg(QSTimeRec{.year = 2001, .month = 0, .date = 1})), "null");
+  EXPECT_EQ(ToScript(CAgg(QSFixedRect{0, 2 * kFixedOne, kFixedOne, 0})), "[0, 0, 1, 2]");
+
+  CAgg map;
+  map["10"] = CAgg(1);
+  map["9"] = CAgg(2);
+  map["a"][1] = TextValue("x");
+  EXPECT_EQ(ToScript(map), R"(({9:2, 10:1, a:[, "x"]}))");
+  EXPECT_EQ(Eval("made.toString()"), "[object Aggregate]");
+
+  CAgg date;
+  TZValToCAgg(date, ValueOf("new Date(2020, 1, 29, 13, 14, 15)"), false);
+  EXPECT_EQ(ToScript(date), Eval("new Date(2020, 1, 29, 13, 14, 15).toJSON()"));
+}
+
+TEST_F(ScriptValues, PdfObjectsBecomeShadowObjects) {
+  const PDDoc doc = HostDocument_NewDocument();
+  const CosObj object = HostObjects_NewArray(HostDocument_GetCosDocument(doc), kIndirect);
+  CAgg value(object);
+  EXPECT_EQ(ToScript(value), "({})");
+  EXPECT_EQ(Eval("made.toString()"), "[object CosObjShadow]");
+
+  const TZObject made = ObjectOf("made");
+  const auto provider =
+      reinterpret_cast<CosObjProvider>(TZObjectGetPrivateData(made, kShadowProviderKey));
+  EXPECT_EQ(provider(made), object);
+
+  CAgg back;
+  TZValToCAgg(back, ValueOf("made"), false);
+  EXPECT_EQ(back.getType(), kCCosObjShadow);
+  EXPECT_EQ(back.toCosObj(), object);
+  HostDocument_ReleaseDocument(doc);
+}
+
+TEST_F(ScriptValues, SettingAndClearingProperties) {
+  const TZObject target = ObjectOf("this.target = {keep: 1, gone: 2}");
+  CAgg map;
+  map["added"] = CAgg(3);
+  map["keep"] = TextValue("new");
+  TZSetObjectProps(target, map);
+  EXPECT_EQ(Eval("uneval(target)"), R"(({keep:"new", gone:2, added:3}))");
+  TZClearObjectProps(target);
+  EXPECT_EQ(Eval("uneval(target)"), "({})");
+}
+
+}  // namespace
