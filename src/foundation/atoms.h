@@ -205,6 +205,7 @@ inline constinit const CLazyAtom Validate_K{"V"};
 inline constinit const CLazyAtom Version_K{"Version"};
 inline constinit const CLazyAtom W_K{"W"};
 inline constinit const CLazyAtom Widget_K{"Widget"};
+inline constinit const CLazyAtom WinUnicodePath_K{"WinUnicodePath"};
 inline constinit const CLazyAtom Wipe_K{"Wipe"};
 inline constinit const CLazyAtom XHeight_K{"XHeight"};
 inline constinit const CLazyAtom XObject_K{"XObject"};
