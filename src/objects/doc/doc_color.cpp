@@ -53,7 +53,7 @@ void AddRequirement(Call& call) {
   const PDDoc doc = ModifiableDocument(call);
   if (!IsHandledRequirementType(type)) throw ScriptError::Type("cType");
 
-  const CosObj requirements = PICosArrayEnsure(CatalogOf(doc), Requirements_K);
+  const CosObj requirements = PICosArrayEnsure(CatalogOf(doc), Requirements_K, kDirect);
   if (FindRequirement(requirements, type) >= 0) return;
   const CosDoc objects = HostDocument_GetCosDocument(doc);
   const CosObj requirement = HostObjects_NewDict(objects, kIndirect);
