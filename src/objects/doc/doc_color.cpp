@@ -14,8 +14,6 @@ namespace {
 constexpr char kChromaTable[] = "HostChroma";
 constexpr char kColorServices[] = "QorvColor";
 
-inline constinit const CLazyAtom Requirements_K{"Requirements"};
-
 // The document, without a dead test: a closed one has none, which is a GeneralError.
 PDDoc ModifiableDocument(Call& call) {
   const PDDoc doc = call.Private<PDDoc>(kPDDocKey);
