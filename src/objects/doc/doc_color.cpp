@@ -14,8 +14,6 @@ namespace {
 constexpr char kChromaTable[] = "HostChroma";
 constexpr char kColorServices[] = "QorvColor";
 
-inline constinit const CLazyAtom Requirements_K{"Requirements"};
-
 // The document, without a dead test: a closed one has none, which is a GeneralError.
 PDDoc ModifiableDocument(Call& call) {
   const PDDoc doc = call.Private<PDDoc>(kPDDocKey);
@@ -53,7 +51,7 @@ void AddRequirement(Call& call) {
   const PDDoc doc = ModifiableDocument(call);
   if (!IsHandledRequirementType(type)) throw ScriptError::Type("cType");
 
-  const CosObj requirements = PICosArrayEnsure(CatalogOf(doc), Requirements_K);
+  const CosObj requirements = PICosArrayEnsure(CatalogOf(doc), Requirements_K, kDirect);
   if (FindRequirement(requirements, type) >= 0) return;
   const CosDoc objects = HostDocument_GetCosDocument(doc);
   const CosObj requirement = HostObjects_NewDict(objects, kIndirect);
