@@ -15,6 +15,7 @@ extern const MemberList kDocPrintingMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
 extern const MemberList kDocWordsMembers;
 

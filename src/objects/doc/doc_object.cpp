@@ -30,6 +30,7 @@ void AddDocMembers(TZObject object) {
       kDocSavingMembers,
       kDocScriptsMembers,
       kDocStateMembers,
+      kDocWatermarksMembers,
       kDocWindowMembers,
       kDocWordsMembers,
   };
