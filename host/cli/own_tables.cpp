@@ -14,6 +14,7 @@
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/media.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/network.h"
 #include "tezra/host/objects.h"
@@ -68,6 +69,7 @@ void OfferOwnTables() {
   Offer<HostDocumentTable>("HostDocument", 0x80000);
   Offer<HostHyperlinksTable>("HostHyperlinks", 2);
   Offer<HostKernelTable>("HostKernel", 0x60000);
+  Offer<HostMediaTable>("HostMedia", 0x20000);
   Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);
   Offer<HostObjectsTable>("HostObjects", 0x60000);

@@ -1,13 +1,10 @@
-// Asks for files to open and places to save them, with the answers given in advance, and records
-// requests to launch one.
+// Asks for files to open and places to save them, with the answers given in advance.
 #include "core/error.h"
 #include "core/path.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
-#include "tezra/host/shell.h"
 #include "viewer/answers.h"
-#include "viewer/modal.h"
 
 namespace host {
 namespace {
@@ -40,16 +37,5 @@ bool HostApplication_ShowSaveFileDialog(const QVFileDialogParams* params, QSFile
                                         QSPathName* path) {
   return AskForPath("Save", params, fileSys, path);
 }
-
-QSPathName HostApplication_AskForFile(QSConstText title, QSConstText suggested, bool forWriting) {
-  const auto modal = EnterModalState();
-  const auto answer = TakeAnswer();
-  Report(std::string(forWriting ? "Save file: " : "Open file: ") + Utf8Of(title) +
-         (suggested ? " [" + Utf8Of(suggested) + "]" : std::string()) + " -> " +
-         (answer ? *answer : "(cancelled)"));
-  return answer ? NewPathName(*answer) : nullptr;
-}
-
-void HostShell_LaunchFile(QSConstText name) { Report("Launch: " + Utf8Of(name) + " (not opened)"); }
 
 }  // namespace host

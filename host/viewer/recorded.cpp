@@ -49,6 +49,8 @@ void HostShell_OpenAppUrl(const char* url) {
   Record("Open the viewer's URL " + std::string(&Deref(url)));
 }
 
+void HostShell_LaunchFile(QSConstText name) { Record("Launch the file " + Utf8Of(name)); }
+
 void HostChromaInner_SetWorkingProfile(ProfileKind kind, const char* name) {
   const auto index = static_cast<size_t>(kind);
   Require(index < std::size(kProfileKinds), "There is no such kind of profile.");

@@ -51,7 +51,7 @@ TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
           {"exportDataObject({cName: 'note.txt', nLaunch: 2})", "null"},
       },
       {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
-  EXPECT_THAT(run.err, HasSubstr("Launch: note.txt (not opened)"));
+  EXPECT_THAT(run.err, HasSubstr("Launch the file note.txt (recorded"));
   EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
   ExpectValidPdf(Path("out.pdf"));
   const std::map<std::string, std::string> expected = {{"data.bin", binary},

@@ -3,10 +3,14 @@
 
 #include "objects/doc/bookmark/bookmark.h"
 #include "objects/doc/dataobject/data_object.h"
+#include "objects/doc/icon/icon.h"
 #include "objects/doc/ocg/ocg.h"
+#include "objects/doc/sound/sound.h"
 
 void QTZDocClassesInit() {
   QTZBookmarkInit();
   QTZDataObjectInit();
+  QTZIconInit();
   QTZOptContInit();
+  QTZSoundInit();
 }

@@ -6,6 +6,7 @@
 extern const MemberList kDocBookmarkMembers;
 extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocIconMembers;
 extern const MemberList kDocOCGMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
@@ -14,6 +15,7 @@ extern const MemberList kDocFileMembers;
 extern const MemberList kDocPrintingMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocScriptsMembers;
+extern const MemberList kDocSoundMembers;
 extern const MemberList kDocStateMembers;
 extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;

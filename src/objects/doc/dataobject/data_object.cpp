@@ -183,6 +183,17 @@ CQSPathName ScriptPath(PDDoc doc, const std::u16string& path) {
       HostUtility_PathFromDIPathText(fileSys, CQSText(path).get(), base.get()), fileSys);
 }
 
+constexpr char kAnyFile[] = "Any file";
+
+// Null when the user cancels.
+CQSPathName AskForFile(bool (*dialog)(const QVFileDialogParams*, QSFileSys*, QSPathName*),
+                       const QVFileDialogParams& params) {
+  QSFileSys fileSys = nullptr;
+  QSPathName path = nullptr;
+  if (!dialog(&params, &fileSys, &path)) return {};
+  return CQSPathName::Adopt(path, fileSys);
+}
+
 // Whether the file could be read and embedded.
 bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path) {
   std::string bytes;
@@ -208,12 +219,7 @@ bool ImportDataObject(DocDataCall& call) {
     path = ScriptPath(doc, *diPath);
   } else {
     if (!HostApplication_DocFromPDDoc(doc)) return false;
-    CQSText title = CQSText::FromUtf8("Select a data file to import");
-    if (!call.IsPrivileged(kBatchOrConsole)) {
-      title = CQSText::FromUtf8("Warning: JavaScript Window - ") + title.get();
-    }
-    path = CQSPathName::Adopt(HostApplication_AskForFile(title.get(), nullptr, false),
-                              HostUtility_GetDefaultFileSystem());
+    path = AskForFile(HostApplication_ShowOpenFileDialog, {.filterDescription = kAnyFile});
   }
   if (!path) return false;
   RefuseCryptFilter(filter);
@@ -235,10 +241,9 @@ void ExportDataObject(DocDataCall& call) {
   if (!HostApplication_DocFromPDDoc(doc)) return;
   const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
   if (launch == 2) return HostShell_LaunchFile(suggested.get());
-  const CQSPathName target = CQSPathName::Adopt(
-      HostApplication_AskForFile(CQSText::FromUtf8("Specify a file to extract to").get(),
-                                 suggested.get(), true),
-      HostUtility_GetDefaultFileSystem());
+  const CQSPathName target =
+      AskForFile(HostApplication_ShowSaveFileDialog,
+                 {.initialName = suggested.get(), .filterDescription = kAnyFile});
   if (!target) return;
   ReplaceWholeFile(target, ContentsOf(fileSpec));
   if (launch > 0) HostShell_LaunchFile(target.getNewQSText(CQSPathName::kFileName).get());

@@ -9,6 +9,7 @@
 #include "foundation/text.h"
 #include "foundation/time_format.h"
 #include "foundation/time_record.h"
+#include "objects/doc/named_entries.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
 #include "tezra/unicode.h"
@@ -31,30 +32,7 @@ constinit const CLazyAtom kSubtype{"Subtype"};
 constinit const CLazyAtom kType{"Type"};
 constinit const CLazyAtom kUF{"UF"};
 
-std::string Marked(std::u16string_view units) {
-  std::string bytes(kUnicodeMark);
-  for (char16_t unit : units) bytes.append({static_cast<char>(unit >> 8), static_cast<char>(unit)});
-  return bytes;
-}
-
-// Marked UTF-16 first, then PDFDocEncoding where that holds the name without loss.
-std::vector<std::string> KeysOf(const std::u16string& name) {
-  std::vector<std::string> keys{Marked(name)};
-  const CQSText text(name);
-  if (text.canPDEncode() && text.Units() == name) keys.push_back(text.PdfText());
-  return keys;
-}
-
-PDNameTree TreeOf(PDDoc doc) {
-  const PDNameTree tree = HostDocument_GetNameTree(doc, kEmbeddedFilesTree);
-  return HostDocument_NameTreeIsValid(tree) ? tree : PDNameTree();
-}
-
-bool CollectProc(CosObj key, CosObj value, void* data) {
-  static_cast<std::vector<EmbeddedFileEntry>*>(data)->emplace_back(
-      CQSText::FromPdfText(TextBytesOf(key)).Units(), value);
-  return true;
-}
+NamedEntries FilesOf(PDDoc doc) { return NamedEntries(doc, kEmbeddedFilesTree); }
 
 CosObj Get(CosObj dictionary, QSAtom key) {
   return HostObjects_GetType(dictionary) == CosType::kDict ? HostObjects_DictGet(dictionary, key)
@@ -93,38 +71,15 @@ CosObj NewDate(CosDoc objects, const QSTimeRec& record) {
 
 }  // namespace
 
-std::vector<EmbeddedFileEntry> EmbeddedFilesOf(PDDoc doc) {
-  std::vector<EmbeddedFileEntry> entries;
-  if (const PDNameTree tree = TreeOf(doc); tree != PDNameTree()) {
-    HostDocument_EnumNameTree(tree, CollectProc, &entries);
-  }
-  return entries;
-}
+std::vector<EmbeddedFileEntry> EmbeddedFilesOf(PDDoc doc) { return FilesOf(doc).All(); }
 
-CosObj FindEmbeddedFile(PDDoc doc, const std::u16string& name) {
-  const PDNameTree tree = TreeOf(doc);
-  if (tree == PDNameTree()) return {};
-  for (const std::string& key : KeysOf(name)) {
-    CosObj value;
-    if (HostDocument_NameTreeGet(tree, key.data(), key.size(), &value)) return value;
-  }
-  return {};
-}
+CosObj FindEmbeddedFile(PDDoc doc, const std::u16string& name) { return FilesOf(doc).Find(name); }
 
 void PutEmbeddedFile(PDDoc doc, const std::u16string& name, CosObj fileSpec) {
-  RemoveEmbeddedFile(doc, name);
-  const PDNameTree tree = HostDocument_CreateNameTree(doc, kEmbeddedFilesTree);
-  HostDocument_NameTreePut(tree, NewString(HostDocument_GetCosDocument(doc), Marked(name)),
-                           fileSpec);
+  FilesOf(doc).Put(name, fileSpec);
 }
 
-void RemoveEmbeddedFile(PDDoc doc, const std::u16string& name) {
-  const PDNameTree tree = TreeOf(doc);
-  if (tree == PDNameTree()) return;
-  for (const std::string& key : KeysOf(name)) {
-    HostDocument_NameTreeRemove(tree, key.data(), key.size());
-  }
-}
+void RemoveEmbeddedFile(PDDoc doc, const std::u16string& name) { FilesOf(doc).Remove(name); }
 
 CosObj NewEmbeddedFile(PDDoc doc, const EmbeddedFileData& data) {
   const CosDoc objects = HostDocument_GetCosDocument(doc);
@@ -156,7 +111,7 @@ CosObj NewEmbeddedFile(PDDoc doc, const EmbeddedFileData& data) {
   const CosObj fileSpec = HostObjects_NewDict(objects, kIndirect);
   put(fileSpec, kType, name(kFilespec));
   put(fileSpec, kF, NewString(objects, CQSText(fileName).PdfText()));
-  put(fileSpec, kUF, NewString(objects, Marked(fileName)));
+  put(fileSpec, kUF, NewString(objects, MarkedBytes(fileName)));
   put(fileSpec, kEF, files);
   if (!data.description.empty()) SetDescription(fileSpec, data.description);
   return fileSpec;

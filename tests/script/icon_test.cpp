@@ -1,0 +1,81 @@
+// The named icons of documents, as scripts make, store and import them.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class Icons : public ScriptTest {
+ protected:
+  // The icon tree's entries as qpdf writes them out.
+  std::string SavedTree(const std::string& path) const {
+    return RunProgram({"qpdf", "--qdf", "--object-streams=disable", path, "-"}).out;
+  }
+};
+
+TEST_F(Icons, MadeStoredAndRemoved) {
+  Expect(
+      {
+          {"[icons === null, numIcons]", "true,0"},
+          {"var red = createIcon('1 0 0 rg 0 0 20 10 re f', 20); addIcon('Röt', red);"
+           "var blank = createIcon({cStream: '', nHeight: 5}); String(blank)",
+           "[object Icon]"},
+          {"addIcon('blank', blank); [icons.map(String), numIcons, getNthIconName(), "
+           "getNthIconName(1)]",
+           R"([object Icon="Röt"],[object Icon="blank"],2,Röt,blank)"},
+          {"[getIcon('Röt') === red, getIcon('none'), blank.name]", "true,,blank"},
+          {"removeIcon('blank'); deleteIcon('none'); icons.map(String)", R"([object Icon="Röt"])"},
+          {"getNthIconName(1)", Throws("TypeError", "nIndex")},
+          {"addIcon('x', {})", Throws("TypeError", "oIcon")},
+          {"addIcon('x', this)", Throws("TypeError", "oIcon")},
+      },
+      {"-o", Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  const std::string saved = SavedTree(Path("out.pdf"));
+  EXPECT_THAT(saved, HasSubstr("<feff005200f60074>"));
+  EXPECT_THAT(saved, HasSubstr("/BBox [\n    0\n    0\n    20\n    100\n  ]"));
+  EXPECT_THAT(saved, testing::Not(HasSubstr("<feff0062006c0061006e006b>")));
+}
+
+TEST_F(Icons, KeyOfAnotherProgramIsFoundAndReplaced) {
+  PdfBuilder pdf;
+  const std::string form = pdf.AddStream("", "/Type /XObject /Subtype /Form /BBox [0 0 1 1]");
+  pdf.Names("/AP << /Names [(old) " + form + " (text) (not an icon)] >>");
+  Open(pdf);
+  Expect({{"[numIcons, icons.length, icons[1], String(getIcon('old')), getIcon('text')]",
+           R"(2,2,,[object Icon="old"],)"},
+          {"addIcon('old', createIcon('')); numIcons", "2"}},
+         {"-o", Path("out.pdf")});
+  const std::string saved = SavedTree(Path("out.pdf"));
+  EXPECT_THAT(saved, HasSubstr("<feff006f006c0064>"));
+  EXPECT_THAT(saved, testing::Not(HasSubstr("(old)")));
+}
+
+TEST_F(Icons, ImportedFromAPageOfAFile) {
+  const std::string other = Path("other.pdf");
+  PdfBuilder(2).Write(other);
+  Expect({
+      {"[importIcon('p', '" + other + "', 1), importIcon('q', '" + other +
+           "', 2), importIcon('r', '/nonexistent.pdf'), importIcon('s')]",
+       "0,-2,-1,1"},
+      {"icons.map(String)", R"([object Icon="p"])"},
+  });
+  ExpectInDocument({{"importIcon('p', '" + other + "')", Throws("NotAllowedError")},
+                    {"removeIcon('p'); numIcons", "0"}});
+}
+
+TEST_F(Icons, IconOfAnotherDocumentIsCopiedAndOfAClosedOneRefused) {
+  const std::string other = Path("other.pdf");
+  PdfBuilder().Script("keep", "global.icon = createIcon('0 g'); global.other = this").Write(other);
+  const ProcessResult run = Run({other, Document(), "-e",
+                                 "addIcon('copy', global.icon);"
+                                 "[getIcon('copy') === global.icon, global.icon.name, numIcons]",
+                                 "-e", "global.other.closeDoc(true); addIcon('dead', global.icon)",
+                                 "--pref", "JSPrefs/EnableGlobalSecurity=false"});
+  EXPECT_EQ(run.out, "false,copy,1\n");
+  EXPECT_THAT(run.err, HasSubstr("DeadObjectError"));
+}
+
+}  // namespace
