@@ -14,6 +14,10 @@
 #include "tezra/host/table.h"
 #include "tezra/host/windows.h"
 
+// The pointer that the viewer shows. The standard ones are numbered.
+using QVCursor = struct _t_QVCursor*;
+inline constexpr int32_t kBusyCursor = 1112;
+
 #define TEZRA_TABLE HostApplication
 #define TEZRA_OPERATIONS "tezra/host/application.def"
 #include "tezra/host/table.inc"

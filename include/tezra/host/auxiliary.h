@@ -5,6 +5,7 @@
 #include "tezra/host/permissions.h"
 #include "tezra/host/table.h"
 #include "tezra/host/watermarks.h"
+#include "tezra/host/typefaces.h"
 
 #define TEZRA_TABLE HostAuxiliary
 #define TEZRA_OPERATIONS "tezra/host/auxiliary.def"
