@@ -8,6 +8,7 @@
 #include "tezra/host/grid.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/notifications.h"
+#include "tezra/host/progress.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
 #include "tezra/host/windows.h"

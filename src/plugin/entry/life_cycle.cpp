@@ -8,6 +8,7 @@
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
+#include "objects/app/thermometer.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
@@ -42,6 +43,7 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
 void JSAppDidInit() {
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZPlugInInit();
+  QTZProgressMonitorInit();
   QTZDocInit();
 }
 
@@ -59,6 +61,7 @@ void AppDidInitHdl(void*) { JSAppDidInit(); }
 void DocViewWillCloseHdl(QVDoc window, void*) {
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   if (!doc) return;
+  QTZProgressMonitorWillClose(doc);
   TZSetDocClosing(doc, false);
   TZDebuggerDocClose(doc);
 }
