@@ -30,7 +30,7 @@ struct Job {
   void* clientData;
 };
 
-constexpr const char* kJobVerbs[] = {"", "Build", "Rebuild", "Purge"};
+constexpr const char* kJobVerbs[] = {"", "build", "rebuild", "purge"};
 
 int32_t s_lastId = 0;
 // By id, which also keeps the order in which they were queued.

@@ -130,7 +130,7 @@ void HostLookup_SetIndexFlags(const IndexRef* index, uint32_t flags) {
 
 int32_t HostLookup_Query(const LookupQuery* query) {
   Require(Deref(query).size == sizeof *query, "The query record has the wrong size.");
-  Record("Search " + DescribeScope(*query) + " for \"" + Utf8Of(query->text) + "\"");
+  Record("search " + DescribeScope(*query) + " for \"" + Utf8Of(query->text) + "\"");
   return 1;
 }
 

@@ -21,9 +21,9 @@ TEST_F(Urls, LaunchUrlRecordsTheRequest) {
       {"app.launchURL('')", Throws("NotAllowedError")},
   });
   EXPECT_EQ(run.err,
-            "Open the URL http://a.test/x in the frame _blank (recorded, not carried out)\n"
-            "Open the URL https://b.test/ (recorded, not carried out)\n"
-            "Open the viewer's URL QORVEL:about (recorded, not carried out)\n");
+            "Request to open http://a.test/x in frame _blank of document.pdf: not carried out\n"
+            "Request to open https://b.test/ in frame  of document.pdf: not carried out\n"
+            "Request to open the viewer's URL QORVEL:about: not carried out\n");
 }
 
 TEST_F(Mail, OnlyTheUserSendsWithoutShowingIt) {
@@ -36,11 +36,11 @@ TEST_F(Mail, OnlyTheUserSendsWithoutShowingIt) {
   EXPECT_EQ(Expect({{"app.mailMsg(false)", Throws("InvalidArgsError")}}).err, "");
   EXPECT_EQ(
       Expect(rows).err,
-      "Send mail to: \"a@b.test\" subject: \"Hi\" message: \"Body\" (recorded, not carried out)\n"
-      "Show mail to send cc: \"c@d\" (recorded, not carried out)\n");
+      "Request to send mail to: \"a@b.test\" subject: \"Hi\" message: \"Body\": not carried out\n"
+      "Request to show mail to send cc: \"c@d\": not carried out\n");
   const auto fromDocument = ExpectInDocument(rows);
-  EXPECT_THAT(fromDocument.err, HasSubstr("Show mail to send to: \"a@b.test\""));
-  EXPECT_THAT(fromDocument.err, Not(HasSubstr("Send mail")));
+  EXPECT_THAT(fromDocument.err, HasSubstr("Request to show mail to send to: \"a@b.test\""));
+  EXPECT_THAT(fromDocument.err, Not(HasSubstr("Request to send mail")));
 }
 
 TEST_F(Urls, PlugInStringsAndTheProfile) {
@@ -52,7 +52,7 @@ TEST_F(Urls, PlugInStringsAndTheProfile) {
       {"app.setProfile('anything')", "undefined"},
   });
   EXPECT_EQ(run.err,
-            "Make \"sRGB IEC61966-2.1\" the working RGB profile (recorded, not carried out)\n");
+            "Request to make \"sRGB IEC61966-2.1\" the working RGB profile: not carried out\n");
 }
 
 }  // namespace

@@ -73,14 +73,14 @@ TEST_F(Search, QueriesAreRecordedWhereTheyMaySearch) {
        Throws("GeneralError", "Folder does not exist")},
   });
   EXPECT_EQ(run.err,
-            "Search the selected indexes for \"one\" (recorded, not carried out)\n"
-            "Search the folder " +
+            "Request to search the selected indexes for \"one\": not carried out\n"
+            "Request to search the folder " +
                 folder +
-                " for \"two\" (recorded, not carried out)\n"
-                "Search the index " +
+                " for \"two\": not carried out\n"
+                "Request to search the index " +
                 Path("a.idx") +
-                " for \"three\" (recorded, not carried out)\n"
-                "Search the active document for \"four\" (recorded, not carried out)\n");
+                " for \"three\": not carried out\n"
+                "Request to search the active document for \"four\": not carried out\n");
   ExpectInFile("",
                {{"search.query('x', 'ActiveDoc')", Throws("GeneralError", "No active document")}});
 }
@@ -102,7 +102,7 @@ TEST_F(Catalog, JobsCompleteFromIdleAndRunTheirScriptOnce) {
        {"catalog.remove({})", Throws("GeneralError")}},
       {"--wait", "0.6"});
   EXPECT_EQ(run.out, "built Search/Exec\nCompleted,Completed,true\n1\n");
-  EXPECT_THAT(run.err, HasSubstr("Rebuild the index " + Path("new.idx")));
+  EXPECT_THAT(run.err, HasSubstr("Request to rebuild the index " + Path("new.idx")));
   ExpectInDocument(
       {{"catalog.getIndex('" + Path("new.idx") + "').build()", Throws("NotAllowedError")}});
 }

@@ -8,7 +8,7 @@
 #include "foundation/host_error.h"
 #include "foundation/path_name.h"
 #include "plugin/scripts/run_with_event.h"
-#include "plugin/security/origins.h"
+#include "plugin/security/data_access.h"
 #include "runtime/context.h"
 #include "runtime/members.h"
 #include "runtime/script.h"
