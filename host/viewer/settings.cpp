@@ -7,6 +7,7 @@
 #include "core/preferences.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
+#include "tezra/host/capability.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/shell.h"
 #include "tezra/unicode.h"
@@ -76,6 +77,9 @@ void HostApplication_GetVersion(uint16_t* major, uint16_t* minor) {
   Deref(major) = kMajorVersion;
   Deref(minor) = kMinorVersion;
 }
+
+// Plug-ins' faults are reported as they happen.
+bool HostCapability_DiagnosticsWanted() { return false; }
 
 // This viewer keeps no addresses.
 bool HostMessaging_IsAddressBookAvailable() { return false; }

@@ -10,6 +10,7 @@
 #include "tezra/host/menus.h"
 #include "tezra/host/notifications.h"
 #include "tezra/host/printing.h"
+#include "tezra/host/progress.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
 #include "tezra/host/windows.h"

@@ -9,12 +9,6 @@ struct QVDocOpenParams {
   bool visible = true;
 };
 
-// Where a web address opens.
-struct QVUrlParams {
-  size_t size = sizeof(QVUrlParams);
-  const char* targetFrame = "";
-};
-
 // Answers whether to go on.
 using QVDocEnumProc = bool (*)(QVDoc window, void* clientData);
 

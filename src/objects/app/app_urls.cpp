@@ -47,13 +47,15 @@ void QTZAppLaunchURLCall(Call& call) {
   if (EqualsIgnoringCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme)) {
     return HostShell_OpenAppUrl(url.c_str());
   }
-  if (IsRestrictedJSScheme(call.context(), RunningDocument(), CQSText::FromUtf8(url).get()))
+  const PDDoc doc = RunningDocument();
+  const CQSText urlText = CQSText::FromPdfText(url);
+  if (IsRestrictedJSScheme(call.context(), doc, urlText.get())) throw ScriptError::NotAllowed();
+  if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kOut, urlText.get(), true, true)) {
     throw ScriptError::NotAllowed();
-  const QVUrlParams params{.targetFrame = newFrameFlag ? kNewFrame : ""};
-  if (!gHostHyperlinksHFT) throw ScriptError::NotSupportedHFT("HostHyperlinks");
-  if (!HostHyperlinks_OpenUrl(RunningWindow(), url.c_str(), 0, &params)) {
-    throw ScriptError::General();
   }
+  const QVUrlTarget target{.frame = newFrameFlag ? kNewFrame : ""};
+  if (!gHostHyperlinksHFT) throw ScriptError::NotSupportedHFT("HostHyperlinks");
+  HostHyperlinks_OpenUrl(RunningWindow(), url.c_str(), 0, &target);
 }
 
 void QTZAppMailMsgCall(Call& call) {

@@ -8,6 +8,7 @@
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
+#include "objects/app/thermometer.h"
 #include "objects/doc/doc_classes.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
@@ -47,6 +48,7 @@ void JSAppDidInit() {
   JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZPlugInInit();
+  QTZProgressMonitorInit();
   QTZDocInit();
   QTZDocClassesInit();
   QTZWordFinderInit();
@@ -68,6 +70,7 @@ void AppDidInitHdl(void*) { JSAppDidInit(); }
 void DocViewWillCloseHdl(QVDoc window, void*) {
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   if (!doc) return;
+  QTZProgressMonitorWillClose(doc);
   TZSetDocClosing(doc, false);
   TZDebuggerDocClose(doc);
 }

@@ -177,7 +177,7 @@ void DMBJSHelpExecute(void*) {
   CQSText url;
   url.set(TZDocScriptsBlackListed(doc) ? IDS_GOTO_BLACKLISTED_JAVASCRIPT_URL
                                        : IDS_GOTO_DISABLED_JAVASCRIPT_URL);
-  const QVUrlParams target{.targetFrame = "_blank"};
+  const QVUrlTarget target{.frame = "_blank"};
   HostHyperlinks_OpenUrl(nullptr, url.Utf8().c_str(), 0, &target);
 }
 
@@ -204,7 +204,7 @@ void RefreshDocOnIdle(void* data) {
   const CQSPathName path = PathOfDocument(doc);
   if (!path) return;
   if (HostApplication_IsDocExternal(window)) {
-    const QVUrlParams target{.targetFrame = "_self"};
+    const QVUrlTarget target{.frame = "_self"};
     HostHyperlinks_OpenUrl(window, path.getNewQSText(CQSPathName::kDisplay).Utf8().c_str(), 0,
                            &target);
     return;
