@@ -72,16 +72,19 @@ TEST_F(ScriptValues, StreamLikeObjects) {
   CAgg value;
   TZValToCAgg(value, ValueOf("({write(hex) { return hex.length / 2 }})"), false);
   EXPECT_EQ(value.getType(), kQSStm);
-  TZValToCAgg(value, ValueOf("({read(n) { return n > 0 ? '4869' : '' }, done: false})"), false);
+  TZValToCAgg(
+      value,
+      ValueOf("({read(n) { return this.done ? '' : (this.done = true, '4869') }, done: false})"),
+      false);
   ASSERT_EQ(value.getType(), kQSStm);
   value.convert(kTZStr);
-  EXPECT_THAT(Describe(value), testing::StartsWith(R"(str "HiHi)"));
+  EXPECT_THAT(Describe(value), testing::Eq(R"(str "Hi")"));
 }
 
 TEST_F(ScriptValues, ToScripts) {
   EXPECT_EQ(ToScript(CAgg(3.0)), "3");
   EXPECT_EQ(ToScript(CAgg(7)), "7");
-  EXPECT_EQ(ToScript(CAgg()), "undefined");
+  EXPECT_EQ(ToScript(CAgg()), "(void 0)");
   EXPECT_EQ(ToScript(TextValue("\xE9")), R"("\xE9")");
   EXPECT_EQ(ToScript(CAgg(QSTimeRec{.year = 2001, .month = 0, .date = 1})), "null");
   EXPECT_EQ(ToScript(CAgg(QSFixedRect{0, 2 * kFixedOne, kFixedOne, 0})), "[0, 0, 1, 2]");
@@ -90,7 +93,7 @@ TEST_F(ScriptValues, ToScripts) {
   map["10"] = CAgg(1);
   map["9"] = CAgg(2);
   map["a"][1] = TextValue("x");
-  EXPECT_EQ(ToScript(map), R"(({9:2, 10:1, a:[, "x"]}))");
+  EXPECT_EQ(ToScript(map), R"(({9:2, 10:1, a:[(void 0), "x"]}))");
   EXPECT_EQ(Eval("made.toString()"), "[object Aggregate]");
 
   CAgg date;
