@@ -36,6 +36,8 @@ struct _t_ContentObject {
   ContentEncoding encoding = nullptr;
   uint32_t flags = 0;
   std::optional<CosObj> dictionary;
+  // Where a font keeps its dictionary until a document takes a copy; closed with the font.
+  CosDoc scratch = nullptr;
 };
 
 namespace host {
@@ -54,11 +56,10 @@ using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
 
 Face OpenOwnedFace(SysFont font) { return Face(OpenFace(font), FT_Done_Face); }
 
-// Where content fonts keep their dictionaries until a document takes a copy.
-CosDoc Scratch() {
-  static const CosDoc document = HostObjects_NewDocument();
-  return document;
-}
+// The document that the font being written keeps its objects in.
+CosDoc s_scratch = nullptr;
+
+CosDoc Scratch() { return s_scratch; }
 
 QSAtom Atom(const char* text) { return HostKernel_AtomFromString(text); }
 CosObj Name(const char* text) { return HostObjects_NewName(nullptr, kDirect, Atom(text)); }
@@ -100,7 +101,7 @@ CosObj Compressed() {
   return attributes;
 }
 
-CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttributes& attributes, bool embed) {
+CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, bool embed) {
   const CosObj descriptor = HostObjects_NewDict(Scratch(), kDirect);
   Put(descriptor, "Type", Name("FontDescriptor"));
   Put(descriptor, "FontName", HostObjects_NewName(nullptr, kDirect, attributes.psName));
@@ -135,7 +136,7 @@ CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttributes& attribute
 // A one-byte font: the codes of the encoding's table, or of the font's own.
 CosObj SimpleFont(ContentObject font) {
   const Face face = OpenOwnedFace(font->font);
-  SysFontAttributes attributes;
+  SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font->font, &attributes);
   const auto* table = font->encoding && font->encoding->table ? &*font->encoding->table : nullptr;
 
@@ -211,7 +212,7 @@ std::string GlyphsToUnicode(FT_Face face) {
 // A composite font whose CIDs are its glyphs.
 CosObj IdentityFont(ContentObject font) {
   const Face face = OpenOwnedFace(font->font);
-  SysFontAttributes attributes;
+  SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font->font, &attributes);
 
   const CosObj dictionary = HostObjects_NewDict(Scratch(), kIndirect);
@@ -281,7 +282,7 @@ ContentEncoding HostContentBuilder_NewCMapEncoding(QSAtom name) {
 
 int32_t HostContentBuilder_GetCreateFlags(SysFont font, ContentEncoding encoding) {
   if (!IsIdentity(encoding)) return kContentFontNoEmbed;
-  SysFontAttributes attributes;
+  SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font, &attributes);
   return attributes.type == Atom("TrueType") ? int32_t{kContentFontNoEmbed} : -1;
 }
@@ -306,8 +307,10 @@ ContentFont HostContentBuilder_FontFromSysFontWithEncodingEx(SysFont font, Conte
 
 void HostContentBuilder_CompleteFont(ContentFont font, uint32_t) {
   Require(font && font->font);
-  if (!font->dictionary)
-    font->dictionary = IsIdentity(font->encoding) ? IdentityFont(font) : SimpleFont(font);
+  if (font->dictionary) return;
+  if (!font->scratch) font->scratch = HostObjects_NewDocument();
+  s_scratch = font->scratch;
+  font->dictionary = IsIdentity(font->encoding) ? IdentityFont(font) : SimpleFont(font);
 }
 
 ContentFont HostContentBuilder_FontFromObject(CosObj font) {
@@ -321,7 +324,7 @@ ContentFont HostContentBuilder_FontFromObject(CosObj font) {
   HostTypefaces_EnumFonts(
       [](SysFont candidate, void* data) {
         auto& [wanted, result] = *static_cast<std::pair<std::string*, SysFont*>*>(data);
-        SysFontAttributes attributes;
+        SysFontAttrRec attributes;
         HostTypefaces_GetAttributes(candidate, &attributes);
         if (HostKernel_AtomToString(attributes.psName) != *wanted) return true;
         *result = candidate;
@@ -336,7 +339,7 @@ ContentFont HostContentBuilder_FontFromObject(CosObj font) {
 
 SysFont HostTypefaces_FindForContentFont(ContentFont font, uint32_t) { return Deref(font).font; }
 
-void HostAuxiliary_GetContentFontStyle(ContentFont font, FontStyleRecord* style, uint32_t) {
+void HostAuxiliary_GetContentFontStyle(ContentFont font, FontStyleRec* style, uint32_t) {
   HostAuxiliary_GetSysFontStyle(Deref(font).font, style);
 }
 
@@ -345,6 +348,7 @@ void HostContentInspector_Acquire(ContentObject object) { ++Deref(object).refere
 void HostContentInspector_Release(ContentObject object) {
   if (!object || --object->references > 0) return;
   HostContentInspector_Release(object->encoding);
+  if (object->scratch) HostObjects_CloseDocument(object->scratch);
   delete object;
 }
 

@@ -137,10 +137,10 @@ void HostTypefaces_EnumFonts(SysFontEnumProc visit, void* clientData) {
 
 QSAtom HostTypefaces_GetName(SysFont font) { return Atom(Deref(font).name); }
 
-void HostTypefaces_GetAttributes(SysFont font, SysFontAttributes* attributes) {
-  Require(attributes && attributes->size == sizeof(SysFontAttributes));
+void HostTypefaces_GetAttributes(SysFont font, SysFontAttrRec* attributes) {
+  Require(attributes && attributes->size == sizeof(SysFontAttrRec));
   const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font), FT_Done_Face);
-  *attributes = SysFontAttributes();
+  *attributes = SysFontAttrRec();
   attributes->name = Atom(font->name);
   const std::string format = FT_Get_Font_Format(face.get());
   const bool trueType = format == "TrueType";
@@ -161,7 +161,7 @@ void HostTypefaces_GetAttributes(SysFont font, SysFontAttributes* attributes) {
   }
 }
 
-SysFont HostTypefaces_FindByAttributes(const SysFontAttributes* wanted, uint32_t) {
+SysFont HostTypefaces_FindByAttributes(const SysFontAttrRec* wanted, uint32_t) {
   Require(wanted != nullptr);
   const std::string name = HostKernel_AtomToString(wanted->name);
   for (const auto& font : Fonts()) {
@@ -182,8 +182,8 @@ void HostAuxiliary_GetSysFontDisplayName(SysFontPlatformData data, QSText text) 
   HostData_SetTextFromUnicode(text, Deref(data).font->family.c_str(), UnicodeFormat::kUtf8);
 }
 
-void HostAuxiliary_GetSysFontStyle(SysFont font, FontStyleRecord* style) {
-  Require(style && style->size == sizeof(FontStyleRecord));
+void HostAuxiliary_GetSysFontStyle(SysFont font, FontStyleRec* style) {
+  Require(style && style->size == sizeof(FontStyleRec));
   style->weight = Deref(font).weight;
   style->stretch = Atom(font->stretch);
   style->family = Atom(font->family);

@@ -14,11 +14,11 @@ using ContentEncoding = ContentObject;
 inline constexpr uint32_t kFontFlagSymbolic = 4;
 inline constexpr uint32_t kFontFlagNonsymbolic = 32;
 
-// Bits of SysFontAttributes::embeddingRights.
+// Bits of SysFontAttrRec::embeddingRights.
 inline constexpr uint32_t kMayNotEmbed = 1;
 inline constexpr uint32_t kEmbedForPreviewOnly = 2;  // Not for editing.
 
-// The font program, as SysFontAttributes::format tells it.
+// The font program, as SysFontAttrRec::format tells it.
 enum class SysFontFormat : uint32_t {
   kType1 = 1,
   kTrueType = 6,
@@ -26,8 +26,8 @@ enum class SysFontFormat : uint32_t {
   kOpenTypeCff = 8,
 };
 
-struct SysFontAttributes {
-  size_t size = sizeof(SysFontAttributes);
+struct SysFontAttrRec {
+  size_t size = sizeof(SysFontAttrRec);
   QSAtom name = kNullAtom;  // As GetName answers it.
   QSAtom type = kNullAtom;  // "Type1", "TrueType", "Type0" or "QTCFont".
   uint32_t flags = 0;       // kFontFlagSymbolic or kFontFlagNonsymbolic.
@@ -38,8 +38,8 @@ struct SysFontAttributes {
 };
 
 // The style of a font, as the platform describes it.
-struct FontStyleRecord {
-  size_t size = sizeof(FontStyleRecord);
+struct FontStyleRec {
+  size_t size = sizeof(FontStyleRec);
   uint32_t weight = 0;         // 100 to 900; 0 when unknown.
   QSAtom stretch = kNullAtom;  // "Normal", "Condensed", ...
   QSAtom family = kNullAtom;

@@ -78,14 +78,14 @@ class Released {
   ContentObject object_;
 };
 
-bool Allows0x100(const SysFontAttributes& attributes, bool allowed) {
+bool Allows0x100(const SysFontAttrRec& attributes, bool allowed) {
   const auto format = attributes.format;
   return allowed && !(attributes.flags & kFontFlagSymbolic) &&
          (format == SysFontFormat::kTrueType || format == SysFontFormat::kOpenTypeTrueType ||
           format == SysFontFormat::kOpenTypeCff);
 }
 
-bool IsNonsymbolicTextFont(const SysFontAttributes& attributes) {
+bool IsNonsymbolicTextFont(const SysFontAttrRec& attributes) {
   return (attributes.flags & kFontFlagNonsymbolic) && attributes.type != kType0 &&
          attributes.type != kComposite;
 }
@@ -112,7 +112,7 @@ CosObj PDECosObjFromHostTypefaces(SysFont font, CosDoc document, bool embed, boo
   CosObj result = HostObjects_NewNull();
   Released encoding;
   int32_t flags = -1;
-  const SysFontAttributes attributes = AttributesOf(font);
+  const SysFontAttrRec attributes = AttributesOf(font);
   const bool hasCollection = attributes.collection != kNullAtom;
 
   if (hasCollection) {
@@ -156,7 +156,7 @@ ContentFont FontNewFromSysFontAndEncoding(SysFont font, EncodingKind kind, bool 
   Released encoding;
   Released content;
   const QSErrorCode error = CatchHostError([&] {
-    const SysFontAttributes attributes = AttributesOf(font);
+    const SysFontAttrRec attributes = AttributesOf(font);
     uint32_t flags = 0;
     if (kind == EncodingKind::kIdentityH) {
       if (attributes.embeddingRights != 0) RaiseHostError(kErrorRestrictedFont);

@@ -26,7 +26,7 @@ struct EncodingRow {
   const char* ranges;
 };
 
-const EncodingRow kEncodings[] = {
+const EncodingRow s_encodingInfo[] = {
     {"PDFDocEncoding", nullptr, kPDFDocEncodingDifferences, nullptr, nullptr},
     {"WinCP1250", "WinAnsiEncoding", kWinCP1250Differences, kWinCP1250Codespace, kWinCP1250Ranges},
     {"WinCP1251", "WinAnsiEncoding", kWinCP1251Differences, kWinCP1251Codespace, kWinCP1251Ranges},
@@ -46,7 +46,7 @@ const CLazyAtom kFlateDecode("FlateDecode");
 constexpr size_t kLongestPlainCMap = 256;
 
 const EncodingRow* RowOf(QSAtom name) {
-  for (const EncodingRow& row : kEncodings) {
+  for (const EncodingRow& row : s_encodingInfo) {
     if (HostKernel_AtomFromString(row.name) == name) return &row;
   }
   return nullptr;

@@ -185,11 +185,11 @@ CosObj FontNewFromSysFont(CosObj resources, QSAtom name, FontMatch match, bool n
     const CosObj font = PDECosObjFromHostTypefaces(found, document, true, !no0x100);
     if (TypeOf(font) != CosType::kDict) return;
     Put(font, "Name", Name(name));
-    FontStyleRecord style;
+    FontStyleRec style;
     HostAuxiliary_GetSysFontStyle(found, &style);
     AddFontDescriptorStyle(font, style);
 
-    const SysFontAttributes attributes = AttributesOf(found);
+    const SysFontAttrRec attributes = AttributesOf(found);
     if (attributes.type != kType0 && attributes.type != kComposite &&
         (attributes.flags & kFontFlagNonsymbolic)) {
       parsed.encoding = kPDFDocEncoding;
@@ -211,7 +211,7 @@ void UpdateFontDescriptorStyle(CosObj font, bool noRestore) {
   const uint32_t saved = noRestore ? 0 : HostDocument_GetFlags(doc);
   const ContentFont content = HostContentBuilder_FontFromObject(font);
   if (content) {
-    FontStyleRecord style;
+    FontStyleRec style;
     CatchHostError([&] {
       HostAuxiliary_GetContentFontStyle(content, &style, 1);
       AddFontDescriptorStyle(font, style);
@@ -226,7 +226,7 @@ void UpdateFontDescriptorStyle(CosObj font, bool noRestore) {
   }
 }
 
-void AddFontDescriptorStyle(CosObj font, const FontStyleRecord& style) {
+void AddFontDescriptorStyle(CosObj font, const FontStyleRec& style) {
   if (TypeOf(font) != CosType::kDict) return;
   const CosObj subtype = Get(font, "Subtype");
   const bool composite =

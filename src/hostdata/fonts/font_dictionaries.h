@@ -23,7 +23,7 @@ CosObj FontNewFromSysFont(CosObj resources, QSAtom name, FontMatch match, bool n
 // Adds the family, stretch and weight of the system font behind the font to its descriptor, where
 // they are absent. Unless asked, the document's flags stay as they were.
 void UpdateFontDescriptorStyle(CosObj font, bool noRestore);
-void AddFontDescriptorStyle(CosObj font, const FontStyleRecord& style);
+void AddFontDescriptorStyle(CosObj font, const FontStyleRec& style);
 // This platform has no widths of its own to offer: the null object.
 CosObj NewWidthsFromSysFont(SysFont font, CosDoc document, int32_t firstCode, int32_t lastCode,
                             uint8_t charset);

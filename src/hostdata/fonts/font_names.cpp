@@ -43,7 +43,7 @@ struct CacheEntry {
   QSAtom result = kNullAtom;
 };
 
-std::array<CacheEntry, 16> s_cache;
+std::array<CacheEntry, 16> gFontNameCache;
 
 QSAtom Atom(const char* text) { return HostKernel_AtomFromString(text); }
 
@@ -119,19 +119,20 @@ QSAtom CharsetFontNameAtom(const char* name, uint32_t charset) {
 bool FontNameCacheLookup(QSAtom name, uint32_t style, bool store, QSAtom* result) {
   static bool s_reset = true;
   if (s_reset) {
-    s_cache.fill({});
+    gFontNameCache.fill({});
     s_reset = false;
   }
   if (store) {
-    std::shift_right(s_cache.begin(), s_cache.end(), 1);
-    s_cache[0] = {name, style, *result};
+    std::shift_right(gFontNameCache.begin(), gFontNameCache.end(), 1);
+    gFontNameCache[0] = {name, style, *result};
     return true;
   }
-  const auto found = std::ranges::find_if(
-      s_cache, [&](const CacheEntry& entry) { return entry.name == name && entry.style == style; });
-  if (found == s_cache.end()) return false;
-  std::rotate(s_cache.begin(), found, found + 1);
-  *result = s_cache[0].result;
+  const auto found = std::ranges::find_if(gFontNameCache, [&](const CacheEntry& entry) {
+    return entry.name == name && entry.style == style;
+  });
+  if (found == gFontNameCache.end()) return false;
+  std::rotate(gFontNameCache.begin(), found, found + 1);
+  *result = gFontNameCache[0].result;
   return true;
 }
 

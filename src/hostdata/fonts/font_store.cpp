@@ -16,7 +16,7 @@
 
 namespace {
 
-struct FontRow {
+struct FontStoreEntry {
   CLazyAtom fullName;
   CLazyAtom abbreviation;
   FontType type;
@@ -27,7 +27,7 @@ struct FontRow {
 using enum FontType;
 
 // The first fourteen are always present, in this order.
-FontRow s_baseFonts[] = {
+FontStoreEntry s_baseFonts[] = {
     {CLazyAtom("Courier"), CLazyAtom("Cour"), kLatin, IDS_FONT_COURIER, "ENU"},
     {CLazyAtom("Courier-Oblique"), CLazyAtom("CoOb"), kLatin, IDS_FONT_COURIER_OBLIQUE, "ENU"},
     {CLazyAtom("Courier-Bold"), CLazyAtom("CoBo"), kLatin, IDS_FONT_COURIER_BOLD, "ENU"},
@@ -47,7 +47,7 @@ FontRow s_baseFonts[] = {
 };
 
 struct CjkRow {
-  FontRow font;
+  FontStoreEntry font;
   CLazyAtom descendant;
 };
 
@@ -86,13 +86,13 @@ const FallbackFile kFallbackFiles[] = {
     {kSimplifiedChineseFile, {4}}, {kKoreanFile, {5, 6}},
 };
 
-bool s_built = false;
-std::vector<const FontRow*> s_store;
+bool gFontStoreInited = false;
+std::vector<const FontStoreEntry*> gFontStore;
 
-std::vector<const FontRow*> CjkRowsInstalled() {
-  std::vector<const FontRow*> rows;
+std::vector<const FontStoreEntry*> CjkRowsInstalled() {
+  std::vector<const FontStoreEntry*> rows;
   const auto add = [&rows](size_t index) {
-    const FontRow* row = &s_cjkFonts[index].font;
+    const FontStoreEntry* row = &s_cjkFonts[index].font;
     if (std::ranges::find(rows, row) == rows.end()) rows.push_back(row);
   };
   IgnoreErrors([&] {
@@ -120,25 +120,30 @@ std::vector<const FontRow*> CjkRowsInstalled() {
   return rows;
 }
 
-const std::vector<const FontRow*>& Store() {
-  if (!s_built) {
-    s_store.clear();
-    for (const FontRow& row : s_baseFonts) s_store.push_back(&row);
-    for (const FontRow* row : CjkRowsInstalled()) s_store.push_back(row);
-    s_built = true;
+void FontStoreInit() {
+  gFontStore.clear();
+  for (const FontStoreEntry& row : s_baseFonts) gFontStore.push_back(&row);
+  for (const FontStoreEntry* row : CjkRowsInstalled()) gFontStore.push_back(row);
+}
+
+const std::vector<const FontStoreEntry*>& Store() {
+  if (!gFontStoreInited) {
+    FontStoreInit();
+    gFontStoreInited = true;
   }
-  return s_store;
+  return gFontStore;
 }
 
 template <class Test>
-const FontRow* Find(Test&& test) {
+const FontStoreEntry* Find(Test&& test) {
   const auto& store = Store();
-  const auto found = std::ranges::find_if(store, [&](const FontRow* row) { return test(*row); });
+  const auto found =
+      std::ranges::find_if(store, [&](const FontStoreEntry* row) { return test(*row); });
   return found == store.end() ? nullptr : *found;
 }
 
-const FontRow* ByAbbreviation(QSAtom abbreviation) {
-  return Find([=](const FontRow& row) { return row.abbreviation == abbreviation; });
+const FontStoreEntry* ByAbbreviation(QSAtom abbreviation) {
+  return Find([=](const FontStoreEntry& row) { return row.abbreviation == abbreviation; });
 }
 
 HostScript ScriptOfLanguage(std::string_view language) {
@@ -158,17 +163,18 @@ QSAtom FontStoreGetNthFontName(uint16_t index) {
 }
 
 QSAtom FontGetBaseName(QSAtom abbreviation) {
-  const FontRow* row = ByAbbreviation(abbreviation);
+  const FontStoreEntry* row = ByAbbreviation(abbreviation);
   return row ? QSAtom(row->fullName) : abbreviation;
 }
 
 QSAtom FontGetAbbrevName(QSAtom fullName) {
-  const FontRow* row = Find([=](const FontRow& row) { return row.fullName == fullName; });
+  const FontStoreEntry* row =
+      Find([=](const FontStoreEntry& row) { return row.fullName == fullName; });
   return row ? QSAtom(row->abbreviation) : fullName;
 }
 
 QSAtom FontGetAbbrevNameEx(QSAtom fullName) {
-  for (const FontRow& row : s_baseFonts) {
+  for (const FontStoreEntry& row : s_baseFonts) {
     if (row.fullName == fullName) return row.abbreviation;
   }
   for (const CjkRow& row : s_cjkFonts) {
@@ -178,12 +184,12 @@ QSAtom FontGetAbbrevNameEx(QSAtom fullName) {
 }
 
 char* FontGetUIName(QSAtom abbreviation, char* buffer, uint16_t size) {
-  const FontRow* row = ByAbbreviation(abbreviation);
+  const FontStoreEntry* row = ByAbbreviation(abbreviation);
   return row ? mdGetString(row->uiName, buffer, size) : nullptr;
 }
 
 bool FontGetUINameQSText(QSAtom abbreviation, QSText text) {
-  const FontRow* row = ByAbbreviation(abbreviation);
+  const FontStoreEntry* row = ByAbbreviation(abbreviation);
   if (!row) return false;
   char buffer[1026];
   mdGetString(row->uiName, buffer, sizeof buffer);
@@ -192,19 +198,19 @@ bool FontGetUINameQSText(QSAtom abbreviation, QSText text) {
 }
 
 FontType FontGetType(QSAtom abbreviation) {
-  const FontRow* row = ByAbbreviation(abbreviation);
+  const FontStoreEntry* row = ByAbbreviation(abbreviation);
   return row ? row->type : FontType::kNone;
 }
 
 const char* FontGetLanguage(QSAtom name) {
-  const FontRow* row =
-      Find([=](const FontRow& row) { return row.abbreviation == name || row.fullName == name; });
+  const FontStoreEntry* row = Find(
+      [=](const FontStoreEntry& row) { return row.abbreviation == name || row.fullName == name; });
   return row ? row->language : nullptr;
 }
 
 bool isBase14(QSAtom abbreviation) {
-  return std::ranges::any_of(s_baseFonts,
-                             [=](const FontRow& row) { return row.abbreviation == abbreviation; });
+  return std::ranges::any_of(
+      s_baseFonts, [=](const FontStoreEntry& row) { return row.abbreviation == abbreviation; });
 }
 
 bool isBaseCID(QSAtom abbreviation) {
@@ -220,7 +226,7 @@ QSAtom GetDescendantFontName(QSAtom fullName) {
 }
 
 void FontTerm() {
-  if (!s_built) return;
-  s_store.clear();
-  s_built = false;
+  if (!gFontStoreInited) return;
+  gFontStore.clear();
+  gFontStoreInited = false;
 }

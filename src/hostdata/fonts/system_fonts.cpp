@@ -29,7 +29,7 @@ struct FindRecord {
 
 bool FindSysFontProc(SysFont font, void* data) {
   auto& record = *static_cast<FindRecord*>(data);
-  const SysFontAttributes attributes = AttributesOf(font);
+  const SysFontAttrRec attributes = AttributesOf(font);
   const QSAtom name = record.match == FontMatch::kName ? attributes.name : attributes.psName;
   if (name != record.wanted) return true;
   if (record.type != kNullAtom && attributes.type != record.type) return true;
@@ -59,6 +59,10 @@ bool EnumSysFontsProc(SysFont font, void* data) {
   return record.last;
 }
 
+bool MatchFontNameProc(QSAtom name, QSConstText, void* wanted) {
+  return name != *static_cast<QSAtom*>(wanted);
+}
+
 bool Exists(const CQSPathName& folder, const char* name) {
   if (!folder) return false;
   CQSPathName path = folder;
@@ -82,8 +86,8 @@ SysFont FindSysFont(QSAtom name, FontMatch match, QSAtom type) {
   return record.found;
 }
 
-SysFontAttributes AttributesOf(SysFont font) {
-  SysFontAttributes attributes;
+SysFontAttrRec AttributesOf(SysFont font) {
+  SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font, &attributes);
   return attributes;
 }
@@ -119,7 +123,7 @@ bool FontIsSymbolic(QSAtom name) {
   if (!TypefacesUsable()) return false;
   const QSAtom abbreviation = FontGetAbbrevName(name);
   if (isBase14(abbreviation) || isBaseCID(abbreviation)) return false;
-  SysFontAttributes wanted;
+  SysFontAttrRec wanted;
   wanted.name = name;
   const SysFont font = HostTypefaces_FindByAttributes(&wanted, 1);
   return font && SysFontIsSymbolic(font);
@@ -178,9 +182,7 @@ bool CanAuthorWithFont(QSAtom name) {
   const QSAtom abbreviation = FontGetAbbrevName(name);
   if (isBase14(abbreviation) || isBaseCID(abbreviation)) return true;
   QSAtom wanted = abbreviation;
-  return !FontEnumSysFonts([](QSAtom fontName, QSConstText,
-                              void* data) { return fontName != *static_cast<QSAtom*>(data); },
-                           &wanted);
+  return !FontEnumSysFonts(MatchFontNameProc, &wanted);
 }
 
 QSAtom LanguageAtomFromScript(int32_t script) {

@@ -20,7 +20,7 @@ bool TypefacesUsable();
 // The first system font whose name (or PostScript name) is `name`, and of that type unless the
 // type is kNullAtom; null when there is none.
 SysFont FindSysFont(QSAtom name, FontMatch match, QSAtom type = kNullAtom);
-SysFontAttributes AttributesOf(SysFont font);
+SysFontAttrRec AttributesOf(SysFont font);
 
 // A font of that name, one that may be embedded for the usage if there is one.
 SysFont HostTypefacesByNameForUsage(QSAtom name, int32_t usage);

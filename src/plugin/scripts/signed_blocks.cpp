@@ -93,9 +93,9 @@ miBasicString<char> TZSignScript(const char* script, TZObject scriptObject, CQST
   void* handle = nullptr;
   void* data = nullptr;
   const int32_t answer = HostSealingInner_BeginSign(&preparation, &handle, &data);
+  const HostBlock<void> ownedData(data);
   if (answer != kSealDone) {
     if (answer == kSealFailedWithMessage) error.set(message.get());
-    HostUtility_Free(data);
     return result;
   }
 

@@ -231,6 +231,12 @@ TEST_F(Fonts, ASystemFontIsEmbeddedAndShowsItsText) {
   EXPECT_EQ(IntegerOf(Get(descriptor, "FontWeight")), 400);
   EXPECT_EQ(NameOf(Get(descriptor, "FontStretch")), "Normal");
 
+  // A nonsymbolic text font gets PDFDocEncoding, whatever code page its name gives.
+  const CosObj cyrillic = FontNew(resources_, Atom("WinCP1251+DejaVu Sans"));
+  EXPECT_EQ(NameOf(Get(cyrillic, "Name")), "WinCP1251+DejaVu Sans");
+  EXPECT_TRUE(HostObjects_Equal(Get(cyrillic, "Encoding"), Get(font, "Encoding")));
+  EXPECT_FALSE(HostObjects_DictKnown(Get(resources_, "Encoding"), Atom("WinCP1251")));
+
   const ProcessResult fonts = Show("DejaVu#20Sans", "(Gr\\374\\337e)");
   EXPECT_NE(fonts.out.find("DejaVuSans"), std::string::npos) << fonts.out;
   EXPECT_NE(fonts.out.find("TrueType"), std::string::npos) << fonts.out;
