@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,16 +19,20 @@
 namespace host {
 namespace {
 
+struct ReleasePath {
+  void operator()(QSPathName path) const { HostUtility_ReleasePath(nullptr, path); }
+};
+
 struct Job {
-  _t_CatalogJob handle;  // First, so that a handle leads to its job.
+  _t_CatalogJob handle{};  // First, so that a handle leads to its job.
   int32_t references = 0;
   bool listed = true;
   std::filesystem::path file;
-  QSPathName path;
-  JobType type;
+  std::unique_ptr<_t_QSPathName, ReleasePath> path;
+  JobType type = JobType::kBuild;
   JobStatus status = JobStatus::kPending;
-  IndexBuildDoneProc done;
-  void* clientData;
+  IndexBuildDoneProc done = nullptr;
+  void* clientData = nullptr;
 };
 
 constexpr const char* kJobVerbs[] = {"", "build", "rebuild", "purge"};
@@ -51,7 +56,6 @@ Job& Live(CatalogJob handle) {
 
 void FreeIfDone(Job& job) {
   if (job.listed || job.references > 0) return;
-  HostUtility_ReleasePath(nullptr, job.path);
   s_jobs.erase(job.handle.id);
 }
 
@@ -99,13 +103,13 @@ CatalogJob HostIndexerInner_StartJob(QSFileSys, QSPathName path, JobType type,
   const std::filesystem::path file = PathOf(path);
   const int32_t id = ++s_lastId;
   Job& job = s_jobs[id];
-  job = {.handle = {0, id},
-         .references = 1,
-         .file = file,
-         .path = NewPathName(file),
-         .type = type,
-         .done = done,
-         .clientData = clientData};
+  job.handle = {0, id};
+  job.references = 1;
+  job.file = file;
+  job.path.reset(NewPathName(file));
+  job.type = type;
+  job.done = done;
+  job.clientData = clientData;
   Record(std::string(kJobVerbs[kind]) + " the index " + file.string());
   KeepStepping();
   return &job.handle;
@@ -142,7 +146,7 @@ void HostIndexerInner_FreeJobs(CatalogJob* jobs, int32_t count) {
 bool HostIndexerInner_GetJobPath(CatalogJob handle, QSPathName* path, QSFileSys* fileSys) {
   const Job* job = Find(handle);
   if (!job) return false;
-  Deref(path) = job->path;
+  Deref(path) = job->path.get();
   Deref(fileSys) = DefaultFileSystem();
   return true;
 }

@@ -15,7 +15,12 @@ namespace fs = std::filesystem;
 
 struct _t_IndexList {
   struct Entry {
-    IndexRef ref;  // What plug-ins are handed.
+    Entry() = default;
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+    ~Entry() { host::HostUtility_ReleasePath(nullptr, ref.path); }
+
+    IndexRef ref;  // What plug-ins are handed; it owns its path.
     fs::path file;
     bool selected = false;
   };
@@ -103,7 +108,6 @@ void HostLookup_RemoveIndex(IndexList list, const IndexRef* index) {
   Live(list);
   const _t_IndexList::Entry* entry = Find(index);
   if (!entry) return;
-  HostUtility_ReleasePath(nullptr, entry->ref.path);
   list->entries.remove_if([&](const auto& candidate) { return &candidate == entry; });
 }
 

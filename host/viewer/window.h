@@ -36,6 +36,7 @@ struct _t_QVDoc {
   _t_QVWindow frame;
   _t_QVPageView view;
   std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
+  std::map<AppPreference, PDColorValueRec> colors;
 };
 
 namespace host {

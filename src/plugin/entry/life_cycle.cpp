@@ -6,6 +6,7 @@
 #include "foundation/time_record.h"
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
+#include "objects/app/full_screen.h"
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
 #include "objects/app/thermometer.h"
@@ -49,6 +50,7 @@ void JSAppDidInit() {
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZPlugInInit();
   QTZProgressMonitorInit();
+  QTZFullScreenInit();
   QTZDocInit();
   QTZDocClassesInit();
   QTZWordFinderInit();
