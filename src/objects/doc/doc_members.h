@@ -4,6 +4,7 @@
 #include "runtime/members.h"
 
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocInfoMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
@@ -15,3 +16,5 @@ extern const MemberList kDocWordsMembers;
 
 // Keeps the words of pages from outliving their changes.
 void QTZWordFinderInit();
+// Ends the information objects of documents that close.
+void QTZInfoInit();

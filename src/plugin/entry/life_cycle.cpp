@@ -44,6 +44,7 @@ void JSAppDidInit() {
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
   QTZWordFinderInit();
+  QTZInfoInit();
   QTZDocTriggersInit();
 }
 
