@@ -31,6 +31,17 @@ TEST_F(DocScripts, StoredScriptsRunAtTheirMomentsAfterReopening) {
   EXPECT_EQ(RunSaved({"-o", Path("again.pdf")}), "open 5\nwill save\ndid save Did Save\nclose\n");
 }
 
+TEST_F(DocScripts, PageScriptsRunWhenThePageIsShownAndLeft) {
+  Expect({{"setPageAction(2, 'Open', 'console.println(\"shown \" + event.type + \"/\" + "
+           "event.name)'); setPageAction(2, 'Close', 'console.println(\"left\")')",
+           "undefined"}},
+         {"-o", Saved()});
+  EXPECT_EQ(RunSaved({"-e", "pageNum = 2; pageNum", "-e", "pageNum = 0; pageNum"}),
+            "shown Page/Open\n2\nleft\n0\n");
+  ExpectInFile(Saved(), {{"pageNum = 9", Throws("RaiseError")}});
+  ExpectInFile(Saved(), {{"extractPages(0).pageNum", "0"}});
+}
+
 TEST_F(DocScripts, AScriptOfATriggerIsReplacedInPlace) {
   PdfBuilder pdf;
   const std::string next = pdf.AddObject(JavaScriptAction("console.println('second')"));

@@ -8,6 +8,7 @@ extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocIconMembers;
 extern const MemberList kDocOCGMembers;
+extern const MemberList kDocInfoMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocColorMembers;
@@ -17,9 +18,12 @@ extern const MemberList kDocSavingMembers;
 extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocSoundMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocViewMembers;
 extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
 extern const MemberList kDocWordsMembers;
 
 // Keeps the words of pages from outliving their changes.
 void QTZWordFinderInit();
+// Ends the information objects of documents that close.
+void QTZInfoInit();

@@ -54,6 +54,7 @@ void JSAppDidInit() {
   QTZDocInit();
   QTZDocClassesInit();
   QTZWordFinderInit();
+  QTZInfoInit();
   QTZDocTriggersInit();
 }
 
