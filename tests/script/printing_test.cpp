@@ -119,6 +119,7 @@ TEST_F(Printing, PrintTakesNamedArgumentsAndChecksThePages) {
       {"print({nStart: -1})", Throws("TypeError", "nStart")},
       {"print({nEnd: 5})", Throws("TypeError", "nEnd")},
       {"print({printParams: 1, bUI: false})", "true"},
+      {"printWithParams({NumCopies: 0})", Throws("InvalidArgsError")},
   });
   EXPECT_THAT(run.err, HasSubstr("Print document.pdf pages 4-4: interactive=0 automatic=1"));
   EXPECT_THAT(run.err, HasSubstr("flags=0x200"));

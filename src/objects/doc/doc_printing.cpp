@@ -28,11 +28,14 @@ void RequirePrinting(DocCall& call) {
   }
 }
 
+std::map<QVDoc, bool>& SilentPrintAnswers();
+
+void SilentPrintForgetView(QVDoc window, void*) { SilentPrintAnswers().erase(window); }
+
 // What the user answered for a window, for as long as it is open.
 std::map<QVDoc, bool>& SilentPrintAnswers() {
   static std::map<QVDoc, bool>* answers = [] {
-    RegisterNotification<Notification::kDocViewDidClose>(
-        MakeCallback(+[](QVDoc window, void*) { SilentPrintAnswers().erase(window); }));
+    RegisterNotification<Notification::kDocViewDidClose>(MakeCallback(SilentPrintForgetView));
     return new std::map<QVDoc, bool>;
   }();
   return *answers;
