@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char kPrintParamsClass[] = "printParams";
-constexpr char kHiddenWindowTitle[] = "Print QVCommand";
 
 // Throws NotAllowedError unless the document may be printed in some quality.
 void RequirePrinting(DocCall& call) {
@@ -66,7 +65,7 @@ class PrintWindow {
     if (!call.IsPrivileged(kBatchOrConsole)) throw ScriptError::NotAllowed();
     CatchHostError([&] {
       HostDocument_AcquireDocument(doc);
-      const CQSText title = CQSText::FromUtf8(kHiddenWindowTitle);
+      const CQSText title;  // The document's own.
       const QVDocOpenParams hidden{.visible = false};
       const auto open = [&] {
         window_ = HostApplication_OpenDocWithParams(doc, title.get(), &hidden);
