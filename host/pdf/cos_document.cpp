@@ -192,3 +192,14 @@ void _t_CosDoc::RevertObject(QPDFObjGen number) {
   }
   NoteChange();
 }
+
+std::string _t_CosDoc::SerializePlain() {
+  std::string bytes;
+  Pl_String output("document", nullptr, bytes);
+  QPDFWriter writer(pdf_);
+  writer.setOutputPipeline(&output);
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.setPreserveEncryption(false);
+  writer.write();
+  return bytes;
+}

@@ -151,6 +151,13 @@ TEST_F(Printing, ADocumentPrintsSilentlyOnlyWithTheUsersConsent) {
   EXPECT_THAT(byPreference.err, Not(HasSubstr(question)));
 }
 
+TEST_F(Printing, RunsTheDocumentsPrintScriptsAroundThePrint) {
+  Open(PdfBuilder(2).Catalog("/AA << /WP " + JavaScriptAction("console.println('will print')") +
+                             " /DP " + JavaScriptAction("console.println('did print')") + " >>"));
+  const auto run = Expect({{"print({bUI: false}); printSeps()", "undefined"}});
+  EXPECT_EQ(run.out, "will print\ndid print\nwill print\ndid print\n");
+}
+
 TEST_F(Printing, AFileThatForbidsPrintingIsPrintedByNoRoute) {
   Open(PdfBuilder(2).Encrypt("", "owner", {"--print=none"}));
   const auto run = Expect({

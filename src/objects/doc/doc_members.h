@@ -6,6 +6,14 @@
 extern const MemberList kDocColorMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocPrintingMembers;
+extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
+extern const MemberList kDocWordsMembers;
+
+// Keeps the words of pages from outliving their changes.
+void QTZWordFinderInit();

@@ -17,8 +17,9 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocColorMembers,  kDocFileMembers,  kDocPrintingMembers,
-      kDocSavingMembers, kDocStateMembers, kDocWindowMembers,
+      kDocColorMembers,      kDocFileMembers,   kDocPagesMembers,   kDocPageSequenceMembers,
+      kDocPrintingMembers,   kDocSavingMembers, kDocScriptsMembers, kDocStateMembers,
+      kDocWatermarksMembers, kDocWindowMembers, kDocWordsMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }
