@@ -210,6 +210,7 @@ TEST_F(Printing, SeparationParametersComeBackAsTheyWere) {
 TEST_F(Printing, PrinterNamesAreTheInstalledOnes) {
   Expect({{"app.printerNames", "Office,Lab"}}, kPrinters);
   Expect({{"typeof app.printerNames", "undefined"}});
+  ExpectInFile("", {{"app.printerNames", "Office,Lab"}}, kPrinters);
   ExpectInDocument({{"app.printerNames", "Office,Lab"}}, kPrinters);
   const auto run =
       Expect({{"printWithParams({interactive: 1, printerName: 'Attic'})", Throws("RaiseError")}},
