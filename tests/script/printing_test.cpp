@@ -119,6 +119,7 @@ TEST_F(Printing, PrintTakesNamedArgumentsAndChecksThePages) {
       {"print({nStart: -1})", Throws("TypeError", "nStart")},
       {"print({nEnd: 5})", Throws("TypeError", "nEnd")},
       {"print({printParams: 1, bUI: false})", "true"},
+      {"printWithParams({NumCopies: 0})", Throws("InvalidArgsError")},
   });
   EXPECT_THAT(run.err, HasSubstr("Print document.pdf pages 4-4: interactive=0 automatic=1"));
   EXPECT_THAT(run.err, HasSubstr("flags=0x200"));
@@ -148,6 +149,20 @@ TEST_F(Printing, ADocumentPrintsSilentlyOnlyWithTheUsersConsent) {
   const auto byPreference = ExpectInDocument({{"print({bUI: false})", "true"}},
                                              {"--pref", "Security/AllowSilentPrint=true"});
   EXPECT_THAT(byPreference.err, Not(HasSubstr(question)));
+
+  // A trusted document may also print into a file.
+  const auto trusted = ExpectInDocument(
+      {{"[print({bUI: false}), printWithParams({fileName: 'trusted.ps'})]", "true,true"}},
+      {"--pref", "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("")});
+  EXPECT_THAT(trusted.err, Not(HasSubstr(question)));
+  EXPECT_THAT(trusted.err, HasSubstr("toFile=1 file=\"" + Path("trusted.ps") + "\""));
+}
+
+TEST_F(Printing, RunsTheDocumentsPrintScriptsAroundThePrint) {
+  Open(PdfBuilder(2).Catalog("/AA << /WP " + JavaScriptAction("console.println('will print')") +
+                             " /DP " + JavaScriptAction("console.println('did print')") + " >>"));
+  const auto run = Expect({{"print({bUI: false}); printSeps()", "undefined"}});
+  EXPECT_EQ(run.out, "will print\ndid print\nwill print\ndid print\n");
 }
 
 TEST_F(Printing, AFileThatForbidsPrintingIsPrintedByNoRoute) {
@@ -195,6 +210,7 @@ TEST_F(Printing, SeparationParametersComeBackAsTheyWere) {
 TEST_F(Printing, PrinterNamesAreTheInstalledOnes) {
   Expect({{"app.printerNames", "Office,Lab"}}, kPrinters);
   Expect({{"typeof app.printerNames", "undefined"}});
+  ExpectInFile("", {{"app.printerNames", "Office,Lab"}}, kPrinters);
   ExpectInDocument({{"app.printerNames", "Office,Lab"}}, kPrinters);
   const auto run =
       Expect({{"printWithParams({interactive: 1, printerName: 'Attic'})", Throws("RaiseError")}},

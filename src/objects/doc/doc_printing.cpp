@@ -18,7 +18,6 @@
 namespace {
 
 constexpr char kPrintParamsClass[] = "printParams";
-constexpr char kHiddenWindowTitle[] = "Print QVCommand";
 
 // Throws NotAllowedError unless the document may be printed in some quality.
 void RequirePrinting(DocCall& call) {
@@ -28,11 +27,14 @@ void RequirePrinting(DocCall& call) {
   }
 }
 
+std::map<QVDoc, bool>& SilentPrintAnswers();
+
+void SilentPrintForgetView(QVDoc window, void*) { SilentPrintAnswers().erase(window); }
+
 // What the user answered for a window, for as long as it is open.
 std::map<QVDoc, bool>& SilentPrintAnswers() {
   static std::map<QVDoc, bool>* answers = [] {
-    RegisterNotification<Notification::kDocViewDidClose>(
-        MakeCallback(+[](QVDoc window, void*) { SilentPrintAnswers().erase(window); }));
+    RegisterNotification<Notification::kDocViewDidClose>(MakeCallback(SilentPrintForgetView));
     return new std::map<QVDoc, bool>;
   }();
   return *answers;
@@ -63,7 +65,7 @@ class PrintWindow {
     if (!call.IsPrivileged(kBatchOrConsole)) throw ScriptError::NotAllowed();
     CatchHostError([&] {
       HostDocument_AcquireDocument(doc);
-      const CQSText title = CQSText::FromUtf8(kHiddenWindowTitle);
+      const CQSText title;  // The document's own.
       const QVDocOpenParams hidden{.visible = false};
       const auto open = [&] {
         window_ = HostApplication_OpenDocWithParams(doc, title.get(), &hidden);

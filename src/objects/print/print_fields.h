@@ -82,8 +82,8 @@ void WriteFixed(TZObject object, const char* name, const Record& record) {
   WriteNumber(object, name, static_cast<double>(FixedToFloat(F::Of(const_cast<Record&>(record)))));
 }
 
-// Writes what a script sees and reads what it gave, converting whatever the property holds.
-template <class F, class Record, class State>
+// Reads the property into the field as it is, whatever its type.
+template <class F, class State>
 void ReadDirect(const PropertyReader& from, const char* name, State& to) {
   auto& field = F::Of(to.record());
   using T = std::remove_cvref_t<decltype(field)>;

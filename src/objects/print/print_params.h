@@ -30,5 +30,5 @@ TZObject CreatePrintParams(TZContext context, const QVDocPrintParams& record);
 // a file without a printer name outside the events of the user or start-up.
 PrintRequest CreateQVDocPrintParamsFromPP(TZObject params, QVDoc view);
 
-// Whether a file name is one that print output may go to. Sets the path and its file system name.
+// Whether print output may go into a file there: a new one, safe for PostScript.
 bool IsPrintFileAcceptable(const CQSPathName& path);

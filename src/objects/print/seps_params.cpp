@@ -30,7 +30,7 @@ using SepsRow = Row<Record, SepsImport>;
 
 template <class F>
 constexpr SepsRow Direct(const char* name) {
-  return {name, WriteField<F, Record>, ReadDirect<F, Record, SepsImport>};
+  return {name, WriteField<F, Record>, ReadDirect<F, SepsImport>};
 }
 
 template <auto kMember>
@@ -208,9 +208,9 @@ constexpr SepsRow kRows[] = {
     {"ConvertSpotsToProcess", WriteConstant<false>},
     {"psLevel", WriteConstant<3>, ReadPsLevel},
     {"outputType", WriteConstant<0>, ReadOutputType},
-    {"InRIP", WriteConstant<false>, ReadDirect<Field<&Record::inRip>, Record, SepsImport>},
+    {"InRIP", WriteConstant<false>, ReadDirect<Field<&Record::inRip>, SepsImport>},
     {"kPlate", WritePlates, ReadPlates},
-    {"irTrapping", nullptr, ReadDirect<Spec<&QVSeparationSpec::inRipTrapping>, Record, SepsImport>},
+    {"irTrapping", nullptr, ReadDirect<Spec<&QVSeparationSpec::inRipTrapping>, SepsImport>},
     {"downloadFarEastFonts", nullptr, ReadFarEastFonts},
     {"fileName", nullptr, ReadFileName},
 };
