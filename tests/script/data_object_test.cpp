@@ -109,6 +109,19 @@ TEST_F(DataObjects, DataObjectsOfAClosedDocumentAreDead) {
           {"d.size", Throws("DeadObjectError")}});
 }
 
+TEST_F(DataObjects, AttachedDocumentOpensOnce) {
+  const std::string other = Path("other.pdf");
+  PdfBuilder(3).Write(other);
+  Expect({
+      {"importDataObject('doc', '" + other +
+           "'); createDataObject('note.txt', 'x');"
+           "var d = openDataObject('doc'); [d.numPages, d === openDataObject('doc'), d === this]",
+       "3,true,false"},
+      {"openDataObject('note.txt')", Throws("NotAllowedError")},
+      {"openDataObject('none')", Throws("TypeError", "cName")},
+  });
+}
+
 TEST_F(DataObjects, EmbedAnotherDocumentAsItIsNow) {
   const std::string other = Path("other.pdf");
   PdfBuilder().Script("keep", "baseURL = 'http://edited.test/'; global.other = this").Write(other);

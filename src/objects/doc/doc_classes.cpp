@@ -2,6 +2,7 @@
 #include "objects/doc/doc_classes.h"
 
 #include "objects/doc/bookmark/bookmark.h"
+#include "objects/doc/cosobj/cos_object.h"
 #include "objects/doc/dataobject/data_object.h"
 #include "objects/doc/icon/icon.h"
 #include "objects/doc/ocg/ocg.h"
@@ -9,6 +10,7 @@
 
 void QTZDocClassesInit() {
   QTZBookmarkInit();
+  QTZCosObjInit();
   QTZDataObjectInit();
   QTZIconInit();
   QTZOptContInit();

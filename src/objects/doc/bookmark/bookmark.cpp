@@ -1,7 +1,7 @@
 // Bookmark objects: the items of a document's outline, and `bookmarkRoot`.
 #include "objects/doc/bookmark/bookmark.h"
 
-#include <set>
+#include <unordered_set>
 #include <vector>
 
 #include "foundation/atoms.h"
@@ -34,10 +34,10 @@ DocThings<PDBookmark>& Objects() {
 // Walks of the outline end where a damaged file would lead them round in a loop.
 class Seen {
  public:
-  bool Enter(PDBookmark bookmark) { return seen_.insert(bookmark).second; }
+  bool Enter(PDBookmark bookmark) { return seen_.insert(bookmark.bits).second; }
 
  private:
-  std::set<PDBookmark> seen_;
+  std::unordered_set<uint64_t> seen_;
 };
 
 bool IsValid(PDBookmark bookmark) {
@@ -63,8 +63,9 @@ class BookmarkCall : public DocCall {
 std::vector<PDBookmark> ChildrenOf(PDBookmark bookmark) {
   std::vector<PDBookmark> children;
   Seen seen;
+  // The host answers only valid bookmarks, or the null object.
   for (PDBookmark child = HostDocument_BookmarkGetFirstChild(bookmark);
-       IsValid(child) && seen.Enter(child); child = HostDocument_BookmarkGetNext(child)) {
+       child != PDBookmark() && seen.Enter(child); child = HostDocument_BookmarkGetNext(child)) {
     children.push_back(child);
   }
   return children;

@@ -2,6 +2,9 @@
 // import and export them.
 #include "objects/doc/dataobject/data_object.h"
 
+#include <algorithm>
+#include <map>
+
 #include "foundation/file.h"
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
@@ -12,6 +15,7 @@
 #include "runtime/clients.h"
 #include "runtime/conversions.h"
 #include "runtime/event.h"
+#include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
@@ -94,7 +98,28 @@ TZObject DataObjectFor(TZContext context, PDDoc doc, const std::u16string& name)
   });
 }
 
-void DataDocDidCloseHdl(PDDoc doc, void*) { Objects().EndDocument(doc); }
+// A document opened from an attachment, and the file that it was read from. It closes with the
+// document that holds the attachment, unless a script closes it first.
+struct OpenedAttachment {
+  PDDoc doc = nullptr;
+  CQSPathName file;
+};
+std::map<std::pair<PDDoc, std::u16string>, OpenedAttachment> s_opened;
+
+void DataDocDidCloseHdl(PDDoc doc, void*) {
+  Objects().EndDocument(doc);
+  std::vector<OpenedAttachment> ended;
+  std::erase_if(s_opened, [&](auto& entry) {
+    const bool ends = entry.first.first == doc || entry.second.doc == doc;
+    if (ends) ended.push_back(std::move(entry.second));
+    return ends;
+  });
+  // Releasing one closes it, which comes back here.
+  for (OpenedAttachment& attachment : ended) {
+    if (attachment.doc != doc) IgnoreErrors([&] { HostDocument_ReleaseDocument(attachment.doc); });
+    IgnoreErrors([&] { CQSFile().remove(attachment.file); });
+  }
+}
 
 // The members of documents. A missing document is a GeneralError even for the getter.
 class DocDataCall : public Call {
@@ -279,6 +304,41 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
   return embedded;
 }
 
+bool IsPdfName(std::u16string_view name) {
+  constexpr std::u16string_view kExtension = u".pdf";
+  if (name.size() < kExtension.size()) return false;
+  const std::u16string_view tail = name.substr(name.size() - kExtension.size());
+  return std::ranges::equal(tail, kExtension, [](char16_t a, char16_t b) {
+    return (a < 0x80 ? std::tolower(a) : a) == b;
+  });
+}
+
+// The document of an attached PDF file, opened once and found again.
+TZObject OpenDataObject(DocDataCall& call) {
+  std::u16string name;
+  call.Parse(Required("cName", name));
+  const CosObj fileSpec = call.FileSpec(name);
+  if (!IsPdfName(FileNameOf(fileSpec))) throw ScriptError::NotAllowed();
+  const std::pair key(call.Document(), name);
+  auto found = s_opened.find(key);
+  if (found == s_opened.end()) {
+    OpenedAttachment opened;
+    if (!opened.file.makeTemp()) throw ScriptError::General();
+    if (const QSErrorCode error = CatchHostError([&] {
+          ReplaceWholeFile(opened.file, ContentsOf(fileSpec));
+          opened.doc = HostDocument_OpenDocument(opened.file.get(), opened.file.fileSys(),
+                                                 PasswordPrompt::kNever);
+          HostDocument_SetFlags(opened.doc, kDocTemporary);
+        })) {
+      IgnoreErrors([&] { CQSFile().remove(opened.file); });
+      throw ScriptError::Raise(error);
+    }
+    found = s_opened.emplace(key, std::move(opened)).first;
+  }
+  const OpenedAttachment& opened = found->second;
+  return TZDocObjFromPDDoc(opened.doc);
+}
+
 constexpr Member kMembers[] = {
     Getter<DataObjects>("dataObjects"),
     Method<GetDataObject>("getDataObject"),
@@ -287,6 +347,7 @@ constexpr Member kMembers[] = {
     Method<ImportDataObject>("importDataObject"),
     Method<ExportDataObject>("exportDataObject"),
     Method<CreateDataObject>("createDataObject"),
+    Method<OpenDataObject>("openDataObject"),
 };
 
 }  // namespace
