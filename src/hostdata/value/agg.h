@@ -89,9 +89,12 @@ class CAgg {
     ~CPDActionClipboardData() override;
 
     PDActionClipboardData& data() { return data_; }
+    // Hands the data to the caller, who destroys it; the holder then only lends it to the values.
+    void keep() { kept_ = true; }
 
    private:
     PDActionClipboardData data_;
+    bool kept_ = false;
   };
 
   // A stream and whether it is closed when the last value that shares it lets go. Copies of a value
