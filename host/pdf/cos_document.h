@@ -30,6 +30,10 @@ struct _t_CosDoc {
   // The document as a PDF file, encrypted as its input was.
   std::string Serialize();
 
+  // Gives an indirect object the value that the file read had for it, whose references lead to the
+  // same numbers here. An object that the file did not have stays as it is.
+  void RevertObject(QPDFObjGen number);
+
   // Whoever edits objects through pdf() calls this.
   void NoteChange() {
     dirty_ = true;
@@ -41,7 +45,9 @@ struct _t_CosDoc {
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
  private:
+  std::string name_;
   std::string input_;  // pdf_ reads from it on demand.
+  std::string password_;
   QPDF pdf_;
   host::ObjectTable objects_;
   uint32_t serial_ = 0;

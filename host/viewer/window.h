@@ -32,7 +32,6 @@ struct _t_QVDoc {
   std::string title;  // Use TitleOf.
   _t_QVWindow frame;
   _t_QVPageView view;
-  bool statusShown = false;
   std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
 };
 

@@ -7,6 +7,7 @@
 #include "tezra/host/files.h"
 #include "tezra/host/grid.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/menus.h"
 #include "tezra/host/notifications.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"

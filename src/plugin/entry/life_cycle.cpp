@@ -13,6 +13,7 @@
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
+#include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
 
@@ -39,6 +40,7 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
 }
 
 void JSAppDidInit() {
+  JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
 }
@@ -47,6 +49,7 @@ void QJSTerm() {
   QTZSaveGlobalVariables();
   QJSSetTerminatedFlag();
   TZContextDestroy(TZPeekPrivateContext());
+  UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
 }
 
