@@ -8,7 +8,7 @@
 #include "tezra/host/utility.h"
 
 CAgg::CPDActionClipboardData::~CPDActionClipboardData() {
-  if (!kept_) IgnoreErrors([&] { HostDocument_DestroyActionClipboardData(data_); });
+  if (owned_) IgnoreErrors([&] { HostDocument_DestroyActionClipboardData(data_); });
 }
 
 CAgg::CStmHolder::~CStmHolder() {

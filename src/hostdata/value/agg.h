@@ -21,9 +21,7 @@
 #include "foundation/text.h"
 #include "hostdata/cos/shadow.h"
 #include "tezra/host/documents.h"
-
-// A host icon.
-using QVIcon = void*;
+#include "tezra/host/menus.h"
 
 class CAgg {
  public:
@@ -89,12 +87,12 @@ class CAgg {
     ~CPDActionClipboardData() override;
 
     PDActionClipboardData& data() { return data_; }
-    // Hands the data to the caller, who destroys it; the holder then only lends it to the values.
-    void keep() { kept_ = true; }
+    // The data outlives the holder, and becomes the caller's to destroy.
+    void keep() { owned_ = false; }
 
    private:
     PDActionClipboardData data_;
-    bool kept_ = false;
+    bool owned_ = true;
   };
 
   // A stream and whether it is closed when the last value that shares it lets go. Copies of a value
@@ -182,7 +180,7 @@ class CAgg {
   CQSText& toCQSText();
   // The value keeps the record.
   TZStr& toTZStr();
-  // With `keep` set, the data also outlives every value that holds it.
+  // With `keep` set, the data outlives every value that holds it, and the caller destroys it.
   PDActionClipboardData& toPDActionClipboardData(uint16_t keep = 0);
   QSAtom& toQSAtom();
   QSBool& toQSBool();

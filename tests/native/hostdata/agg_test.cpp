@@ -137,7 +137,7 @@ TEST_F(TaggedValues, CopiedActionsLiveAsLongAsAHolder) {
     CAgg kept(HostDocument_ActionCopyToClipboardData(action));
     lasting = kept.toPDActionClipboardData(/*keep=*/1);
   }
-  // No value holds it any more, but the data is still there to be destroyed once.
+  // No value holds it any more, but the data is still there, for the caller to destroy once.
   HostDocument_DestroyActionClipboardData(lasting);
 }
 

@@ -49,6 +49,12 @@ TEST_F(CosDocs, SavesExactlyTheDocumentAndReadsItBack) {
   EXPECT_EQ(document_.getPDDoc(), nullptr);
   EXPECT_EQ(CatchHostError([&] { CCosDoc().open(PathTo("form.fdf"), CCosDoc::kPdfHeader); }),
             kErrorDamagedDocument);
+
+  // Other kinds of file differ in their header alone.
+  document_.save(PathTo("other.cso"), "%CSO-1.0");
+  EXPECT_TRUE(ReadFile(folder_ / "other.cso").starts_with("%CSO-1.0"));
+  document_.open(PathTo("other.cso"), "%CSO-");
+  EXPECT_EQ(CCosString(CCosDict(document_.getRoot().get(FDF_K)).get(F_K)).stringValue(), "abc");
 }
 
 TEST_F(CosDocs, AFailedSaveKeepsTheDocumentAndTheFile) {
