@@ -17,7 +17,7 @@ constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom
 void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
       kAppAlertMembers,    kAppTrustMembers, kAppViewerMembers, kAppTimerMembers,
-      kAppDocumentMembers, kAppPathMembers,  kAppUrlMembers,
+      kAppDocumentMembers, kAppPathMembers,  kAppUrlMembers,    kAppMenuMembers,
   };
   for (const MemberList members : topics) AddMembers(app, members);
   if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);

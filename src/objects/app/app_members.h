@@ -11,6 +11,7 @@ extern const MemberList kAppTimerMembers;
 extern const MemberList kAppDocumentMembers;
 extern const MemberList kAppPathMembers;
 extern const MemberList kAppUrlMembers;
+extern const MemberList kAppMenuMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 
