@@ -16,8 +16,9 @@ constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom
 
 void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
-      kAppAlertMembers,    kAppTrustMembers, kAppViewerMembers, kAppTimerMembers,
-      kAppDocumentMembers, kAppPathMembers,  kAppUrlMembers,    kAppMenuMembers,
+      kAppAlertMembers, kAppTrustMembers,    kAppViewerMembers,
+      kAppTimerMembers, kAppDocumentMembers, kAppPathMembers,
+      kAppUrlMembers,   kAppMenuMembers,     kAppPopUpMenuMembers,
   };
   for (const MemberList members : topics) AddMembers(app, members);
   if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);

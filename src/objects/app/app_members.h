@@ -12,6 +12,7 @@ extern const MemberList kAppDocumentMembers;
 extern const MemberList kAppPathMembers;
 extern const MemberList kAppUrlMembers;
 extern const MemberList kAppMenuMembers;
+extern const MemberList kAppPopUpMenuMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
 
