@@ -56,6 +56,16 @@ TEST_F(Menus, ListAndRunByName) {
   });
 }
 
+TEST_F(Menus, ToolbarButtonsCanBeListedAndHidden) {
+  Expect({{"String(app.listToolbarButtons())",
+           "[cName:Main, oChildren:[[cName:FirstPage],[cName:PrevPage],[cName:NextPage],"
+           "[cName:LastPage]]]"},
+          {"app.hideToolbarButton('PrevPage'); app.hideToolbarButton('Nope');"
+           "app.listToolbarButtons()[0].oChildren.map(b => b.cName).join()",
+           "FirstPage,NextPage,LastPage"}});
+  ExpectInDocument({{"app.hideToolbarButton('NextPage')", Throws("NotAllowedError")}});
+}
+
 TEST_F(Menus, DocumentsRunOnlyHarmlessItems) {
   AddUserScript("menus.js", kFolderMenus);
   ExpectInDocument({

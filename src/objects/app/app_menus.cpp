@@ -235,36 +235,6 @@ void QTZAppHideToolbarButtonCall(Call& call) {
   }
 }
 
-// Whether another plug-in runs the script for a Feat object that it vouches for.
-bool IsFeatRun(const Call& call) {
-  if (std::string_view(TZObjectGetClassName(call.self())) != "Feat") return false;
-  const TZEventCab cabinet = TZEventGetCab(TZEventStackGetTop());
-  return cabinet && HostData_CabinetGetBool(cabinet, "bFEAT", false);
-}
-
-void QTZAppExecMenuItemCall(Call& call) {
-  std::string name;
-  TZObject docObject = nullptr;
-  call.Parse(Required("cMenuItem", name), Optional("oDoc", docObject));
-  if (name.empty()) throw ScriptError(TZErrorType::kInvalidArgs);
-  if (name == "Paste" || name == "Quit") throw ScriptError::NotAllowed();
-  const PDDoc doc = docObject ? GetPrivate<PDDoc>(docObject, kPDDocKey) : nullptr;
-  const QVMenuItem item =
-      HostApplication_AcquireMenuItemByName(HostApplication_GetMenubar(), name.c_str());
-  if (!item) throw ScriptError(TZErrorType::kInvalidArgs);
-
-  const bool privileged = IsFeatRun(call) || call.IsPrivileged(kBatchOrConsole);
-  if (doc) TZPushActiveDoc(doc);
-  const QSErrorCode error = CatchHostError([&] {
-    privileged ? HostApplication_ExecuteMenuItem(item) : HostShell_ExecuteMenuItemForScript(item);
-  });
-  if (doc) TZPopActiveDoc();
-  HostApplication_ReleaseMenuItem(item);
-  if (error) throw ScriptError::Raise(error);
-  // The script's document may be gone; it ends here, quietly.
-  if (name == "Close") throw PendingException();
-}
-
 std::u16string TreeItemToString(Call& call) {
   const TZObject self = call.self();
   try {
@@ -320,6 +290,24 @@ TZObject QTZAppListMenuItemsCall(Call& call) {
   return array;
 }
 
+bool ListToolButtonsProc(QVToolButton button, void* children) {
+  if (HostShell_IsToolButtonListable(button)) {
+    AppendTreeItem(static_cast<TZObject>(children),
+                   HostKernel_AtomToString(HostApplication_GetToolButtonName(button)));
+  }
+  return true;
+}
+
+// The viewer has one tool bar.
+TZObject QTZAppListToolbarButtonsCall(Call& call) {
+  const TZObject array = NewArray(call.context());
+  if (const QVToolBar toolbar = HostApplication_GetToolbar()) {
+    const TZObject children = AppendTreeItem(array, HostShell_GetToolbarName(toolbar));
+    HostApplication_EnumToolButtons(toolbar, ListToolButtonsProc, children);
+  }
+  return array;
+}
+
 constexpr Member kMembers[] = {
     Method<QTZAppExecMenuItemCall>("execMenuItem"),
     Method<QTZAppHideMenuItemCall>("hideMenuItem"),
@@ -327,8 +315,39 @@ constexpr Member kMembers[] = {
     Method<QTZAppAddMenuItemCall>("addMenuItem"),
     Method<QTZAppAddSubMenuCall>("addSubMenu"),
     Method<QTZAppListMenuItemsCall>("listMenuItems"),
+    Method<QTZAppListToolbarButtonsCall>("listToolbarButtons"),
 };
 
 }  // namespace
+
+// Whether another plug-in runs the script for a Feat object that it vouches for.
+static bool IsFeatRun(const Call& call) {
+  if (std::string_view(TZObjectGetClassName(call.self())) != "Feat") return false;
+  const TZEventCab cabinet = TZEventGetCab(TZEventStackGetTop());
+  return cabinet && HostData_CabinetGetBool(cabinet, "bFEAT", false);
+}
+
+void QTZAppExecMenuItemCall(Call& call) {
+  std::string name;
+  TZObject docObject = nullptr;
+  call.Parse(Required("cMenuItem", name), Optional("oDoc", docObject));
+  if (name.empty()) throw ScriptError(TZErrorType::kInvalidArgs);
+  if (name == "Paste" || name == "Quit") throw ScriptError::NotAllowed();
+  const PDDoc doc = docObject ? GetPrivate<PDDoc>(docObject, kPDDocKey) : nullptr;
+  const QVMenuItem item =
+      HostApplication_AcquireMenuItemByName(HostApplication_GetMenubar(), name.c_str());
+  if (!item) throw ScriptError(TZErrorType::kInvalidArgs);
+
+  const bool privileged = IsFeatRun(call) || call.IsPrivileged(kBatchOrConsole);
+  if (doc) TZPushActiveDoc(doc);
+  const QSErrorCode error = CatchHostError([&] {
+    privileged ? HostApplication_ExecuteMenuItem(item) : HostShell_ExecuteMenuItemForScript(item);
+  });
+  if (doc) TZPopActiveDoc();
+  HostApplication_ReleaseMenuItem(item);
+  if (error) throw ScriptError::Raise(error);
+  // The script's document may be gone; it ends here, quietly.
+  if (name == "Close") throw PendingException();
+}
 
 constinit const MemberList kAppMenuMembers = kMembers;
