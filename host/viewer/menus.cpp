@@ -14,6 +14,7 @@
 
 struct _t_QVMenubar {
   std::vector<QVMenu> menus;
+  std::vector<QVMenu> hidden;  // Not shown, but their items can still be run by name.
 };
 
 namespace host {
@@ -155,11 +156,17 @@ Found Search(QVMenu menu, std::string_view name) {
 
 template <class Found>
 Found SearchMenubar(std::string_view name) {
-  for (const QVMenu menu : Menubar().menus) {
-    if (const Found found = Search<Found>(menu, name)) return found;
+  for (const auto* menus : {&Menubar().menus, &Menubar().hidden}) {
+    for (const QVMenu menu : *menus) {
+      if (const Found found = Search<Found>(menu, name)) return found;
+    }
   }
   return nullptr;
 }
+
+// What a document's script may run through the menus: moving about and closing.
+constexpr std::string_view kItemsForScripts[] = {kCloseItem, "FirstPage", "PrevPage",
+                                                 "NextPage", "LastPage",  "NextWindow"};
 
 template <class Record>
 Record* Acquired(Record* record) {
@@ -300,6 +307,37 @@ void HostApplication_SetMenuItemComputeMarkedProc(QVMenuItem item, QVComputeProc
 void HostApplication_ExecuteMenuItem(QVMenuItem item) {
   const auto& [execute, clientData] = Deref(item).execute;
   if (!item->submenu && execute && IsEnabled(item)) execute(clientData);
+}
+
+void HostApplication_AddHiddenMenu(QVMenubar menubar, QVMenu menu) {
+  auto& hidden = Deref(menubar).hidden;
+  if (std::ranges::find(hidden, &Deref(menu)) != hidden.end()) return;
+  hidden.push_back(menu);
+  ++menu->references;
+}
+
+void HostApplication_RemoveMenu(QVMenubar menubar, QVMenu menu) {
+  auto& menus = Deref(menubar).menus;
+  const auto found = std::ranges::find(menus, &Deref(menu));
+  if (found == menus.end()) return;
+  menus.erase(found);
+  menu->onMenubar = false;
+}
+
+bool HostApplication_IsMenuHidden(QVMenu menu) {
+  const auto& hidden = Menubar().hidden;
+  return std::ranges::find(hidden, &Deref(menu)) != hidden.end();
+}
+
+bool HostApplication_IsMenuItemListable(QVMenuItem item) {
+  return Deref(item).title != kSeparatorTitle;
+}
+
+void HostShell_ExecuteMenuItemForScript(QVMenuItem item) {
+  if (std::ranges::find(kItemsForScripts, Deref(item).name) == std::end(kItemsForScripts)) {
+    Raise(kErrorGeneral, "A script may not choose the menu item " + item->name + ".");
+  }
+  HostApplication_ExecuteMenuItem(item);
 }
 
 void HostShell_SetMenuUpdateProc(QVMenu menu, QVMenuUpdateProc update, void* clientData) {

@@ -158,4 +158,10 @@ QVIcon HostShell_GetIconByName(const char* name) {
   return known != icons.end() ? known->second : icons[name] = NewRecord(_t_QVIcon{name});
 }
 
+const char* HostShell_GetToolbarName(QVToolBar toolBar) { return Deref(toolBar).name.c_str(); }
+
+bool HostShell_IsToolButtonListable(QVToolButton button) {
+  return !Deref(button).isSeparator && IsVisible(button);
+}
+
 }  // namespace host

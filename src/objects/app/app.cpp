@@ -20,7 +20,9 @@ void AddAppMembers(TZObject app) {
   const MemberList topics[] = {
       kAppAlertMembers,
       kAppDocumentMembers,
+      kAppMenuMembers,
       kAppPathMembers,
+      kAppPopUpMenuMembers,
       kAppPrintingMembers,
       kAppTimerMembers,
       kAppTrustMembers,
