@@ -177,7 +177,7 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) {
     successors[pages[i].getObjGen()] = QPDFObjectHandle::newNull();
   }
-  pages.erase(pages.begin() + first, pages.begin() + last + 1);
+  pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   SetPages(doc, std::move(pages));
   MendDestinations(doc, successors);
   Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);
@@ -224,7 +224,7 @@ void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t fi
     Raise(kErrorNoSuchPage, "There is no page to insert after.");
   }
   Pages copies = CopyPages(doc, source, first, count);
-  pages.insert(pages.begin() + after + 1, copies.begin(), copies.end());
+  pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
   SetPages(doc, std::move(pages));
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
 }
