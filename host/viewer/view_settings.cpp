@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "core/error.h"
+#include "core/fixed.h"
+#include "pdf/destinations.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
 #include "tezra/host/application.h"
@@ -33,6 +35,34 @@ int32_t ChoiceOf(QVDoc window, const char* key,
 }
 
 }  // namespace
+
+void HostApplication_PageViewShowDestination(QVPageView view, const QVDestination* destination) {
+  _t_QVPageView& live = Live(view);
+  Require(Deref(destination).size == sizeof *destination, "The destination has the wrong size.");
+  const PDDoc doc = live.window->doc;
+  int32_t page = destination->page;
+  QSFixedPoint point{destination->rect.left, destination->rect.top};
+  if (destination->name) {
+    const std::string name(destination->name, destination->nameSize);
+    QPDFObjectHandle array = ResolveDestination(doc, QPDFObjectHandle::newString(name));
+    if (array.isNull()) array = ResolveDestination(doc, QPDFObjectHandle::newName("/" + name));
+    page = array.isNull() ? -1 : PageOfDestination(doc, array);
+    if (page < 0) Raise(kErrorBadParameter, "The document has no destination " + name + ".");
+    // [page /XYZ left top zoom] names a point; other fits show the page from its top.
+    point = {};
+    if (array.getArrayNItems() >= 4 && array.getArrayItem(1).isNameAndEquals("/XYZ")) {
+      double left = 0, top = 0;
+      if (array.getArrayItem(2).getValueAsNumber(left)) point.h = NearestFixed(left);
+      if (array.getArrayItem(3).getValueAsNumber(top)) point.v = NearestFixed(top);
+    }
+  }
+  GoToPage(view, page);
+  live.scrollPoint = point;
+}
+
+QSFixedPoint HostApplication_PageViewGetScrollPoint(QVPageView view) {
+  return Live(view).scrollPoint;
+}
 
 int32_t HostApplication_PageViewGetLayoutMode(QVPageView view) {
   _t_QVPageView& live = Live(view);

@@ -30,6 +30,7 @@ struct _t_QVPageView {
   QSFixed zoom = kFixedOne;
   int32_t zoomType = 0;
   bool wireframe = false;
+  QSFixedPoint scrollPoint{};
 };
 
 struct _t_QVDoc {

@@ -25,4 +25,16 @@ TEST_F(DocView, SettingsOfTheWindow) {
           {"pageNum = 3", Throws("RaiseError")}});
 }
 
+TEST_F(DocView, NamedDestinationsAndScrolling) {
+  Open(PdfBuilder(3)
+           .Names("/Dests << /Names [(second) [" + PdfBuilder::PageReference(1) +
+                  " /XYZ 0 700 null]] >>")
+           .Catalog("/Dests << /third [" + PdfBuilder::PageReference(2) + " /Fit] >>"));
+  Expect({{"gotoNamedDest('second'); pageNum", "1"},
+          {"gotoNamedDest('third'); pageNum", "2"},
+          {"gotoNamedDest('fourth')", Throws("InvalidArgsError")},
+          {"gotoNamedDest('')", Throws("TypeError", "cName")},
+          {"scroll(100, 200); pageNum", "2"}});
+}
+
 }  // namespace

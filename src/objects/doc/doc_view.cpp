@@ -6,6 +6,8 @@
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "tezra/host/application.h"
+#include "tezra/host/document.h"
+#include "tezra/host/utility.h"
 #include "tezra/numbers.h"
 
 namespace {
@@ -98,10 +100,36 @@ void SetWireframe(DocCall& call, bool wireframe) {
   HostApplication_PageViewSetWireframe(PageView(call), wireframe);
 }
 
+void GoToNamedDest(DocCall& call) {
+  std::string name;
+  call.Parse(Required("cName", name));
+  if (name.empty()) throw ScriptError::Type("cName");
+  const QVDestination destination{.name = name.data(), .nameSize = name.size()};
+  HostApplication_PageViewShowDestination(PageView(call), &destination);
+}
+
+// The point is on the page as it is shown, from its lower left corner.
+void Scroll(DocCall& call) {
+  double x = 0, y = 0;
+  call.Parse(Optional("nX", x), Optional("nY", y));
+  const QVPageView view = PageView(call);
+  const int32_t number = HostApplication_PageViewGetPageNumber(view);
+  const PDPage page = HostDocument_AcquirePage(call.Document(), number);
+  QSFixedMatrix matrix = HostDocument_PageGetDefaultMatrix(page);
+  HostDocument_ReleasePage(page);
+  HostUtility_InvertFixedMatrix(&matrix, &matrix);
+  QSFixedPoint point;
+  const QSFixedPoint shown{DoubleToFixed(x), DoubleToFixed(y)};
+  HostUtility_TransformFixedPoint(&point, &matrix, &shown);
+  const QVDestination destination{.page = number, .rect = {.left = point.h, .top = point.v}};
+  HostApplication_PageViewShowDestination(view, &destination);
+}
+
 constexpr Member kMembers[] = {
-    Property<Layout, SetLayout>("layout"), Property<PageNumber, SetPageNumber>("pageNum"),
-    Property<Zoom, SetZoom>("zoom"),       Property<ZoomType, SetZoomType>("zoomType"),
-    Property<Pane, SetPane>("pane"),       Property<Wireframe, SetWireframe>("wireframe"),
+    Method<GoToNamedDest>("gotoNamedDest"), Method<Scroll>("scroll"),
+    Property<Layout, SetLayout>("layout"),  Property<PageNumber, SetPageNumber>("pageNum"),
+    Property<Zoom, SetZoom>("zoom"),        Property<ZoomType, SetZoomType>("zoomType"),
+    Property<Pane, SetPane>("pane"),        Property<Wireframe, SetWireframe>("wireframe"),
 };
 
 }  // namespace
