@@ -17,9 +17,9 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocFileMembers,       kDocInfoMembers,    kDocPagesMembers, kDocPageSequenceMembers,
-      kDocSavingMembers,     kDocScriptsMembers, kDocStateMembers, kDocViewMembers,
-      kDocWatermarksMembers, kDocWindowMembers,  kDocWordsMembers,
+      kDocFileMembers,         kDocInfoMembers,       kDocMailMembers,    kDocPagesMembers,
+      kDocPageSequenceMembers, kDocSavingMembers,     kDocScriptsMembers, kDocStateMembers,
+      kDocViewMembers,         kDocWatermarksMembers, kDocWindowMembers,  kDocWordsMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }
