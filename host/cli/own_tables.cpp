@@ -10,6 +10,7 @@
 #include "tezra/host/data.h"
 #include "tezra/host/display_list.h"
 #include "tezra/host/document.h"
+#include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/network.h"
@@ -61,6 +62,7 @@ void OfferOwnTables() {
   Offer<HostDataTable>("HostData", 0x60000);
   Offer<HostDisplayListTable>("HostDisplayList", 0x60000);
   Offer<HostDocumentTable>("HostDocument", 0x80000);
+  Offer<HostHyperlinksTable>("HostHyperlinks", 2);
   Offer<HostKernelTable>("HostKernel", 0x60000);
   Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);

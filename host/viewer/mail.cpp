@@ -1,9 +1,10 @@
-// Mail, which this viewer records instead of sending.
+// Mail and web addresses, which this viewer records instead of sending and opening.
 #include "core/error.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "pdf/document.h"
 #include "tezra/host/data.h"
+#include "tezra/host/hyperlinks.h"
 #include "tezra/host/messaging.h"
 #include "viewer/window.h"
 
@@ -23,6 +24,13 @@ void HostMessaging_SendDocument(QVDoc window, QSCabinet message) {
   }
   line += HostData_CabinetGetBool(message, "silent", false) ? ", without a dialog" : "";
   Report(line + ": not sent");
+}
+
+bool HostHyperlinks_OpenUrlInDoc(QVDoc window, const char* url) {
+  Live(window);
+  Require(url != nullptr, "A URL is required.");
+  Report("URL: " + std::string(url) + ": not opened");
+  return true;
 }
 
 }  // namespace host

@@ -5,6 +5,7 @@
 
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocInfoMembers;
+extern const MemberList kDocLinksMembers;
 extern const MemberList kDocMailMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
