@@ -12,6 +12,7 @@ extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocTransitionsMembers;
 extern const MemberList kDocViewMembers;
 extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
