@@ -177,7 +177,7 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last) {
   for (int32_t i = first; i <= last; ++i) {
     successors[pages[i].getObjGen()] = QPDFObjectHandle::newNull();
   }
-  pages.erase(pages.begin() + first, pages.begin() + last + 1);
+  pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   SetPages(doc, std::move(pages));
   MendDestinations(doc, successors);
   Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);

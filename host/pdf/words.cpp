@@ -5,15 +5,8 @@
 #include "core/error.h"
 #include "core/fixed.h"
 #include "pdf/reading.h"
+#include "pdf/words.h"
 #include "tezra/host/document.h"
-
-struct _t_PDWord {
-  std::u16string text;
-  std::u16string stripped;
-  uint16_t attributes = 0;
-  QSFixedQuad quad;
-  int32_t position = 0;
-};
 
 struct _t_PDWordFinder {
   PDDoc doc;
@@ -60,6 +53,8 @@ QSFixedQuad QuadOf(const poppler::rectf& r, int turns, const FromShownPage& toUs
   return {.tl = point(tl), .tr = point(tr), .bl = point(bl), .br = point(br)};
 }
 
+}  // namespace
+
 std::vector<_t_PDWord> ReadWords(PDDoc doc, int32_t number) {
   const FromShownPage toUserSpace(PageAt(doc, number));
   const std::vector<poppler::text_box> boxes = ReadPage(doc, number)->text_list();
@@ -84,6 +79,8 @@ std::vector<_t_PDWord> ReadWords(PDDoc doc, int32_t number) {
   }
   return words;
 }
+
+namespace {
 
 size_t Copy(std::u16string_view text, char16_t* units, size_t capacity) {
   if (units) std::copy_n(text.begin(), std::min(capacity, text.size()), units);

@@ -139,6 +139,24 @@ TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
   ExpectInDocument({{"extractPages(0, 0, 'x.pdf')", Throws("NotAllowedError")}});
 }
 
+TEST_F(DocPages, ThumbnailsAndWebLinks) {
+  Open(PdfBuilder(3).Text(1, "See https://example.org/menu, or (www.example.com).\nNo link."));
+  Expect({{"addWeblinks()", "2"},
+          {"addThumbnails(0, 1)", "undefined"},
+          {"addThumbnails(0, 3)", Throws("TypeError", "nEnd")}},
+         Save());
+  ExpectValidPdf(Saved());
+  const std::string json = RunProgram({"qpdf", "--json", Saved()}).out;
+  EXPECT_THAT(json, HasSubstr("https://example.org/menu\""));
+  EXPECT_THAT(json, HasSubstr("http://www.example.com\""));
+  EXPECT_THAT(json, HasSubstr("/Thumb"));
+  ExpectInFile(Saved(), {{"removeWeblinks(1)", "2"}, {"removeThumbnails()", "undefined"}},
+               {"-o", Path("bare.pdf")});
+  const std::string bare = RunProgram({"qpdf", "--json", Path("bare.pdf")}).out;
+  EXPECT_THAT(bare, Not(HasSubstr("/Thumb")));
+  EXPECT_THAT(bare, Not(HasSubstr("example.org")));
+}
+
 TEST_F(DocPages, ARealManualIsCut) {
   const std::string manual = Path("manual.pdf");
   WriteFile(manual, ReadFile("/usr/share/doc/libtasn1-doc/libtasn1.pdf"));

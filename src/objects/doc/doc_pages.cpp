@@ -7,6 +7,7 @@
 #include "objects/doc/doc_members.h"
 #include "runtime/conversions.h"
 #include "tezra/host/document.h"
+#include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/utility.h"
@@ -224,10 +225,46 @@ void SetPageLabels(DocCall& call) {
                             bytes.size(), first);
 }
 
+// addThumbnails and removeThumbnails.
+void Thumbnails(DocCall& call) {
+  const bool add = call.name() == "addThumbnails";
+  call.Document(add ? PermissionOperation::kCreate : PermissionOperation::kDelete,
+                PermissionObject::kThumbnail);
+  std::optional<int32_t> start, end;
+  call.Parse(Optional("nStart", start), Optional("nEnd", end));
+  const PDDoc doc = call.Document();
+  const PageRange range = call.Range(start, end, call.AllPages());
+  if (add) {
+    HostDocument_CreateThumbnails(doc, range.first, range.last);
+  } else {
+    HostDocument_DeleteThumbnails(doc, range.first, range.last);
+  }
+}
+
+// addWeblinks and removeWeblinks: how many links they made or removed.
+int32_t Weblinks(DocCall& call) {
+  if (!gHostHyperlinksHFT) throw ScriptError::NotSupportedHFT("HostHyperlinks");
+  const bool add = call.name() == "addWeblinks";
+  call.Document(add ? PermissionOperation::kCreate : PermissionOperation::kDelete,
+                PermissionObject::kLink);
+  std::optional<int32_t> start, end;
+  call.Parse(Optional("nStart", start), Optional("nEnd", end));
+  const PDDoc doc = call.Document();
+  const PageRange range = call.Range(start, end, call.AllPages());
+  return HostHyperlinks_UpdateLinks(add, doc, range.first, range.last);
+}
+
 constexpr Member kMembers[] = {
-    Method<DeletePages>("deletePages"),           Method<GetPageBox>("getPageBox"),
-    Method<SetPageBoxes>("setPageBoxes"),         Method<GetPageLabel>("getPageLabel"),
-    Method<SetPageLabels>("setPageLabels"),       Method<GetPageRotation>("getPageRotation"),
+    Method<Thumbnails>("addThumbnails"),
+    Method<Thumbnails>("removeThumbnails"),
+    Method<Weblinks>("addWeblinks"),
+    Method<Weblinks>("removeWeblinks"),
+    Method<DeletePages>("deletePages"),
+    Method<GetPageBox>("getPageBox"),
+    Method<SetPageBoxes>("setPageBoxes"),
+    Method<GetPageLabel>("getPageLabel"),
+    Method<SetPageLabels>("setPageLabels"),
+    Method<GetPageRotation>("getPageRotation"),
     Method<SetPageRotations>("setPageRotations"),
 };
 
