@@ -109,6 +109,20 @@ TEST_F(DataObjects, DataObjectsOfAClosedDocumentAreDead) {
           {"d.size", Throws("DeadObjectError")}});
 }
 
+TEST_F(DataObjects, ContentsAreReadAndReplacedAsStreams) {
+  Expect({
+      {"createDataObject('n.txt', 'abc', 'text/x'); var d = getDataObject('n.txt');"
+       "d.description = 'Kept'; getDataObjectContents('n.txt').read(99)",
+       "616263"},
+      {"var chunks = ['00ff', '41']; setDataObjectContents('n.txt', {read: () => chunks.shift() "
+       "|| ''}); [d.size, d.MIMEType, d.description, getDataObjectContents('n.txt').read(9)]",
+       "3,text/x,Kept,00ff41"},
+      {"setDataObjectContents('n.txt', {read() { throw Error('broken') }})", Throws("RaiseError")},
+      {"setDataObjectContents('n.txt', {read() { closeDoc(true); return '' }})",
+       Throws("GeneralError")},
+  });
+}
+
 TEST_F(DataObjects, AttachedDocumentOpensOnce) {
   const std::string other = Path("other.pdf");
   PdfBuilder(3).Write(other);

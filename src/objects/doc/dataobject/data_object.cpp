@@ -8,6 +8,8 @@
 #include "foundation/file.h"
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
+#include "foundation/stream.h"
+#include "hostdata/streams/stream_objects.h"
 #include "objects/doc/dataobject/embedded_files.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -304,6 +306,48 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
   return embedded;
 }
 
+void GetDataObjectContents(DocDataCall& call) {
+  std::u16string name;
+  bool allowAuth = false;
+  call.Parse(Required("cName", name), Optional("bAllowAuth", allowAuth));
+  const CosObj fileSpec = call.FileSpec(name);
+  call.Return(QSStmToTZObject(call.context(), kTemporary, OpenContents(fileSpec), true));
+}
+
+// The stream is read whole before anything changes. Its `read` may close the document or remove
+// the entry, which end the call with an error and leave the file as it was.
+void SetDataObjectContents(DocDataCall& call) {
+  call.Document(PermissionOperation::kModify);
+  call.Return(nullptr);
+  std::u16string name;
+  TZObject stream = nullptr;
+  std::optional<std::string> filter;
+  call.Parse(Required("cName", name), Required("oStream", stream),
+             Optional("cCryptFilter", filter));
+  call.FileSpec(name);
+  RefuseCryptFilter(filter);
+  if (!stream) throw ScriptError::Type("oStream");
+  std::string bytes;
+  {
+    QSBool mustClose = false;
+    const QSStm source = TZObjectToRdQSStm(stream, &mustClose);
+    if (!source) throw ScriptError::Type("oStream");
+    const OnExit close([&] {
+      if (mustClose) IgnoreErrors([&] { HostUtility_CloseStream(source); });
+    });
+    bytes = ReadAll(source);
+  }
+  const PDDoc doc = call.Document();
+  const CosObj fileSpec = call.FileSpec(name);
+  const EmbeddedFileData data{.bytes = std::move(bytes),
+                              .fileName = name,
+                              .mimeType = MimeTypeOf(fileSpec).value_or(""),
+                              .created = CreationDateOf(fileSpec),
+                              .modified = Now(),
+                              .description = DescriptionOf(fileSpec).value_or(u"")};
+  PutEmbeddedFile(doc, name, NewEmbeddedFile(doc, data));
+}
+
 bool IsPdfName(std::u16string_view name) {
   constexpr std::u16string_view kExtension = u".pdf";
   if (name.size() < kExtension.size()) return false;
@@ -347,6 +391,8 @@ constexpr Member kMembers[] = {
     Method<ImportDataObject>("importDataObject"),
     Method<ExportDataObject>("exportDataObject"),
     Method<CreateDataObject>("createDataObject"),
+    Method<GetDataObjectContents>("getDataObjectContents"),
+    Method<SetDataObjectContents>("setDataObjectContents"),
     Method<OpenDataObject>("openDataObject"),
 };
 

@@ -148,8 +148,12 @@ void SetDescription(CosObj fileSpec, const std::u16string& description) {
 }
 
 std::string ContentsOf(CosObj fileSpec) {
-  const OwnedStream data(HostObjects_OpenStream(StreamOf(fileSpec), CosStreamForm::kDecoded));
+  const OwnedStream data(OpenContents(fileSpec));
   return ReadAll(data.get());
+}
+
+QSStm OpenContents(CosObj fileSpec) {
+  return HostObjects_OpenStream(StreamOf(fileSpec), CosStreamForm::kDecoded);
 }
 
 std::u16string SafeFileName(std::u16string_view name) {

@@ -47,6 +47,8 @@ std::optional<std::u16string> DescriptionOf(CosObj fileSpec);
 void SetDescription(CosObj fileSpec, const std::u16string& description);
 // The file's data; raises when it has none or it cannot be decoded.
 std::string ContentsOf(CosObj fileSpec);
+// The same as a stream that the caller closes.
+QSStm OpenContents(CosObj fileSpec);
 
 // The last component of a file name that a document supplies, never a folder part or "..";
 // "attachment" when nothing of it is left.
