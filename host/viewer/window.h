@@ -3,14 +3,13 @@
 // As with documents, the records behind the handles are never freed.
 #pragma once
 
-#include <optional>
-
-#include "tezra/numbers.h"
-
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tezra/numbers.h"
 
 #include "tezra/host/notifications.h"
 #include "tezra/host/settings.h"
