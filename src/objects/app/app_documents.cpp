@@ -216,9 +216,9 @@ void QTZAppOpenDocCall(Call& call) {
 
   const QVDoc window = HostApplication_DocFromPDDoc(doc);
   if (destination && window) {
+    const QVDestination named{.name = destination->c_str(), .nameSize = destination->size()};
     if (CatchHostError([&] {
-          HostApplication_PageViewShowDestination(HostApplication_DocGetPageView(window),
-                                                  destination->c_str(), destination->size());
+          HostApplication_PageViewShowDestination(HostApplication_DocGetPageView(window), &named);
         })) {
       throw ScriptError::NotAllowed();
     }
