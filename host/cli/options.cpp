@@ -50,6 +50,8 @@ constexpr Option kOptions[] = {
      [](Options& options, Value code) { options.steps.push_back(EvalStep(code)); }},
     {"-s", "--script", "FILE", "run a UTF-8 file as console input",
      [](Options& options, Value file) { options.steps.push_back(ScriptStep(file)); }},
+    {"", "--menu", "NAME", "choose the menu item of that name",
+     [](Options& options, Value name) { options.steps.push_back(MenuStep(name)); }},
     {"-o", "--output", "FILE", "at the end, save the front document there",
      [](Options& options, Value file) {
        if (!options.output.empty()) RaiseUsage("There can be only one output file");

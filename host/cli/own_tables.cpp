@@ -5,6 +5,8 @@
 #include "core/tables.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/capability.h"
+#include "tezra/host/chroma.h"
 #include "tezra/host/chroma_inner.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
@@ -12,7 +14,10 @@
 #include "tezra/host/display_list.h"
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
+#include "tezra/host/indexer.h"
+#include "tezra/host/indexer_inner.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/lookup.h"
 #include "tezra/host/media.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/network.h"
@@ -59,15 +64,20 @@ void Offer(const char* name, uint32_t version, TableAccess access = TableAccess:
 void OfferOwnTables() {
   Offer<HostApplicationTable>("HostApplication", 0x80000);
   Offer<HostAuxiliaryTable>("HostAuxiliary", 0x80080001);
+  Offer<HostCapabilityTable>("HostCapability", 1);
   Offer<HostChromaInnerTable>("HostChromaInner", 0x60000);
+  Offer<HostChromaTable>("HostChroma", 0x80000);
   Offer<HostContentBuilderTable>("HostContentBuilder", 0x60000);
   Offer<HostContentInspectorTable>("HostContentInspector", 0x60000);
   Offer<HostDataTable>("HostData", 0x60000);
   Offer<HostDisplayListTable>("HostDisplayList", 0x60000);
   Offer<HostDocumentTable>("HostDocument", 0x80000);
   Offer<HostHyperlinksTable>("HostHyperlinks", 2);
+  Offer<HostIndexerTable>("HostIndexer", 0x10000);
+  Offer<HostIndexerInnerTable>("HostIndexerInner", 0x10000);
   Offer<HostKernelTable>("HostKernel", 0x60000);
   Offer<HostMediaTable>("HostMedia", 0x20000);
+  Offer<HostLookupTable>("HostLookup", 0x10000);
   Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);
   Offer<HostObjectsTable>("HostObjects", 0x60000);

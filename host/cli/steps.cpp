@@ -5,8 +5,11 @@
 
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/report.h"
+#include "tezra/host/application.h"
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
+#include "viewer/menus.h"
 
 namespace host {
 namespace {
@@ -47,6 +50,25 @@ Step EvalStep(std::string_view code) {
 
 Step ScriptStep(const std::filesystem::path& file) {
   return ConsoleStep({.text = DecodeScript(ReadWholeFile(file), file), .fileName = file});
+}
+
+Step MenuStep(std::string_view name) {
+  return [name = std::string(name)] {
+    const QVMenuItem item = FindMenuItem(name);
+    if (!item) {
+      Report("tezra-host: there is no menu item " + name);
+      return false;
+    }
+    if (!IsEnabled(item)) {
+      Report("tezra-host: the menu item " + name + " is disabled");
+      return false;
+    }
+    if (const auto error = Try([&] { HostApplication_ExecuteMenuItem(item); })) {
+      Report("tezra-host: " + error->message);
+      return false;
+    }
+    return true;
+  };
 }
 
 }  // namespace host

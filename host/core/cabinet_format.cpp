@@ -6,6 +6,8 @@
 
 #include "core/atom.h"
 #include "core/error.h"
+#include "core/stream.h"
+#include "tezra/host/data.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -184,6 +186,14 @@ bool PutAtPath(Cabinet& root, std::string_view path, CabinetValue value) {
     }
     cabinet = &cabinet->EnsureCabinet(*key);
   }
+}
+
+void HostData_WriteCabinet(QSCabinet cabinet, QSStm stream) {
+  WriteAll(stream, FormatCabinet(Deref(cabinet)));
+}
+
+QSCabinet HostData_ReadCabinet(QSStm stream) {
+  return new Cabinet(ParseCabinet(ReadAll(stream), "a stream"));
 }
 
 }  // namespace host

@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/document.h"
 #include "tezra/host/writing_systems.h"
 #include "tezra/owned.h"
 #include "tezra/unicode.h"
@@ -260,5 +261,7 @@ HostEncoding HostWritingSystems_GetBestEncoding(const char16_t* units, size_t co
                                                 HostEncoding preferred) {
   return BestEncoding(View(units, count), preferred);
 }
+
+const char16_t* HostDocument_GetDocEncodingTable() { return kPdfDocUnits.data(); }
 
 }  // namespace host

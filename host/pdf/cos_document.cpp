@@ -7,6 +7,7 @@
 #include <set>
 
 #include "core/error.h"
+#include "pdf/objects.h"
 
 namespace host {
 namespace {
@@ -102,7 +103,7 @@ _t_CosDoc::_t_CosDoc() {
 
 _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::string& password,
                      std::string_view header)
-    : input_(std::move(bytes)) {
+    : name_(name), input_(std::move(bytes)), password_(password) {
   const std::string failure = "Cannot open " + name + ": ";
   const size_t start = std::string_view(input_).substr(0, host::kHeaderSearchSize).find(header);
   if (start == std::string_view::npos) {
@@ -137,6 +138,68 @@ std::string _t_CosDoc::Serialize() {
   QPDFWriter writer(pdf_);
   writer.setOutputPipeline(&output);
   writer.setStreamDataMode(qpdf_s_preserve);
+  writer.write();
+  return bytes;
+}
+
+namespace {
+
+// As the saved document has it, but with references that lead into the target.
+QPDFObjectHandle Rebased(QPDFObjectHandle saved, QPDF& target, int depth = 0) {
+  constexpr int kMaxDepth = 500;
+  if (depth > kMaxDepth) host::Raise(kErrorNestedTooDeeply, "A saved PDF object lies too deep.");
+  if (saved.isIndirect()) return target.getObject(saved.getObjGen());
+  if (saved.isArray()) {
+    QPDFObjectHandle copy = QPDFObjectHandle::newArray();
+    for (const auto& element : saved.getArrayAsVector()) {
+      copy.appendItem(Rebased(element, target, depth + 1));
+    }
+    return copy;
+  }
+  if (saved.isDictionary()) {
+    QPDFObjectHandle copy = QPDFObjectHandle::newDictionary();
+    for (const auto& [key, value] : saved.getDictAsMap()) {
+      copy.replaceKey(key, Rebased(value, target, depth + 1));
+    }
+    return copy;
+  }
+  return saved.shallowCopy();
+}
+
+}  // namespace
+
+void _t_CosDoc::RevertObject(QPDFObjGen number) {
+  if (input_.empty()) return;
+  QPDF saved;
+  saved.setSuppressWarnings(true);
+  saved.processMemoryFile(name_.c_str(), input_.data(), input_.size(), password_.c_str());
+  QPDFObjectHandle original = saved.getObject(number);
+  if (original.isNull()) return;
+
+  QPDFObjectHandle current = pdf_.getObject(number);
+  if (original.isStream()) {
+    if (!current.isStream()) {
+      host::Raise(kErrorWrongObjectType, "A PDF object that was a stream cannot be one again.");
+    }
+    QPDFObjectHandle dictionary = current.getDict();
+    for (const std::string& key : dictionary.getKeys()) dictionary.removeKey(key);
+    for (const auto& [key, value] : original.getDict().getDictAsMap()) {
+      dictionary.replaceKey(key, Rebased(value, pdf_));
+    }
+    current.replaceStreamData(host::StreamDataOf(original, CosStreamForm::kStored), {}, {});
+  } else {
+    pdf_.replaceObject(number, Rebased(original.shallowCopy(), pdf_));
+  }
+  NoteChange();
+}
+
+std::string _t_CosDoc::SerializePlain() {
+  std::string bytes;
+  Pl_String output("document", nullptr, bytes);
+  QPDFWriter writer(pdf_);
+  writer.setOutputPipeline(&output);
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.setPreserveEncryption(false);
   writer.write();
   return bytes;
 }

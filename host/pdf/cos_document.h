@@ -29,6 +29,14 @@ struct _t_CosDoc {
 
   // The document as a PDF file, encrypted as its input was.
   std::string Serialize();
+  // The same without encryption, for readers that the password has not been given to.
+  std::string SerializePlain();
+  // What the document was read from; empty for a new one.
+  const std::string& input() const { return input_; }
+
+  // Gives an indirect object the value that the file read had for it, whose references lead to the
+  // same numbers here. An object that the file did not have stays as it is.
+  void RevertObject(QPDFObjGen number);
 
   // Whoever edits objects through pdf() calls this.
   void NoteChange() {
@@ -41,7 +49,9 @@ struct _t_CosDoc {
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
  private:
+  std::string name_;
   std::string input_;  // pdf_ reads from it on demand.
+  std::string password_;
   QPDF pdf_;
   host::ObjectTable objects_;
   uint32_t serial_ = 0;

@@ -12,7 +12,9 @@
 namespace host {
 namespace {
 
-std::map<CosDoc, std::unique_ptr<_t_CosDoc>> s_pluginDocuments;
+// Never destroyed: the PDF library's own static objects may be gone by the time a document that a
+// plug-in left open would be.
+auto& s_pluginDocuments = *new std::map<CosDoc, std::unique_ptr<_t_CosDoc>>;
 
 CosDoc KeepForPlugin(std::unique_ptr<_t_CosDoc> document) {
   const CosDoc handle = document.get();
@@ -47,6 +49,19 @@ void HostAuxiliary_SaveObjectsDocument(CosDoc document, QSFile file, const char*
   target.Write(bytes);
   target.Resize(std::ssize(bytes));
   document->SetDirty(false);
+}
+
+bool HostObjects_EnumRevisionValues(CosDoc document, CosRevisionProc visit, void* data) {
+  for (const QPDFObjectHandle& object : OpenCosDoc(document).pdf().getAllObjects()) {
+    if (!visit(object.getGeneration(), data)) return false;
+  }
+  return true;
+}
+
+void HostAuxiliary_RevertObject(CosObj object) {
+  const CosDoc document = DocumentOf(object);
+  const QPDFObjectHandle current = ObjectOf(object);
+  if (document && current.isIndirect()) document->RevertObject(current.getObjGen());
 }
 
 void HostObjects_CloseDocument(CosDoc document) {

@@ -9,9 +9,11 @@ uint32_t ObjectTable::NumberOf(const QPDFObjectHandle& object) {
   if (const auto known = numbers_.find(object.getObjectPtr()); known != numbers_.end()) {
     return known->second;
   }
-  if (lastNumber_ == UINT32_MAX) Raise(kErrorNoMemory, "The document has too many objects.");
-  entries_[++lastNumber_].object = object;
-  return numbers_[object.getObjectPtr()] = lastNumber_;
+  if (entries_.size() == UINT32_MAX) Raise(kErrorNoMemory, "The document has too many objects.");
+  entries_.push_back({.object = object});
+  const auto number = static_cast<uint32_t>(entries_.size());
+  numbers_.emplace(object.getObjectPtr(), number);
+  return number;
 }
 
 ObjectTable::Entry* ObjectTable::Find(const QPDFObjectHandle& object) {
@@ -20,14 +22,15 @@ ObjectTable::Entry* ObjectTable::Find(const QPDFObjectHandle& object) {
 }
 
 ObjectTable::Entry* ObjectTable::Find(uint32_t number) {
-  const auto entry = entries_.find(number);
-  return entry != entries_.end() ? &entry->second : nullptr;
+  if (number == 0 || number > entries_.size()) return nullptr;
+  Entry& entry = entries_[number - 1];
+  return entry.object.isInitialized() ? &entry : nullptr;
 }
 
 void ObjectTable::Forget(uint32_t number) {
-  if (const Entry* entry = Find(number)) {
+  if (Entry* entry = Find(number)) {
     numbers_.erase(entry->object.getObjectPtr());
-    entries_.erase(number);
+    *entry = {};
   }
 }
 

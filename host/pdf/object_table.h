@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <string>
 #include <unordered_map>
@@ -28,9 +29,9 @@ class ObjectTable {
   void Forget(uint32_t number);
 
  private:
-  std::unordered_map<uint32_t, Entry> entries_;
+  // By number from 1. A forgotten entry holds no object. A deque keeps entries where they are.
+  std::deque<Entry> entries_;
   std::unordered_map<const QPDFObject*, uint32_t> numbers_;
-  uint32_t lastNumber_ = 0;
 };
 
 }  // namespace host

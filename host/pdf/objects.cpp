@@ -40,6 +40,18 @@ CosObj AdoptScalar(CosDoc document, bool indirect, const QPDFObjectHandle& scala
   return document || indirect ? Adopt(document, indirect, scalar) : LooseHandleOf(scalar);
 }
 
+// The fewest digits that read back as the value.
+template <class Number>
+QPDFObjectHandle RealOfNumber(Number value) {
+  Require(std::isfinite(value), "A number in a PDF file must be finite.");
+  char text[400];
+  char* end = std::to_chars(text, std::end(text), value, std::chars_format::fixed).ptr;
+  std::string digits(text, end);
+  // Without a point, a large value would be read back as an integer that overflows.
+  if (digits.find('.') == std::string::npos) digits += ".0";
+  return QPDFObjectHandle::newReal(digits);
+}
+
 }  // namespace
 
 CosType TypeOf(QPDFObjectHandle object) {
@@ -91,13 +103,11 @@ CosObj HostObjects_NewFixed(CosDoc document, bool indirect, QSFixed value) {
 }
 
 CosObj HostObjects_NewFloat(CosDoc document, bool indirect, float value) {
-  Require(std::isfinite(value), "A number in a PDF file must be finite.");
-  char text[64];
-  char* end = std::to_chars(text, std::end(text), value, std::chars_format::fixed).ptr;
-  std::string digits(text, end);
-  // Without a point, a large value would be read back as an integer that overflows.
-  if (digits.find('.') == std::string::npos) digits += ".0";
-  return AdoptScalar(document, indirect, QPDFObjectHandle::newReal(digits));
+  return AdoptScalar(document, indirect, RealOfNumber(value));
+}
+
+CosObj HostObjects_NewReal(CosDoc document, bool indirect, double value) {
+  return AdoptScalar(document, indirect, RealOfNumber(value));
 }
 
 CosObj HostObjects_NewBoolean(CosDoc document, bool indirect, bool value) {
@@ -152,6 +162,8 @@ int32_t HostObjects_CompareObjects(CosObj a, CosObj b) { return (a > b) - (a < b
 int32_t HostObjects_GetIntegerValue(CosObj number) {
   return Saturate(std::round(NumericValueOf(ObjectOf(number))));
 }
+
+double HostObjects_GetRealValue(CosObj number) { return NumericValueOf(ObjectOf(number)); }
 
 QSFixed HostObjects_GetFixedValue(CosObj number) {
   return NearestFixed(NumericValueOf(ObjectOf(number)));

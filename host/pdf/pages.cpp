@@ -72,31 +72,6 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {
 
 int32_t HostDocument_GetPageCount(PDDoc doc) { return PagesOf(doc).size(); }
 
-PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, const QSFixedRect* mediaBox) {
-  Require(mediaBox != nullptr);
-  const int32_t count = HostDocument_GetPageCount(doc);
-  if (after < -1 || after >= count) {
-    Raise(kErrorNoSuchPage, "The document has no page " + std::to_string(after) + ".");
-  }
-  _t_CosDoc& objects = CosDocOf(doc);
-  QPDF& pdf = objects.pdf();
-  const auto number = [](QSFixed value) { return QPDFObjectHandle::newReal(FixedToDouble(value)); };
-  QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
-  page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
-  page.replaceKey("/MediaBox",
-                  QPDFObjectHandle::newArray({number(mediaBox->left), number(mediaBox->bottom),
-                                              number(mediaBox->right), number(mediaBox->top)}));
-  page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
-  page = pdf.makeIndirectObject(page);
-  if (after < 0) {
-    pdf.addPage(page, /*first=*/true);
-  } else {
-    pdf.addPageAt(page, /*before=*/false, PagesOf(doc)[after]);
-  }
-  objects.NoteChange();
-  return PageAt(doc, after + 1);
-}
-
 PDPage HostDocument_AcquirePage(PDDoc doc, int32_t number) { return PageAt(doc, number); }
 
 // A page's record lasts as long as its document's, so there is nothing to count.

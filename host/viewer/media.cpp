@@ -84,10 +84,10 @@ CosObj HostMedia_ImportSound(QVDoc window, QSFileSys, QSPathName path) {
   return HandleOf(CosDocOf(doc), CosDocOf(doc).pdf().makeIndirectObject(sound));
 }
 
-void HostMedia_PlaySound(QVDoc, CosObj sound) { RecordRequest("Play", sound); }
+void HostMedia_PlaySound(QVDoc, CosObj sound) { RecordRequest("play", sound); }
 
 void HostMedia_PauseSound(QVDoc, CosObj sound) { RecordRequest("Pause", sound); }
 
-void HostMedia_StopSound(QVDoc, CosObj sound) { RecordRequest("Stop", sound); }
+void HostMedia_StopSound(QVDoc, CosObj sound) { RecordRequest("stop", sound); }
 
 }  // namespace host

@@ -87,11 +87,4 @@ void HostApplication_PageViewGoForward(QVPageView view) {
   Revisit(view, Live(view).forward, view->backward);
 }
 
-void HostApplication_PageViewShowDestination(QVPageView view, const char* name, size_t size) {
-  const PDDoc doc = Live(view).window->doc;
-  const int32_t page = PageOfDestination(doc, QPDFObjectHandle::newString({name, size}));
-  if (page < 0) Raise(kErrorBadParameter, "The document has no destination of that name.");
-  GoToPage(view, page);
-}
-
 }  // namespace host

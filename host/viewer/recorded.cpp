@@ -1,6 +1,8 @@
 // Requests that reach beyond the viewer. It writes each one down, and sends or opens nothing.
 #include "viewer/recorded.h"
 
+#include <glib.h>
+
 #include <string>
 
 #include "core/error.h"
@@ -9,7 +11,6 @@
 #include "tezra/host/application.h"
 #include "tezra/host/chroma_inner.h"
 #include "tezra/host/data.h"
-#include "tezra/host/hyperlinks.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/shell.h"
 
@@ -23,12 +24,14 @@ constexpr const char* kProfileKinds[] = {"gray", "RGB", "CMYK"};
 }  // namespace
 
 void Record(std::string_view request) {
-  Report(std::string(request) + " (recorded, not carried out)");
+  std::string line(request);
+  if (!line.empty()) line[0] = g_ascii_toupper(line[0]);
+  Report(line + " (recorded, not carried out)");
 }
 
 void HostMessaging_Send(QSCabinet message) {
   std::string text =
-      HostData_CabinetGetBool(message, "silent", false) ? "Send mail" : "Show mail to send";
+      HostData_CabinetGetBool(message, "silent", false) ? "send mail" : "show mail to send";
   for (const char* part : kMessageParts) {
     if (const QSText value = HostData_CabinetGetText(message, part)) {
       text += std::string(" ") + part + ": \"" + Utf8Of(value) + "\"";
@@ -37,24 +40,16 @@ void HostMessaging_Send(QSCabinet message) {
   Record(text);
 }
 
-bool HostHyperlinks_OpenUrl(QVDoc, const char* url, uint32_t, const QVUrlParams* params) {
-  Require(Deref(params).size == sizeof *params, "The URL record has the wrong size.");
-  const std::string_view frame = params->targetFrame ? params->targetFrame : "";
-  Record("Open the URL " + std::string(&Deref(url)) +
-         (frame.empty() ? std::string() : " in the frame " + std::string(frame)));
-  return true;
-}
+void HostShell_LaunchFile(QSConstText name) { Record("launch the file " + Utf8Of(name)); }
 
 void HostShell_OpenAppUrl(const char* url) {
-  Record("Open the viewer's URL " + std::string(&Deref(url)));
+  Record("open the viewer's URL " + std::string(&Deref(url)));
 }
-
-void HostShell_LaunchFile(QSConstText name) { Record("Launch the file " + Utf8Of(name)); }
 
 void HostChromaInner_SetWorkingProfile(ProfileKind kind, const char* name) {
   const auto index = static_cast<size_t>(kind);
   Require(index < std::size(kProfileKinds), "There is no such kind of profile.");
-  Record(std::string("Make \"") + std::string(&Deref(name)) + "\" the working " +
+  Record(std::string("make \"") + std::string(&Deref(name)) + "\" the working " +
          kProfileKinds[index] + " profile");
 }
 

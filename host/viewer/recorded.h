@@ -5,7 +5,7 @@
 
 namespace host {
 
-// One line on standard error: the request, and that it was not carried out.
+// One line on standard error: "Request to ", the request, and that it was not carried out.
 void Record(std::string_view request);
 
 }  // namespace host

@@ -2,13 +2,17 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <sstream>
 
 #include "core/error.h"
 #include "core/preferences.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
+#include "tezra/host/capability.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/shell.h"
+#include "tezra/host/utility.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 #include "viewer/window.h"
 
@@ -27,17 +31,54 @@ constexpr std::pair<std::string_view, const char*> kConfiguration[] = {
     {"Variation", "Stand-in"},
 };
 
+enum class Form { kFlag, kInteger, kName, kColor };
+
 struct Flag {
   AppPreference key;
   const char* name;
-  bool initial;
+  Form form;
+  int32_t initial;
 };
 
 constexpr Flag kFlags[] = {
-    {AppPreference::kHorizontalToolbar, "HorizontalToolbar", true},
-    {AppPreference::kVerticalToolbar, "VerticalToolbar", true},
-    {AppPreference::kOpenInPlace, "OpenInPlace", false},
+    {AppPreference::kHorizontalToolbar, "HorizontalToolbar", Form::kFlag, true},
+    {AppPreference::kVerticalToolbar, "VerticalToolbar", Form::kFlag, true},
+    {AppPreference::kOpenInPlace, "OpenInPlace", Form::kFlag, false},
+    {AppPreference::kFullScreenColor, "FullScreenColor", Form::kColor, 0},
+    {AppPreference::kFullScreenDelay, "FullScreenTimeDelay", Form::kInteger, 5},
+    {AppPreference::kFullScreenLoop, "FullScreenLoop", Form::kFlag, false},
+    {AppPreference::kFullScreenUseTimer, "FullScreenUseTimer", Form::kFlag, false},
+    {AppPreference::kFullScreenTransition, "FullScreenTransition", Form::kName, 0},
+    {AppPreference::kFullScreenClick, "FullScreenClickAdvances", Form::kFlag, true},
+    {AppPreference::kFullScreenEscape, "FullScreenEscapeExits", Form::kFlag, true},
+    {AppPreference::kFullScreenCursor, "FullScreenCursor", Form::kInteger, 0},
+    {AppPreference::kFullScreenPageTiming, "FullScreenUsePageTiming", Form::kFlag, false},
 };
+
+// A colour is kept as its space and components, as in "1 65536 0 0 0".
+std::string ColorText(const PDColorValueRec& color) {
+  std::string text = std::to_string(static_cast<int>(color.space));
+  for (const QSFixed value : color.value) text += ' ' + std::to_string(value);
+  return text;
+}
+
+PDColorValueRec ColorOf(const std::string& text) {
+  PDColorValueRec color{};
+  int space = 0;
+  std::istringstream in(text);
+  in >> space;
+  for (QSFixed& value : color.value) in >> value;
+  const bool known = space == 0 || space == 1 || space == 2 || space == 127;
+  if (in.fail() || !known) return {};
+  color.space = static_cast<PDColorSpace>(space);
+  return color;
+}
+
+const Flag& FlagOf(AppPreference key, Form form) {
+  const Flag* flag = std::ranges::find(kFlags, key, &Flag::key);
+  Require(flag != std::end(kFlags) && flag->form == form, "The viewer has no such setting.");
+  return *flag;
+}
 
 // By IdentityField. The login name is the system's.
 constexpr const char* kIdentityKeys[] = {nullptr,     "Name",       "Corporation",
@@ -48,6 +89,12 @@ const Flag& FlagOf(AppPreference key) {
   const Flag* flag = std::ranges::find(kFlags, key, &Flag::key);
   Require(flag != std::end(kFlags), "The viewer has no such setting.");
   return *flag;
+}
+
+std::string NameSetting(const Flag& flag) {
+  const Owned<char*, HostUtility_Free> text(
+      HostApplication_GetPrefString(kViewerSection, flag.name));
+  return text ? text.get() : "";
 }
 
 const char* KeyOf(IdentityField field) {
@@ -77,6 +124,9 @@ void HostApplication_GetVersion(uint16_t* major, uint16_t* minor) {
   Deref(minor) = kMinorVersion;
 }
 
+// Plug-ins' faults are reported as they happen.
+bool HostCapability_DiagnosticsWanted() { return false; }
+
 // This viewer keeps no addresses.
 bool HostMessaging_IsAddressBookAvailable() { return false; }
 
@@ -86,12 +136,37 @@ AppPreferenceValue HostApplication_GetAppPreference(AppPreference key) {
     name = Identity(IdentityField::kName);
     return {.text = name.empty() ? g_get_user_name() : name.c_str()};
   }
+  // Valid until the next call.
+  static std::string text;
+  static PDColorValueRec color;
   const Flag& flag = FlagOf(key);
-  return {HostApplication_GetPrefFlag(kViewerSection, flag.name, flag.initial)};
+  switch (flag.form) {
+    case Form::kFlag:
+      return {HostApplication_GetPrefFlag(kViewerSection, flag.name, flag.initial)};
+    case Form::kInteger:
+      return {HostApplication_GetPrefInteger(kViewerSection, flag.name, flag.initial)};
+    case Form::kName:
+      text = NameSetting(flag);
+      return {.text = text.c_str()};
+    case Form::kColor:
+      color = ColorOf(NameSetting(flag));
+      return {.color = &color};
+  }
+  return {};
 }
 
 void HostApplication_SetAppPreference(AppPreference key, AppPreferenceValue value) {
-  SetPreference(kViewerSection, FlagOf(key).name, value.number != 0);
+  const Flag& flag = FlagOf(key);
+  switch (flag.form) {
+    case Form::kFlag:
+      return SetPreference(kViewerSection, flag.name, value.number != 0);
+    case Form::kInteger:
+      return SetPreference(kViewerSection, flag.name, value.number);
+    case Form::kName:
+      return SetPreference(kViewerSection, flag.name, std::string(value.text ? value.text : ""));
+    case Form::kColor:
+      return SetPreference(kViewerSection, flag.name, ColorText(Deref(value.color)));
+  }
 }
 
 bool HostShell_GetDocPrefBool(QVDoc window, AppPreference key) {
@@ -100,7 +175,37 @@ bool HostShell_GetDocPrefBool(QVDoc window, AppPreference key) {
 }
 
 void HostShell_SetDocPrefBool(QVDoc window, AppPreference key, bool value) {
-  Live(window).settings[FlagOf(key).key] = value;
+  Live(window).settings[FlagOf(key, Form::kFlag).key] = value;
+}
+
+int32_t HostShell_GetDocPrefInt(QVDoc window, AppPreference key) {
+  const auto& own = Live(window).settings;
+  if (own.contains(FlagOf(key, Form::kInteger).key)) return own.at(key);
+  return HostApplication_GetAppPreference(key).number;
+}
+
+void HostShell_SetDocPrefInt(QVDoc window, AppPreference key, int32_t value) {
+  Live(window).settings[FlagOf(key, Form::kInteger).key] = value;
+}
+
+QSAtom HostShell_GetDocPrefAtom(QVDoc window, AppPreference key) {
+  const auto& own = Live(window).settings;
+  if (own.contains(FlagOf(key, Form::kName).key)) return static_cast<QSAtom>(own.at(key));
+  return HostKernel_AtomFromString(HostApplication_GetAppPreference(key).text);
+}
+
+void HostShell_SetDocPrefAtom(QVDoc window, AppPreference key, QSAtom value) {
+  Live(window).settings[FlagOf(key, Form::kName).key] = static_cast<int32_t>(value);
+}
+
+const PDColorValueRec* HostShell_GetDocPrefColor(QVDoc window, AppPreference key) {
+  const auto& own = Live(window).colors;
+  if (own.contains(FlagOf(key, Form::kColor).key)) return &own.at(key);
+  return HostApplication_GetAppPreference(key).color;
+}
+
+void HostShell_SetDocPrefColor(QVDoc window, AppPreference key, const PDColorValueRec* value) {
+  Live(window).colors[FlagOf(key, Form::kColor).key] = Deref(value);
 }
 
 bool HostShell_IsDocToolbarVisible(QVDoc window) {

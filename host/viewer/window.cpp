@@ -207,9 +207,4 @@ bool HostShell_IsDocInCollection(QVDoc window) {
   return false;
 }
 
-void HostShell_UpdateDocStatus(QVDoc window) {
-  if (std::exchange(Live(window).statusShown, true)) return;
-  Report("Status: " + TitleOf(window) + ": scripts of this document are disabled");
-}
-
 }  // namespace host

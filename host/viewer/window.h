@@ -5,8 +5,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "tezra/numbers.h"
 
 #include "tezra/host/notifications.h"
 #include "tezra/host/settings.h"
@@ -25,6 +28,11 @@ struct _t_QVPageView {
   // The pages left, most recent last, and those to come back to after going back.
   std::vector<int32_t> backward;
   std::vector<int32_t> forward;
+  std::optional<int32_t> layoutMode;  // Until set, the document's choice.
+  QSFixed zoom = kFixedOne;
+  int32_t zoomType = 0;
+  bool wireframe = false;
+  QSFixedPoint scrollPoint{};
 };
 
 struct _t_QVDoc {
@@ -36,7 +44,9 @@ struct _t_QVDoc {
   _t_QVWindow frame;
   _t_QVPageView view;
   bool statusShown = false;
+  std::optional<int32_t> viewMode;            // Until set, the document's choice.
   std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
+  std::map<AppPreference, PDColorValueRec> colors;
 };
 
 namespace host {

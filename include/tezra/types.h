@@ -61,6 +61,13 @@ struct _t_QSFixedRect {
 };
 using QSFixedRect = _t_QSFixedRect;
 
+// A rectangle of a window in device units, y growing downward, so that top <= bottom when upright.
+struct _t_QVRect {
+  int32_t left, top, right, bottom;
+  friend bool operator==(const _t_QVRect&, const _t_QVRect&) = default;
+};
+using QVRect = _t_QVRect;
+
 struct _t_QSFixedQuad {
   QSFixedPoint tl, tr, bl, br;
   friend bool operator==(const _t_QSFixedQuad&, const _t_QSFixedQuad&) = default;

@@ -128,6 +128,7 @@ enum class TZAttributes {
   kReadOnly,        // Also permanent.
   kHiddenReadOnly,  // Also not enumerable.
   kHidden,
+  kReadOnlyRemovable,  // Read-only, but may be deleted.
 };
 // These two touch only an own data property, and so run no script and no procedure. Reading
 // anything else gives undefined.

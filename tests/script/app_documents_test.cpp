@@ -7,9 +7,9 @@ namespace {
 
 using testing::HasSubstr;
 
-using Documents = ScriptTest;
+using AppDocuments = ScriptTest;
 
-TEST_F(Documents, NewDocHasOnePageOfTheSizeAskedFor) {
+TEST_F(AppDocuments, NewDocHasOnePageOfTheSizeAskedFor) {
   Expect({{"var a = app.newDoc(); a.saveAs('" + Path("a.pdf") +
                "');"
                "var b = app.newDoc({nWidth: 100000, nHeight: 50}); b.saveAs('" +
@@ -24,7 +24,7 @@ TEST_F(Documents, NewDocHasOnePageOfTheSizeAskedFor) {
 }
 
 // Other documents open hidden, so that the rows go on running in the first.
-TEST_F(Documents, OpenDocFindsFilesBesideTheBaseAndOpensEachOnce) {
+TEST_F(AppDocuments, OpenDocFindsFilesBesideTheBaseAndOpensEachOnce) {
   PdfBuilder(2).Write(Path("other.pdf"));
   PdfBuilder(3).Script("init", "disclosed = true").Write(Path("open.pdf"));
   Open(PdfBuilder(4).Names("/Dests << /Names [(last)[" + PdfBuilder::PageReference(3) +
@@ -50,7 +50,7 @@ TEST_F(Documents, OpenDocFindsFilesBesideTheBaseAndOpensEachOnce) {
        {"app.activeDocs.map(d => d.numPages).join()", "3"}});
 }
 
-TEST_F(Documents, HistoryNeedsAWindow) {
+TEST_F(AppDocuments, HistoryNeedsAWindow) {
   ExpectInFile("", {{"app.goBack(); app.goForward()", "undefined"}});
 }
 

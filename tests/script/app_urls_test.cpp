@@ -21,8 +21,8 @@ TEST_F(Urls, LaunchUrlRecordsTheRequest) {
       {"app.launchURL('')", Throws("NotAllowedError")},
   });
   EXPECT_EQ(run.err,
-            "Open the URL http://a.test/x in the frame _blank (recorded, not carried out)\n"
-            "Open the URL https://b.test/ (recorded, not carried out)\n"
+            "Open http://a.test/x in frame _blank of document.pdf (recorded, not carried out)\n"
+            "Open https://b.test/ in frame  of document.pdf (recorded, not carried out)\n"
             "Open the viewer's URL QORVEL:about (recorded, not carried out)\n");
 }
 

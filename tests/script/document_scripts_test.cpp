@@ -105,7 +105,7 @@ TEST_F(DocumentScripts, WithJavaScriptOffOnlyInstalledScriptsRun) {
       Run({Document(), "--pref", "JSPrefs/EnableJS=false", "--answer", "Yes", "-e", kTell});
   EXPECT_EQ(result.status, 1);
   EXPECT_EQ(result.out, "App/Init\n");
-  EXPECT_THAT(result.err, AllOf(HasSubstr("scripts of this document are disabled"),
+  EXPECT_THAT(result.err, AllOf(HasSubstr("JavaScript is currently disabled"),
                                 Not(HasSubstr("Do you want to enable"))));
 }
 

@@ -29,6 +29,9 @@ enum class CosStreamForm : int8_t {
 // Answers whether to go on.
 using CosObjEnumProc = bool (*)(CosObj keyOrElement, CosObj value, void* data);
 
+// Gets one revision value. Answers whether to go on.
+using CosRevisionProc = bool (*)(int32_t value, void* data);
+
 #define TEZRA_TABLE HostObjects
 #define TEZRA_OPERATIONS "tezra/host/objects.def"
 #include "tezra/host/table.inc"

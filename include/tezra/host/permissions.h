@@ -61,3 +61,25 @@ enum class TrustAction : int32_t {
   kUseMember = 9,
   kScriptsWhileDisabled = 10,
 };
+
+// What the trust manager passes to the check of kUseMember: the names of the object's class and of
+// the member.
+struct TrustMemberData {
+  QSConstText objectName;
+  QSConstText memberName;
+};
+
+// Decides one kind of trust question for the trust manager. Its check answers 1 to allow and 0 to
+// refuse; save-data is called when the handler is to let go of what it holds, and once more when
+// it is unregistered.
+struct TrustActionHandler {
+  size_t size = sizeof(TrustActionHandler);
+  TrustAction action = TrustAction::kUseMember;
+  int32_t (*check)(PDDoc doc, const void* data) = nullptr;
+  void (*saveData)() = nullptr;
+};
+
+// The questions of HostShell_QueryDocDataAccess.
+enum class DataAccessQuery : int32_t { kUrl = 0, kPolicyDecides = 4 };
+// The key of the address in the cabinet of kUrl.
+inline constexpr char kDataAccessUrlKey[] = "URL";

@@ -1,6 +1,7 @@
 // HostPlatformInner: native windows and printers.
 #pragma once
 
+#include "tezra/host/printing.h"
 #include "tezra/host/table.h"
 #include "tezra/types.h"
 

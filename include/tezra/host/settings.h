@@ -8,8 +8,17 @@
 
 enum class AppPreference : uint8_t {
   kHorizontalToolbar = 3,
-  kUserName = 20,  // A text, which cannot be set.
+  kUserName = 20,         // A text, which cannot be set.
+  kFullScreenColor = 23,  // A colour.
+  kFullScreenDelay = 29,  // Seconds between pages.
+  kFullScreenLoop = 30,
+  kFullScreenUseTimer = 47,
+  kFullScreenTransition = 57,  // A name, which is empty for none; per window an atom.
+  kFullScreenClick = 58,
+  kFullScreenEscape = 59,
+  kFullScreenCursor = 60,  // 0 to 2.
   kOpenInPlace = 61,
+  kFullScreenPageTiming = 63,
   kVerticalToolbar = 72,
 };
 
@@ -17,6 +26,7 @@ enum class AppPreference : uint8_t {
 struct AppPreferenceValue {
   int32_t number = 0;
   const char* text = nullptr;  // UTF-8.
+  const PDColorValueRec* color = nullptr;
 };
 
 enum class IdentityField : uint32_t {

@@ -3,7 +3,10 @@
 
 #include "tezra/host/files.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/menus.h"
 #include "tezra/host/notifications.h"
+#include "tezra/host/permissions.h"
+#include "tezra/host/printing.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
 #include "tezra/host/windows.h"

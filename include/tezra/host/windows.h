@@ -9,10 +9,14 @@ struct QVDocOpenParams {
   bool visible = true;
 };
 
-// Where a web address opens.
-struct QVUrlParams {
-  size_t size = sizeof(QVUrlParams);
-  const char* targetFrame = "";
+// A place to show: a destination that the document names, or else a point of a page, given as
+// the upper left corner of `rect` in user space.
+struct QVDestination {
+  size_t size = sizeof(QVDestination);
+  const char* name = nullptr;
+  size_t nameSize = 0;
+  int32_t page = 0;
+  QSFixedRect rect{};
 };
 
 // Answers whether to go on.

@@ -173,4 +173,7 @@ CosDoc CCosObjShadow::acquireTempCosDoc() {
   return CCosObjShadowDataFactoryInstance().acquireCosDoc();
 }
 
-void CCosObjShadow::releaseTempCosDoc() { s_factory->releaseCosDoc(); }
+void CCosObjShadow::releaseTempCosDoc() {
+  s_factory->releaseCosDoc();
+  DropFactoryIfUnused();
+}

@@ -21,9 +21,7 @@
 #include "foundation/text.h"
 #include "hostdata/cos/shadow.h"
 #include "tezra/host/documents.h"
-
-// A host icon.
-using QVIcon = void*;
+#include "tezra/host/menus.h"
 
 class CAgg {
  public:

@@ -6,6 +6,7 @@
 
 #include "foundation/c_strings.h"
 #include "foundation/host_error.h"
+#include "hostdata/cos/colors.h"
 #include "hostdata/value/agg_rules.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
@@ -86,6 +87,13 @@ const Rule kCosObjArray[] = {
          default:
            return ToDefault(value, mask);
        }
+     }},
+    {kPDColorValueRec,
+     [](CAgg& value, const Mask&) {
+       // An array's length names the space; anything else is gray 0.
+       PDColorValueRec color{PDColorSpace::kGray, {}};
+       QFPDColorValueFromCosObj(Object(value), color);
+       value.become<kPDColorValueRec>(color);
      }},
     Via(kQSTimeRec, kTZStr),
     Via(kFixedPoint, kVector),

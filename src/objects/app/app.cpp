@@ -15,10 +15,21 @@ constexpr char kAppClass[] = "App";
 constexpr const char* kAlignments[] = {"left", "center", "right", "top", "bottom"};
 
 void AddAppMembers(TZObject app) {
+  // One topic a line, in the order of their names.
+  // clang-format off
   const MemberList topics[] = {
-      kAppAlertMembers,    kAppTrustMembers, kAppViewerMembers, kAppTimerMembers,
-      kAppDocumentMembers, kAppPathMembers,  kAppUrlMembers,
+      kAppAlertMembers,
+      kAppDocumentMembers,
+      kAppMenuMembers,
+      kAppPathMembers,
+      kAppPopUpMenuMembers,
+      kAppPrintingMembers,
+      kAppTimerMembers,
+      kAppTrustMembers,
+      kAppUrlMembers,
+      kAppViewerMembers,
   };
+  // clang-format on
   for (const MemberList members : topics) AddMembers(app, members);
   if (gHostCapabilityHFT) AddMembers(app, kAppIntrospectionMembers);
 }

@@ -10,10 +10,12 @@
 #include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/data.h"
 #include "tezra/host/document.h"
 #include "tezra/host/shell.h"
 #include "tezra/host/utility.h"
 #include "tezra/numbers.h"
+#include "tezra/owned.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ TZObject QTZAppNewDocCall(Call& call) {
   PDPage page = nullptr;
   const QSErrorCode error = CatchHostError([&] {
     doc = HostDocument_NewDocument();
-    page = HostDocument_CreatePage(doc, -1, &mediaBox);
+    page = HostDocument_CreatePage(doc, -1, mediaBox);
     HostApplication_OpenDocWindow(doc, nullptr);
   });
   HostDocument_ReleasePage(page);
@@ -101,6 +103,14 @@ TZObject QTZAppNewDocCall(Call& call) {
 bool IsWebFileSystem(QSFileSys fileSys) {
   const std::string_view name = HostKernel_AtomToString(HostShell_GetFileSysName(fileSys));
   return std::ranges::find(kWebFileSystems, name) != std::end(kWebFileSystems);
+}
+
+bool MayReachUrl(const CQSText& url) {
+  const PDDoc doc = RunningDocument();
+  if (!doc) return true;
+  const Owned<QSCabinet, HostData_DestroyCabinet> cabinet(HostData_NewCabinet());
+  HostData_CabinetPutText(cabinet.get(), kDataAccessUrlKey, HostData_CopyText(url.get()));
+  return HostShell_QueryDocDataAccess(doc, DataAccessQuery::kUrl, cabinet.get());
 }
 
 // The path of `text`, relative to the base file if there is one. The file system named by the
@@ -193,8 +203,8 @@ void QTZAppOpenDocCall(Call& call) {
   const QSErrorCode error = CatchHostError([&] {
     const CQSPathName path = ResolvePath(named, pathText, baseFile);
     if (!path) RaiseHostError(kErrorBadParameter);
-    // This viewer cannot ask whether a document may reach a web address, so none may.
-    if (IsWebFileSystem(path.fileSys())) throw ScriptError::NotAllowed();
+    // However the web was reached, the viewer says whether the document may go there.
+    if (IsWebFileSystem(path.fileSys()) && !MayReachUrl(pathText)) throw ScriptError::NotAllowed();
     if (!IsOpenDocAllowedNow(path)) throw ScriptError::NotAllowed();
     if (!path.isExistingFile()) RaiseHostError(kErrorFileNotFound);
     doc = OpenAt(path, hidden);
@@ -206,9 +216,9 @@ void QTZAppOpenDocCall(Call& call) {
 
   const QVDoc window = HostApplication_DocFromPDDoc(doc);
   if (destination && window) {
+    const QVDestination named{.name = destination->c_str(), .nameSize = destination->size()};
     if (CatchHostError([&] {
-          HostApplication_PageViewShowDestination(HostApplication_DocGetPageView(window),
-                                                  destination->c_str(), destination->size());
+          HostApplication_PageViewShowDestination(HostApplication_DocGetPageView(window), &named);
         })) {
       throw ScriptError::NotAllowed();
     }

@@ -6,13 +6,19 @@
 
 extern const MemberList kAppViewerMembers;
 extern const MemberList kAppAlertMembers;
+extern const MemberList kAppPrintingMembers;
 extern const MemberList kAppTrustMembers;
 extern const MemberList kAppTimerMembers;
 extern const MemberList kAppDocumentMembers;
 extern const MemberList kAppPathMembers;
 extern const MemberList kAppUrlMembers;
+extern const MemberList kAppMenuMembers;
+extern const MemberList kAppPopUpMenuMembers;
 // Only for a host that has the capability table.
 extern const MemberList kAppIntrospectionMembers;
+
+// Runs a menu item by name; Feat objects have it too.
+void QTZAppExecMenuItemCall(Call& call);
 
 // The window of the running script's document; null without either.
 QVDoc RunningWindow();

@@ -6,7 +6,7 @@
 #include "foundation/path_name.h"
 #include "foundation/percent_encoding.h"
 #include "objects/app/app_members.h"
-#include "plugin/security/origins.h"
+#include "plugin/security/data_access.h"
 #include "plugin/security/path_safety.h"
 #include "runtime/safe_calls.h"
 #include "runtime/script.h"

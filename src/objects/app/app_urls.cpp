@@ -5,7 +5,7 @@
 #include "foundation/local_strings.h"
 #include "foundation/resource_context.h"
 #include "objects/app/app_members.h"
-#include "plugin/security/origins.h"
+#include "plugin/security/data_access.h"
 #include "runtime/arguments.h"
 #include "tezra/host/application.h"
 #include "tezra/host/chroma_inner.h"
@@ -47,12 +47,15 @@ void QTZAppLaunchURLCall(Call& call) {
   if (EqualsIgnoringCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme)) {
     return HostShell_OpenAppUrl(url.c_str());
   }
-  if (IsRestrictedJSScheme(call.context(), url)) throw ScriptError::NotAllowed();
-  const QVUrlParams params{.targetFrame = newFrameFlag ? kNewFrame : ""};
-  if (!gHostHyperlinksHFT) throw ScriptError::NotSupportedHFT("HostHyperlinks");
-  if (!HostHyperlinks_OpenUrl(RunningWindow(), url.c_str(), 0, &params)) {
-    throw ScriptError::General();
+  const PDDoc doc = RunningDocument();
+  const CQSText urlText = CQSText::FromPdfText(url);
+  if (IsRestrictedJSScheme(call.context(), doc, urlText.get())) throw ScriptError::NotAllowed();
+  if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kOut, urlText.get(), true, true)) {
+    throw ScriptError::NotAllowed();
   }
+  const QVUrlTarget target{.frame = newFrameFlag ? kNewFrame : ""};
+  if (!gHostHyperlinksHFT) throw ScriptError::NotSupportedHFT("HostHyperlinks");
+  HostHyperlinks_OpenUrl(RunningWindow(), url.c_str(), 0, &target);
 }
 
 void QTZAppMailMsgCall(Call& call) {

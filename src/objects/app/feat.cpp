@@ -1,6 +1,7 @@
 // Gives a Feat object its own `global`, and the restriction tables as script objects.
 #include "objects/app/feat.h"
 
+#include "objects/app/app_members.h"
 #include "objects/app/global.h"
 #include "runtime/clients.h"
 #include "runtime/members.h"
@@ -95,7 +96,10 @@ Dump& Dump::AddIfAny(const char* key, const Class::Restriction* restriction) {
 
 TZObject GetMeshAPIs(Call& call) { return ByName(call.context(), SecurityStructs); }
 
-constexpr Member kFeatMembers[] = {Method<GetMeshAPIs>("getMeshAPIs")};
+constexpr Member kFeatMembers[] = {
+    Method<GetMeshAPIs>("getMeshAPIs"),
+    Method<QTZAppExecMenuItemCall>("execMenuItem"),
+};
 
 // A `global` whose parent is a Feat object is exempt from the check of origins.
 void EquipFeat(TZContext context, TZObject feat) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "foundation/unix/locale.h"
-#include "plugin/security/origins.h"
+#include "plugin/security/data_access.h"
 #include "runtime/clients.h"
 #include "runtime/members.h"
 #include "runtime/script.h"

@@ -7,6 +7,7 @@
 #include "hostdata/pdf/document_url.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "plugin/security/data_access.h"
 #include "runtime/safe_calls.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
@@ -14,9 +15,12 @@
 
 namespace {
 
-// Empty for a document without a file.
+// Empty for a document without a file. Reading it counts as taking data from the file.
 CQSText FilePathText(DocCall& call, CQSPathName::pathType form) {
-  return CQSFile(HostDocument_GetFile(call.Document())).getPath().getNewQSText(form);
+  const PDDoc doc = call.Document();
+  const CQSPathName path = CQSFile(HostDocument_GetFile(doc)).getPath();
+  if (!TZDocPathAccessAttempt(doc, path.fileSys(), path.get())) throw ScriptError::NotAllowed();
+  return path.getNewQSText(form);
 }
 
 // The characters of a URL that a document may have stored as marked text.
@@ -46,10 +50,17 @@ void SetBaseUrl(DocCall& call, const std::u16string& url) {
   SetBaseURI(call.Document(PermissionOperation::kModify), UnitsToUrl(url));
 }
 
+// The running script's document takes data from the address that it reads.
 std::u16string Url(DocCall& call) {
   const PDDoc doc = call.Document();
   const std::string base = QFPDDocGetBaseURI(doc);
-  return ReadableUrl(base.empty() ? FileUrlOf(doc) : base);
+  std::u16string url = ReadableUrl(base.empty() ? FileUrlOf(doc) : base);
+  if (url.empty()) return url;
+  if (!TZDocDataAccessAttempt(RunningDocument(), TZDataAccessType::kIn, CQSText(url).get(),
+                              /*ask=*/true, /*privilegedPass=*/true)) {
+    throw ScriptError::NotAllowed();
+  }
+  return url;
 }
 
 void SecurityHandler(DocCall& call) {

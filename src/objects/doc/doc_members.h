@@ -8,7 +8,25 @@ extern const MemberList kDocDataObjectMembers;
 extern const MemberList kDocFileMembers;
 extern const MemberList kDocIconMembers;
 extern const MemberList kDocOCGMembers;
+extern const MemberList kDocInfoMembers;
+extern const MemberList kDocLinksMembers;
+extern const MemberList kDocMailMembers;
+extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPageSequenceMembers;
+extern const MemberList kDocColorMembers;
+extern const MemberList kDocFileMembers;
+extern const MemberList kDocPrintingMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocSoundMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocTransitionsMembers;
+extern const MemberList kDocViewMembers;
+extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
+extern const MemberList kDocWordsMembers;
+
+// Keeps the words of pages from outliving their changes.
+void QTZWordFinderInit();
+// Ends the information objects of documents that close.
+void QTZInfoInit();

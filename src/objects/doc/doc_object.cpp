@@ -16,11 +16,32 @@ constexpr char kDocClass[] = "Doc";
 std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
+  // One topic a line, in the order of their names.
+  // clang-format off
   const MemberList topics[] = {
-      kDocBookmarkMembers, kDocDataObjectMembers, kDocFileMembers,
-      kDocIconMembers,     kDocOCGMembers,        kDocSavingMembers,
-      kDocSoundMembers,    kDocStateMembers,      kDocWindowMembers,
+      kDocBookmarkMembers,
+      kDocColorMembers,
+      kDocDataObjectMembers,
+      kDocFileMembers,
+      kDocIconMembers,
+      kDocInfoMembers,
+      kDocLinksMembers,
+      kDocMailMembers,
+      kDocOCGMembers,
+      kDocPageSequenceMembers,
+      kDocPagesMembers,
+      kDocPrintingMembers,
+      kDocSavingMembers,
+      kDocScriptsMembers,
+      kDocSoundMembers,
+      kDocStateMembers,
+      kDocTransitionsMembers,
+      kDocViewMembers,
+      kDocWatermarksMembers,
+      kDocWindowMembers,
+      kDocWordsMembers,
   };
+  // clang-format on
   for (const MemberList members : topics) AddMembers(object, members);
 }
 

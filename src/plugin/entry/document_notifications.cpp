@@ -12,6 +12,8 @@
 #include "objects/doc/doc_object.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
+#include "plugin/security/data_access.h"
+#include "plugin/security/document_trust.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 
@@ -19,6 +21,13 @@ namespace {
 
 void DocViewDidOpenHdl(QVDoc window, QSErrorCode error, void*) {
   if (error == kNoError) LoadDocLevelScripts(HostApplication_DocGetPDDoc(window), /*force=*/false);
+}
+
+// Runs no script: they run when the document is shown.
+void PDDocDidOpenHdl(PDDoc doc, void*) {
+  TZCheckEnableJSRequirement(doc);
+  TZUpdateDocTrustedInfo(doc);
+  CheckDocRequirementHandlers(doc);
 }
 
 void DocViewActivatedHdl(QVDoc window, void*) {
@@ -31,6 +40,9 @@ void DocViewActivatedHdl(QVDoc window, void*) {
 void PDDocLoadScriptsHdl(PDDoc doc, bool load, void*) {
   if (load) LoadDocLevelScripts(doc, /*force=*/false);
 }
+
+// A saved copy keeps the sites whose data the document holds.
+void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) { QTZDocDidSave(doc, error); }
 
 void DocDidCloseHdl(PDDoc doc, void*) {
   DocFlagsMap().erase(doc);
@@ -69,8 +81,10 @@ void NamedPagesCleanupHdl(PDDoc doc, int32_t, int32_t, QSErrorCode error, void*)
 void QTZDocInit() {
   using enum Notification;
   RegisterNotification<kDocViewDidOpen>(DocViewDidOpenHdl);
+  RegisterNotification<kDocDidOpen>(PDDocDidOpenHdl);
   RegisterNotificationWithPriority<kDocDidClose>(DocDidCloseHdl, kLatePriority);
   RegisterNotification<kDocWantsScripts>(PDDocLoadScriptsHdl);
+  RegisterNotification<kDocDidSave>(DocDidSaveHdl);
   RegisterNotificationWithPriority<kFrontDocDidChange>(DocViewActivatedHdl, kLatePriority);
 
   const PermHandler handler{.authorize = DocPermAuthorizeProc};

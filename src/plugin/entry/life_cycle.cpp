@@ -6,15 +6,20 @@
 #include "foundation/time_record.h"
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
+#include "objects/app/full_screen.h"
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
+#include "objects/app/thermometer.h"
 #include "objects/doc/doc_classes.h"
+#include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
+#include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
 
@@ -41,16 +46,23 @@ QSBool TezraStringGetProc(const char* key, QSText text, void*) {
 }
 
 void JSAppDidInit() {
+  JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZPlugInInit();
+  QTZProgressMonitorInit();
+  QTZFullScreenInit();
   QTZDocInit();
   QTZDocClassesInit();
+  QTZWordFinderInit();
+  QTZInfoInit();
+  QTZDocTriggersInit();
 }
 
 void QJSTerm() {
   QTZSaveGlobalVariables();
   QJSSetTerminatedFlag();
   TZContextDestroy(TZPeekPrivateContext());
+  UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
 }
 
@@ -61,6 +73,7 @@ void AppDidInitHdl(void*) { JSAppDidInit(); }
 void DocViewWillCloseHdl(QVDoc window, void*) {
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   if (!doc) return;
+  QTZProgressMonitorWillClose(doc);
   TZSetDocClosing(doc, false);
   TZDebuggerDocClose(doc);
 }

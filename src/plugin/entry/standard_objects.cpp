@@ -8,6 +8,8 @@
 #include "objects/app/global.h"
 #include "objects/app/identity.h"
 #include "objects/app/util.h"
+#include "objects/search/catalog.h"
+#include "objects/search/search.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/arguments.h"
 #include "runtime/clients.h"
@@ -33,6 +35,8 @@ void QJSInitContextObjects(TZContext context) {
   QTZGlobalInit(context, global);
   QTZConsoleInit(context);
   QTZUtilOInit(context);
+  QTZSearchInit(context);
+  QTZCatalogInit(context);
   QTZEventInit(context);
   QTZIdentityInit(context);
   QTZFeatInit();

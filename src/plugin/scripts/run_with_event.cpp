@@ -8,6 +8,7 @@
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/evaluation.h"
+#include "plugin/security/document_trust.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
 #include "runtime/script.h"
@@ -75,6 +76,8 @@ bool TZExecScriptMaybeAlert(PDDoc doc, TZObject event) {
   if (TZIsAlwaysRunEvent(event)) return true;
   if (TZDocScriptsBlackListed(doc)) return false;
   if (TZDocScriptsTrustedForDisabledJS(doc)) return true;
+  // A document that requires JavaScript has the user's answer for itself alone.
+  if (QSBool enabled = false; DoesDocRequireEnableJS(doc, &enabled)) return enabled;
 
   if (HostApplication_GetPrefFlag("JSPrefs", "EnableJS", true)) {
     TZSetJavaScriptDisabledForDoc(doc, false);

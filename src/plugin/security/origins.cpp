@@ -1,12 +1,9 @@
 // Orders origins, cracks URLs leniently, and keeps the documents' sources.
 #include "plugin/security/origins.h"
 
-#include <algorithm>
-
 #include "foundation/ascii.h"
 #include "hostdata/pdf/document_url.h"
 #include "plugin/security/global_settings.h"
-#include "runtime/event.h"
 #include "runtime/typed_values.h"
 #include "runtime/upcalls.h"
 
@@ -96,20 +93,6 @@ void ShareRunningSToken(TZObject docObject) {
   STokenSets& token = EnsureSToken(running);
   TZObjectSetPrivateData(docObject, kSTokenKey, &token);
   ++token.references;
-}
-
-bool IsRestrictedJSScheme(TZContext context, std::string_view url) {
-  constexpr std::string_view kRestrictedSchemes[] = {"file:", "javascript:", "data:"};
-  if (TZIsOperationAllowed(context, kBatchOrConsole)) return false;
-  if (url.empty()) return true;
-  return std::ranges::any_of(kRestrictedSchemes, [&](std::string_view scheme) {
-    return EqualsIgnoringCase(url.substr(0, scheme.size()), scheme);
-  });
-}
-
-bool TZDocPathAccessAttempt(PDDoc doc, QSFileSys, QSPathName) {
-  if (doc) RecordDocSource(doc, {.scheme = "file", .host = "localhost"});
-  return true;
 }
 
 void ShareSTokenRecord(TZObject mine, TZObject listed) {

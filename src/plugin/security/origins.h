@@ -41,12 +41,6 @@ struct STokenSets {
 STokenSets& EnsureSToken(TZObject docObject);
 // Makes a new document's object share the record of the document whose script is running, if any.
 void ShareRunningSToken(TZObject docObject);
-// Whether the running script may not open the URL: an empty one, or one that would run code or
-// read files (file:, javascript:, data:) from a script without privilege.
-bool IsRestrictedJSScheme(TZContext context, std::string_view url);
-// Notes that the document's script has found a path. Every file system of this viewer is local,
-// so that is never refused; it makes the local files one of the document's sources.
-bool TZDocPathAccessAttempt(PDDoc doc, QSFileSys fileSys, QSPathName path);
 // Makes two documents' objects share one record, which holds the sources of both. `mine` may be
 // null.
 void ShareSTokenRecord(TZObject mine, TZObject listed);

@@ -280,7 +280,8 @@ TZObject TZObjectGetFromName(TZContext context, TZObject object, const char* nam
 
 bool TZObjectDefine(TZObject object, TZVal key, TZVal value, TZAttributes attributes) {
   constexpr unsigned kLocked = JSPROP_READONLY | JSPROP_PERMANENT;
-  constexpr unsigned kFlags[] = {JSPROP_ENUMERATE, JSPROP_ENUMERATE | kLocked, kLocked, 0};
+  constexpr unsigned kFlags[] = {JSPROP_ENUMERATE, JSPROP_ENUMERATE | kLocked, kLocked, 0,
+                                 JSPROP_ENUMERATE | JSPROP_READONLY};
   JS::RootedId id(cx);
   if (!ToKey(key, &id)) return false;
   const JS::RootedObject backing(cx, BackingOf(object));

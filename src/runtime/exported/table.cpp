@@ -10,6 +10,8 @@
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/run_with_event.h"
+#include "plugin/security/data_access.h"
+#include "plugin/security/document_trust.h"
 #include "plugin/security/path_safety.h"
 #include "runtime/arguments.h"
 #include "runtime/class.h"
@@ -27,8 +29,6 @@
 namespace {
 
 // The operations that Tezra does not have yet. Their selectors are null.
-constexpr std::nullptr_t TZCheckEnableJSRequirement = nullptr;
-constexpr std::nullptr_t TZDocDataAccessAttempt = nullptr;
 constexpr std::nullptr_t TZEditAllJavaScripts = nullptr;
 constexpr std::nullptr_t TZEditJavaScript = nullptr;
 constexpr std::nullptr_t TZRegisterEditAllJavaScripts = nullptr;

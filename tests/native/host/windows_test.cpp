@@ -134,8 +134,10 @@ TEST_F(Windows, HistoryGoesBackAndForwardOverThePagesShown) {
   const QVPageView view = HostApplication_DocGetPageView(window);
   const auto page = [&] { return HostApplication_PageViewGetPageNumber(view); };
   HostApplication_PageViewGoTo(view, 4);
-  HostApplication_PageViewShowDestination(view, "third", 5);
-  EXPECT_NE(CatchHostError([&] { HostApplication_PageViewShowDestination(view, "fourth", 6); }),
+  const QVDestination third{.name = "third", .nameSize = 5};
+  const QVDestination fourth{.name = "fourth", .nameSize = 6};
+  HostApplication_PageViewShowDestination(view, &third);
+  EXPECT_NE(CatchHostError([&] { HostApplication_PageViewShowDestination(view, &fourth); }),
             kNoError);
   HostApplication_PageViewGoBack(view);
   EXPECT_EQ(page(), 4);

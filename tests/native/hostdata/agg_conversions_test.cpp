@@ -167,6 +167,8 @@ TEST_F(ValueConversions, PdfObjects) {
       {[&] { return CAgg(Parse("(7)")); }, {kTZStr}, "str \"7\""},
       {[&] { return CAgg(Parse("/Nm")); }, {kQSAtom}, "atom /Nm"},
       {[&] { return CAgg(Parse("true")); }, {kQSBool}, "bool 1"},
+      {[&] { return CAgg(Parse("[0 0.5 1]")); }, {kPDColorValueRec}, "color 1 0 0x8000 0x10000 0"},
+      {[&] { return CAgg(Parse("(x)")); }, {kPDColorValueRec}, "color 0 0 0 0 0"},
       {[&] { return CAgg(Parse("[1 2 3 4]")); },
        {kFixedMatrix, kFixedPoint},
        "point 0x10000 0x20000"},

@@ -254,7 +254,6 @@ TEST_F(DocumentLife, UserDecidesWhetherAnExpiredScriptGoesOnLoading) {
 
 TEST_F(DocumentLife, FlagsDecideWhetherScriptsRun) {
   Open(PdfBuilder());
-  TZSetDocScriptsBlackListed(doc_, true);  // Without a record this does nothing.
   EXPECT_EQ(Eval("1"), "1");
 
   TZSetDocScriptsEnabled(doc_, false);

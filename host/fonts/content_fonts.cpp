@@ -1,0 +1,360 @@
+// Content fonts: system fonts written out as PDF font dictionaries, simple ones with a one-byte
+// encoding and composite ones over Identity-H, with or without the whole font program.
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "core/atomic_file.h"
+#include "core/error.h"
+#include "fonts/system_fonts.h"
+#include "tezra/host/auxiliary.h"
+#include "tezra/host/content_builder.h"
+#include "tezra/host/content_inspector.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
+#include "tezra/host/typefaces.h"
+#include "tezra/host/utility.h"
+#include "tezra/unicode.h"
+
+struct _t_ContentObject {
+  int32_t references = 1;
+  // An encoding: a table of Unicode values, or a CMap.
+  QSAtom baseEncoding = kNullAtom;
+  std::optional<std::array<char16_t, 256>> table;
+  std::string cmap;
+  // A font.
+  SysFont font = nullptr;
+  ContentEncoding encoding = nullptr;
+  uint32_t flags = 0;
+  std::optional<CosObj> dictionary;
+  // Where a font keeps its dictionary until a document takes a copy; closed with the font.
+  CosDoc scratch = nullptr;
+};
+
+namespace host {
+namespace {
+
+constexpr char kIdentityCMap[] = "Identity-H";
+// The registry and ordering of a font whose CIDs are its glyphs.
+constexpr char kCollectionRegistry[] = "Adobe";
+constexpr char kIdentityOrdering[] = "Identity";
+// What a CMap that the builder does not have raises.
+constexpr QSErrorCode kErrorNoCMapSupport = MakeErrorCode(ErrorSystem::kDocument, 85);
+constexpr int kFirstCode = 32;
+constexpr int kLastCode = 255;
+
+using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
+
+Face OpenOwnedFace(SysFont font) { return Face(OpenFace(font), FT_Done_Face); }
+
+// The document that the font being written keeps its objects in.
+CosDoc s_scratch = nullptr;
+
+CosDoc Scratch() { return s_scratch; }
+
+QSAtom Atom(const char* text) { return HostKernel_AtomFromString(text); }
+CosObj Name(const char* text) { return HostObjects_NewName(nullptr, kDirect, Atom(text)); }
+CosObj Integer(int32_t value) { return HostObjects_NewInteger(nullptr, kDirect, value); }
+void Put(CosObj dictionary, const char* key, CosObj value) {
+  HostObjects_DictPut(dictionary, Atom(key), value);
+}
+void Append(CosObj array, CosObj value) {
+  HostObjects_ArrayPut(array, HostObjects_ArrayLength(array), value);
+}
+CosObj String(std::string_view bytes) {
+  return HostObjects_NewString(Scratch(), kDirect, bytes.data(), bytes.size());
+}
+
+int32_t Scaled(FT_Face face, FT_Pos value) {
+  return face->units_per_EM ? static_cast<int32_t>(value * 1000 / face->units_per_EM) : 0;
+}
+
+bool Embeds(uint32_t flags) {
+  return (flags & (kContentFontEmbed | kContentFontEmbedAsCid)) && !(flags & kContentFontNoEmbed);
+}
+
+CosObj Stream(std::string_view bytes, CosObj attributes) {
+  const QSStm source = HostUtility_OpenMemoryStream(bytes.data(), bytes.size());
+  CosObj stream;
+  try {
+    stream = HostObjects_NewStream(Scratch(), source, CosStreamForm::kDecoded, attributes);
+  } catch (...) {
+    HostUtility_CloseStream(source);
+    throw;
+  }
+  HostUtility_CloseStream(source);
+  return stream;
+}
+
+CosObj Compressed() {
+  const CosObj attributes = HostObjects_NewDict(Scratch(), kDirect);
+  Put(attributes, "Filter", Name("FlateDecode"));
+  return attributes;
+}
+
+CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, bool embed) {
+  const CosObj descriptor = HostObjects_NewDict(Scratch(), kDirect);
+  Put(descriptor, "Type", Name("FontDescriptor"));
+  Put(descriptor, "FontName", HostObjects_NewName(nullptr, kDirect, attributes.psName));
+  Put(descriptor, "Flags", Integer(static_cast<int32_t>(attributes.flags)));
+  const CosObj box = HostObjects_NewArray(Scratch(), kDirect);
+  for (const FT_Pos side : {face->bbox.xMin, face->bbox.yMin, face->bbox.xMax, face->bbox.yMax}) {
+    Append(box, Integer(Scaled(face, side)));
+  }
+  Put(descriptor, "FontBBox", box);
+  const auto* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+  Put(descriptor, "ItalicAngle", Integer(post ? static_cast<int32_t>(post->italicAngle >> 16) : 0));
+  Put(descriptor, "Ascent", Integer(Scaled(face, face->ascender)));
+  Put(descriptor, "Descent", Integer(Scaled(face, face->descender)));
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const FT_Pos capHeight = os2 && os2->version >= 2 ? os2->sCapHeight : face->ascender;
+  Put(descriptor, "CapHeight", Integer(Scaled(face, capHeight)));
+  // A common estimate from the weight, for want of a measured stem.
+  Put(descriptor, "StemV", Integer(os2 ? 50 + os2->usWeightClass / 10 : 80));
+  if (embed) {
+    if (attributes.type != Atom("TrueType")) {
+      Raise(kErrorNotImplemented, "Only TrueType programs can be embedded.");
+    }
+    const std::string program = ReadWholeFile(font->file);
+    if (program.empty()) Raise(kErrorLibrary, "Cannot read the font program.");
+    const CosObj attributesOfFile = Compressed();
+    Put(attributesOfFile, "Length1", Integer(static_cast<int32_t>(program.size())));
+    Put(descriptor, "FontFile2", Stream(program, attributesOfFile));
+  }
+  return descriptor;
+}
+
+// A one-byte font: the codes of the encoding's table, or of the font's own.
+CosObj SimpleFont(ContentObject font) {
+  const Face face = OpenOwnedFace(font->font);
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(font->font, &attributes);
+  const auto* table = font->encoding && font->encoding->table ? &*font->encoding->table : nullptr;
+
+  const CosObj dictionary = HostObjects_NewDict(Scratch(), kIndirect);
+  Put(dictionary, "Type", Name("Font"));
+  Put(dictionary, "Subtype", Name(attributes.type == Atom("TrueType") ? "TrueType" : "Type1"));
+  Put(dictionary, "BaseFont", HostObjects_NewName(nullptr, kDirect, attributes.psName));
+  Put(dictionary, "FirstChar", Integer(kFirstCode));
+  Put(dictionary, "LastChar", Integer(kLastCode));
+  const CosObj widths = HostObjects_NewArray(Scratch(), kDirect);
+  const CosObj differences = HostObjects_NewArray(Scratch(), kDirect);
+  for (int code = kFirstCode; code <= kLastCode; ++code) {
+    const char32_t character = table ? (*table)[code] : static_cast<char32_t>(code);
+    const FT_UInt glyph = GlyphOf(face.get(), character);
+    Append(widths, Integer(glyph ? AdvanceOf(face.get(), glyph) : 0));
+    char glyphName[64];
+    if (table && glyph && FT_HAS_GLYPH_NAMES(face.get()) &&
+        FT_Get_Glyph_Name(face.get(), glyph, glyphName, sizeof glyphName) == 0) {
+      Append(differences, Integer(code));
+      Append(differences, Name(glyphName));
+    }
+  }
+  Put(dictionary, "Widths", widths);
+  if (table) {
+    const CosObj encoding = HostObjects_NewDict(Scratch(), kDirect);
+    Put(encoding, "Type", Name("Encoding"));
+    if (font->encoding->baseEncoding != kNullAtom) {
+      Put(encoding, "BaseEncoding",
+          HostObjects_NewName(nullptr, kDirect, font->encoding->baseEncoding));
+    }
+    Put(encoding, "Differences", differences);
+    Put(dictionary, "Encoding", encoding);
+  }
+  Put(dictionary, "FontDescriptor",
+      Descriptor(face.get(), font->font, attributes, Embeds(font->flags)));
+  return dictionary;
+}
+
+// Maps each glyph to the first character that the font gives it.
+std::string GlyphsToUnicode(FT_Face face) {
+  std::map<FT_UInt, char32_t> characters;
+  FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+  FT_UInt glyph = 0;
+  for (FT_ULong character = FT_Get_First_Char(face, &glyph); glyph;
+       character = FT_Get_Next_Char(face, character, &glyph)) {
+    characters.emplace(glyph, static_cast<char32_t>(character));
+  }
+  std::string text =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<<\n"
+      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS "
+      "def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  auto at = characters.begin();
+  while (at != characters.end()) {
+    std::string block;
+    int count = 0;
+    for (; at != characters.end() && count < 100; ++at, ++count) {
+      std::u16string units;
+      AppendCharacter(units, at->second);
+      char line[32];
+      std::snprintf(line, sizeof line, "<%04X> <", at->first);
+      block += line;
+      for (const char16_t unit : units) {
+        std::snprintf(line, sizeof line, "%04X", unsigned(unit));
+        block += line;
+      }
+      block += ">\n";
+    }
+    text += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
+  }
+  return text + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
+// A composite font whose CIDs are its glyphs.
+CosObj IdentityFont(ContentObject font) {
+  const Face face = OpenOwnedFace(font->font);
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(font->font, &attributes);
+
+  const CosObj dictionary = HostObjects_NewDict(Scratch(), kIndirect);
+  Put(dictionary, "Type", Name("Font"));
+  Put(dictionary, "Subtype", Name("Type0"));
+  Put(dictionary, "BaseFont", HostObjects_NewName(nullptr, kDirect, attributes.psName));
+  Put(dictionary, "Encoding", Name(kIdentityCMap));
+
+  const CosObj descendant = HostObjects_NewDict(Scratch(), kDirect);
+  Put(descendant, "Type", Name("Font"));
+  Put(descendant, "Subtype", Name("CIDFontType2"));
+  Put(descendant, "BaseFont", HostObjects_NewName(nullptr, kDirect, attributes.psName));
+  const CosObj systemInfo = HostObjects_NewDict(Scratch(), kDirect);
+  Put(systemInfo, "Registry", String(kCollectionRegistry));
+  Put(systemInfo, "Ordering", String(kIdentityOrdering));
+  Put(systemInfo, "Supplement", Integer(0));
+  Put(descendant, "CIDSystemInfo", systemInfo);
+  Put(descendant, "FontDescriptor",
+      Descriptor(face.get(), font->font, attributes, Embeds(font->flags)));
+  Put(descendant, "DW", Integer(1000));
+  const CosObj widths = HostObjects_NewArray(Scratch(), kDirect);
+  const CosObj each = HostObjects_NewArray(Scratch(), kDirect);
+  for (FT_Long glyph = 0; glyph < face->num_glyphs; ++glyph) {
+    Append(each, Integer(AdvanceOf(face.get(), static_cast<FT_UInt>(glyph))));
+  }
+  Append(widths, Integer(0));
+  Append(widths, each);
+  Put(descendant, "W", widths);
+  Put(descendant, "CIDToGIDMap", Name("Identity"));
+  const CosObj descendants = HostObjects_NewArray(Scratch(), kDirect);
+  Append(descendants, descendant);
+  Put(dictionary, "DescendantFonts", descendants);
+  Put(dictionary, "ToUnicode", Stream(GlyphsToUnicode(face.get()), Compressed()));
+  return dictionary;
+}
+
+bool IsIdentity(ContentEncoding encoding) { return encoding && encoding->cmap == kIdentityCMap; }
+
+ContentFont NewFont(SysFont font, ContentEncoding encoding, uint32_t flags) {
+  Require(font != nullptr);
+  if (encoding) ++encoding->references;
+  auto* made = new _t_ContentObject;
+  made->font = font;
+  made->encoding = encoding;
+  made->flags = flags;
+  return made;
+}
+
+}  // namespace
+
+ContentEncoding HostContentBuilder_NewEncoding(QSAtom baseEncoding, const char16_t* table) {
+  Require(table != nullptr);
+  auto* encoding = new _t_ContentObject;
+  encoding->baseEncoding = baseEncoding;
+  encoding->table.emplace();
+  std::copy(table, table + 256, encoding->table->begin());
+  return encoding;
+}
+
+ContentEncoding HostContentBuilder_NewCMapEncoding(QSAtom name) {
+  const std::string cmap = HostKernel_AtomToString(name);
+  if (cmap != kIdentityCMap) Raise(kErrorNoCMapSupport, "There is no CMap " + cmap + ".");
+  auto* encoding = new _t_ContentObject;
+  encoding->cmap = cmap;
+  return encoding;
+}
+
+int32_t HostContentBuilder_GetCreateFlags(SysFont font, ContentEncoding encoding) {
+  if (!IsIdentity(encoding)) return kContentFontNoEmbed;
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(font, &attributes);
+  return attributes.type == Atom("TrueType") ? int32_t{kContentFontNoEmbed} : -1;
+}
+
+ContentFont HostContentBuilder_FontFromSysFont(SysFont font, uint32_t flags) {
+  return NewFont(font, nullptr, flags);
+}
+
+ContentFont HostContentBuilder_FontFromSysFontEx(SysFont font, uint32_t flags, uint32_t) {
+  return NewFont(font, nullptr, flags);
+}
+
+ContentFont HostContentBuilder_FontFromSysFontWithEncoding(SysFont font, ContentEncoding encoding,
+                                                           QSAtom, uint32_t flags) {
+  return NewFont(font, encoding, flags);
+}
+
+ContentFont HostContentBuilder_FontFromSysFontWithEncodingEx(SysFont font, ContentEncoding encoding,
+                                                             QSAtom, uint32_t flags, uint32_t) {
+  return NewFont(font, encoding, flags);
+}
+
+void HostContentBuilder_CompleteFont(ContentFont font, uint32_t) {
+  Require(font && font->font);
+  if (font->dictionary) return;
+  if (!font->scratch) font->scratch = HostObjects_NewDocument();
+  s_scratch = font->scratch;
+  font->dictionary = IsIdentity(font->encoding) ? IdentityFont(font) : SimpleFont(font);
+}
+
+ContentFont HostContentBuilder_FontFromObject(CosObj font) {
+  const CosObj baseFont = HostObjects_DictGet(font, Atom("BaseFont"));
+  if (HostObjects_GetType(baseFont) != CosType::kName) return nullptr;
+  std::string name = HostKernel_AtomToString(HostObjects_GetNameValue(baseFont));
+  // A subset's name starts with six capitals and a plus.
+  if (name.size() > 7 && name[6] == '+') name.erase(0, 7);
+  SysFont found = nullptr;
+  std::pair<std::string*, SysFont*> search(&name, &found);
+  HostTypefaces_EnumFonts(
+      [](SysFont candidate, void* data) {
+        auto& [wanted, result] = *static_cast<std::pair<std::string*, SysFont*>*>(data);
+        SysFontAttrRec attributes;
+        HostTypefaces_GetAttributes(candidate, &attributes);
+        if (HostKernel_AtomToString(attributes.psName) != *wanted) return true;
+        *result = candidate;
+        return false;
+      },
+      new std::pair<std::string*, SysFont*>(&name, &found));
+  if (!found) return nullptr;
+  ContentFont made = NewFont(found, nullptr, kContentFontNoEmbed);
+  made->dictionary = font;
+  return made;
+}
+
+SysFont HostTypefaces_FindForContentFont(ContentFont font, uint32_t) { return Deref(font).font; }
+
+void HostAuxiliary_GetContentFontStyle(ContentFont font, FontStyleRec* style, uint32_t) {
+  HostAuxiliary_GetSysFontStyle(Deref(font).font, style);
+}
+
+void HostContentInspector_Acquire(ContentObject object) { ++Deref(object).references; }
+
+void HostContentInspector_Release(ContentObject object) {
+  if (!object || --object->references > 0) return;
+  HostContentInspector_Release(object->encoding);
+  if (object->scratch) HostObjects_CloseDocument(object->scratch);
+  delete object;
+}
+
+CosObj HostContentInspector_GetFontObject(ContentFont font) {
+  HostContentBuilder_CompleteFont(font, 0);
+  return *font->dictionary;
+}
+
+}  // namespace host

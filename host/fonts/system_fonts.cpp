@@ -1,0 +1,192 @@
+// The installed fonts: found with fontconfig, read with FreeType.
+#include "fonts/system_fonts.h"
+
+#include <fontconfig/fontconfig.h>
+#include FT_FONT_FORMATS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "core/error.h"
+#include "tezra/host/auxiliary.h"
+#include "tezra/host/data.h"
+#include "tezra/host/kernel.h"
+
+namespace host {
+namespace {
+
+constexpr const char* kListedFormats[] = {"TrueType", "CFF", "Type 1"};
+
+std::string StringOf(FcPattern* pattern, const char* key) {
+  FcChar8* value = nullptr;
+  return FcPatternGetString(pattern, key, 0, &value) == FcResultMatch
+             ? reinterpret_cast<const char*>(value)
+             : "";
+}
+
+int IntegerOf(FcPattern* pattern, const char* key, int fallback) {
+  int value = fallback;
+  FcPatternGetInteger(pattern, key, 0, &value);
+  return value;
+}
+
+const char* StretchName(int width) {
+  if (width <= FC_WIDTH_EXTRACONDENSED) return "ExtraCondensed";
+  if (width <= FC_WIDTH_CONDENSED) return "Condensed";
+  if (width <= FC_WIDTH_SEMICONDENSED) return "SemiCondensed";
+  if (width < FC_WIDTH_SEMIEXPANDED) return "Normal";
+  if (width < FC_WIDTH_EXPANDED) return "SemiExpanded";
+  if (width < FC_WIDTH_EXTRAEXPANDED) return "Expanded";
+  return "ExtraExpanded";
+}
+
+// Listed once, in fontconfig's order of files and faces.
+std::vector<std::unique_ptr<_t_SysFont>> ListFonts() {
+  std::vector<std::unique_ptr<_t_SysFont>> fonts;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* keys = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, FC_FAMILY, FC_FONTFORMAT,
+                                       FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, keys);
+  for (int index = 0; set && index < set->nfont; ++index) {
+    FcPattern* found = set->fonts[index];
+    FcBool scalable = FcFalse;
+    FcPatternGetBool(found, FC_SCALABLE, 0, &scalable);
+    const std::string format = StringOf(found, FC_FONTFORMAT);
+    if (!scalable || std::ranges::find(kListedFormats, format) == std::end(kListedFormats)) {
+      continue;
+    }
+    auto font = std::make_unique<_t_SysFont>();
+    font->file = StringOf(found, FC_FILE);
+    font->index = IntegerOf(found, FC_INDEX, 0);
+    font->family = StringOf(found, FC_FAMILY);
+    font->name = StringOf(found, FC_FULLNAME);
+    if (font->name.empty() || font->family.empty()) continue;
+    const int fcWeight = IntegerOf(found, FC_WEIGHT, FC_WEIGHT_REGULAR);
+    const bool bold = fcWeight >= FC_WEIGHT_BOLD;
+    const bool italic = IntegerOf(found, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;
+    font->styleClass = static_cast<FontStyleClass>((bold ? 1 : 0) + (italic ? 2 : 0));
+    font->weight = static_cast<uint32_t>(FcWeightToOpenType(fcWeight));
+    font->stretch = StretchName(IntegerOf(found, FC_WIDTH, FC_WIDTH_NORMAL));
+    fonts.push_back(std::move(font));
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(keys);
+  FcPatternDestroy(pattern);
+  return fonts;
+}
+
+const std::vector<std::unique_ptr<_t_SysFont>>& Fonts() {
+  static const auto fonts = ListFonts();
+  return fonts;
+}
+
+FT_Library Library() {
+  static FT_Library library = [] {
+    FT_Library made = nullptr;
+    if (FT_Init_FreeType(&made) != 0) Raise(kErrorLibrary, "FreeType cannot start.");
+    return made;
+  }();
+  return library;
+}
+
+QSAtom Atom(const std::string& text) { return HostKernel_AtomFromString(text.c_str()); }
+
+}  // namespace
+
+FT_Face OpenFace(SysFont font) {
+  Require(font != nullptr);
+  FT_Face face = nullptr;
+  if (FT_New_Face(Library(), font->file.c_str(), font->index, &face) != 0) {
+    Raise(kErrorLibrary, "Cannot read the font " + font->file + ".");
+  }
+  return face;
+}
+
+bool IsSymbolic(FT_Face face) {
+  for (int index = 0; index < face->num_charmaps; ++index) {
+    if (face->charmaps[index]->encoding == FT_ENCODING_UNICODE) return false;
+  }
+  return true;
+}
+
+FT_UInt GlyphOf(FT_Face face, char32_t character) {
+  if (!IsSymbolic(face)) {
+    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
+    return FT_Get_Char_Index(face, character);
+  }
+  if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
+    if (const FT_UInt glyph = FT_Get_Char_Index(face, 0xF000 + character)) return glyph;
+  }
+  if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
+  return FT_Get_Char_Index(face, character);
+}
+
+int32_t AdvanceOf(FT_Face face, FT_UInt glyph) {
+  if (FT_Load_Glyph(face, glyph, FT_LOAD_NO_SCALE) != 0 || face->units_per_EM == 0) return 0;
+  return static_cast<int32_t>(face->glyph->metrics.horiAdvance * 1000 / face->units_per_EM);
+}
+
+void HostTypefaces_EnumFonts(SysFontEnumProc visit, void* clientData) {
+  Require(visit != nullptr);
+  for (const auto& font : Fonts()) {
+    if (!visit(font.get(), clientData)) return;
+  }
+}
+
+QSAtom HostTypefaces_GetName(SysFont font) { return Atom(Deref(font).name); }
+
+void HostTypefaces_GetAttributes(SysFont font, SysFontAttrRec* attributes) {
+  Require(attributes && attributes->size == sizeof(SysFontAttrRec));
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font), FT_Done_Face);
+  *attributes = SysFontAttrRec();
+  attributes->name = Atom(font->name);
+  const std::string format = FT_Get_Font_Format(face.get());
+  const bool trueType = format == "TrueType";
+  attributes->type = Atom(trueType ? "TrueType" : "Type1");
+  attributes->flags = IsSymbolic(face.get()) ? kFontFlagSymbolic : kFontFlagNonsymbolic;
+  const char* psName = FT_Get_Postscript_Name(face.get());
+  attributes->psName = Atom(psName ? psName : font->name);
+  const FT_UShort rights = FT_Get_FSType_Flags(face.get());
+  if (rights & FT_FSTYPE_RESTRICTED_LICENSE_EMBEDDING) attributes->embeddingRights |= kMayNotEmbed;
+  if (rights & FT_FSTYPE_PREVIEW_AND_PRINT_EMBEDDING) {
+    attributes->embeddingRights |= kEmbedForPreviewOnly;
+  }
+  if (!trueType) {
+    attributes->format = format == "CFF" ? SysFontFormat::kOpenTypeCff : SysFontFormat::kType1;
+  } else {
+    attributes->format =
+        font->file.ends_with(".otf") ? SysFontFormat::kOpenTypeTrueType : SysFontFormat::kTrueType;
+  }
+}
+
+SysFont HostTypefaces_FindByAttributes(const SysFontAttrRec* wanted, uint32_t) {
+  Require(wanted != nullptr);
+  const std::string name = HostKernel_AtomToString(wanted->name);
+  for (const auto& font : Fonts()) {
+    if (font->name == name) return font.get();
+  }
+  return nullptr;
+}
+
+SysFontPlatformData HostTypefaces_AcquirePlatformData(SysFont font) {
+  return new _t_SysFontPlatformData{&Deref(font)};
+}
+
+void HostTypefaces_ReleasePlatformData(SysFontPlatformData data) { delete data; }
+
+FontStyleClass HostAuxiliary_GetSysFontStyleClass(SysFont font) { return Deref(font).styleClass; }
+
+void HostAuxiliary_GetSysFontDisplayName(SysFontPlatformData data, QSText text) {
+  HostData_SetTextFromUnicode(text, Deref(data).font->family.c_str(), UnicodeFormat::kUtf8);
+}
+
+void HostAuxiliary_GetSysFontStyle(SysFont font, FontStyleRec* style) {
+  Require(style && style->size == sizeof(FontStyleRec));
+  style->weight = Deref(font).weight;
+  style->stretch = Atom(font->stretch);
+  style->family = Atom(font->family);
+}
+
+}  // namespace host

@@ -1,0 +1,196 @@
+// Forms made from pages, and the content and matrices that place them.
+#include "hostdata/pdf/page_forms.h"
+
+#include <gtest/gtest.h>
+
+#include "core/stream.h"
+#include "foundation/atoms.h"
+#include "hostdata/cos/cos_doc.h"
+#include "hostdata/cos/dictionaries.h"
+#include "pdf/document.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "support/process.h"
+#include "tezra/host/document.h"
+#include "tezra/host/utility.h"
+#include "tezra/owned.h"
+
+namespace {
+
+constexpr QSFixed kOne = kFixedOne;
+
+class PageForms : public testing::Test {
+ protected:
+  PageForms() { target_.create(); }
+  ~PageForms() override {
+    target_.close();
+    host::CloseRemainingDocuments();
+  }
+
+  PDDoc Open(const std::string& path) { return host::OpenDocument(path, PasswordPrompt::kNever); }
+  PDDoc Open(const PdfBuilder& pdf) {
+    pdf.Write(folder_ / "source.pdf");
+    return Open(folder_ / "source.pdf");
+  }
+  CosObj Parse(const std::string& syntax) {
+    return host::HandleOf(*target_.get(), QPDFObjectHandle::parse(&target_.get()->pdf(), syntax));
+  }
+  static std::string Syntax(CosObj object) { return host::ObjectOf(object).unparseResolved(); }
+  static std::string DataOf(CosObj stream) {
+    return host::ReadAll(Owned<QSStm, HostUtility_CloseStream>(
+                             HostObjects_OpenStream(stream, CosStreamForm::kDecoded))
+                             .get());
+  }
+
+  // A one-page document whose page, of the source page's size, draws the form.
+  void SaveAsPage(CosObj form, CosObj sourcePage, const std::string& path) {
+    const CCosDict page = target_.newDict(kIndirect);
+    const CCosDict pages = target_.newDict(kIndirect);
+    const CCosDict root = target_.getRoot();
+    root.put(Type_K, target_.newName(HostKernel_AtomFromString("Catalog"), kDirect));
+    root.put(HostKernel_AtomFromString("Pages"), pages);
+    pages.put(Type_K, target_.newName(HostKernel_AtomFromString("Pages"), kDirect));
+    const CCosArray kids = target_.newArray(kDirect);
+    kids.put(0, page);
+    pages.put(children_K, kids);
+    pages.put(HostKernel_AtomFromString("Count"), target_.newInteger(1, kDirect));
+
+    QSFixedRect box;
+    PICosGetRect(sourcePage, CropBox_K, box);
+    if (box == QSFixedRect{}) PICosGetRect(sourcePage, MediaBox_K, box);
+    page.put(Type_K, target_.newName(HostKernel_AtomFromString("Page"), kDirect));
+    page.put(parent_K, pages);
+    PICosPutRect(target_.get(), page, MediaBox_K, box);
+    const std::string content = QFCreateWrapperContents(sourcePage, "FRM");
+    const CQSStm source(content.data(), content.size());
+    page.put(Contents_K, target_.newStream(source, CCosDict(), CosStreamForm::kDecoded));
+    const CCosDict resources = target_.newDict(kDirect);
+    const CCosDict forms = target_.newDict(kDirect);
+    forms.put(FRM_K, form);
+    resources.put(XObject_K, forms);
+    page.put(Resources_K, resources);
+    target_.save(CQSPathName(path.c_str(), false), "%PDF-1.7");
+  }
+
+  std::string Render(const std::string& path, int page) {
+    const std::string image = folder_ / ("page" + std::to_string(rendered_++));
+    const ProcessResult run =
+        RunProgram({"pdftoppm", "-r", "60", "-gray", "-f", std::to_string(page), "-l",
+                    std::to_string(page), "-singlefile", path, image});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return ReadFile(image + ".pgm");
+  }
+
+  TempFolder folder_;
+  CCosDoc target_;
+  int rendered_ = 0;
+};
+
+TEST_F(PageForms, APageOfARealFileRendersTheSameAsAForm) {
+  const std::string original = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+  const PDDoc doc = Open(original);
+  constexpr int kPage = 3;
+  const PDPage page = HostDocument_AcquirePage(doc, kPage - 1);
+  const CosObj form = QFPDFormFromPage(target_.get(), page);
+  ASSERT_EQ(HostObjects_GetType(form), CosType::kStream);
+  EXPECT_TRUE(DataOf(form).starts_with("q\n"));
+  EXPECT_TRUE(DataOf(form).ends_with("Q\n"));
+
+  const std::string saved = folder_ / "form.pdf";
+  SaveAsPage(form, HostDocument_PageGetObject(page), saved);
+  host::CloseRemainingDocuments();
+  EXPECT_EQ(RunProgram({"qpdf", "--check", saved}).status, 0);
+  const std::string expected = Render(original, kPage);
+  ASSERT_GT(expected.size(), 1000);
+  EXPECT_EQ(Render(saved, 1), expected);
+}
+
+TEST_F(PageForms, TheFormDrawsEachContentStreamBetweenASaveAndARestore) {
+  PdfBuilder pdf(2);
+  const std::string first = pdf.AddStream("0 0 m");
+  const std::string second = pdf.AddStream("1 1 l\n");
+  pdf.Page(0, "/Contents [" + first + " [" + second + " 7] (stray)] /Rotate 90");
+  pdf.Page(1, "/Contents null");
+  const PDDoc doc = Open(pdf);
+
+  const CosObj form = QFPDFormFromPage(target_.get(), HostDocument_AcquirePage(doc, 0));
+  EXPECT_EQ(DataOf(form), "q\n0 0 m\n1 1 l\nQ\n");
+  EXPECT_EQ(Syntax(HostObjects_DictGet(form, BBox_K)), "[ 0 0 612 792 ]");
+  EXPECT_EQ(Syntax(HostObjects_DictGet(form, Name_K)), "/FRM");
+  EXPECT_EQ(HostObjects_GetDocument(HostObjects_DictGet(form, Resources_K)), target_.get());
+  // The turn by 270 degrees follows the move of the box's centre to the origin.
+  QSFixedMatrix matrix;
+  PICosGetMatrix(form, Matrix_K, matrix);
+  EXPECT_EQ(matrix,
+            (QSFixedMatrix{0, -0xFFFF, 0xFFFF, 0, -396 * kOne + 0x18C, 306 * kOne - 0x132}));
+
+  const QSFixedRect box{.left = 0, .top = 10 * kOne, .right = 20 * kOne, .bottom = 0};
+  int32_t flattened = -1;
+  const CosObj boxed = QFPDFormFromPageEx(target_.get(), HostDocument_AcquirePage(doc, 1), true,
+                                          &box, true, &flattened);
+  EXPECT_EQ(DataOf(boxed), "q\nQ\n");
+  EXPECT_EQ(Syntax(HostObjects_DictGet(boxed, BBox_K)), "[ 0 0 20 10 ]");
+  EXPECT_EQ(flattened, 0);
+}
+
+TEST_F(PageForms, APageOfADocumentThatForbidsCopiesGivesNoForm) {
+  const PDDoc doc = Open(PdfBuilder(1).Encrypt("", "owner", {"--extract=n"}));
+  EXPECT_FALSE(HasPermmissionToBeSourceForCosAppearance(doc));
+  EXPECT_EQ(QFPDFormFromPage(target_.get(), HostDocument_AcquirePage(doc, 0)), CosObj());
+  EXPECT_TRUE(HasPermmissionToBeSourceForCosAppearance(nullptr));
+}
+
+TEST_F(PageForms, APageDictionaryAloneGetsALetterBoxUnlessItInheritsOne) {
+  const CosObj page = Parse("<< /Contents null >>");
+  const CosObj form = QFPDFormFromCoPage(target_.get(), page);
+  EXPECT_EQ(Syntax(HostObjects_DictGet(form, BBox_K)), "[ 0 0 612 792 ]");
+  EXPECT_EQ(Syntax(HostObjects_DictGet(form, Matrix_K)), "[ 1 0 0 1 -306 -396 ]");
+
+  const CosObj parent = Parse("<< /MediaBox [0 0 200 100] /Rotate -90 >>");
+  HostObjects_DictPut(page, parent_K, parent);
+  const CosObj inherited = QFPDFormFromCoPage(target_.get(), page);
+  EXPECT_EQ(Syntax(HostObjects_DictGet(inherited, BBox_K)), "[ 0 0 200 100 ]");
+  QSFixedMatrix matrix;
+  PICosGetMatrix(inherited, Matrix_K, matrix);
+  EXPECT_EQ(matrix.b, kOne);
+}
+
+TEST_F(PageForms, AnnotationsAreDrawnInOnlyWhenVisibleWithAnAppearance) {
+  const struct {
+    const char* annotation;
+    bool flattened;
+  } cases[] = {
+      {"<< /AP << >> >>", true},
+      {"<< /AP << >> /F 2 >>", false},
+      {"<< /AP << >> /F 32 >>", false},
+      {"<< /F 4 >>", false},
+      {"<< /AP << >> /IRT << >> >>", false},
+      {"<< /AP << >> /IRT << >> /RT /R >>", false},
+      {"<< /AP << >> /IRT << >> /RT /Group >>", true},
+  };
+  for (const auto& [annotation, flattened] : cases) {
+    EXPECT_EQ(ShouldFlattenAnnot(nullptr, Parse(annotation), false), flattened) << annotation;
+  }
+}
+
+TEST_F(PageForms, WrappersNamesAndStamps) {
+  EXPECT_EQ(QFCreateWrapperContents(Parse("<< /MediaBox [0 0 612 792] >>"), "Name"),
+            "q 1 0 0 1 306 396 cm /Name Do Q");
+  std::string text;
+  QFWriteEscapedName(text, HostKernel_AtomFromString("A#B c(d)\xE9"));
+  EXPECT_EQ(text, "/A#23B#20c#28d#29#E9");
+
+  const CosObj form = Parse("<< /BBox [0 0 20 10] >>");
+  EXPECT_EQ(QFPDFormMakeStampAppearance(form, 90, nullptr), form);
+  QSFixedMatrix matrix;
+  PICosGetMatrix(form, Matrix_K, matrix);
+  QSFixedRect box{.left = 0, .top = 10 * kOne, .right = 20 * kOne, .bottom = 0};
+  HostUtility_TransformFixedRect(&box, &matrix, &box);
+  EXPECT_EQ(box.left, 0);
+  EXPECT_EQ(box.bottom, 0);
+  // A quarter turn scales by 0xFFFF / 0x10000.
+  EXPECT_NEAR(box.right, 10 * kOne, 32);
+  EXPECT_NEAR(box.top, 20 * kOne, 32);
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+// Menu items that scripts add, hide, run and list, and the host's --menu.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using Menus = ScriptTest;
+
+constexpr char kFolderMenus[] = R"menus(
+app.addMenuItem({cName: "Hello", cUser: "Say Hello", cParent: "Help",
+                 cExec: "console.println(['hello', event.type, event.name, event.targetName, '✓'])"});
+app.addMenuItem({cName: "First", cParent: "Help", nPos: 0, bPrepend: true, cExec: "1"});
+app.addMenuItem({cName: "Second", cParent: "Help", nPos: "First", cExec: "1"});
+app.addMenuItem({cName: "Off", cParent: "Help", cExec: "console.println('never')",
+                 cEnable: "event.rc = false"});
+app.addMenuItem({cName: "Boom", cParent: "Help", cExec: "throw new Error('boom')"});
+app.addSubMenu({cName: "More", cParent: "File", nPos: -1});
+app.addMenuItem({cName: "Deep", cParent: "More", cExec: "console.println('deep')"});
+app.hideMenuItem("Window");
+)menus";
+
+TEST_F(Menus, FolderScriptAddsItemsThatTheMenuOptionRuns) {
+  AddUserScript("menus.js", kFolderMenus);
+  const auto run = Run({Document(), "--menu", "Hello", "--menu", "Deep", "--menu", "NextWindow"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "hello,Menu,Exec,Hello,✓\ndeep\n");
+
+  const auto disabled = Run({"--menu", "Off"});
+  EXPECT_EQ(disabled.status, 1);
+  EXPECT_THAT(disabled.err, HasSubstr("the menu item Off is disabled"));
+  const auto failing = Run({"--menu", "Boom"});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_THAT(failing.err, HasSubstr("boom"));
+  EXPECT_EQ(Run({"--menu", "Nope"}).status, 1);
+}
+
+TEST_F(Menus, ListAndRunByName) {
+  AddUserScript("menus.js", kFolderMenus);
+  Expect({
+      {"String(app.listMenuItems()[3])",
+       "[cName:Help, oChildren:[[cName:First],[cName:Second],[cName:About],[cName:Hello],"
+       "[cName:Off],[cName:Boom]]]"},
+      {"app.listMenuItems().map(m => m.cName).join()", "File,Edit,View,Help"},
+      {"String(app.listMenuItems()[1])", "[cName:Edit]"},
+      {"app.execMenuItem('Hello')", "undefined"},
+      {"app.execMenuItem('')", Throws("InvalidArgsError")},
+      {"app.execMenuItem('Nope')", Throws("InvalidArgsError")},
+      {"app.execMenuItem('Quit')", Throws("NotAllowedError")},
+      {"app.addMenuItem({cName: '  ', cParent: 'Help', cExec: '1'})", Throws("TypeError", "cName")},
+      {"app.addMenuItem({cName: 'x', cParent: 'Nowhere', cExec: '1'})",
+       Throws("TypeError", "cParent")},
+  });
+}
+
+TEST_F(Menus, ToolbarButtonsCanBeListedAndHidden) {
+  Expect({{"String(app.listToolbarButtons())",
+           "[cName:Main, oChildren:[[cName:FirstPage],[cName:PrevPage],[cName:NextPage],"
+           "[cName:LastPage]]]"},
+          {"app.hideToolbarButton('PrevPage'); app.hideToolbarButton('Nope');"
+           "app.listToolbarButtons()[0].oChildren.map(b => b.cName).join()",
+           "FirstPage,NextPage,LastPage"}});
+  ExpectInDocument({{"app.hideToolbarButton('NextPage')", Throws("NotAllowedError")}});
+}
+
+TEST_F(Menus, DocumentsRunOnlyHarmlessItems) {
+  AddUserScript("menus.js", kFolderMenus);
+  ExpectInDocument({
+      {"app.addMenuItem({cName: 'Mine', cParent: 'Help', cExec: '1'})", Throws("NotAllowedError")},
+      {"app.hideMenuItem('File')", Throws("NotAllowedError")},
+      {"app.execMenuItem('Hello')", Throws("GeneralError")},
+      {"app.execMenuItem('NextPage'); 'turned'", "turned"},
+  });
+  // Closing ends the script that asked for it, without an error object.
+  const auto run = Run({Document(), "-e", "app.execMenuItem('Close'); console.println('after')"});
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, Not(HasSubstr("Error")));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// Pop-up menus over a document's page, chosen from with --answer.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+using PopUpMenus = ScriptTest;
+
+TEST_F(PopUpMenus, AnswerTheItemChosen) {
+  const auto run = Expect(
+      {
+          {"app.popUpMenu('a', '-', ['Sub', 'b', 'c'], ['single'])", "c"},
+          {"app.popUpMenuEx({cName: 'x', cReturn: '1'}, {cName: 'y', bEnabled: false},"
+           " {cName: 'z', bMarked: true, oSubMenu: [{cName: 'deep'}]})",
+           "1"},
+          {"app.popUpMenuEx({cName: 'x'}, {cName: 'y', bEnabled: false})", "null"},
+          {"app.popUpMenuEx({cName: 'x'}, {bMarked: true}, {cName: 'never'})", "null"},
+      },
+      {"--answer", "c", "--answer", "x", "--answer", "y"});
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: a, -, Sub [b, c] -> c\n"));
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: x, y (off), z [x] [deep] -> x\n"));
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: x -> (none)\n"));
+  ExpectInFile("", {{"app.popUpMenu('a')", "null"}});
+}
+
+TEST_F(PopUpMenus, MenuThatHoldsItselfIsRefused) {
+  Expect({
+      {"var o = {cName: 'loop'}; o.oSubMenu = o; app.popUpMenuEx(o)",
+       Throws("GeneralError", "nested too deeply")},
+      {"var a = ['T']; a.push(a); app.popUpMenu(a)", Throws("GeneralError", "nested too deeply")},
+  });
+}
+
+}  // namespace

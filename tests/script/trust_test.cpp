@@ -1,0 +1,89 @@
+// The black list, trusted folders, and documents with JavaScript switched off.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kBlackList[] =
+    "FeatureLockdown/JavaScriptPerms/BlackList= App . viewerType | Doc.saveAs|Console.";
+
+// ASCII text as the big-endian units of the files that the settings are kept in.
+std::string BigEndian(std::string_view ascii) {
+  std::string units;
+  for (const char c : ascii) units += {'\0', c};
+  return units;
+}
+
+class Trust : public ScriptTest {
+ protected:
+  std::string TrustedFolder() const {
+    return "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("");
+  }
+};
+
+TEST_F(Trust, BlackListedMembersAreRefusedToEveryone) {
+  Expect({{"app.viewerType", Throws("NotAllowedError")},
+          {"this.saveAs('" + Path("copy.pdf") + "')", Throws("NotAllowedError")},
+          {"app.platform", "UNIX"},
+          {"typeof console.show", "function"}},
+         {"--pref", kBlackList});
+  EXPECT_FALSE(std::filesystem::exists(Path("copy.pdf")));
+}
+
+TEST_F(Trust, ABlackListedMemberStopsTheDocumentsScripts) {
+  Open(PdfBuilder().Script("a", "app.viewerType").Script("b", "console.println('b ran')"));
+  const ProcessResult result = Run({Document(), "--pref", kBlackList});
+  EXPECT_EQ(result.out, "");
+  EXPECT_THAT(result.err, HasSubstr("Message bar of document.pdf: A JavaScript that this "
+                                    "document uses is disabled for security reasons."));
+}
+
+TEST_F(Trust, ADocumentInATrustedFolderMayUseRestrictedMembers) {
+  const std::string copy = "this.saveAs('" + Path("copy.pdf") + "')";
+  ExpectInDocument({{copy, "undefined"}, {"app.user.length > 0", "true"}},
+                   {"--pref", TrustedFolder()});
+  ExpectValidPdf(Path("copy.pdf"));
+  ExpectInDocument({{copy, Throws("NotAllowedError")}});
+}
+
+TEST_F(Trust, WithJavaScriptOffOnlyTrustedDocumentsRunTheirScripts) {
+  Open(PdfBuilder().Script("a", "console.println('document script ran')"));
+  const auto run = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), {Document(), "--pref", "JSPrefs/EnableJS=false"});
+    return Run(arguments);
+  };
+  const ProcessResult off = run({});
+  EXPECT_EQ(off.out, "");
+  EXPECT_THAT(off.err, HasSubstr("JavaScript is currently disabled"));
+  const ProcessResult trusted = run({"--pref", TrustedFolder()});
+  EXPECT_EQ(trusted.out, "document script ran\n");
+  EXPECT_THAT(trusted.err, Not(HasSubstr("Message bar")));
+}
+
+TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
+  Open(PdfBuilder()
+           .Script("a", "console.println('document script ran')")
+           .Catalog("/Requirements [<< /S /EnableJavaScripts >> << /S /Unknown >>"
+                    " << /S /Handled /RH [<< /S /JS >>] >>]"));
+  const auto run = [&](const char* answer) {
+    return Run({Document(), "--pref", "JSPrefs/EnableJS=false", "--answer", answer});
+  };
+  const ProcessResult yes = run("Yes");
+  EXPECT_EQ(yes.out, "document script ran\n");
+  EXPECT_THAT(yes.err, HasSubstr("requires features not supported"));
+  EXPECT_EQ(run("No").out, "");
+}
+
+TEST_F(Trust, TheSitesOfASavedDocumentAreRemembered) {
+  Expect({{"this.baseURL = 'http://a.test/forms/'; this.URL", "http://a.test/forms/"}},
+         {"-o", Path("saved.pdf")});
+  EXPECT_THAT(ReadFile(Path("home/JavaScripts/glob.settings.js")),
+              AllOf(HasSubstr(BigEndian("GETS")), HasSubstr(BigEndian("\"a.test\""))));
+}
+
+}  // namespace
