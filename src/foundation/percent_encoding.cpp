@@ -15,7 +15,7 @@
 
 namespace {
 
-using enum ConvertURLErrorCode;
+using enum _t_ConvertURLErrorCode;
 
 bool IsEscaped(unsigned char byte, EscapeSet set) {
   const auto among = [byte](std::string_view bytes) { return bytes.find(byte) != bytes.npos; };

@@ -7,12 +7,12 @@
 
 // Starts at the argument `*index` and advances it. On failure `error` tells what to throw; where an
 // argument's own code threw, that exception is pending as well.
-QSBool TZArgParse(_TZArgParseRec* parameters, TZContext context, TZObject arguments, int32_t* index,
+QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
                   _TZArgParseErrorRec* error);
 // The named form alone. Leaves the filled flags of absent parameters as they are.
-QSBool TZArgParseObject(_TZArgParseRec* parameters, TZContext context, TZObject object,
+QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object,
                         _TZArgParseErrorRec* error);
-_TZArgParseRec* TZArgFromName(_TZArgParseRec* parameters, const char* name);
+_TZArgParseRec* TZArgFromName(_TZArgParseRec* list, const char* name);
 
 // Adds the global `qorvhelp`, which as an argument asks a method for its parameters.
 void QTZArgParseInit(TZContext context);
