@@ -290,13 +290,27 @@ void CosArrayFromFixedQuad(CosObj array, int32_t index, const QSFixedQuad& quad)
   }
 }
 
+namespace {
+
+bool AddSelectionQuadProc(const QSFixedQuad& quad, void* vector) {
+  QSFixedQuad& copy = static_cast<FixedQuadVector*>(vector)->emplace_back(quad);
+  if (copy.tl.h > copy.tr.h && copy.tl.v > copy.bl.v) std::swap(copy.tl, copy.br);
+  return true;
+}
+
+// Appends UTF-16BE bytes to a record of UTF-16 text; an odd last byte is dropped.
+bool AppendSelectionTextProc(const char* bytes, size_t size, void* record) {
+  std::string marked = "\xFE\xFF";
+  marked.append(bytes, size & ~size_t{1});
+  marked.append(2, '\0');
+  TZStrCat(static_cast<TZStr>(record), marked.c_str());
+  return true;
+}
+
+}  // namespace
+
 void PDTextSelectToFixedQuadVector(PDTextSelect selection, FixedQuadVector& quads) {
-  const auto add = [](const QSFixedQuad& quad, void* vector) {
-    QSFixedQuad& copy = static_cast<FixedQuadVector*>(vector)->emplace_back(quad);
-    if (copy.tl.h > copy.tr.h && copy.tl.v > copy.bl.v) std::swap(copy.tl, copy.br);
-    return true;
-  };
-  HostDocument_TextSelectEnumQuads(selection, add, &quads);
+  HostDocument_TextSelectEnumQuads(selection, AddSelectionQuadProc, &quads);
 }
 
 FixedQuadVector& PDTextSelectToGlommedFixedQuadVector(PDTextSelect selection,
@@ -309,14 +323,8 @@ FixedQuadVector& PDTextSelectToGlommedFixedQuadVector(PDTextSelect selection,
 
 void PDTextSelectToTZStr(PDTextSelect selection, TZStr text) {
   TZStrSetBytesWithSize(text, "\xFE\xFF", TZEncoding::kUnicode, 2);
-  const auto append = [](const char* bytes, size_t size, void* record) {
-    std::string marked = "\xFE\xFF";
-    marked.append(bytes, size & ~size_t{1});
-    marked.append(2, '\0');
-    TZStrCat(static_cast<TZStr>(record), marked.c_str());
-    return true;
-  };
-  CatchHostError([&] { HostDocument_TextSelectEnumTextUnicode(selection, append, text); });
+  CatchHostError(
+      [&] { HostDocument_TextSelectEnumTextUnicode(selection, AppendSelectionTextProc, text); });
   CTZStr crlf("\r\n", TZEncoding::kDetect), cr("\r", TZEncoding::kDetect);
   TZStrReplace(text, crlf.get(), cr.get());
 }
