@@ -16,6 +16,8 @@ namespace {
 // Letter size, for a page without a usable media box.
 constexpr Box kDefaultMediaBox{0, 0, 612, 792};
 
+}  // namespace
+
 std::optional<Box> BoxOf(QPDFObjectHandle array) {
   if (!array.isArray() || array.getArrayNItems() != 4) return std::nullopt;
   double values[4];
@@ -27,10 +29,14 @@ std::optional<Box> BoxOf(QPDFObjectHandle array) {
              std::max(values[0], values[2]), std::max(values[1], values[3])};
 }
 
+namespace {
+
 QPDFObjectHandle Attribute(PDPage page, const char* key) {
   QPDFObjectHandle value = QPDFPageObjectHelper(DictionaryOf(page)).getAttribute(key, false);
   return value.isInitialized() ? value : QPDFObjectHandle::newNull();
 }
+
+}  // namespace
 
 QPDFObjectHandle ArrayOf(const Box& box) {
   QPDFObjectHandle array = QPDFObjectHandle::newArray();
@@ -46,6 +52,8 @@ Box BoxOf(const QSFixedRect& rect) {
   return {std::min(box.left, box.right), std::min(box.bottom, box.top),
           std::max(box.left, box.right), std::max(box.bottom, box.top)};
 }
+
+namespace {
 
 void Store(PDPage page, const char* key, const QSFixedRect& rect) {
   const Box box = BoxOf(rect);

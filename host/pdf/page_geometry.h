@@ -20,6 +20,11 @@ struct Matrix {
 };
 
 QSFixedRect FixedRectOf(const Box& box);
+// Normalised; none unless the array holds four finite numbers.
+std::optional<Box> BoxOf(QPDFObjectHandle array);
+Box BoxOf(const QSFixedRect& rect);
+// [left bottom right top].
+QPDFObjectHandle ArrayOf(const Box& box);
 
 Box MediaBoxOf(PDPage page);
 Box CropBoxOf(PDPage page);

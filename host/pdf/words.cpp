@@ -14,6 +14,10 @@ struct _t_PDWordFinder {
   std::vector<_t_PDWord> words;
 };
 
+struct _t_PDTextSelect {
+  std::vector<_t_PDWord> words;
+};
+
 namespace host {
 namespace {
 
@@ -135,6 +139,46 @@ QSFixedQuad HostDocument_WordGetNthQuad(PDWord word, int32_t number) {
 }
 
 int32_t HostDocument_WordGetPosition(PDWord word) { return WordOf(word).position; }
+
+PDTextSelect HostDocument_CreatePageTextSelect(PDDoc doc, int32_t page, int32_t first,
+                                               int32_t count) {
+  Require(first >= 0 && count >= 0, "The words are out of range.");
+  Live(doc);
+  std::vector<_t_PDWord> words = ReadWords(doc, page);
+  const auto begin = words.begin() + std::min<size_t>(first, words.size());
+  const auto end = begin + std::min<size_t>(count, words.end() - begin);
+  return new _t_PDTextSelect{{std::make_move_iterator(begin), std::make_move_iterator(end)}};
+}
+
+void HostDocument_TextSelectDestroy(PDTextSelect selection) { delete selection; }
+
+void HostDocument_TextSelectEnumQuads(PDTextSelect selection, PDTextSelectQuadProc visit,
+                                      void* clientData) {
+  Require(visit);
+  for (const _t_PDWord& word : Deref(selection).words) {
+    if (!visit(word.quad, clientData)) return;
+  }
+}
+
+void HostDocument_TextSelectEnumTextUnicode(PDTextSelect selection, PDTextSelectTextProc visit,
+                                            void* clientData) {
+  Require(visit);
+  for (const _t_PDWord& word : Deref(selection).words) {
+    std::u16string text = word.text;
+    if (word.attributes & kWordEndsLine) {
+      text += u"\r\n";
+    } else if (word.attributes & kWordBlankFollows) {
+      text += u' ';
+    }
+    std::string bytes;
+    bytes.reserve(text.size() * 2);
+    for (const char16_t unit : text) {
+      bytes += static_cast<char>(unit >> 8);
+      bytes += static_cast<char>(unit & 0xFF);
+    }
+    if (!visit(bytes.data(), bytes.size(), clientData)) return;
+  }
+}
 
 // The page drawn at one pixel a point: the bounds of every pixel that is not white.
 QSFixedRect HostDocument_PageGetBBox(PDPage page) {

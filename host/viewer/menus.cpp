@@ -275,6 +275,7 @@ void HostApplication_RemoveMenuItem(QVMenuItem item) {
   item->menu = nullptr;
   --item->references;
   --menu->references;
+  if (const auto& [removed, clientData] = item->removed; removed) removed(clientData);
 }
 
 const char* HostApplication_GetMenuItemName(QVMenuItem item) { return Deref(item).name.c_str(); }
@@ -302,6 +303,11 @@ void HostApplication_SetMenuItemComputeEnabledProc(QVMenuItem item, QVComputePro
 void HostApplication_SetMenuItemComputeMarkedProc(QVMenuItem item, QVComputeProc marked,
                                                   void* clientData) {
   Deref(item).marked = {marked, clientData};
+}
+
+void HostApplication_SetMenuItemExtraProc(QVMenuItem item, QVExecuteProc removed,
+                                          void* clientData) {
+  Deref(item).removed = {removed, clientData};
 }
 
 void HostApplication_ExecuteMenuItem(QVMenuItem item) {

@@ -30,6 +30,7 @@ struct _t_QVMenuItem {
   HostProc<QVExecuteProc> execute;
   HostProc<QVComputeProc> enabled;
   HostProc<QVComputeProc> marked;
+  HostProc<QVExecuteProc> removed;
   int32_t references = 1;
 };
 

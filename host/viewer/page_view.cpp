@@ -1,10 +1,15 @@
 // Keeps the page that a window shows.
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/error.h"
+#include "core/fixed.h"
 #include "pdf/destinations.h"
 #include "pdf/document.h"
+#include "pdf/objects.h"
+#include "pdf/page_geometry.h"
+#include "pdf/walk.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/owned.h"
@@ -40,6 +45,47 @@ void Revisit(QVPageView view, std::vector<int32_t>& from, std::vector<int32_t>& 
   view->page = from.back();
   from.pop_back();
   RunPageActions(view);
+}
+
+// From the user space of the view's page to the view: the page as it is shown, turned upside down.
+Matrix PageToDevice(QVPageView view) {
+  const PDPage page = PageAt(Live(view).window->doc, CurrentPage(view));
+  const Box crop = CropBoxOf(page);
+  const bool sideways = RotationOf(page) % 180 != 0;
+  const double height = sideways ? crop.Width() : crop.Height();
+  const Matrix m = DefaultMatrixOf(page);
+  return {m.a, -m.b, m.c, -m.d, m.h, height - m.v};
+}
+
+Box Transformed(const Matrix& m, const Box& box) {
+  double left = INFINITY, bottom = INFINITY, right = -INFINITY, top = -INFINITY;
+  for (const double x : {box.left, box.right}) {
+    for (const double y : {box.bottom, box.top}) {
+      const double h = m.a * x + m.c * y + m.h, v = m.b * x + m.d * y + m.v;
+      left = std::min(left, h);
+      right = std::max(right, h);
+      bottom = std::min(bottom, v);
+      top = std::max(top, v);
+    }
+  }
+  return {left, bottom, right, top};
+}
+
+// A device coordinate, saturating.
+int32_t DeviceUnit(double value) {
+  return static_cast<int32_t>(std::clamp(std::round(value), double{INT32_MIN}, double{INT32_MAX}));
+}
+
+void Mark(QVPageView view, PageViewMark mark) {
+  Require(mark.rect.left <= mark.rect.right && mark.rect.top <= mark.rect.bottom,
+          "The rectangle is not upright.");
+  mark.color = Live(view).color;
+  view->marks.push_back(std::move(mark));
+}
+
+std::vector<QSFixed> Dashes(const QSFixed* dashes, int32_t count) {
+  Require(count >= 0 && (count == 0 || dashes), "The dashes are missing.");
+  return {dashes, dashes + count};
 }
 
 }  // namespace
@@ -85,6 +131,62 @@ void HostApplication_PageViewGoBack(QVPageView view) {
 
 void HostApplication_PageViewGoForward(QVPageView view) {
   Revisit(view, Live(view).forward, view->backward);
+}
+
+void HostApplication_PageViewGetPageToDeviceMatrix(QVPageView view, QSFixedMatrix* matrix) {
+  Require(matrix);
+  const Matrix m = PageToDevice(view);
+  *matrix = {NearestFixed(m.a), NearestFixed(m.b), NearestFixed(m.c),
+             NearestFixed(m.d), NearestFixed(m.h), NearestFixed(m.v)};
+}
+
+QSFixedRect HostApplication_PageViewDeviceRectToPage(QVPageView view, const QVRect* rect) {
+  Require(rect);
+  const Matrix m = PageToDevice(view);
+  // The matrix turns by a multiple of a right angle, so its inverse is its transpose with the
+  // translation undone.
+  const Matrix inverse{m.a, m.c, m.b, m.d, -(m.a * m.h + m.b * m.v), -(m.c * m.h + m.d * m.v)};
+  const Box device{static_cast<double>(std::min(rect->left, rect->right)),
+                   static_cast<double>(std::min(rect->top, rect->bottom)),
+                   static_cast<double>(std::max(rect->left, rect->right)),
+                   static_cast<double>(std::max(rect->top, rect->bottom))};
+  return FixedRectOf(Transformed(inverse, device));
+}
+
+QVRect HostApplication_PageViewGetAnnotDeviceRect(QVPageView view, PDAnnot annot) {
+  const auto box = BoxOf(ValueAt(ObjectOf(annot, CosType::kDict), "/Rect"));
+  if (!box) Raise(kErrorBadParameter, "The annotation has no rectangle.");
+  const Box device = Transformed(PageToDevice(view), *box);
+  return {DeviceUnit(device.left), DeviceUnit(device.bottom), DeviceUnit(device.right),
+          DeviceUnit(device.top)};
+}
+
+PDColorValueRec HostApplication_PageViewGetColor(QVPageView view) { return Live(view).color; }
+
+void HostApplication_PageViewSetColor(QVPageView view, const PDColorValueRec* color) {
+  Require(color);
+  Live(view).color = *color;
+}
+
+void HostApplication_PageViewDrawRectOutline(QVPageView view, const QVRect* rect, int32_t lineWidth,
+                                             const QSFixed* dashes, int32_t dashCount) {
+  Require(rect && lineWidth >= 0);
+  Mark(view, {.kind = PageViewMark::Kind::kOutline,
+              .rect = *rect,
+              .color = {},
+              .lineWidth = lineWidth,
+              .dashes = Dashes(dashes, dashCount)});
+}
+
+void HostApplication_PageViewDrawRectHandles(QVPageView view, const QVRect* rect, bool border,
+                                             bool thin, const QSFixed* dashes, int32_t dashCount) {
+  Require(rect);
+  Mark(view, {.kind = PageViewMark::Kind::kHandles,
+              .rect = *rect,
+              .color = {},
+              .dashes = Dashes(dashes, dashCount),
+              .border = border,
+              .thin = thin});
 }
 
 }  // namespace host

@@ -20,8 +20,22 @@ struct _t_QVWindow {
   bool visible;
 };
 
+// What was drawn on a page view, in the order drawn.
+struct PageViewMark {
+  enum class Kind { kOutline, kHandles };
+  Kind kind;
+  QVRect rect;
+  PDColorValueRec color;
+  int32_t lineWidth = 0;  // Of an outline.
+  std::vector<QSFixed> dashes;
+  bool border = false;  // Of handles.
+  bool thin = false;
+};
+
 struct _t_QVPageView {
   QVDoc window;
+  PDColorValueRec color{PDColorSpace::kGray, {}};
+  std::vector<PageViewMark> marks;
   int32_t page = 0;              // Use CurrentPage.
   PDPage enteredPage = nullptr;  // The page whose open action was the last to run.
   bool holdsPageActions = false;

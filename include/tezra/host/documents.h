@@ -48,6 +48,12 @@ enum class PasswordPrompt : bool { kNever, kWhenNeeded };
 using PDWordFinder = struct _t_PDWordFinder*;
 using PDWord = struct _t_PDWord*;
 
+// Words of a page that are selected.
+using PDTextSelect = struct _t_PDTextSelect*;
+// Answer whether to go on.
+using PDTextSelectQuadProc = bool (*)(const QSFixedQuad& quad, void* clientData);
+using PDTextSelectTextProc = bool (*)(const char* bytes, size_t size, void* clientData);
+
 // What follows a word.
 enum PDWordAttribute : uint16_t {
   kWordBlankFollows = 0x800,

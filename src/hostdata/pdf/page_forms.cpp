@@ -1,7 +1,10 @@
 // Forms made from pages. The form's data is composed as the host reads it, stream by stream.
 #include "hostdata/pdf/page_forms.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
@@ -54,7 +57,9 @@ void CollectContentStreams(CosObj contents, std::vector<CosObj>& streams) {
 // line end. A null object in the list stands for a "q" or a "Q".
 class ContentList {
  public:
-  explicit ContentList(std::vector<CosObj> parts) : parts_(std::move(parts)) {}
+  // The background, if any, is drawn first, right after the opening "q".
+  ContentList(std::vector<CosObj> parts, std::string_view background)
+      : parts_(std::move(parts)), opening_(std::string("q\n").append(background)) {}
 
   static size_t ContentListReadProc(char* buffer, size_t size, void* self) {
     return static_cast<ContentList*>(self)->Read(buffer, size);
@@ -87,7 +92,7 @@ class ContentList {
         open_.reset(HostObjects_OpenStream(part, CosStreamForm::kDecoded));
         last_ = 0;
       } else {
-        Queue(std::exchange(opened_, !opened_) ? "Q\n" : "q\n");
+        Queue(std::exchange(opened_, !opened_) ? std::string_view("Q\n") : opening_);
       }
     }
     return written;
@@ -99,11 +104,12 @@ class ContentList {
   }
 
   std::vector<CosObj> parts_;
+  const std::string opening_;
   size_t next_ = 0;
   OwnedStream open_;
   char last_ = 0;
   bool opened_ = false;
-  std::string_view pending_;  // Of a constant.
+  std::string_view pending_;  // Of a constant or of opening_.
 };
 
 QSFixedRect CosArrayGetFixedRect(CosObj array) {
@@ -118,17 +124,54 @@ QSFixed HalfWay(QSFixed low, QSFixed high) {
 }
 
 // Undoes the page's rotation about the centre of the box.
-QSFixedMatrix FormMatrix(const QSFixedRect& box, CosObj page) {
+QSFixedMatrix FormMatrix(const QSFixedRect& box, PDPage page, CosObj pageDict) {
   QSFixedMatrix matrix{.a = kFixedOne, .b = 0, .c = 0, .d = kFixedOne, .h = 0, .v = 0};
   QFFixedMatrixTranslate(matrix, -HalfWay(box.left, box.right), -HalfWay(box.bottom, box.top));
-  int32_t turn = QFCosGetGetRotate(page) % 360;
-  if (turn >= 0) turn -= 360;
+  int32_t turn = 0;
+  if (page) {
+    turn = HostDocument_PageGetRotate(page) - 360;
+  } else {
+    turn = QFCosGetGetRotate(pageDict) % 360;
+    if (turn >= 0) turn -= 360;
+  }
   QFFixedMatrixRotate(&matrix, static_cast<int16_t>(-turn));
   return matrix;
 }
 
+// An opaque white rectangle over the box, under everything that the page draws.
+std::string WhiteBackground(const QSFixedRect& box) {
+  const auto number = [](int64_t value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.5f", value / 65536.0);
+    std::string text(digits);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? std::string("0") : text;
+  };
+  return "1 g " + number(box.left) + ' ' + number(box.bottom) + ' ' +
+         number(int64_t{box.right} - box.left) + ' ' + number(int64_t{box.top} - box.bottom) +
+         " re f\n";
+}
+
+// The page's annotations that would be drawn into its form, in page order.
+std::vector<PDAnnot> AnnotationsToFlatten(PDPage page, bool skipHandler) {
+  std::vector<PDAnnot> kept;
+  for (int32_t i = 0, count = HostDocument_PageGetNumAnnots(page); i < count; ++i) {
+    const PDAnnot annotation = HostDocument_PageGetAnnot(page, i);
+    if (ShouldFlattenAnnot(page, annotation, skipHandler)) kept.push_back(annotation);
+  }
+  return kept;
+}
+
+struct FormOptions {
+  bool whiteBackground = false;
+  const QSFixedRect* box = nullptr;
+  bool flatten = false;
+  bool skipHandler = false;
+};
+
 CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
-                            const QSFixedRect* givenBox, int32_t* flattened) {
+                            const FormOptions& options, int32_t* flattened) {
   if (flattened) *flattened = 0;
   const CosDoc source =
       OrOnHostError<CosDoc>(nullptr, [&] { return HostObjects_GetDocument(pageDict); });
@@ -141,14 +184,29 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
     const CosObj contents = HostObjects_DictGet(pageDict, Contents_K);
     const CosObj resources = PICosObjInheritedValue(pageDict, Resources_K, false);
     const CosObj group = PICosObjInheritedValue(pageDict, Group_K, false);
+    const bool flatten = options.flatten && page;
+    const std::vector<PDAnnot> annotations =
+        flatten ? AnnotationsToFlatten(page, options.skipHandler) : std::vector<PDAnnot>{};
 
     QSFixedRect box = kLetter;
-    if (givenBox) {
-      box = *givenBox;
+    if (options.box) {
+      box = *options.box;
     } else if (page) {
-      // The extent of what the page draws is not known here, so the crop box, which holds every
-      // annotation that could be drawn in too, stands for it.
-      QFCosGetCropBox(pageDict, box);
+      box = HostDocument_PageGetBBox(page);
+      for (const PDAnnot annotation : annotations) {
+        const QSFixedRect rect = HostDocument_AnnotGetRect(annotation);
+        box = {.left = std::min(box.left, rect.left),
+               .top = std::max(box.top, rect.top),
+               .right = std::max(box.right, rect.right),
+               .bottom = std::min(box.bottom, rect.bottom)};
+      }
+      const QSFixedRect crop = HostDocument_PageGetCropBox(page);
+      // A blank page has a box of no size.
+      if (box.right <= box.left || box.top <= box.bottom) {
+        box = crop;
+      } else {
+        QFFixedRectIntersect(box, QSFixedRect(box), crop);
+      }
     } else {
       CosObj value = PICosObjInheritedValue(pageDict, CropBox_K, false);
       if (HostObjects_GetType(value) == CosType::kNull) {
@@ -158,16 +216,27 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
     }
 
     // Without a copy of its resources, a form would draw without its fonts and images.
-    const CosObj copiedResources = PICosObjCopy(destination, resources, false, false);
+    CosObj copiedResources = PICosObjCopy(destination, resources, false, false);
     if (HostObjects_GetType(resources) != CosType::kNull &&
         HostObjects_GetType(copiedResources) == CosType::kNull) {
       return {};
     }
 
+    CosObj annotationContents;
+    if (!annotations.empty()) {
+      if (HostObjects_GetType(copiedResources) != CosType::kDict) {
+        copiedResources = HostObjects_NewDict(destination, kIndirect);
+      }
+      annotationContents = HostDocument_FlattenAnnotations(
+          destination, page, annotations.data(), std::ssize(annotations), copiedResources);
+    }
+    if (flattened) *flattened = static_cast<int32_t>(annotations.size());
+
     std::vector<CosObj> parts{CosObj{}};
     CollectContentStreams(contents, parts);
     parts.push_back(CosObj{});
-    ContentList list(std::move(parts));
+    CollectContentStreams(annotationContents, parts);
+    ContentList list(std::move(parts), options.whiteBackground ? WhiteBackground(box) : "");
 
     const CosObj filters = HostObjects_NewArray(destination, kDirect);
     HostObjects_ArrayPut(filters, 0, HostObjects_NewName(destination, kDirect, FlateDecode_K));
@@ -183,7 +252,7 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
     HostObjects_DictPut(form, Subtype_K, name(Form_K));
     PICosPutRect(destination, form, BBox_K, box);
     HostObjects_DictPut(form, FormType_K, HostObjects_NewInteger(destination, kDirect, 1));
-    PICosPutMatrix(destination, form, Matrix_K, FormMatrix(box, pageDict));
+    PICosPutMatrix(destination, form, Matrix_K, FormMatrix(box, page, pageDict));
     HostObjects_DictPut(form, Name_K, name(FRM_K));
     HostObjects_DictPut(form, Resources_K, copiedResources);
     if (HostObjects_GetType(group) != CosType::kNull) {
@@ -195,18 +264,23 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
 
 }  // namespace
 
-CosObj QFPDFormFromPageEx(CosDoc destination, PDPage page, bool, const QSFixedRect* box, bool,
-                          int32_t* flattened) {
+CosObj QFPDFormFromPageEx(CosDoc destination, PDPage page, bool whiteBackground,
+                          const QSFixedRect* box, bool flatten, int32_t* flattened) {
   const CosObj dictionary =
       OrOnHostError<CosObj>({}, [&] { return HostDocument_PageGetObject(page); });
-  return QFPDFormFromPageImpl(destination, page, dictionary, box, flattened);
+  return QFPDFormFromPageImpl(destination, page, dictionary,
+                              {.whiteBackground = whiteBackground, .box = box, .flatten = flatten},
+                              flattened);
 }
 
-CosObj QFPDFormFromPageExIgnoreLayer(CosDoc destination, PDPage page, bool, const QSFixedRect* box,
-                                     bool, int32_t* flattened) {
+CosObj QFPDFormFromPageExIgnoreLayer(CosDoc destination, PDPage page, bool whiteBackground,
+                                     const QSFixedRect* box, bool flatten, int32_t* flattened) {
   const CosObj dictionary =
       OrOnHostError<CosObj>({}, [&] { return HostDocument_PageGetObject(page); });
-  return QFPDFormFromPageImpl(destination, page, dictionary, box, flattened);
+  return QFPDFormFromPageImpl(
+      destination, page, dictionary,
+      {.whiteBackground = whiteBackground, .box = box, .flatten = flatten, .skipHandler = true},
+      flattened);
 }
 
 CosObj QFPDFormFromPage(CosDoc destination, PDPage page) {
@@ -214,16 +288,12 @@ CosObj QFPDFormFromPage(CosDoc destination, PDPage page) {
 }
 
 CosObj QFPDFormFromCoPage(CosDoc destination, CosObj page) {
-  return QFPDFormFromPageImpl(destination, nullptr, page, nullptr, nullptr);
+  return QFPDFormFromPageImpl(destination, nullptr, page, {}, nullptr);
 }
 
 bool ShouldFlattenAnnot(PDPage, PDAnnot annotation, bool) {
-  const CosObj dictionary = annotation;  // An annotation is its dictionary.
-  const CosObj flags = HostObjects_DictGet(dictionary, F_K);
-  if (HostObjects_GetType(flags) == CosType::kInteger &&
-      (HostObjects_GetIntegerValue(flags) & kHiddenFlags) != 0) {
-    return false;
-  }
+  if ((HostDocument_AnnotGetFlags(annotation) & kHiddenFlags) != 0) return false;
+  const CosObj dictionary = HostDocument_AnnotGetObject(annotation);
   if (!HostObjects_DictKnown(dictionary, Icons_K)) return false;
   if (HostObjects_DictKnown(dictionary, InReplyTo_K)) {
     const CosObj type = HostObjects_DictGet(dictionary, ReplyType_K);

@@ -7,14 +7,15 @@
 #include "tezra/host/objects.h"
 
 // A new form in the destination that draws the page's contents between "q" and "Q", with the
-// page's resources and group copied along. Its box is the given one, or else the page's crop box
-// widened by the annotations that would be drawn in; its matrix undoes the page's rotation and
-// centres the box on the origin. The null object when the page's document does not allow its
-// pages to be copied, or on a host error.
+// page's resources and group copied along. Its box is the given one, or else the bounds of what the
+// page draws, widened by the annotations that are drawn in and cut to the crop box (the crop box
+// for a blank page); its matrix undoes the page's rotation and centres the box on the origin. The
+// null object when the page's document does not allow its pages to be copied, or on a host error.
 //
-// A white background, the removal of what lies outside the box and the drawing of annotations into
-// the form need content-editing services that the host does not offer; without them the form is
-// made all the same, and `flattened` is 0.
+// A white background is painted over the box under the contents. With `flatten`, the normal
+// appearances of the annotations that ShouldFlattenAnnot keeps are drawn after the contents, and
+// `flattened` receives their number. A given box only sets the form's box: what lies outside it
+// stays in the data, clipped away when the form is drawn.
 CosObj QFPDFormFromPageEx(CosDoc destination, PDPage page, bool whiteBackground,
                           const QSFixedRect* box, bool flatten, int32_t* flattened);
 // The same, choosing annotations without asking their handlers.

@@ -5,9 +5,13 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 #include "foundation/geometry.h"
+#include "foundation/host_error.h"
+#include "foundation/str_class.h"
+#include "tezra/host/document.h"
 #include "tezra/host/utility.h"
 #include "tezra/numbers.h"
 
@@ -284,4 +288,43 @@ void CosArrayFromFixedQuad(CosObj array, int32_t index, const QSFixedQuad& quad)
   for (int32_t i = 7; i >= 0; --i) {
     HostObjects_ArrayPut(array, index + i, HostObjects_NewFixed(document, kDirect, values[i]));
   }
+}
+
+namespace {
+
+bool AddSelectionQuadProc(const QSFixedQuad& quad, void* vector) {
+  QSFixedQuad& copy = static_cast<FixedQuadVector*>(vector)->emplace_back(quad);
+  if (copy.tl.h > copy.tr.h && copy.tl.v > copy.bl.v) std::swap(copy.tl, copy.br);
+  return true;
+}
+
+// Appends UTF-16BE bytes to a record of UTF-16 text; an odd last byte is dropped.
+bool AppendSelectionTextProc(const char* bytes, size_t size, void* record) {
+  std::string marked = "\xFE\xFF";
+  marked.append(bytes, size & ~size_t{1});
+  marked.append(2, '\0');
+  TZStrCat(static_cast<TZStr>(record), marked.c_str());
+  return true;
+}
+
+}  // namespace
+
+void PDTextSelectToFixedQuadVector(PDTextSelect selection, FixedQuadVector& quads) {
+  HostDocument_TextSelectEnumQuads(selection, AddSelectionQuadProc, &quads);
+}
+
+FixedQuadVector& PDTextSelectToGlommedFixedQuadVector(PDTextSelect selection,
+                                                      FixedQuadVector& quads, int16_t) {
+  PDTextSelectToFixedQuadVector(selection, quads);
+  FixedQuadVectorSort(quads);
+  FixedQuadVectorGlom(quads);
+  return quads;
+}
+
+void PDTextSelectToTZStr(PDTextSelect selection, TZStr text) {
+  TZStrSetBytesWithSize(text, "\xFE\xFF", TZEncoding::kUnicode, 2);
+  CatchHostError(
+      [&] { HostDocument_TextSelectEnumTextUnicode(selection, AppendSelectionTextProc, text); });
+  CTZStr crlf("\r\n", TZEncoding::kDetect), cr("\r", TZEncoding::kDetect);
+  TZStrReplace(text, crlf.get(), cr.get());
 }

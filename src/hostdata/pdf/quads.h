@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "foundation/str.h"
+#include "tezra/host/documents.h"
 #include "tezra/host/objects.h"
 
 using FixedQuadVector = std::vector<QSFixedQuad>;
@@ -32,6 +34,16 @@ void FixedQuadVectorSort(FixedQuadVector& quads);
 void FixedQuadVectorGlomQuads(FixedQuadVector& quads, int16_t rotation);
 // The same for text at any angle.
 void FixedQuadVectorGlom(FixedQuadVector& quads);
+
+// Appends the selection's quadrilaterals, turning any whose corners run right to left and top to
+// bottom the right way round.
+void PDTextSelectToFixedQuadVector(PDTextSelect selection, FixedQuadVector& quads);
+// The same, then in reading order and merged into runs of text. The rotation changes nothing.
+FixedQuadVector& PDTextSelectToGlommedFixedQuadVector(PDTextSelect selection,
+                                                      FixedQuadVector& quads, int16_t rotation);
+// Replaces the record's text by the selection's, in UTF-16, with "\r" for each "\r\n". A host
+// error ends the text early, and is not passed on.
+void PDTextSelectToTZStr(PDTextSelect selection, TZStr text);
 
 // Elements from the index on. Reading raises for an array too short or an element that is no
 // number; a quadrilateral is read from its last number, so such a failure writes nothing.

@@ -9,6 +9,8 @@
 #include "foundation/text.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
+#include "tezra/host/utility.h"
+#include "tezra/owned.h"
 
 namespace {
 
@@ -57,6 +59,37 @@ bool QFQVRectPointInRect(const QVRect& rect, int32_t x, int32_t y) {
   return rect.left <= x && x <= rect.right && rect.top <= y && y <= rect.bottom;
 }
 
+QVRect QSFixedUserRectToQVDevRect(QVPageView view, const QSFixedRect& rect) {
+  QSFixedMatrix matrix;
+  HostApplication_PageViewGetPageToDeviceMatrix(view, &matrix);
+  QSFixedRect device;
+  HostUtility_TransformFixedRect(&device, &matrix, &rect);
+  QVRect out;
+  QSFixedRectRoundToQVRect(device, out);
+  std::swap(out.top, out.bottom);
+  return out;
+}
+
+void QFQVPageViewSetAnnotRect(QVPageView view, PDAnnot annotation, const QVRect& deviceRect) {
+  const QSFixedRect user = HostApplication_PageViewDeviceRectToPage(view, &deviceRect);
+  // The annotation keeps its rectangle when the new one cannot be set.
+  CatchHostError([&] { HostDocument_AnnotSetRect(annotation, user); });
+}
+
+void QFQVPageViewFrameAnnot(QVPageView view, PDAnnot annotation, const PDColorValueRec& color,
+                            uint16_t lineWidth, bool withHandles) {
+  const QVRect frame = HostApplication_PageViewGetAnnotDeviceRect(view, annotation);
+  const PDColorValueRec saved = HostApplication_PageViewGetColor(view);
+  HostApplication_PageViewSetColor(view, &color);
+  const OnExit restore(
+      [&] { IgnoreErrors([&] { HostApplication_PageViewSetColor(view, &saved); }); });
+  if (withHandles) {
+    HostApplication_PageViewDrawRectHandles(view, &frame, true, false, nullptr, 0);
+  } else {
+    HostApplication_PageViewDrawRectOutline(view, &frame, lineWidth, nullptr, 0);
+  }
+}
+
 void PIQVMenuAddMenuItemWithParams(QVMenu menu, const AddMenuItemParams& params) {
   CQSText title;
   if (params.titleId >= 0) {
@@ -83,6 +116,9 @@ void PIQVMenuAddMenuItemWithParams(QVMenu menu, const AddMenuItemParams& params)
   if (params.computeMarked) {
     HostApplication_SetMenuItemComputeMarkedProc(item, MakeCallback(params.computeMarked),
                                                  params.clientData);
+  }
+  if (params.removed) {
+    HostApplication_SetMenuItemExtraProc(item, MakeCallback(params.removed), params.clientData);
   }
   HostApplication_AddMenuItem(menu, item, params.position);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/string_ids.h"
+#include "tezra/host/documents.h"
 #include "tezra/host/menus.h"
 #include "tezra/types.h"
 
@@ -15,6 +16,16 @@ void QVRectToFixedRect(const QVRect& in, QSFixedRect& out);
 void QVRectToFixedRectWithFlip(const QVRect& in, QSFixedRect& out);
 // To the nearest unit, halves upward.
 void QSFixedRectRoundToQVRect(const QSFixedRect& in, QVRect& out);
+// A rectangle of the user space of the view's page in its device space, rounded, top above bottom.
+QVRect QSFixedUserRectToQVDevRect(QVPageView view, const QSFixedRect& rect);
+// Gives the annotation the rectangle of the device rectangle on the view's page; when the host
+// refuses, it keeps its own.
+void QFQVPageViewSetAnnotRect(QVPageView view, PDAnnot annotation, const QVRect& deviceRect);
+// Draws a frame around the annotation on the view in the colour, with lines of that width or as
+// the handles that resize it; the view keeps its own colour.
+void QFQVPageViewFrameAnnot(QVPageView view, PDAnnot annotation, const PDColorValueRec& color,
+                            uint16_t lineWidth, bool withHandles);
+
 // The edges count as inside.
 bool QFQVRectPointInRect(const QVRect& rect, int32_t x, int32_t y);
 
@@ -33,6 +44,7 @@ struct AddMenuItemParams {
   QVExecuteProc execute = nullptr;
   QVComputeProc computeEnabled = nullptr;
   QVComputeProc computeMarked = nullptr;
+  QVExecuteProc removed = nullptr;  // Run when the item leaves its menu.
 };
 
 void PIQVMenuAddMenuItemWithParams(QVMenu menu, const AddMenuItemParams& params);

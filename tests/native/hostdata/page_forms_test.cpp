@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "core/stream.h"
 #include "foundation/atoms.h"
 #include "hostdata/cos/cos_doc.h"
@@ -61,8 +64,14 @@ class PageForms : public testing::Test {
     page.put(Type_K, target_.newName(HostKernel_AtomFromString("Page"), kDirect));
     page.put(parent_K, pages);
     PICosPutRect(target_.get(), page, MediaBox_K, box);
-    const std::string content = QFCreateWrapperContents(sourcePage, "FRM");
-    const CQSStm source(content.data(), content.size());
+    // The form of an upright page is moved back exactly where its box was.
+    QSFixedMatrix matrix;
+    PICosGetMatrix(form, Matrix_K, matrix);
+    EXPECT_EQ(matrix.a, kOne);
+    char content[100];
+    std::snprintf(content, sizeof content, "q 1 0 0 1 %.5f %.5f cm /FRM Do Q", -matrix.h / 65536.0,
+                  -matrix.v / 65536.0);
+    const CQSStm source(content, std::strlen(content));
     page.put(Contents_K, target_.newStream(source, CCosDict(), CosStreamForm::kDecoded));
     const CCosDict resources = target_.newDict(kDirect);
     const CCosDict forms = target_.newDict(kDirect);
@@ -79,6 +88,19 @@ class PageForms : public testing::Test {
                     std::to_string(page), "-singlefile", path, image});
     EXPECT_EQ(run.status, 0) << run.err;
     return ReadFile(image + ".pgm");
+  }
+
+  // How many bytes of two images of one size differ, and by how much at most.
+  static std::pair<int, int> Differences(const std::string& a, const std::string& b) {
+    EXPECT_EQ(a.size(), b.size());
+    int count = 0, most = 0;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+      const int difference = std::abs(static_cast<uint8_t>(a[i]) - static_cast<uint8_t>(b[i]));
+      if (difference == 0) continue;
+      ++count;
+      most = std::max(most, difference);
+    }
+    return {count, most};
   }
 
   TempFolder folder_;
@@ -102,7 +124,11 @@ TEST_F(PageForms, APageOfARealFileRendersTheSameAsAForm) {
   EXPECT_EQ(RunProgram({"qpdf", "--check", saved}).status, 0);
   const std::string expected = Render(original, kPage);
   ASSERT_GT(expected.size(), 1000);
-  EXPECT_EQ(Render(saved, 1), expected);
+  // The form's box is the bounds of what the page draws, whose edges fall inside pixels: a few
+  // pixels there may be a shade lighter.
+  const auto [count, most] = Differences(Render(saved, 1), expected);
+  EXPECT_LT(count, 100);
+  EXPECT_LT(most, 64);
 }
 
 TEST_F(PageForms, TheFormDrawsEachContentStreamBetweenASaveAndARestore) {
@@ -128,7 +154,8 @@ TEST_F(PageForms, TheFormDrawsEachContentStreamBetweenASaveAndARestore) {
   int32_t flattened = -1;
   const CosObj boxed = QFPDFormFromPageEx(target_.get(), HostDocument_AcquirePage(doc, 1), true,
                                           &box, true, &flattened);
-  EXPECT_EQ(DataOf(boxed), "q\nQ\n");
+  // The white background covers the box, under all that the page draws.
+  EXPECT_EQ(DataOf(boxed), "q\n1 g 0 0 20 10 re f\nQ\n");
   EXPECT_EQ(Syntax(HostObjects_DictGet(boxed, BBox_K)), "[ 0 0 20 10 ]");
   EXPECT_EQ(flattened, 0);
 }
@@ -153,6 +180,54 @@ TEST_F(PageForms, APageDictionaryAloneGetsALetterBoxUnlessItInheritsOne) {
   QSFixedMatrix matrix;
   PICosGetMatrix(inherited, Matrix_K, matrix);
   EXPECT_EQ(matrix.b, kOne);
+}
+
+TEST_F(PageForms, AnnotationsDrawnInRenderAsOnThePage) {
+  PdfBuilder pdf(1);
+  const std::string appearance =
+      pdf.AddStream("0 g 0 0 50 30 re f", "/Type /XObject /Subtype /Form /BBox [0 0 50 30]");
+  const std::string annotation = "/Type /Annot /Subtype /Square /AP << /N " + appearance + " >>";
+  pdf.Page(0, "/Annots [<< " + annotation + " /Rect [400 100 450 130] >> << " + annotation +
+                  " /Rect [10 10 60 40] /F 2 >>]");
+  pdf.Write(folder_ / "annotated.pdf");
+  const PDDoc doc = Open(folder_ / "annotated.pdf");
+  const PDPage page = HostDocument_AcquirePage(doc, 0);
+  EXPECT_EQ(HostDocument_PageGetNumAnnots(page), 2);
+
+  int32_t flattened = -1;
+  const CosObj form = QFPDFormFromPageEx(target_.get(), page, false, nullptr, true, &flattened);
+  ASSERT_EQ(HostObjects_GetType(form), CosType::kStream);
+  EXPECT_EQ(flattened, 1);
+  const std::string data = DataOf(form);
+  EXPECT_TRUE(data.starts_with("q\n")) << data;
+  EXPECT_NE(data.find("Q\nq\n"), std::string::npos) << data;
+  EXPECT_NE(data.find(" Do"), std::string::npos) << data;
+  // The box holds the page's text and the drawn annotation, but not the hidden one.
+  QSFixedRect box;
+  PICosGetRect(form, BBox_K, box);
+  EXPECT_LE(box.left, 73 * kOne);
+  EXPECT_GT(box.left, 60 * kOne);
+  EXPECT_EQ(box.bottom, 100 * kOne);
+  EXPECT_EQ(box.right, 450 * kOne);
+  EXPECT_GT(box.top, 720 * kOne);
+  EXPECT_LT(box.top, 740 * kOne);
+
+  const std::string saved = folder_ / "form.pdf";
+  SaveAsPage(form, HostDocument_PageGetObject(page), saved);
+  host::CloseRemainingDocuments();
+  EXPECT_EQ(RunProgram({"qpdf", "--check", saved}).status, 0);
+  const std::string expected = Render(folder_ / "annotated.pdf", 1);
+  EXPECT_EQ(Differences(Render(saved, 1), expected), std::make_pair(0, 0));
+
+  // Without flattening, the annotation is not in the form.
+  const PDDoc again = Open(folder_ / "annotated.pdf");
+  CCosDoc other;
+  other.create();
+  const CosObj plain = QFPDFormFromPageEx(other.get(), HostDocument_AcquirePage(again, 0), false,
+                                          nullptr, false, &flattened);
+  EXPECT_EQ(flattened, 0);
+  EXPECT_EQ(DataOf(plain).find(" Do"), std::string::npos);
+  other.close();
 }
 
 TEST_F(PageForms, AnnotationsAreDrawnInOnlyWhenVisibleWithAnAppearance) {

@@ -8,7 +8,13 @@
 #include <random>
 
 #include "foundation/host_error.h"
+#include "foundation/str_class.h"
 #include "pdf/cos_document.h"
+#include "pdf/document.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/document.h"
+#include "tezra/owned.h"
 
 namespace {
 
@@ -136,6 +142,74 @@ TEST(Quads, CornersCentresAndArrays) {
   QSFixedQuad untouched = Word(5, 5, 6, 6);
   EXPECT_NE(CatchHostError([&] { CosArrayToFixedQuad(array, 4, untouched); }), kNoError);
   EXPECT_EQ(untouched, Word(5, 5, 6, 6));
+}
+
+// The bytes of a record of UTF-16 text with only ASCII characters, as ASCII.
+std::string AsciiOf(TZConstStr text) {
+  EXPECT_EQ(text->encoding, TZEncoding::kUnicode);
+  const std::string bytes(text->buffer, text->length);
+  EXPECT_TRUE(bytes.starts_with("\xFE\xFF"));
+  std::string ascii;
+  for (size_t i = 2; i + 1 < bytes.size(); i += 2) {
+    EXPECT_EQ(bytes[i], 0);
+    ascii += bytes[i + 1];
+  }
+  return ascii;
+}
+
+class TextSelections : public testing::Test {
+ protected:
+  ~TextSelections() override { host::CloseRemainingDocuments(); }
+
+  PDTextSelect Select(const PdfBuilder& pdf, int32_t first, int32_t count) {
+    const std::string path = folder_ / ("text" + std::to_string(files_++) + ".pdf");
+    pdf.Write(path);
+    const PDDoc doc = host::OpenDocument(path, PasswordPrompt::kNever);
+    selection_.reset(HostDocument_CreatePageTextSelect(doc, 0, first, count));
+    return selection_.get();
+  }
+
+  TempFolder folder_;
+  int files_ = 0;
+  Owned<PDTextSelect, HostDocument_TextSelectDestroy> selection_;
+};
+
+TEST_F(TextSelections, GiveTheirWordsQuadsRunsAndText) {
+  const PDTextSelect selection = Select(PdfBuilder(1).Text(0, "Hello big world\nNext line"), 0, 9);
+  FixedQuadVector quads;
+  PDTextSelectToFixedQuadVector(selection, quads);
+  ASSERT_EQ(quads.size(), 5u);
+  // The page's text starts at (72, 720) in 12 points.
+  EXPECT_NEAR(quads[0].bl.h, 72 * kOne, kOne);
+  EXPECT_NEAR(quads[0].bl.v, 720 * kOne, 4 * kOne);
+  EXPECT_GT(quads[0].tl.v, quads[0].bl.v);
+  EXPECT_LT(quads[3].tl.v, quads[0].bl.v);
+
+  // Each line becomes one run, the first line first, whatever the rotation.
+  for (const int16_t rotation : {0, 90}) {
+    FixedQuadVector glommed;
+    EXPECT_EQ(&PDTextSelectToGlommedFixedQuadVector(selection, glommed, rotation), &glommed);
+    ASSERT_EQ(glommed.size(), 2u) << rotation;
+    EXPECT_EQ(glommed[0].tl, quads[0].tl);
+    EXPECT_EQ(glommed[0].br, quads[2].br);
+    EXPECT_EQ(glommed[1].tl, quads[3].tl);
+    EXPECT_EQ(glommed[1].br, quads[4].br);
+  }
+
+  // Line ends that the page gives as CR LF come out as CR, and the record's old text goes.
+  CTZStr text("old", TZEncoding::kPdfDoc);
+  PDTextSelectToTZStr(selection, text.get());
+  EXPECT_EQ(AsciiOf(text.get()), "Hello big world\rNext line\r");
+
+  const PDTextSelect part = Select(PdfBuilder(1).Text(0, "Hello big world"), 1, 1);
+  PDTextSelectToTZStr(part, text.get());
+  EXPECT_EQ(AsciiOf(text.get()), "big ");
+  const PDTextSelect none = Select(PdfBuilder(1).Text(0, "Hello"), 5, 1);
+  PDTextSelectToTZStr(none, text.get());
+  EXPECT_EQ(AsciiOf(text.get()), "");
+  quads.clear();
+  PDTextSelectToFixedQuadVector(none, quads);
+  EXPECT_TRUE(quads.empty());
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include "foundation/text.h"
+#include "pdf/document.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
 #include "tezra/host/application.h"
+#include "tezra/host/document.h"
 #include "viewer/menus.h"
+#include "viewer/window.h"
 
 namespace {
 
@@ -59,7 +64,92 @@ TEST(ViewHelpers, MenuItemsAndSeparators) {
 
   HostApplication_ExecuteMenuItem(menu->items[1]);
   EXPECT_EQ(s_runs, 3);
+
+  // The fourth procedure runs when the item leaves its menu.
+  int removed = 10;
+  PIQVMenuAddMenuItemWithParams(
+      menu, {.name = "Tezra:Leaving", .clientData = &removed, .removed = Advance});
+  const QVMenuItem leaving = menu->items.back();
+  EXPECT_EQ(s_runs, 3);
+  HostApplication_RemoveMenuItem(leaving);
+  EXPECT_EQ(s_runs, 13);
   HostApplication_ReleaseMenu(menu);
+}
+
+class PageViews : public testing::Test {
+ protected:
+  ~PageViews() override { host::CloseAllWindows(); }
+
+  QVPageView Open(int32_t page) {
+    const std::string annotation = "/Annots [<< /Subtype /Square /Rect [300 250 100 200] >>]";
+    PdfBuilder pdf(2);
+    pdf.Page(0, annotation).Page(1, "/Rotate 90 " + annotation);
+    pdf.Write(folder_ / "views.pdf");
+    const QVPageView view =
+        HostApplication_DocGetPageView(host::OpenFileInWindow(folder_ / "views.pdf"));
+    HostApplication_PageViewGoTo(view, page);
+    const PDDoc doc = HostApplication_DocGetPDDoc(view->window);
+    annotation_ = HostDocument_PageGetAnnot(HostDocument_AcquirePage(doc, page), 0);
+    return view;
+  }
+
+  TempFolder folder_;
+  PDAnnot annotation_;
+};
+
+constexpr QSFixedRect kAnnotationRect{
+    .left = 100 * kOne, .top = 250 * kOne, .right = 300 * kOne, .bottom = 200 * kOne};
+
+TEST_F(PageViews, RectanglesGoBetweenUserAndDeviceSpace) {
+  // The page is shown upright from its top left corner, y downward: 792 points high, or 612 when
+  // turned a quarter.
+  const struct {
+    int32_t page;
+    QVRect device;
+  } cases[] = {
+      {0, {.left = 100, .top = 542, .right = 300, .bottom = 592}},
+      {1, {.left = 200, .top = 100, .right = 250, .bottom = 300}},
+  };
+  for (const auto& [page, device] : cases) {
+    const QVPageView view = Open(page);
+    EXPECT_EQ(QSFixedUserRectToQVDevRect(view, kAnnotationRect), device) << page;
+    EXPECT_EQ(HostApplication_PageViewGetAnnotDeviceRect(view, annotation_), device) << page;
+    EXPECT_EQ(HostApplication_PageViewDeviceRectToPage(view, &device), kAnnotationRect) << page;
+
+    const QVRect moved{.left = 0, .top = 0, .right = 10, .bottom = 20};
+    QFQVPageViewSetAnnotRect(view, annotation_, moved);
+    EXPECT_EQ(HostApplication_PageViewGetAnnotDeviceRect(view, annotation_), moved) << page;
+    host::CloseAllWindows();
+  }
+  const QVPageView view = Open(0);
+  QFQVPageViewSetAnnotRect(view, annotation_, {.left = 0, .top = 0, .right = 10, .bottom = 20});
+  EXPECT_EQ(HostDocument_AnnotGetRect(annotation_),
+            (QSFixedRect{.left = 0, .top = 792 * kOne, .right = 10 * kOne, .bottom = 772 * kOne}));
+}
+
+TEST_F(PageViews, FramesAreDrawnInTheirColourAndTheViewKeepsItsOwn) {
+  const QVPageView view = Open(0);
+  const PDColorValueRec red{PDColorSpace::kRGB, {kOne, 0, 0, 0}};
+  const PDColorValueRec blue{PDColorSpace::kRGB, {0, 0, kOne, 0}};
+  HostApplication_PageViewSetColor(view, &blue);
+  QFQVPageViewFrameAnnot(view, annotation_, red, 2, false);
+  QFQVPageViewFrameAnnot(view, annotation_, red, 2, true);
+  EXPECT_EQ(HostApplication_PageViewGetColor(view), blue);
+
+  ASSERT_EQ(view->marks.size(), 2u);
+  const QVRect frame{.left = 100, .top = 542, .right = 300, .bottom = 592};
+  const PageViewMark& outline = view->marks[0];
+  EXPECT_EQ(outline.kind, PageViewMark::Kind::kOutline);
+  EXPECT_EQ(outline.rect, frame);
+  EXPECT_EQ(outline.color, red);
+  EXPECT_EQ(outline.lineWidth, 2);
+  EXPECT_TRUE(outline.dashes.empty());
+  const PageViewMark& handles = view->marks[1];
+  EXPECT_EQ(handles.kind, PageViewMark::Kind::kHandles);
+  EXPECT_EQ(handles.rect, frame);
+  EXPECT_EQ(handles.color, red);
+  EXPECT_TRUE(handles.border);
+  EXPECT_FALSE(handles.thin);
 }
 
 TEST(ViewHelpers, TheLanguageDecidesTheDefaultFontSize) {
