@@ -9,8 +9,8 @@ Progress::Progress(StrIDS text, int32_t duration) {
   cancel_ = HostApplication_GetCancelProc(&cancelData_);
   if (!monitor_) return;
   if (monitor_->beginOperation) monitor_->beginOperation(monitorData_);
-  if (duration > 0 && monitor_->setDuration) monitor_->setDuration(duration, monitorData_);
   if (monitor_->setText) monitor_->setText(CQSText::FromUtf8(LocalText(text)).get(), monitorData_);
+  if (duration > 0 && monitor_->setDuration) monitor_->setDuration(duration, monitorData_);
 }
 
 Progress::~Progress() {
