@@ -8,6 +8,7 @@
 
 #include "core/memory.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/progress.h"
 #include "tezra/host/utility.h"
 
 namespace host {
@@ -20,6 +21,7 @@ constexpr std::pair<QSErrorCode, const char*> kMessages[] = {
     {kErrorBadParameter, "Bad parameter."},
     {kErrorNotImplemented, "This operation is not implemented."},
     {kErrorTooManyAtoms, "There are too many names."},
+    {kErrorCancelled, "The operation was cancelled."},
 };
 
 std::vector<QSErrorHandler> s_frames;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/error.h"
+#include "core/progress_steps.h"
 #include "pdf/reading.h"
 #include "pdf/walk.h"
 #include "pdf/words.h"
@@ -87,39 +88,47 @@ QPDFObjectHandle NewLink(QPDF& pdf, QPDFObjectHandle page, const _t_PDWord& word
 
 }  // namespace
 
-int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t last) {
+int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t last,
+                                   const ProgressMonitor* monitor, void* monitorData,
+                                   CancelProc cancel, void* cancelData) {
   RequireRange(doc, first, last);
   QPDF& pdf = CosDocOf(doc).pdf();
+  ProgressSteps steps(monitor, monitorData, cancel, cancelData, last - first + 1);
   int32_t count = 0;
   for (int32_t number = first; number <= last; ++number) {
     QPDFObjectHandle page = PagesOf(doc)[number];
     if (!add) {
       QPDFObjectHandle annotations = page.getKey("/Annots");
-      if (!annotations.isArray()) continue;
-      std::vector<QPDFObjectHandle> kept;
-      for (QPDFObjectHandle annotation : annotations.aitems()) {
-        if (IsWebLink(annotation)) {
-          ++count;
-        } else {
-          kept.push_back(annotation);
+      if (annotations.isArray()) {
+        std::vector<QPDFObjectHandle> kept;
+        for (QPDFObjectHandle annotation : annotations.aitems()) {
+          if (IsWebLink(annotation)) {
+            ++count;
+          } else {
+            kept.push_back(annotation);
+          }
         }
+        page.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
       }
-      page.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
-      continue;
+    } else {
+      for (const _t_PDWord& word : ReadWords(doc, number)) {
+        const std::string address = WebAddressOf(word);
+        if (address.empty()) continue;
+        Annotations(page).appendItem(NewLink(pdf, page, word, address));
+        ++count;
+      }
     }
-    for (const _t_PDWord& word : ReadWords(doc, number)) {
-      const std::string address = WebAddressOf(word);
-      if (address.empty()) continue;
-      Annotations(page).appendItem(NewLink(pdf, page, word, address));
-      ++count;
-    }
+    if (steps.Step()) break;
   }
   if (count > 0) CosDocOf(doc).NoteChange();
   return count;
 }
 
-void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last) {
+void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last,
+                                   const ProgressMonitor* monitor, void* monitorData,
+                                   CancelProc cancel, void* cancelData) {
   RequireRange(doc, first, last);
+  ProgressSteps steps(monitor, monitorData, cancel, cancelData, last - first + 1);
   QPDF& pdf = CosDocOf(doc).pdf();
   // Drawn from the document as it was before the first thumbnail is added.
   std::vector<std::pair<int32_t, poppler::image>> images;
@@ -132,6 +141,7 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last) {
     poppler::image image = renderer.render_page(shown.get(), 72 * scale, 72 * scale);
     if (!image.is_valid()) Raise(kErrorDamagedDocument, "The page cannot be drawn.");
     images.emplace_back(number, std::move(image));
+    steps.StepOrRaise();
   }
   for (const auto& [number, image] : images) {
     std::string pixels;
@@ -159,11 +169,14 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last) {
   CosDocOf(doc).NoteChange();
 }
 
-void HostDocument_DeleteThumbnails(PDDoc doc, int32_t first, int32_t last) {
+void HostDocument_DeleteThumbnails(PDDoc doc, int32_t first, int32_t last,
+                                   const ProgressMonitor* monitor, void* monitorData) {
   RequireRange(doc, first, last);
+  ProgressSteps steps(monitor, monitorData, nullptr, nullptr, last - first + 1);
   for (int32_t number = first; number <= last; ++number) {
     QPDFObjectHandle page = PagesOf(doc)[number];
     if (page.hasKey("/Thumb")) page.removeKey("/Thumb");
+    steps.Step();
   }
   CosDocOf(doc).NoteChange();
 }

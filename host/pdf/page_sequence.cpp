@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/progress_steps.h"
 #include "pdf/destinations.h"
 #include "pdf/document.h"
 #include "pdf/name_tree.h"
@@ -144,7 +145,8 @@ void OwnStreamData(QPDFObjectHandle copy) {
   }
 }
 
-Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count) {
+// Raises kErrorCancelled, before the document has changed, when the user stops.
+Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressSteps& steps) {
   const Pages& from = PagesOf(source);
   if (count < 1) Raise(kErrorBadParameter, "At least one page is to be copied.");
   RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
@@ -156,18 +158,21 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count) {
     if (&sourcePdf == &pdf) {
       QPDFObjectHandle copy = QPDFPageObjectHelper(from[i]).shallowCopyPage().getObjectHandle();
       copies.push_back(copy);
-      continue;
+    } else {
+      QPDFObjectHandle copy = pdf.copyForeignObject(from[i]);
+      OwnStreamData(copy);
+      copies.push_back(copy);
     }
-    QPDFObjectHandle copy = pdf.copyForeignObject(from[i]);
-    OwnStreamData(copy);
-    copies.push_back(copy);
+    steps.StepOrRaise();
   }
   return copies;
 }
 
 }  // namespace
 
-void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last) {
+void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
+                              const ProgressMonitor* monitor, void* monitorData) {
+  ProgressSteps steps(monitor, monitorData, nullptr, nullptr, 1);
   Pages pages = PagesOf(doc);
   RequireRange("pages to delete", first, last, std::ssize(pages));
   if (last - first + 1 >= std::ssize(pages)) {
@@ -180,6 +185,7 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last) {
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   SetPages(doc, std::move(pages));
   MendDestinations(doc, successors);
+  steps.Step();
   Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);
 }
 
@@ -217,23 +223,27 @@ PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
   return PageAt(doc, position);
 }
 
-void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t first,
-                              int32_t count) {
+void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t first, int32_t count,
+                              const ProgressMonitor* monitor, void* monitorData, CancelProc cancel,
+                              void* cancelData) {
   Pages pages = PagesOf(doc);
   if (after < -1 || after >= std::ssize(pages)) {
     Raise(kErrorNoSuchPage, "There is no page to insert after.");
   }
-  Pages copies = CopyPages(doc, source, first, count);
+  ProgressSteps steps(monitor, monitorData, cancel, cancelData, count);
+  Pages copies = CopyPages(doc, source, first, count, steps);
   pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
   SetPages(doc, std::move(pages));
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
 }
 
 void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t first,
-                               int32_t count) {
+                               int32_t count, const ProgressMonitor* monitor, void* monitorData,
+                               CancelProc cancel, void* cancelData) {
   Pages pages = PagesOf(doc);
   RequireRange("pages to replace", number, number + count - 1, std::ssize(pages));
-  Pages copies = CopyPages(doc, source, first, count);
+  ProgressSteps steps(monitor, monitorData, cancel, cancelData, count);
+  Pages copies = CopyPages(doc, source, first, count, steps);
   Successors successors;
   for (int32_t i = 0; i < count; ++i) {
     successors[pages[number + i].getObjGen()] = copies[i];

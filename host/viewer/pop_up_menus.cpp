@@ -44,9 +44,9 @@ QVMenuItem FindChoice(QVMenu menu, const std::string& title) {
 }  // namespace
 
 void HostApplication_GetMousePosition(QVPageView view, int32_t* x, int32_t* y) {
-  Live(view);
-  Deref(x) = 0;
-  Deref(y) = 0;
+  const _t_QVPageView& live = Live(view);
+  Deref(x) = live.pointerX;
+  Deref(y) = live.pointerY;
 }
 
 void HostApplication_ShowPopUpMenu(QVPageView view, QVMenu menu, int32_t, int32_t, int32_t,

@@ -47,6 +47,10 @@ struct _t_QVPageView {
   int32_t zoomType = 0;
   bool wireframe = false;
   QSFixedPoint scrollPoint{};
+  // Where the pointer is over the view, in its device space. Without a display it stays at the
+  // top left corner of the page.
+  int32_t pointerX = 0;
+  int32_t pointerY = 0;
 };
 
 struct _t_QVDoc {

@@ -25,6 +25,30 @@ TEST_F(DocView, SettingsOfTheWindow) {
           {"pageNum = 3", Throws("RaiseError")}});
 }
 
+TEST_F(DocView, TheWholeViewComesBack) {
+  Open(PdfBuilder(3).Page(2, "/Rotate 90"));
+  Expect({{"var kept = view; pageNum = 2; zoom = 200; layout = 'TwoColumnLeft'; pane = 'T'; "
+           "view = kept; [pageNum, zoom, layout, pane].join()",
+           "0,100,SinglePage,D"},
+          {"pageNum = 1; view = {}; view = 5; pageNum", "1"},
+          {"view = null", Throws("InvalidSetError")},
+          {"viewState.toSource()",
+           "({pageViewLayoutMode:1, pageViewPageNum:1, pageViewZoomType:0, docViewMode:0, "
+           "pageViewZoom:1, pageViewX:0, pageViewY:0})"},
+          {"zoom = 150; var state = viewState; pageNum = 0; zoom = 100; viewState = state; "
+           "[pageNum, zoom].join()",
+           "1,150"},
+          {"var o = eval(viewState.toSource()); o.pageViewLayoutMode = 3.6; o.pageViewPageNum = 2; "
+           "viewState = o; [layout, pageNum].join()",
+           "TwoColumnRight,2"},
+          {"viewState = {pageViewLayoutMode: 'wide', docViewMode: 3}; [layout, pane].join()",
+           "TwoColumnRight,B"},
+          {"viewState = {pageViewPageNum: 0.5}", Throws("InvalidArgsError")},
+          {"viewState = null", Throws("InvalidSetError")},
+          {"viewState = {pageViewPageNum: 0}; [mouseX, mouseY].join()", "0,792"},
+          {"pageNum = 2; [mouseX, mouseY].join()", "0,0"}});
+}
+
 TEST_F(DocView, NamedDestinationsAndScrolling) {
   Open(PdfBuilder(3)
            .Names("/Dests << /Names [(second) [" + PdfBuilder::PageReference(1) +

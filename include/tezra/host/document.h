@@ -5,6 +5,7 @@
 #include "tezra/host/encodings.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/permissions.h"
+#include "tezra/host/progress.h"
 #include "tezra/host/table.h"
 #include "tezra/host/watermarks.h"
 

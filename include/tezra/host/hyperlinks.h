@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "tezra/host/progress.h"
 #include "tezra/host/table.h"
 #include "tezra/types.h"
 

@@ -4,7 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "tezra/errors.h"
 #include "tezra/types.h"
+
+// Raised by an operation that the user stopped through its cancel procedure.
+inline constexpr QSErrorCode kErrorCancelled = MakeErrorCode(ErrorSystem::kGeneral, 12);
 
 // Procedures of a progress bar; each takes the client data that came with the table.
 struct ProgressMonitor {

@@ -19,6 +19,18 @@ struct QVDestination {
   QSFixedRect rect{};
 };
 
+// What a window shows, to show it again: the page and where it was scrolled to, how pages are
+// laid out and zoomed, and what is shown beside them.
+struct QVViewDef {
+  size_t size = sizeof(QVViewDef);
+  int32_t page = 0;
+  QSFixedPoint scrollPoint{};
+  int32_t layoutMode = 0;
+  int32_t zoomType = 0;
+  QSFixed zoom = 0;
+  int32_t viewMode = 0;
+};
+
 // Answers whether to go on.
 using QVDocEnumProc = bool (*)(QVDoc window, void* clientData);
 

@@ -5,6 +5,7 @@
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
+#include "objects/doc/page_progress.h"
 #include "plugin/security/path_safety.h"
 #include "plugin/security/script_path.h"
 #include "tezra/host/application.h"
@@ -99,7 +100,9 @@ void InsertPages(DocCall& call) {
   }
   const SourceDocument source(PathOfArgument(call, copy.path));
   const PageRange range = SourceRange(copy, source);
-  HostDocument_InsertPages(doc, copy.page, source, range.first, range.size());
+  const Progress progress(IDS_PROGRESSMONITOR_INSERTPAGES);
+  HostDocument_InsertPages(doc, copy.page, source, range.first, range.size(), progress.monitor(),
+                           progress.monitorData(), progress.cancel(), progress.cancelData());
 }
 
 void ReplacePages(DocCall& call) {
@@ -111,7 +114,9 @@ void ReplacePages(DocCall& call) {
   // The replacement never runs past the document's last page.
   const int32_t room = HostDocument_GetPageCount(doc) - copy.page;
   if (range.size() > room) range.last = range.first + room - 1;
-  HostDocument_ReplacePages(doc, copy.page, source, range.first, range.size());
+  const Progress progress(IDS_PROGRESSMONITOR_REPLACEPAGES);
+  HostDocument_ReplacePages(doc, copy.page, source, range.first, range.size(), progress.monitor(),
+                            progress.monitorData(), progress.cancel(), progress.cancelData());
 }
 
 std::optional<TZObject> ExtractPages(DocCall& call) {
@@ -131,15 +136,20 @@ std::optional<TZObject> ExtractPages(DocCall& call) {
   if (range.size() < 1) throw ScriptError::Type("nEnd");
 
   const PDDoc extract = HostDocument_NewDocument();
+  const Progress progress(IDS_PROGRESSMONITOR_EXTRACTPAGES);
+  const auto copyPages = [&] {
+    HostDocument_InsertPages(extract, -1, doc, range.first, range.size(), progress.monitor(),
+                             progress.monitorData(), progress.cancel(), progress.cancelData());
+  };
   if (path) {
     const OnExit closing([&] { HostDocument_ReleaseDocument(extract); });
-    HostDocument_InsertPages(extract, -1, doc, range.first, range.size());
+    copyPages();
     HostDocument_Save(extract, PDSaveFlags::kNone, path.get(), path.fileSys());
     return std::nullopt;
   }
   // The window takes over the reference of the document's making.
   const QSErrorCode error = CatchHostError([&] {
-    HostDocument_InsertPages(extract, -1, doc, range.first, range.size());
+    copyPages();
     HostApplication_OpenDocWindow(extract, nullptr);
   });
   if (error != kNoError) {

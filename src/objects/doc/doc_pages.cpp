@@ -5,6 +5,7 @@
 #include "foundation/text.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "objects/doc/page_progress.h"
 #include "runtime/conversions.h"
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
@@ -122,8 +123,10 @@ void SetPageRotations(DocCall& call) {
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, call.AllPages());
   if (degrees % 90 != 0) throw ScriptError::Type("nRotate");
+  Progress progress(IDS_PROGRESSMONITOR_PAGEROTATIONS, range.size());
   for (int32_t number = range.first; number <= range.last; ++number) {
     HostDocument_PageSetRotate(Page(doc, number), degrees);
+    if (!progress.Advance()) break;
   }
 }
 
@@ -134,7 +137,9 @@ void DeletePages(DocCall& call) {
   const PageRange range = call.Range(start, end, {0, 0});
   if (range.size() >= HostDocument_GetPageCount(doc)) throw ScriptError::Type("nEnd");
   call.Document(PermissionOperation::kDelete, PermissionObject::kPage);
-  HostDocument_DeletePages(doc, range.first, range.last);
+  const Progress progress(IDS_PROGRESSMONITOR_DELETEPAGES);
+  HostDocument_DeletePages(doc, range.first, range.last, progress.monitor(),
+                           progress.monitorData());
 }
 
 // Four numbers, or nothing for an absent value; TypeError before anything has changed.
@@ -168,23 +173,23 @@ void SetPageBoxes(DocCall& call) {
   // The media box is never removed.
   if (box.kind == BoxKind::kMedia && !rect) return;
 
-  for (int32_t number = range.first; number <= range.last; ++number) {
+  const auto setBox = [&](int32_t number) {
     const Page page(doc, number);
     const std::optional<QSFixedRect> stored =
         rect ? std::optional(Shown(page, *rect, /*inverse=*/true)) : std::nullopt;
     if (box.kind == BoxKind::kMedia) {
       HostDocument_PageSetMediaBox(page, *stored);
-      continue;
+      return;
     }
     if (box.kind == BoxKind::kCrop && stored) {
       HostDocument_PageSetCropBox(page, *stored);
-      continue;
+      return;
     }
     const CosObj dictionary = page.Dictionary();
     const QSAtom key = HostKernel_AtomFromString(box.kind == BoxKind::kCrop ? "CropBox" : box.key);
     if (!stored) {
       if (HostObjects_DictKnown(dictionary, key)) HostObjects_DictRemove(dictionary, key);
-      continue;
+      return;
     }
     const CosDoc objects = HostObjects_GetDocument(dictionary);
     const CosObj array = HostObjects_NewArray(objects, false);
@@ -193,6 +198,11 @@ void SetPageBoxes(DocCall& call) {
                            HostObjects_NewFixed(objects, false, value));
     }
     HostObjects_DictPut(dictionary, key, array);
+  };
+  Progress progress(IDS_PROGRESSMONITOR_PAGEBOXES, range.size());
+  for (int32_t number = range.first; number <= range.last; ++number) {
+    setBox(number);
+    if (!progress.Advance()) break;
   }
 }
 
@@ -234,10 +244,14 @@ void Thumbnails(DocCall& call) {
   call.Parse(Optional("nStart", start), Optional("nEnd", end));
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, call.AllPages());
+  const Progress progress(add ? IDS_PROGRESSMONITOR_ADDTHUMBNAILS
+                              : IDS_PROGRESSMONITOR_REMOVETHUMBNAILS);
   if (add) {
-    HostDocument_CreateThumbnails(doc, range.first, range.last);
+    HostDocument_CreateThumbnails(doc, range.first, range.last, progress.monitor(),
+                                  progress.monitorData(), progress.cancel(), progress.cancelData());
   } else {
-    HostDocument_DeleteThumbnails(doc, range.first, range.last);
+    HostDocument_DeleteThumbnails(doc, range.first, range.last, progress.monitor(),
+                                  progress.monitorData());
   }
 }
 
@@ -251,7 +265,11 @@ int32_t Weblinks(DocCall& call) {
   call.Parse(Optional("nStart", start), Optional("nEnd", end));
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, call.AllPages());
-  return HostHyperlinks_UpdateLinks(add, doc, range.first, range.last);
+  const Progress progress(add ? IDS_PROGRESSMONITOR_ADDHYPERLINKS
+                              : IDS_PROGRESSMONITOR_REMOVEHYPERLINKS);
+  return HostHyperlinks_UpdateLinks(add, doc, range.first, range.last, progress.monitor(),
+                                    progress.monitorData(), progress.cancel(),
+                                    progress.cancelData());
 }
 
 constexpr Member kMembers[] = {

@@ -4,6 +4,7 @@
 
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "objects/doc/page_progress.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
@@ -153,7 +154,7 @@ void SetPageTransitions(DocCall& call) {
   }
   if (!std::isfinite(shown) || !std::isfinite(duration)) throw ScriptError::Type("aTrans");
 
-  for (int32_t number = range.first; number <= range.last; ++number) {
+  const auto setTransition = [&](int32_t number) {
     const Page page(doc, number);
     const CosObj dictionary = page.Dictionary();
     const CosDoc objects = HostObjects_GetDocument(dictionary);
@@ -168,7 +169,7 @@ void SetPageTransitions(DocCall& call) {
     // The default transition is stored as none.
     if (transition == &kTransitions[0] && duration == 1) {
       Remove(dictionary, "Trans");
-      continue;
+      return;
     }
     const CosObj entries = HostObjects_NewDict(objects, false);
     HostObjects_DictPut(entries, Atom("Type"), HostObjects_NewName(objects, false, Atom("Trans")));
@@ -191,6 +192,11 @@ void SetPageTransitions(DocCall& call) {
                           HostObjects_NewInteger(objects, false, transition->direction));
     }
     HostObjects_DictPut(dictionary, Atom("Trans"), entries);
+  };
+  Progress progress(IDS_PROGRESSMONITOR_PAGETRANSITIONS, range.size());
+  for (int32_t number = range.first; number <= range.last; ++number) {
+    setTransition(number);
+    if (!progress.Advance()) break;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "foundation/unix/platform.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/security/data_access.h"
 #include "plugin/security/document_trust.h"
@@ -41,8 +42,12 @@ void PDDocLoadScriptsHdl(PDDoc doc, bool load, void*) {
   if (load) LoadDocLevelScripts(doc, /*force=*/false);
 }
 
-// A saved copy keeps the sites whose data the document holds.
-void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) { QTZDocDidSave(doc, error); }
+// A saved copy keeps the sites whose data the document holds; then its did-save script runs.
+void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) {
+  if (SkipsSaveTriggers(doc)) return;
+  QTZDocDidSave(doc, error);
+  RunDocTriggerScript(doc, error, DocDidSave_K, {"Doc", "Did Save"});
+}
 
 void DocDidCloseHdl(PDDoc doc, void*) {
   DocFlagsMap().erase(doc);

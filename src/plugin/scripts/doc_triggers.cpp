@@ -39,7 +39,8 @@ void RunAction(PDDoc doc, PDAction action, const std::u16string& script, TZObjec
   RunScript(doc, script, event);
 }
 
-// Saves and prints that the host reports as failed run no script.
+}  // namespace
+
 void RunDocTriggerScript(PDDoc doc, QSErrorCode error, QSAtom key, EventKind kind) {
   if (error != kNoError) return;
   CatchHostError([&] {
@@ -56,21 +57,17 @@ void RunDocTriggerScript(PDDoc doc, QSErrorCode error, QSAtom key, EventKind kin
   });
 }
 
-// A window that is closing saves without its document's triggers.
 bool SkipsSaveTriggers(PDDoc doc) {
   const QVDoc window = HostApplication_DocFromPDDoc(doc);
   return window && HostShell_DocWindowQuery(window);
 }
 
+namespace {
+
 void DocWillSaveHdl(PDDoc doc, void*) {
   if (SkipsSaveTriggers(doc) || g_willSaveRunning) return;
   const ScopedValue running(g_willSaveRunning, true);
   RunDocTriggerScript(doc, kNoError, DocWillSave_K, {"Doc", "Will Save"});
-}
-
-void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) {
-  if (SkipsSaveTriggers(doc)) return;
-  RunDocTriggerScript(doc, error, DocDidSave_K, {"Doc", "Did Save"});
 }
 
 void DocWillPrintHdl(PDDoc doc, void*) {
@@ -127,7 +124,6 @@ bool DocCloseRequestProc(QVDoc window, bool* mayClose) {
 void QTZDocTriggersInit() {
   using enum Notification;
   RegisterNotification<kDocWillSave>(MakeCallback(DocWillSaveHdl));
-  RegisterNotification<kDocDidSave>(MakeCallback(DocDidSaveHdl));
   RegisterNotification<kDocWillPrint>(MakeCallback(DocWillPrintHdl));
   RegisterNotification<kDocDidPrint>(MakeCallback(DocDidPrintHdl));
   HostShell_SetDocCloseRequestProc(MakeCallback(DocCloseRequestProc));

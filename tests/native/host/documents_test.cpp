@@ -5,10 +5,12 @@
 #include "core/preferences.h"
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
+#include "pdf/document.h"
 #include "pdf/name_tree.h"
 #include "support/script_test.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
+#include "tezra/host/hyperlinks.h"
 #include "tezra/host/utility.h"
 #include "viewer/answers.h"
 
@@ -208,6 +210,55 @@ TEST_F(Documents, NewOneKeepsTheIdentifierOfItsFirstSave) {
   host::SaveDocument(doc, folder_ / "a.pdf");
   EXPECT_EQ(permanentId(doc).size(), 16u);
   EXPECT_EQ(permanentId(Open("a.pdf")), permanentId(doc));
+}
+
+// A monitor that remembers what it was told, and a user who stops after so many steps.
+struct Watcher {
+  int32_t duration = 0;
+  std::vector<int32_t> values;
+  size_t stopAfter = 1000;
+
+  static Watcher& Of(void* data) { return *static_cast<Watcher*>(data); }
+  static constexpr ProgressMonitor kMonitor{
+      .setDuration = [](int32_t duration, void* data) { Of(data).duration = duration; },
+      .setCurrentValue = [](int32_t value, void* data) { Of(data).values.push_back(value); }};
+  static bool Cancel(void* data) { return Of(data).values.size() > Of(data).stopAfter; }
+};
+
+TEST_F(Documents, LongWorkOnPagesReportsItsStepsAndStopsWhenTheUserSays) {
+  const PDDoc doc = Open(PdfBuilder(3).Text(0, "see https://a.test").Text(1, "and https://b.test"));
+  Watcher watcher;
+  const auto links = [&](bool add) {
+    return HostHyperlinks_UpdateLinks(add, doc, 0, 2, &Watcher::kMonitor, &watcher, Watcher::Cancel,
+                                      &watcher);
+  };
+  EXPECT_EQ(links(true), 2);
+  EXPECT_EQ(watcher.duration, 3);
+  EXPECT_THAT(watcher.values, testing::ElementsAre(0, 1, 2, 3));
+
+  // Links are kept for the pages done; copies and thumbnails are made whole or not at all.
+  watcher = {.stopAfter = 1};
+  EXPECT_EQ(links(false), 1);
+  watcher = {.stopAfter = 2};
+  EXPECT_EQ(CatchHostError([&] {
+              HostDocument_InsertPages(doc, 2, doc, 0, 3, &Watcher::kMonitor, &watcher,
+                                       Watcher::Cancel, &watcher);
+            }),
+            kErrorCancelled);
+  EXPECT_EQ(HostDocument_GetPageCount(doc), 3);
+  watcher = {.stopAfter = 2};
+  EXPECT_EQ(CatchHostError([&] {
+              HostDocument_CreateThumbnails(doc, 0, 2, &Watcher::kMonitor, &watcher,
+                                            Watcher::Cancel, &watcher);
+            }),
+            kErrorCancelled);
+  for (QPDFObjectHandle page : host::PagesOf(doc)) EXPECT_FALSE(page.hasKey("/Thumb"));
+
+  watcher = {};
+  HostDocument_ReplacePages(doc, 0, doc, 2, 1, nullptr, nullptr, nullptr, nullptr);
+  HostDocument_DeletePages(doc, 1, 2, &Watcher::kMonitor, &watcher);
+  EXPECT_EQ(HostDocument_GetPageCount(doc), 1);
+  EXPECT_THAT(watcher.values, testing::ElementsAre(0, 1));
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 // The host's windows: the order of their notifications, their actions and their closing.
 #include <gmock/gmock.h>
 
+#include "foundation/cabinet.h"
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
 #include "pdf/document.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
+#include "tezra/host/data.h"
 #include "tezra/host/document.h"
+#include "tezra/numbers.h"
 #include "viewer/answers.h"
 #include "viewer/window.h"
 
@@ -151,6 +154,59 @@ TEST_F(Windows, HistoryGoesBackAndForwardOverThePagesShown) {
   HostApplication_PageViewGoTo(view, 1);
   HostApplication_PageViewGoForward(view);
   EXPECT_EQ(page(), 1);
+}
+
+TEST_F(Windows, DevicePointsAreScaledAndTurnedBackToUserSpace) {
+  const QVDoc window = Open(PdfBuilder(2).Page(1, "/Rotate 90 /CropBox [10 20 410 620]"));
+  const QVPageView view = HostApplication_DocGetPageView(window);
+  const auto at = [&](int32_t x, int32_t y) {
+    const QSFixedPoint point = HostApplication_PageViewDevicePointToPage(view, x, y);
+    return std::pair(FixedToDouble(point.h), FixedToDouble(point.v));
+  };
+  EXPECT_EQ(at(0, 0), std::pair(0.0, 792.0));
+  HostApplication_PageViewZoomTo(view, 0, 2 * kFixedOne);
+  EXPECT_EQ(at(100, 100), std::pair(50.0, 742.0));
+
+  // Shown on its side, the crop box is 600 wide and 400 high; its top left is the box's lower left.
+  HostApplication_PageViewGoTo(view, 1);
+  EXPECT_EQ(at(0, 0), std::pair(10.0, 20.0));
+  EXPECT_EQ(at(1200, 800), std::pair(410.0, 620.0));
+  EXPECT_EQ(at(200, 0), std::pair(10.0, 120.0));
+}
+
+TEST_F(Windows, ViewsAreShownAgainWholeOrNotAtAll) {
+  const QVDoc window = Open(PdfBuilder(3));
+  const QVPageView view = HostApplication_DocGetPageView(window);
+  QVViewDef kept;
+  HostApplication_DocGetViewDef(window, &kept);
+  HostApplication_PageViewGoTo(view, 2);
+  HostApplication_PageViewZoomTo(view, 2, kFixedOne / 2);
+  HostApplication_DocSetViewMode(window, 3);
+
+  QVViewDef bad = kept;
+  bad.layoutMode = 7;
+  EXPECT_NE(CatchHostError([&] { HostApplication_DocSetViewDef(window, &bad); }), kNoError);
+  EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 2);
+  HostApplication_DocSetViewDef(window, &kept);
+  EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 0);
+  EXPECT_EQ(HostApplication_PageViewGetZoom(view), kFixedOne);
+  EXPECT_EQ(HostApplication_DocGetViewMode(window), 0);
+
+  const OwnedCabinet state(HostData_NewCabinet());
+  HostData_CabinetPutDouble(state.get(), "pageViewPageNum", 1);
+  HostData_CabinetPutDouble(state.get(), "pageViewZoom", 1.5);
+  HostData_CabinetPutInteger(state.get(), "pageViewZoomType", 3);
+  HostData_CabinetPutText(state.get(), "somethingElse", HostData_NewText());
+  HostApplication_DocSetViewState(window, state.get());
+  EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 1);
+  EXPECT_EQ(HostApplication_PageViewGetZoom(view), 3 * kFixedOne / 2);
+  EXPECT_EQ(HostApplication_PageViewGetZoomType(view), 3);
+  for (const double page : {1.5, 3.0}) {
+    HostData_CabinetPutDouble(state.get(), "pageViewPageNum", page);
+    EXPECT_NE(CatchHostError([&] { HostApplication_DocSetViewState(window, state.get()); }),
+              kNoError);
+  }
+  EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 1);
 }
 
 TEST_F(Windows, ClosingSavesChangesOnlyWhenTheUserSaysSo) {

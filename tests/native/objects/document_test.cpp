@@ -67,6 +67,18 @@ TEST_F(WindowlessDocument, WithoutAFileHasNoAddressAndClosesThoughTheSaveFails) 
   EXPECT_FALSE(host::IsOpen(doc));
 }
 
+TEST_F(WindowlessDocument, HasNoViewAndNoMouse) {
+  const PDDoc doc = Open();
+  HandToScripts(doc);
+  EXPECT_EQ(Eval(doc, u"[typeof mouseX, typeof mouseY].join()"), "undefined,undefined");
+  for (const auto& [script, error] : {std::pair(u"view", "InvalidGetError"),
+                                      {u"view = {}", "GeneralError"},
+                                      {u"viewState", "InvalidGetError"},
+                                      {u"viewState = {}", "GeneralError"}}) {
+    EXPECT_EQ(Eval(doc, script), error);
+  }
+}
+
 TEST_F(WindowlessDocument, ALinksScriptCannotDiscloseIt) {
   EXPECT_EQ(Eval(Open(), u"disclosed = true", {"Link", "Mouse Up"}), "NotAllowedError");
 }
