@@ -84,6 +84,17 @@ TEST_F(Util, StreamsCarryStringsInNamedCharacterSets) {
   });
 }
 
+TEST_F(Util, IconStreamHoldsTheIconsPixels) {
+  Expect({
+      {"var icon = createIcon('1 0 0 rg 0 0 4 1 re f 0 0 1 rg 0 1 4 1 re f', 4, 2);"
+       "var s = util.iconStreamFromIcon(icon); [s.width, s.height, s.read(4), s.read(12).length]",
+       "4,2,ff0000ff,24"},
+      {"s.read(4) + '|' + s.read().length + '|' + s.read()", "ffff0000|24|"},
+      {"util.iconStreamFromIcon(createIcon('', 3000, 5))", "null"},
+      {"util.iconStreamFromIcon({})", Throws("TypeError", "oIcon")},
+  });
+}
+
 TEST_F(Util, CrackUrlSplitsTheUsualKinds) {
   Expect({
       {"JSON.stringify(util.crackURL('http://u:p@h:8080/a/b?x=1#f'))",

@@ -160,6 +160,7 @@ constexpr Member kUtilMembers[] = {
     Method<QTZUtilCrackURLCall>("crackURL"),
     Method<QTZUtilStringFromStreamCall>("stringFromStream"),
     Method<QTZUtilStreamFromStringCall>("streamFromString"),
+    Method<QTZUtilIconStreamFromIconCall>("iconStreamFromIcon"),
 };
 
 }  // namespace

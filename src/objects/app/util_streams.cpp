@@ -9,12 +9,16 @@
 #include <utility>
 #include <variant>
 
+#include "foundation/atoms.h"
 #include "foundation/host_error.h"
 #include "foundation/memory.h"
 #include "foundation/text.h"
+#include "hostdata/cos/dictionaries.h"
 #include "hostdata/streams/stream_objects.h"
+#include "objects/doc/icon/icon.h"
 #include "tezra/host/data.h"
 #include "tezra/host/encodings.h"
+#include "tezra/host/shell.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
 
@@ -171,4 +175,41 @@ void QTZUtilStreamFromStringCall(Call& call) {
   if (!bytes) throw ScriptError(TZErrorType::kInvalidArgs);
   const QSStm stream = HostUtility_OpenMemoryStream(bytes->data(), bytes->size());
   call.Return(QSStmToTZObject(call.context(), kTemporary, stream, true));
+}
+
+namespace {
+
+// A 16.16 length to whole pixels.
+int32_t Pixels(QSFixed length) { return (length + 0x8000) >> 16; }
+
+}  // namespace
+
+// The icon's form drawn at the size that its box shows, as a Stream object of its pixels with the
+// properties "width" and "height"; null when the viewer cannot draw it.
+void QTZUtilIconStreamFromIconCall(LiveCall& call) {
+  TZObject object = nullptr;
+  call.Parse(Required("oIcon", object));
+  call.Return(nullptr);
+  if (!object) return;
+  const CosObj form = IconObjectOf(object);
+  if (HostObjects_GetType(form) != CosType::kStream) throw ScriptError::Type("oIcon");
+
+  QSFixedRect box{};
+  PICosGetRect(form, BBox_K, box);
+  QSFixedMatrix matrix{};
+  PICosGetMatrix(form, Matrix_K, matrix);
+  QSFixedRect shown{};
+  HostUtility_TransformFixedRect(&shown, &matrix, &box);
+  const QVIcon icon = HostShell_IconFromFormXObject(form, Pixels(shown.right - shown.left),
+                                                    Pixels(shown.top - shown.bottom));
+  if (!icon) return;
+  const OnExit release([&] { IgnoreErrors([&] { HostShell_ReleaseIcon(icon); }); });
+  int32_t width = 0, height = 0;
+  HostShell_GetIconSize(icon, &width, &height);
+  const QSStm stream = HostShell_OpenIconDataStream(icon);
+  if (!stream) return;
+  const TZObject result = QSStmToTZObject(call.context(), kTemporary, stream, true);
+  DefineProperty(result, "width", width);
+  DefineProperty(result, "height", height);
+  call.Return(result);
 }
