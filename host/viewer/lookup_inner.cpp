@@ -22,6 +22,7 @@
 #include "tezra/host/lookup.h"
 #include "tezra/host/lookup_inner.h"
 #include "tezra/host/utility.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 
 namespace fs = std::filesystem;
@@ -193,6 +194,8 @@ void Deliver(void* data) {
   const std::unique_ptr<Search> search(static_cast<Search*>(data));
   // A document closed since the search began is not searched.
   if (search->doc && !IsOpen(search->doc)) search->doc = nullptr;
+  // The caller waits for the end, whatever else happens.
+  const OnExit end([&] { search->query.status(SearchStatus::kDone, search->clientData); });
   std::vector<Report> reports = Run(*search);
   for (size_t index = 0; index < reports.size(); ++index) {
     Report& report = reports[index];
@@ -203,7 +206,6 @@ void Deliver(void* data) {
                       report.error, search->clientData);
     if (path) HostUtility_ReleasePath(nullptr, path);
   }
-  search->query.status(SearchStatus::kDone, search->clientData);
 }
 
 bool IsPdfFile(const fs::directory_entry& entry) {

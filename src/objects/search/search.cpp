@@ -4,6 +4,7 @@
 
 #include "foundation/extension.h"
 #include "foundation/file.h"
+#include "foundation/host_error.h"
 #include "foundation/path_name.h"
 #include "objects/search/index.h"
 #include "plugin/security/path_safety.h"
@@ -260,13 +261,16 @@ void CollectHit(QSPathName path, QSFileSys fileSys, const HitDetail* detail, boo
                 void* data) {
   auto& collector = *static_cast<HitCollector*>(data);
   if (collector.done) return;
-  HitCollector::Hit& hit = collector.hits.emplace_back(
-      HitCollector::Hit{.path = CQSPathName(path, fileSys), .last = last, .error = error});
-  if (!detail) return;
-  hit.detail = *detail;
-  if (detail->count > 0 && detail->words) {
-    hit.words.assign(detail->words, detail->words + detail->count);
-  }
+  // Nothing may leave for the host, which would then never report the end.
+  IgnoreErrors([&] {
+    HitCollector::Hit& hit = collector.hits.emplace_back(
+        HitCollector::Hit{.path = CQSPathName(path, fileSys), .last = last, .error = error});
+    if (!detail) return;
+    hit.detail = *detail;
+    if (detail->count > 0 && detail->words) {
+      hit.words.assign(detail->words, detail->words + detail->count);
+    }
+  });
 }
 
 void CollectStatus(SearchStatus status, void* data) {
