@@ -18,6 +18,7 @@
 #include "tezra/host/indexer_inner.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/lookup.h"
+#include "tezra/host/lookup_inner.h"
 #include "tezra/host/media.h"
 #include "tezra/host/messaging.h"
 #include "tezra/host/network.h"
@@ -78,6 +79,7 @@ void OfferOwnTables() {
   Offer<HostKernelTable>("HostKernel", 0x60000);
   Offer<HostMediaTable>("HostMedia", 0x20000);
   Offer<HostLookupTable>("HostLookup", 0x10000);
+  Offer<HostLookupInnerTable>("HostLookupInner", 0x10000);
   Offer<HostMessagingTable>("HostMessaging", 0x10000);
   Offer<HostNetworkTable>("HostNetwork", 0x81700);
   Offer<HostObjectsTable>("HostObjects", 0x60000);

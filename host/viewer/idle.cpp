@@ -8,6 +8,7 @@
 
 #include "core/report.h"
 #include "tezra/host/application.h"
+#include "tezra/host/shell.h"
 #include "tezra/owned.h"
 
 namespace host {
@@ -91,5 +92,11 @@ void HostApplication_RegisterDeferredProc(IdleProc procedure, void* clientData) 
   Require(procedure != nullptr);
   s_deferred.push_back({procedure, clientData});
 }
+
+}  // namespace host
+
+namespace host {
+
+void HostShell_PumpEvents() { RunDueIdleProcs(); }
 
 }  // namespace host

@@ -65,7 +65,10 @@ struct _t_QVToolBar {
 };
 
 struct _t_QVIcon {
-  std::string name;
+  std::string name;  // Empty for an icon drawn from a form XObject.
+  int32_t width = 0;
+  int32_t height = 0;
+  std::string pixels;  // Of a drawn icon: rows from the top, each pixel its A, R, G and B bytes.
 };
 
 namespace host {

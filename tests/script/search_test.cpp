@@ -1,6 +1,8 @@
 // The objects `search` and `catalog`, index objects, their builds, and `app.thermometer`.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "support/files.h"
 #include "support/script_test.h"
 
@@ -83,6 +85,69 @@ TEST_F(Search, QueriesAreRecordedWhereTheyMaySearch) {
                 "Search the active document for \"four\" (recorded, not carried out)\n");
   ExpectInFile("",
                {{"search.query('x', 'ActiveDoc')", Throws("GeneralError", "No active document")}});
+  ExpectInDocument(
+      {{"search.query('x', 'Folder', '" + Path("") + "')", Throws("NotAllowedError")},
+       {"search.query('x', 'Index', '" + Path("a.idx") + "')", Throws("NotAllowedError")}});
+}
+
+// The dump is UTF-16 in this machine's byte order; the words here are ASCII.
+std::string ReadDump(const std::string& path) {
+  std::string text;
+  const std::string bytes = ReadFile(path);
+  for (size_t index = 0; index + 1 < bytes.size(); index += 2) {
+    EXPECT_EQ(bytes[index + 1], 0);
+    text += bytes[index];
+  }
+  return text;
+}
+
+TEST_F(Search, DumpHitsWritesEveryHitOfARealSearch) {
+  std::filesystem::create_directory(Path("docs"));
+  PdfBuilder(2).Text(0, "red fox\nblue fox").Text(1, "Fox, at last.").Write(Path("docs/a.pdf"));
+  PdfBuilder(1).Text(0, "a blue sky").Write(Path("docs/b.pdf"));
+  WriteFile(Path("docs/c.pdf"), "not a PDF");
+  WriteFile(Path("docs/x.idx"), "");
+  WriteFile(Path("kept.txt"), "kept");
+  const std::string docs = Path("docs");
+  Expect({
+      {"search.dumpHits('" + Path("fox.txt") + "', 'fox', 'Folder', '" + docs + "')", "3"},
+      {"search.matchCase = true; search.dumpHits('" + Path("index.txt") + "', 'fox', 'Index', '" +
+           Path("docs/x.idx") + "')",
+       "2"},
+      {"search.wordMatching = 'MatchPhrase'; search.dumpHits('" + Path("phrase.txt") +
+           "', 'blue fox', 'Folder', '" + docs + "')",
+       "2"},
+      {"search.wordMatching = 'MatchAllWords'; search.dumpHits('" + Path("none.txt") +
+           "', 'blue wolf', 'Folder', '" + docs + "')",
+       "0"},
+      {"search.dumpHits('" + Path("page.txt") + "', 'Page', 'ActiveDoc')", "5"},
+      {"search.dumpHits('" + Path("kept.txt") + "', 'wolf', 'ActiveDoc')", "0"},
+      {"search.dumpHits('" + Path("fox.txt") + "', 'x', 'Folder', '" + Path("none") + "')",
+       Throws("GeneralError", "Folder does not exist")},
+      {"search.dumpHits('" + Path("fox.txt") + "', 'x', 'Index')",
+       Throws("MissingArgError", "cDIPath")},
+      {"search.dumpHits('" + Path("fox.txt") + "', 'x', 'index')", Throws("TypeError", "cWhere")},
+      {"search.dumpHits('" + Path("nameless") + "', 'x')", Throws("NotAllowedError")},
+      {"search.dumpHits('/etc/hits.txt', 'x')", Throws("NotAllowedError")},
+  });
+  const std::string fox = ReadDump(Path("fox.txt"));
+  EXPECT_THAT(fox, testing::MatchesRegex(
+                       "a.pdf, last:false, error:false, pg# 0, numHits# 2, offsetKind:Word-v2, "
+                       "Hits: \\{fox.1,3,[0-9]+,[0-9]+\\}, \\{fox.3,3,[0-9]+,[0-9]+\\}, \n"
+                       "a.pdf, last:false, error:false, pg# 1, numHits# 1, offsetKind:Word-v2, "
+                       "Hits: \\{fox.0,3,[0-9]+,[0-9]+\\}, \n"
+                       "c.pdf, last:true, error:true\n"));
+  EXPECT_THAT(ReadDump(Path("index.txt")), testing::MatchesRegex("a.pdf.*pg# 0, numHits# 2.*\n"
+                                                                 "c.pdf, last:true.*\n"));
+  EXPECT_THAT(ReadDump(Path("phrase.txt")), HasSubstr("Hits: {blue.2,4,"));
+  // An unreadable file is reported, but counts no words.
+  EXPECT_EQ(ReadDump(Path("none.txt")), "c.pdf, last:true, error:true\n");
+  EXPECT_EQ(ReadFile(Path("kept.txt")), "kept");
+  EXPECT_THAT(ReadDump(Path("page.txt")),
+              HasSubstr("document.pdf, last:false, error:false, pg# 3"));
+  ExpectInDocument({{"search.dumpHits('" + Path("doc.txt") + "', 'Page', 'ActiveDoc')",
+                     Throws("NotAllowedError")}});
+  EXPECT_FALSE(std::filesystem::exists(Path("doc.txt")));
 }
 
 TEST_F(Catalog, JobsCompleteFromIdleAndRunTheirScriptOnce) {

@@ -64,6 +64,37 @@ TEST_F(Util, ConvertsBytesAndOldStrings) {
   });
 }
 
+TEST_F(Util, StreamsCarryStringsInNamedCharacterSets) {
+  Expect({
+      {"util.stringFromStream(util.streamFromString('h\u00e9 \u20ac\\ud83d\\ude00'))",
+       "h\u00e9 \u20ac\U0001F600"},
+      {"['utf-8', 'utf-16', 'utf-16BE', 'utf-16LE', 'Shift-JIS']"
+       ".map(c => util.streamFromString('A\u65e5', c).read()).join()",
+       "41e697a5,004165e5,004165e5,4100e565,4193fa"},
+      {"util.stringFromStream(util.streamFromString('\u0416\u0436', 'cyrillic'), 'cyrillic')",
+       "\u0416\u0436"},
+      // Every unit read is swapped, also those after a zero unit.
+      {"var chunks = ['41000000', '4200']; var source = {read: () => chunks.shift() || ''};"
+       "escape(util.stringFromStream(source, 'utf-16LE'))",
+       "A%00B"},
+      {"util.stringFromStream(util.streamFromString('x'), 'UTF-8')", "null"},
+      {"util.streamFromString('x', 'UTF-8')", Throws("InvalidArgsError")},
+      {"util.streamFromString('x', 'Latin-1')", Throws("InvalidArgsError")},
+      {"var s = util.streamFromString('once'); [util.stringFromStream(s), s.read()]", "once,"},
+  });
+}
+
+TEST_F(Util, IconStreamHoldsTheIconsPixels) {
+  Expect({
+      {"var icon = createIcon('1 0 0 rg 0 0 4 1 re f 0 0 1 rg 0 1 4 1 re f', 4, 2);"
+       "var s = util.iconStreamFromIcon(icon); [s.width, s.height, s.read(4), s.read(12).length]",
+       "4,2,ff0000ff,24"},
+      {"s.read(4) + '|' + s.read().length + '|' + s.read()", "ffff0000|24|"},
+      {"util.iconStreamFromIcon(createIcon('', 3000, 5))", "null"},
+      {"util.iconStreamFromIcon({})", Throws("TypeError", "oIcon")},
+  });
+}
+
 TEST_F(Util, CrackUrlSplitsTheUsualKinds) {
   Expect({
       {"JSON.stringify(util.crackURL('http://u:p@h:8080/a/b?x=1#f'))",

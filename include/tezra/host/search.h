@@ -68,6 +68,43 @@ struct LookupQuery {
   uint32_t proximityRange = 900;
 };
 
+// What HostLookupInner reports of a document in which a search found words.
+struct HitWord {
+  QSAtom word = kNullAtom;  // As the query spelt it.
+  int32_t values[4] = {};   // Its number among the page's words, its length, and its box's left
+                            // and top in points.
+};
+
+enum class HitOffsetKind : int32_t { kCharacter = 0, kWordV2 = 1, kWordV3 = 2, kWordV4 = 3 };
+
+struct HitDetail {
+  int32_t page = 0;  // From 0.
+  int32_t count = 0;
+  HitOffsetKind offsetKind = HitOffsetKind::kWordV2;
+  const HitWord* words = nullptr;  // `count` of them.
+};
+
+// Called once for each page with hits, and once without a detail, with `error`, for a document
+// that could not be read. `last` marks the search's last report. What is passed lasts for the call.
+using SearchHitProc = void (*)(QSPathName path, QSFileSys fileSys, const HitDetail* detail,
+                               bool last, bool error, void* clientData);
+
+enum class SearchStatus : int32_t { kDone = 4 };
+// Called when the search has ended, after every hit.
+using SearchStatusProc = void (*)(SearchStatus status, void* clientData);
+
+// A search through HostLookupInner. It reports to the procedures from the viewer's idle time.
+struct FindQuery {
+  size_t size = sizeof(FindQuery);
+  uint32_t options = 0;  // SearchOption
+  uint32_t parts = kSearchText;
+  WordMatching matching = WordMatching::kBooleanQuery;
+  uint16_t maxDocs = 500;  // Documents with hits.
+  SearchHitProc hit = nullptr;
+  SearchStatusProc status = nullptr;
+  uint32_t proximityRange = 900;
+};
+
 // A job of the indexer. Its id is the same for every handle of the job.
 struct _t_CatalogJob {
   uint32_t reserved;

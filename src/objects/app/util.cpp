@@ -4,6 +4,7 @@
 #include "foundation/host_error.h"
 #include "foundation/url.h"
 #include "objects/app/util_format.h"
+#include "objects/app/util_streams.h"
 #include "runtime/arguments.h"
 #include "runtime/context.h"
 #include "runtime/members.h"
@@ -150,10 +151,16 @@ TZObject QTZUtilCrackURLCall(Call& call) {
 }
 
 constexpr Member kUtilMembers[] = {
-    Method<QTZUtilPrintfCall>("printf"),         Method<QTZUtilPrintxCall>("printx"),
-    Method<QTZUtilScandCall>("scand"),           Method<QTZUtilCharToByteCall>("charToByte"),
-    Method<QTZUtilByteToCharCall>("byteToChar"), Method<QTZUtilFixOldStringCall>("fixOldString"),
+    Method<QTZUtilPrintfCall>("printf"),
+    Method<QTZUtilPrintxCall>("printx"),
+    Method<QTZUtilScandCall>("scand"),
+    Method<QTZUtilCharToByteCall>("charToByte"),
+    Method<QTZUtilByteToCharCall>("byteToChar"),
+    Method<QTZUtilFixOldStringCall>("fixOldString"),
     Method<QTZUtilCrackURLCall>("crackURL"),
+    Method<QTZUtilStringFromStreamCall>("stringFromStream"),
+    Method<QTZUtilStreamFromStringCall>("streamFromString"),
+    Method<QTZUtilIconStreamFromIconCall>("iconStreamFromIcon"),
 };
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "tezra/host/indexer.h"
 #include "tezra/host/indexer_inner.h"
 #include "tezra/host/lookup.h"
+#include "tezra/host/lookup_inner.h"
 
 namespace {
 
@@ -121,6 +122,7 @@ void FetchSearchTables() {
   EnsureTable(gHostLookupHFT, "HostLookup", 0);
   EnsureTable(gHostIndexerHFT, "HostIndexer", 0);
   EnsureTable(gHostIndexerInnerHFT, "HostIndexerInner", 0);
+  EnsureTable(gHostLookupInnerHFT, "HostLookupInner", 0);
 }
 
 bool HasIndexer() { return gHostIndexerHFT && gHostIndexerInnerHFT; }

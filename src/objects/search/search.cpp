@@ -3,14 +3,19 @@
 #include "objects/search/search.h"
 
 #include "foundation/extension.h"
+#include "foundation/file.h"
+#include "foundation/host_error.h"
 #include "foundation/path_name.h"
 #include "objects/search/index.h"
+#include "plugin/security/path_safety.h"
 #include "runtime/members.h"
 #include "runtime/script.h"
 #include "tezra/host/application.h"
 #include "tezra/host/capability.h"
 #include "tezra/host/document.h"
 #include "tezra/host/lookup.h"
+#include "tezra/host/lookup_inner.h"
+#include "tezra/host/shell.h"
 #include "tezra/host/utility.h"
 
 namespace {
@@ -193,8 +198,10 @@ void RemoveIndex(Call& call) {
   HostLookup_RemoveIndex(HostLookup_GetIndexList(), &reference);
 }
 
-// The folder or index file of a search, which must exist.
-CQSPathName PlaceToSearch(const std::optional<CQSText>& text, bool folder) {
+// The folder or index file of a search, which must exist. Which files the user has is the user's
+// business.
+CQSPathName PlaceToSearch(const Call& call, const std::optional<CQSText>& text, bool folder) {
+  call.RequirePrivilege(kBatchOrConsole);
   if (!text || text->isEmpty()) throw ScriptError::MissingArg("cDIPath");
   const QVDoc window = HostApplication_DocFromPDDoc(CallingDocument());
   if (window && HostApplication_IsDocExternal(window)) throw ScriptError::NotAllowed();
@@ -227,7 +234,7 @@ int32_t Query(Call& call) {
     query.scope = SearchScope::kActiveDoc;
   } else if (*where == "Folder" || *where == "Index") {
     const bool folder = *where == "Folder";
-    path = PlaceToSearch(place, folder);
+    path = PlaceToSearch(call, place, folder);
     query.scope = folder ? SearchScope::kFolder : SearchScope::kIndexFile;
     query.path = path.get();
     query.fileSys = path.fileSys();
@@ -236,6 +243,119 @@ int32_t Query(Call& call) {
   }
   return HostLookup_Query(&query) == 1 ? 1 : 0;
 }
+
+// What a search through HostLookupInner has reported so far.
+struct HitCollector {
+  struct Hit {
+    CQSPathName path;
+    std::optional<HitDetail> detail;
+    std::vector<HitWord> words;
+    bool last;
+    bool error;
+  };
+  bool done = false;
+  std::vector<Hit> hits;
+};
+
+void CollectHit(QSPathName path, QSFileSys fileSys, const HitDetail* detail, bool last, bool error,
+                void* data) {
+  auto& collector = *static_cast<HitCollector*>(data);
+  if (collector.done) return;
+  // Nothing may leave for the host, which would then never report the end.
+  IgnoreErrors([&] {
+    HitCollector::Hit& hit = collector.hits.emplace_back(
+        HitCollector::Hit{.path = CQSPathName(path, fileSys), .last = last, .error = error});
+    if (!detail) return;
+    hit.detail = *detail;
+    if (detail->count > 0 && detail->words) {
+      hit.words.assign(detail->words, detail->words + detail->count);
+    }
+  });
+}
+
+void CollectStatus(SearchStatus status, void* data) {
+  if (status == SearchStatus::kDone) static_cast<HitCollector*>(data)->done = true;
+}
+
+constexpr const char16_t* kOffsetKindNames[] = {u"Character", u"Word-v2", u"Word-v3", u"Word-v4",
+                                                u"Word-latest"};
+
+std::u16string Decimal(int32_t number) { return FromUtf8(std::to_string(number)); }
+
+// One line of the dump; the hit's words count towards the total.
+std::u16string HitLine(const HitCollector::Hit& hit, int32_t& total) {
+  std::u16string line = hit.path ? hit.path.getNewQSText(CQSPathName::kFileName).Units() : u"NULL";
+  line += hit.last ? u", last:true" : u", last:false";
+  line += hit.error ? u", error:true" : u", error:false";
+  if (const std::optional<HitDetail>& detail = hit.detail) {
+    const auto kind = static_cast<size_t>(detail->offsetKind);
+    line += u", pg# " + Decimal(detail->page) + u", numHits# " + Decimal(detail->count) +
+            u", offsetKind:" + (kind < std::size(kOffsetKindNames) ? kOffsetKindNames[kind] : u"");
+    if (detail->count > 0) {
+      total += detail->count;
+      line += u", Hits: ";
+      for (const HitWord& word : hit.words) {
+        line += u"{" + FromUtf8(HostKernel_AtomToString(word.word)) + u"." +
+                Decimal(word.values[0]) + u"," + Decimal(word.values[1]) + u"," +
+                Decimal(word.values[2]) + u"," + Decimal(word.values[3]) + u"}, ";
+      }
+    }
+  }
+  return line + u"\n";
+}
+
+// Searches now and writes a line for each hit into a file, in UTF-16 of this machine's byte order;
+// answers the number of words found.
+int32_t DumpHits(Call& call) {
+  const SearchData& data = Begin(call);
+  call.RequirePrivilege(kBatchOrConsole);
+  CQSText outputText;
+  std::string queryText;
+  std::optional<std::string> where;
+  std::optional<CQSText> place;
+  call.Parse(Required("cOutputDIPath", outputText), Required("cQuery", queryText),
+             Optional("cWhere", where), Optional("cDIPath", place));
+  const CQSPathName output(outputText.get(), true);
+  if (!output) throw ScriptError::MissingArg("cOutputDIPath");
+  if (!TZIsPathNameSafe(output.fileSys(), output.get(), nullptr)) throw ScriptError::NotAllowed();
+
+  const CQSText text = CQSText::FromUtf8(queryText);
+  HitCollector collector;
+  const FindQuery query{.options = data.options,
+                        .parts = data.parts,
+                        .matching = data.matching,
+                        .maxDocs = data.maxDocs,
+                        .hit = CollectHit,
+                        .status = CollectStatus,
+                        .proximityRange = data.proximityRange};
+  if (!where || *where == "ActiveIndexes") {
+    HostLookupInner_SearchActiveIndexes(text.get(), &query, &collector);
+  } else if (*where == "ActiveDoc") {
+    const QVDoc window = HostApplication_GetActiveDoc();
+    if (!window) throw ScriptError::General("No active document");
+    HostLookupInner_SearchDocument(window, text.get(), &query, &collector);
+  } else if (*where == "Folder" || *where == "Index") {
+    const bool folder = *where == "Folder";
+    const CQSPathName path = PlaceToSearch(call, place, folder);
+    const QSPathName paths[] = {path.get()};
+    const QSFileSys fileSystems[] = {path.fileSys()};
+    (folder ? HostLookupInner_SearchFolders : HostLookupInner_SearchIndexes)(
+        paths, fileSystems, 1, text.get(), &query, &collector);
+  } else {
+    throw ScriptError::Type("cWhere");
+  }
+  while (!collector.done) HostShell_PumpEvents();
+  if (collector.hits.empty()) return 0;
+
+  int32_t total = 0;
+  std::u16string dump;
+  for (const HitCollector::Hit& hit : collector.hits) dump += HitLine(hit, total);
+  ReplaceWholeFile(output, std::string_view(reinterpret_cast<const char*>(dump.data()),
+                                            dump.size() * sizeof(char16_t)));
+  return total;
+}
+
+constexpr Member kDumpHitsMembers[] = {Method<DumpHits>("dumpHits")};
 
 constexpr Member kSearchMembers[] = {
     Getter<GetAvailable>("available"),
@@ -284,5 +404,6 @@ void QTZSearchInit(TZContext context) {
   if (!gHostLookupHFT) return;
   const TZObject search = AddGlobalObject(context, "search", "Search", kSearchMembers);
   TZObjectSetPrivateData(search, kSearchKey, new SearchData);
+  if (gHostCapabilityHFT && gHostLookupInnerHFT) AddMembers(search, kDumpHitsMembers);
   TZObjectSetDestructProc(search, SearchDestructProc);
 }

@@ -6,6 +6,7 @@
 #include "foundation/time_record.h"
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
+#include "objects/app/fdf.h"
 #include "objects/app/full_screen.h"
 #include "objects/app/global.h"
 #include "objects/app/plugins.h"
@@ -51,6 +52,7 @@ void JSAppDidInit() {
   QTZPlugInInit();
   QTZProgressMonitorInit();
   QTZFullScreenInit();
+  CQTZFDF::Register();
   QTZDocInit();
   QTZDocClassesInit();
   QTZWordFinderInit();
