@@ -50,6 +50,8 @@ constexpr Option kOptions[] = {
      [](Options& options, Value code) { options.steps.push_back(EvalStep(code)); }},
     {"-s", "--script", "FILE", "run a UTF-8 file as console input",
      [](Options& options, Value file) { options.steps.push_back(ScriptStep(file)); }},
+    {"-b", "--batch", "FILE", "run it through the batch command on each open document",
+     [](Options& options, Value file) { options.steps.push_back(BatchStep(file)); }},
     {"-o", "--output", "FILE", "at the end, save the front document there",
      [](Options& options, Value file) {
        if (!options.output.empty()) RaiseUsage("There can be only one output file");
@@ -63,6 +65,8 @@ constexpr Option kOptions[] = {
      [](Options& options, Value assignment) { options.preferences.push_back(assignment); }},
     {"", "--home", "DIR", "the user's folder (default: $XDG_CONFIG_HOME/tezra)",
      [](Options& options, Value folder) { options.home = PathArgument(folder); }},
+    {"", "--gui", "", "a window with menus and real dialogs",
+     [](Options& options, Value) { options.gui = true; }},
     {"-h", "--help", "", "show this text", [](Options& options, Value) { options.help = true; }},
     {"", "--version", "", "show the version",
      [](Options& options, Value) { options.version = true; }},

@@ -9,6 +9,7 @@
 #include "objects/app/global.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
+#include "plugin/scripts/batch_command.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
@@ -16,6 +17,8 @@
 #include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
+#include "ui/dialogs/doc_actions.h"
+#include "ui/prefs/js_prefs.h"
 
 namespace {
 
@@ -91,6 +94,9 @@ void JSInit() {
   QJSInit();
   RegisterJSNotifications();
   JSInstallJSAction();
+  JSInstallJSCommand();
+  initJSPrefs();
+  InstallDocActionsMenuItem();
 }
 
 void JSTerm() {
