@@ -140,3 +140,14 @@ std::string _t_CosDoc::Serialize() {
   writer.write();
   return bytes;
 }
+
+std::string _t_CosDoc::SerializePlain() {
+  std::string bytes;
+  Pl_String output("document", nullptr, bytes);
+  QPDFWriter writer(pdf_);
+  writer.setOutputPipeline(&output);
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.setPreserveEncryption(false);
+  writer.write();
+  return bytes;
+}

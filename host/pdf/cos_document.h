@@ -29,6 +29,10 @@ struct _t_CosDoc {
 
   // The document as a PDF file, encrypted as its input was.
   std::string Serialize();
+  // The same without encryption, for readers that the password has not been given to.
+  std::string SerializePlain();
+  // What the document was read from; empty for a new one.
+  const std::string& input() const { return input_; }
 
   // Whoever edits objects through pdf() calls this.
   void NoteChange() {

@@ -3,6 +3,10 @@
 // As with documents, the records behind the handles are never freed.
 #pragma once
 
+#include <optional>
+
+#include "tezra/numbers.h"
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -22,6 +26,11 @@ struct _t_QVPageView {
   int32_t page = 0;              // Use CurrentPage.
   PDPage enteredPage = nullptr;  // The page whose open action was the last to run.
   bool holdsPageActions = false;
+  std::optional<int32_t> layoutMode;  // Until set, the document's choice.
+  QSFixed zoom = kFixedOne;
+  int32_t zoomType = 0;
+  bool wireframe = false;
+  QSFixedPoint scrollPoint{};
 };
 
 struct _t_QVDoc {
@@ -32,6 +41,8 @@ struct _t_QVDoc {
   std::string title;  // Use TitleOf.
   _t_QVWindow frame;
   _t_QVPageView view;
+  bool statusShown = false;
+  std::optional<int32_t> viewMode;            // Until set, the document's choice.
   std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
 };
 

@@ -4,6 +4,7 @@
 #include "tezra/host/encodings.h"
 #include "tezra/host/permissions.h"
 #include "tezra/host/table.h"
+#include "tezra/host/watermarks.h"
 
 #define TEZRA_TABLE HostAuxiliary
 #define TEZRA_OPERATIONS "tezra/host/auxiliary.def"

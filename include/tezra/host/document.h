@@ -6,6 +6,7 @@
 #include "tezra/host/objects.h"
 #include "tezra/host/permissions.h"
 #include "tezra/host/table.h"
+#include "tezra/host/watermarks.h"
 
 #define TEZRA_TABLE HostDocument
 #define TEZRA_OPERATIONS "tezra/host/document.def"

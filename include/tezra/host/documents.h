@@ -27,3 +27,12 @@ enum class PDSaveFlags : uint32_t { kNone = 0, kCopy = 0x2 };
 enum class PDDocIdElement : int32_t { kPermanent = 0, kChanging = 1 };
 
 enum class PasswordPrompt : bool { kNever, kWhenNeeded };
+
+using PDWordFinder = struct _t_PDWordFinder*;
+using PDWord = struct _t_PDWord*;
+
+// What follows a word.
+enum PDWordAttribute : uint16_t {
+  kWordBlankFollows = 0x800,
+  kWordEndsLine = 0x8000,
+};

@@ -1,6 +1,7 @@
 // HostMessaging: mail; optional.
 #pragma once
 
+#include "tezra/host/data.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostMessaging

@@ -33,6 +33,11 @@ enum class OCGChange : uint8_t { kCreated, kProperties, kReplaced, kDestroyed };
   ROW(kDocDidClose, 77, (PDDoc doc, void* clientData)) \
   ROW(kDocDidDeletePages, 22, \
       (PDDoc doc, int32_t first, int32_t last, QSErrorCode error, void* clientData)) \
+  ROW(kDocDidInsertPages, 20, \
+      (PDDoc doc, int32_t first, int32_t last, QSErrorCode error, void* clientData)) \
+  ROW(kDocDidReplacePages, 23, \
+      (PDDoc doc, int32_t first, int32_t last, QSErrorCode error, void* clientData)) \
+  ROW(kDocDidMovePages, 25, (PDDoc doc, int32_t from, int32_t to, void* clientData)) \
   ROW(kPageContentsDidChange, 50, (PDPage page, void* clientData)) \
   ROW(kPageWillRemoveAnnot, 37, (PDPage page, int32_t index, void* clientData)) \
   ROW(kOCContextDidChange, 108, \

@@ -9,6 +9,16 @@ struct QVDocOpenParams {
   bool visible = true;
 };
 
+// A place to show: a destination that the document names, or else a point of a page, given as
+// the upper left corner of `rect` in user space.
+struct QVDestination {
+  size_t size = sizeof(QVDestination);
+  const char* name = nullptr;
+  size_t nameSize = 0;
+  int32_t page = 0;
+  QSFixedRect rect{};
+};
+
 // Answers whether to go on.
 using QVDocEnumProc = bool (*)(QVDoc window, void* clientData);
 

@@ -1,6 +1,7 @@
 // HostXmp: XMP metadata; optional.
 #pragma once
 
+#include "tezra/host/documents.h"
 #include "tezra/host/table.h"
 
 #define TEZRA_TABLE HostXmp

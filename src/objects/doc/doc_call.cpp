@@ -19,3 +19,19 @@ QVDoc DocCall::Window() const {
   if (!window) throw Failure();
   return window;
 }
+
+void DocCall::RequirePage(int32_t page, const char* name) const {
+  if (page < 0 || page >= HostDocument_GetPageCount(Document())) throw ScriptError::Type(name);
+}
+
+PageRange DocCall::Range(std::optional<int32_t> start, std::optional<int32_t> end,
+                         PageRange byDefault) const {
+  PageRange range = byDefault;
+  if (start) range = {*start, end.value_or(*start)};
+  if (end) range.last = *end;
+  RequirePage(range.first, "nStart");
+  RequirePage(range.last, "nEnd");
+  return range;
+}
+
+PageRange DocCall::AllPages() const { return {0, HostDocument_GetPageCount(Document()) - 1}; }

@@ -4,6 +4,21 @@
 #include "runtime/members.h"
 
 extern const MemberList kDocFileMembers;
+extern const MemberList kDocInfoMembers;
+extern const MemberList kDocLinksMembers;
+extern const MemberList kDocMailMembers;
+extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocSavingMembers;
+extern const MemberList kDocScriptsMembers;
 extern const MemberList kDocStateMembers;
+extern const MemberList kDocTransitionsMembers;
+extern const MemberList kDocViewMembers;
+extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
+extern const MemberList kDocWordsMembers;
+
+// Keeps the words of pages from outliving their changes.
+void QTZWordFinderInit();
+// Ends the information objects of documents that close.
+void QTZInfoInit();

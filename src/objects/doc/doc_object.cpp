@@ -17,10 +17,10 @@ std::map<PDDoc, TZObject> s_objects;
 
 void AddDocMembers(TZObject object) {
   const MemberList topics[] = {
-      kDocFileMembers,
-      kDocSavingMembers,
-      kDocStateMembers,
-      kDocWindowMembers,
+      kDocFileMembers,   kDocInfoMembers,         kDocLinksMembers,  kDocMailMembers,
+      kDocPagesMembers,  kDocPageSequenceMembers, kDocSavingMembers, kDocScriptsMembers,
+      kDocStateMembers,  kDocTransitionsMembers,  kDocViewMembers,   kDocWatermarksMembers,
+      kDocWindowMembers, kDocWordsMembers,
   };
   for (const MemberList members : topics) AddMembers(object, members);
 }

@@ -7,10 +7,12 @@
 #include "foundation/unix/platform.h"
 #include "foundation/unix/windows.h"
 #include "objects/app/global.h"
+#include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
 #include "plugin/scripts/batch_command.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
@@ -46,6 +48,9 @@ void JSAppDidInit() {
   JSBlackListInit();
   TZRegisterGetStringFast("TezraString", TezraStringGetProc, nullptr);
   QTZDocInit();
+  QTZWordFinderInit();
+  QTZInfoInit();
+  QTZDocTriggersInit();
 }
 
 void QJSTerm() {

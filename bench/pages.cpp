@@ -1,0 +1,99 @@
+// Work on many pages against the programs that do the same: rotating and saving 5,000 pages
+// against `qpdf --rotate` (the aim is at most 1.5 times as long), reading every word of 400
+// pages against `pdftotext -bbox` (at most twice), and deleting half of 5,000 pages against
+// deleting half of 500 (at most fifteen times).
+#include <benchmark/benchmark.h>
+
+#include "support/files.h"
+#include "support/process.h"
+
+namespace {
+
+using Command = std::vector<std::string>;
+
+constexpr char kManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+constexpr int kRuns = 5;
+
+// Files made of copies of a real manual, kept for the whole run.
+class Files {
+ public:
+  static const Files& Get() {
+    static const Files files;
+    return files;
+  }
+  std::string Path(const std::string& name) const { return folder_.path() / name; }
+
+ private:
+  Files() {
+    Copies("5000.pdf", 139);  // 5,004 pages.
+    Copies("400.pdf", 11);    // 396 pages.
+    RunProgram({"qpdf", "--empty", "--pages", Path("5000.pdf"), "1-500", "--", Path("500.pdf")});
+  }
+  void Copies(const std::string& name, int times) const {
+    Command command{"qpdf", "--empty", "--pages"};
+    for (int i = 0; i < times; ++i) command.push_back(kManual);
+    command.insert(command.end(), {"--", Path(name)});
+    RunProgram(command);
+  }
+
+  TempFolder folder_;
+};
+
+void Time(benchmark::State& state, const Command& command) {
+  for (auto _ : state) {
+    const ProcessResult run = RunProgram(command);
+    if (run.status != 0 || !run.err.empty()) return state.SkipWithError(run.err.c_str());
+  }
+}
+
+Command Host(const std::string& file, const std::string& script, const std::string& output) {
+  const TempFolder home;
+  Command command{BuildDir() / "bin/tezra-host", "--home", home.path(), file, "-e", script};
+  if (!output.empty()) command.insert(command.end(), {"-o", output});
+  return command;
+}
+
+const std::string kEveryWord =
+    "for (var p = 0, n = 0; p < numPages; p++) for (var i = 0, c = getPageNumWords(p); i < c; "
+    "i++) n += getPageNthWord(p, i).length; void n";
+
+void QpdfRotate(benchmark::State& state) {
+  const Files& files = Files::Get();
+  Time(state, {"qpdf", "--rotate=+90", files.Path("5000.pdf"), files.Path("out.pdf")});
+}
+
+void Rotate(benchmark::State& state) {
+  const Files& files = Files::Get();
+  Time(state,
+       Host(files.Path("5000.pdf"), "setPageRotations({nRotate: 90})", files.Path("out.pdf")));
+}
+
+void PdftotextBbox(benchmark::State& state) {
+  const Files& files = Files::Get();
+  Time(state, {"pdftotext", "-bbox", files.Path("400.pdf"), files.Path("out.html")});
+}
+
+void EveryWord(benchmark::State& state) {
+  Time(state, Host(Files::Get().Path("400.pdf"), kEveryWord, ""));
+}
+
+void DeleteHalf(benchmark::State& state, const char* file, int pages) {
+  const Files& files = Files::Get();
+  const std::string script = "deletePages(0, " + std::to_string(pages / 2 - 1) + ")";
+  Time(state, Host(files.Path(file), script, files.Path("out.pdf")));
+}
+
+BENCHMARK(QpdfRotate)->Name("rotate/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(Rotate)->Name("rotate/5000 pages")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(PdftotextBbox)->Name("words/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(EveryWord)->Name("words/every word")->UseRealTime()->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeleteHalf, small, "500.pdf", 500)
+    ->Name("delete/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeleteHalf, large, "5000.pdf", 5004)
+    ->Name("delete/ten times the pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+
+}  // namespace

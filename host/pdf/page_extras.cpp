@@ -1,0 +1,171 @@
+// What a viewer adds to pages on request: links over the web addresses in their text, and
+// thumbnail images.
+#include <poppler/cpp/poppler-page-renderer.h>
+#include <algorithm>
+#include <cstring>
+
+#include "core/error.h"
+#include "pdf/reading.h"
+#include "pdf/walk.h"
+#include "pdf/words.h"
+#include "tezra/host/document.h"
+#include "tezra/host/hyperlinks.h"
+#include "tezra/numbers.h"
+#include "tezra/unicode.h"
+
+namespace host {
+namespace {
+
+// The longer side of a thumbnail, in pixels.
+constexpr int kThumbnailSize = 106;
+
+constexpr std::string_view kWebPrefixes[] = {"http://", "https://", "ftp://", "www."};
+
+// A web address without the punctuation around it, or nothing.
+std::string WebAddressOf(const _t_PDWord& word) {
+  std::string text = ToUtf8(word.text);
+  const std::string lower = [&] {
+    std::string l = text;
+    for (char& c : l) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return l;
+  }();
+  for (const std::string_view prefix : kWebPrefixes) {
+    const size_t at = lower.find(prefix);
+    if (at == lower.npos) continue;
+    std::string address = text.substr(at);
+    while (!address.empty() &&
+           std::string_view(".,;:!?)]}>'\"").find(address.back()) != std::string_view::npos) {
+      address.pop_back();
+    }
+    if (address.size() <= prefix.size()) return {};
+    return prefix == "www." ? "http://" + address : address;
+  }
+  return {};
+}
+
+void RequireRange(PDDoc doc, int32_t first, int32_t last) {
+  const int32_t count = HostDocument_GetPageCount(doc);
+  if (first > last) Raise(kErrorBadParameter, "The range of pages is reversed.");
+  if (first < 0 || last >= count) Raise(kErrorNoSuchPage, "The document lacks pages of the range.");
+}
+
+bool IsWebLink(QPDFObjectHandle annotation) {
+  QPDFObjectHandle action = ValueAt(annotation, "/A");
+  return ValueAt(annotation, "/Subtype").isNameAndEquals("/Link") &&
+         ValueAt(action, "/S").isNameAndEquals("/URI");
+}
+
+QPDFObjectHandle Annotations(QPDFObjectHandle page) {
+  QPDFObjectHandle annotations = page.getKey("/Annots");
+  if (!annotations.isArray()) {
+    annotations = QPDFObjectHandle::newArray();
+    page.replaceKey("/Annots", annotations);
+  }
+  return annotations;
+}
+
+QPDFObjectHandle NewLink(QPDF& pdf, QPDFObjectHandle page, const _t_PDWord& word,
+                         const std::string& address) {
+  const QSFixedPoint corners[] = {word.quad.tl, word.quad.tr, word.quad.bl, word.quad.br};
+  double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
+  for (const QSFixedPoint& corner : corners) {
+    left = std::min(left, FixedToDouble(corner.h));
+    right = std::max(right, FixedToDouble(corner.h));
+    bottom = std::min(bottom, FixedToDouble(corner.v));
+    top = std::max(top, FixedToDouble(corner.v));
+  }
+  QPDFObjectHandle link =
+      QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>");
+  link.replaceKey(
+      "/Rect", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(left, bottom, right, top)));
+  QPDFObjectHandle action = QPDFObjectHandle::parse("<< /S /URI >>");
+  action.replaceKey("/URI", QPDFObjectHandle::newString(address));
+  link.replaceKey("/A", action);
+  link.replaceKey("/P", page);
+  return pdf.makeIndirectObject(link);
+}
+
+}  // namespace
+
+int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t last) {
+  RequireRange(doc, first, last);
+  QPDF& pdf = CosDocOf(doc).pdf();
+  int32_t count = 0;
+  for (int32_t number = first; number <= last; ++number) {
+    QPDFObjectHandle page = PagesOf(doc)[number];
+    if (!add) {
+      QPDFObjectHandle annotations = page.getKey("/Annots");
+      if (!annotations.isArray()) continue;
+      std::vector<QPDFObjectHandle> kept;
+      for (QPDFObjectHandle annotation : annotations.aitems()) {
+        if (IsWebLink(annotation)) {
+          ++count;
+        } else {
+          kept.push_back(annotation);
+        }
+      }
+      page.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
+      continue;
+    }
+    for (const _t_PDWord& word : ReadWords(doc, number)) {
+      const std::string address = WebAddressOf(word);
+      if (address.empty()) continue;
+      Annotations(page).appendItem(NewLink(pdf, page, word, address));
+      ++count;
+    }
+  }
+  if (count > 0) CosDocOf(doc).NoteChange();
+  return count;
+}
+
+void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last) {
+  RequireRange(doc, first, last);
+  QPDF& pdf = CosDocOf(doc).pdf();
+  // Drawn from the document as it was before the first thumbnail is added.
+  std::vector<std::pair<int32_t, poppler::image>> images;
+  for (int32_t number = first; number <= last; ++number) {
+    const std::unique_ptr<poppler::page> shown = ReadPage(doc, number);
+    const poppler::rectf box = shown->page_rect();
+    const double scale = kThumbnailSize / std::max({box.width(), box.height(), 1.0});
+    poppler::page_renderer renderer;
+    renderer.set_image_format(poppler::image::format_argb32);
+    poppler::image image = renderer.render_page(shown.get(), 72 * scale, 72 * scale);
+    if (!image.is_valid()) Raise(kErrorDamagedDocument, "The page cannot be drawn.");
+    images.emplace_back(number, std::move(image));
+  }
+  for (const auto& [number, image] : images) {
+    std::string pixels;
+    pixels.reserve(3 * image.width() * image.height());
+    for (int y = 0; y < image.height(); ++y) {
+      const auto* row =
+          reinterpret_cast<const uint8_t*>(image.const_data()) + y * image.bytes_per_row();
+      // Each pixel is one 32-bit word, ARGB from the high byte down, in the machine's order.
+      for (int x = 0; x < image.width(); ++x) {
+        uint32_t word;
+        std::memcpy(&word, row + 4 * x, 4);
+        pixels += static_cast<char>(word >> 16 & 0xFF);
+        pixels += static_cast<char>(word >> 8 & 0xFF);
+        pixels += static_cast<char>(word & 0xFF);
+      }
+    }
+    QPDFObjectHandle thumbnail = QPDFObjectHandle::newStream(&pdf, pixels);
+    QPDFObjectHandle dictionary = thumbnail.getDict();
+    dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width()));
+    dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height()));
+    dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    QPDFObjectHandle(PagesOf(doc)[number]).replaceKey("/Thumb", thumbnail);
+  }
+  CosDocOf(doc).NoteChange();
+}
+
+void HostDocument_DeleteThumbnails(PDDoc doc, int32_t first, int32_t last) {
+  RequireRange(doc, first, last);
+  for (int32_t number = first; number <= last; ++number) {
+    QPDFObjectHandle page = PagesOf(doc)[number];
+    if (page.hasKey("/Thumb")) page.removeKey("/Thumb");
+  }
+  CosDocOf(doc).NoteChange();
+}
+
+}  // namespace host

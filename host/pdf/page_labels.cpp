@@ -1,0 +1,116 @@
+// Page labels: ranges of pages that are numbered in a style of their own, with a prefix.
+#include <map>
+#include <qpdf/QPDFNumberTreeObjectHelper.hh>
+
+#include "core/atom.h"
+#include "core/encodings.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "pdf/document.h"
+#include "pdf/walk.h"
+#include "tezra/host/document.h"
+
+namespace host {
+namespace {
+
+using Ranges = std::map<long long, QPDFObjectHandle>;
+
+// Whatever can be read of the tree, which may be damaged.
+Ranges RangesOf(PDDoc doc) {
+  Ranges ranges;
+  QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
+  if (!tree.isDictionary()) return ranges;
+  try {
+    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, CosDocOf(doc).pdf())) {
+      if (label.isDictionary()) ranges.emplace(start, label);
+    }
+  } catch (const std::exception&) {
+  }
+  return ranges;
+}
+
+std::string Roman(long long number) {
+  static constexpr std::pair<int, const char*> kDigits[] = {
+      {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
+      {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
+  std::string text;
+  for (const auto& [value, digits] : kDigits) {
+    for (; number >= value; number -= value) text += digits;
+  }
+  return text;
+}
+
+// A, B, ... Z, AA, BB, ... as the standard counts.
+std::string Letters(long long number) {
+  const long long repeat = (number - 1) / 26 + 1;
+  return std::string(std::min(repeat, 1000LL), static_cast<char>('A' + (number - 1) % 26));
+}
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+std::string Numeral(const std::string& style, long long number) {
+  if (number < 1 && style != "/D") return {};
+  if (style == "/D") return std::to_string(number);
+  if (style == "/R") return Roman(number);
+  if (style == "/r") return Lower(Roman(number));
+  if (style == "/A") return Letters(number);
+  if (style == "/a") return Lower(Letters(number));
+  return {};
+}
+
+}  // namespace
+
+void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {
+  PageAt(doc, number);
+  const Ranges ranges = RangesOf(doc);
+  auto range = ranges.upper_bound(number);
+  if (range == ranges.begin()) return SetUnits(text, DecodePdfText(std::to_string(number + 1)));
+  --range;
+  QPDFObjectHandle label = range->second;
+  QPDFObjectHandle style = label.getKey("/S");
+  QPDFObjectHandle prefix = label.getKey("/P");
+  QPDFObjectHandle start = label.getKey("/St");
+  const long long first = start.isInteger() ? start.getIntValue() : 1;
+  std::u16string units = prefix.isString() ? DecodePdfText(prefix.getStringValue()) : u"";
+  if (style.isName()) {
+    units += DecodePdfText(Numeral(style.getName(), first + (number - range->first)));
+  }
+  SetUnits(text, std::move(units));
+}
+
+void HostDocument_SetPageLabel(PDDoc doc, int32_t number, QSAtom style, const char* prefix,
+                               size_t prefixSize, int32_t firstNumber) {
+  PageAt(doc, number);
+  if (firstNumber < 1) Raise(kErrorBadParameter, "Pages are labelled from 1 on.");
+  QPDFObjectHandle label = QPDFObjectHandle::newDictionary();
+  if (const std::string_view name = TextOf(style); !name.empty()) {
+    label.replaceKey("/S", QPDFObjectHandle::newName("/" + std::string(name)));
+  }
+  if (prefixSize > 0) {
+    label.replaceKey("/P", QPDFObjectHandle::newString(std::string(&Deref(prefix), prefixSize)));
+  }
+  if (firstNumber != 1) label.replaceKey("/St", QPDFObjectHandle::newInteger(firstNumber));
+
+  Ranges ranges = RangesOf(doc);
+  ranges[number] = label;
+  // Pages before the first range would otherwise lose their numbers.
+  if (!ranges.contains(0)) {
+    QPDFObjectHandle decimal = QPDFObjectHandle::newDictionary();
+    decimal.replaceKey("/S", QPDFObjectHandle::newName("/D"));
+    ranges[0] = decimal;
+  }
+  std::vector<QPDFObjectHandle> numbers;
+  for (const auto& [start, value] : ranges) {
+    numbers.push_back(QPDFObjectHandle::newInteger(start));
+    numbers.push_back(value);
+  }
+  QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+  tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
+  CatalogOf(doc).replaceKey("/PageLabels", tree);
+  CosDocOf(doc).NoteChange();
+}
+
+}  // namespace host

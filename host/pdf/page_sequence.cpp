@@ -1,0 +1,247 @@
+// Deletes, moves, makes and copies pages.
+//
+// Every change writes the page tree anew as one flat list, so that it costs the same whatever
+// the tree looked like, and the outline and destinations never lead to a page that has gone.
+#include <map>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <utility>
+
+#include "core/error.h"
+#include "pdf/destinations.h"
+#include "pdf/document.h"
+#include "pdf/name_tree.h"
+#include "pdf/page_geometry.h"
+#include "pdf/walk.h"
+#include "tezra/host/document.h"
+#include "tezra/numbers.h"
+#include "viewer/notifications.h"
+
+namespace host {
+namespace {
+
+using Pages = std::vector<QPDFObjectHandle>;
+// What takes the place of a page that leaves: another page, or the null object for none.
+using Successors = std::map<QPDFObjGen, QPDFObjectHandle>;
+
+void RequireRange(const char* what, int32_t first, int32_t last, int32_t count) {
+  if (first > last)
+    Raise(kErrorBadParameter, std::string("The range of ") + what + " is reversed.");
+  if (first < 0 || last >= count) {
+    Raise(kErrorNoSuchPage, std::string("The document has no page ") +
+                                std::to_string(first < 0 ? first : last) + " among " + what + ".");
+  }
+}
+
+void SetPages(PDDoc doc, Pages pages) {
+  QPDF& pdf = CosDocOf(doc).pdf();
+  // Attributes that pages inherit from the nodes that are about to go.
+  pdf.pushInheritedAttributesToPage();
+  QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+  for (QPDFObjectHandle& page : pages) page.replaceKey("/Parent", root);
+  root.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(pages)));
+  root.replaceKey("/Kids", QPDFObjectHandle::newArray(pages));
+  pdf.updateAllPagesCache();
+  CosDocOf(doc).NoteChange();
+}
+
+// A destination that leads to a page that left, sent to its successor; false when there is none.
+bool Redirect(QPDFObjectHandle array, const Successors& successors) {
+  if (!array.isArray() || array.getArrayNItems() == 0) return true;
+  QPDFObjectHandle target = array.getArrayItem(0);
+  if (!target.isIndirect()) return true;
+  const auto found = successors.find(target.getObjGen());
+  if (found == successors.end()) return true;
+  if (QPDFObjectHandle(found->second).isNull()) return false;
+  array.setArrayItem(0, found->second);
+  return true;
+}
+
+// The destination of a link, bookmark or open action; it is removed when it has no page left.
+void MendOwner(PDDoc doc, QPDFObjectHandle owner, const Successors& successors) {
+  if (!owner.isDictionary()) return;
+  if (owner.hasKey("/Dest") &&
+      !Redirect(ResolveDestination(doc, owner.getKey("/Dest")), successors)) {
+    owner.removeKey("/Dest");
+  }
+  QPDFObjectHandle action = owner.getKey("/A");
+  if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo") &&
+      !Redirect(ResolveDestination(doc, action.getKey("/D")), successors)) {
+    owner.removeKey("/A");
+  }
+}
+
+void MendOutline(PDDoc doc, const Successors& successors) {
+  Visited visited;
+  std::vector<QPDFObjectHandle> pending{ValueAt(CatalogOf(doc), "/Outlines").getKey("/First")};
+  while (!pending.empty()) {
+    QPDFObjectHandle item = pending.back();
+    pending.pop_back();
+    if (!item.isDictionary() || !visited.Enter(item)) continue;
+    MendOwner(doc, item, successors);
+    pending.push_back(item.getKey("/Next"));
+    pending.push_back(item.getKey("/First"));
+  }
+}
+
+void MendNamedDestinations(PDDoc doc, const Successors& successors) {
+  if (QPDFObjectHandle tree = NameTreeOf(doc, "/Dests"); !tree.isNull()) {
+    NameTreeEntries entries = EntriesOf(tree);
+    const size_t before = entries.size();
+    std::erase_if(entries, [&](const auto& entry) {
+      QPDFObjectHandle value = entry.second;
+      return !Redirect(value.isDictionary() ? value.getKey("/D") : value, successors);
+    });
+    if (entries.size() != before) SetEntries(tree, entries);
+  }
+  QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
+  if (!dictionary.isDictionary()) return;
+  for (const std::string& key : dictionary.getKeys()) {
+    QPDFObjectHandle value = dictionary.getKey(key);
+    if (!Redirect(value.isDictionary() ? value.getKey("/D") : value, successors)) {
+      dictionary.removeKey(key);
+    }
+  }
+}
+
+// Links on the pages that stay, the outline, named destinations and the open action.
+void MendDestinations(PDDoc doc, const Successors& successors) {
+  if (successors.empty()) return;
+  for (QPDFObjectHandle page : PagesOf(doc)) {
+    QPDFObjectHandle annotations = page.getKey("/Annots");
+    if (!annotations.isArray()) continue;
+    for (QPDFObjectHandle annotation : annotations.aitems()) {
+      MendOwner(doc, annotation, successors);
+    }
+  }
+  MendOutline(doc, successors);
+  MendNamedDestinations(doc, successors);
+  QPDFObjectHandle catalog = CatalogOf(doc);
+  QPDFObjectHandle open = catalog.getKey("/OpenAction");
+  if (open.isArray() && !Redirect(open, successors)) catalog.removeKey("/OpenAction");
+  if (open.isDictionary()) MendOwner(doc, catalog, successors);
+}
+
+// Stream data is read from a copied object's source when the copy is written, so it is read now.
+void OwnStreamData(QPDFObjectHandle copy) {
+  Visited visited;
+  std::vector<QPDFObjectHandle> pending{std::move(copy)};
+  while (!pending.empty()) {
+    QPDFObjectHandle object = pending.back();
+    pending.pop_back();
+    if (!visited.Enter(object)) continue;
+    if (object.isStream()) {
+      QPDFObjectHandle dictionary = object.getDict();
+      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
+                               dictionary.getKey("/DecodeParms"));
+      pending.push_back(dictionary);
+    } else if (object.isArray()) {
+      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
+    } else if (object.isDictionary()) {
+      for (const auto& [key, value] : object.ditems()) {
+        if (key != "/Parent") pending.push_back(value);
+      }
+    }
+  }
+}
+
+Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count) {
+  const Pages& from = PagesOf(source);
+  if (count < 1) Raise(kErrorBadParameter, "At least one page is to be copied.");
+  RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
+  QPDF& pdf = CosDocOf(doc).pdf();
+  QPDF& sourcePdf = CosDocOf(source).pdf();
+  if (&sourcePdf != &pdf) sourcePdf.pushInheritedAttributesToPage();
+  Pages copies;
+  for (int32_t i = first; i < first + count; ++i) {
+    if (&sourcePdf == &pdf) {
+      QPDFObjectHandle copy = QPDFPageObjectHelper(from[i]).shallowCopyPage().getObjectHandle();
+      copies.push_back(copy);
+      continue;
+    }
+    QPDFObjectHandle copy = pdf.copyForeignObject(from[i]);
+    OwnStreamData(copy);
+    copies.push_back(copy);
+  }
+  return copies;
+}
+
+}  // namespace
+
+void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last) {
+  Pages pages = PagesOf(doc);
+  RequireRange("pages to delete", first, last, std::ssize(pages));
+  if (last - first + 1 >= std::ssize(pages)) {
+    Raise(kErrorBadParameter, "A document keeps at least one page.");
+  }
+  Successors successors;
+  for (int32_t i = first; i <= last; ++i) {
+    successors[pages[i].getObjGen()] = QPDFObjectHandle::newNull();
+  }
+  pages.erase(pages.begin() + first, pages.begin() + (last + 1));
+  SetPages(doc, std::move(pages));
+  MendDestinations(doc, successors);
+  Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);
+}
+
+void HostDocument_MovePage(PDDoc doc, int32_t after, int32_t number) {
+  Pages pages = PagesOf(doc);
+  const int32_t count = std::ssize(pages);
+  RequireRange("pages to move", number, number, count);
+  if (after < -1 || after >= count) Raise(kErrorNoSuchPage, "There is no page to move it after.");
+  if (after == number) return;
+  QPDFObjectHandle page = pages[number];
+  pages.erase(pages.begin() + number);
+  const int32_t position = after < number ? after + 1 : after;
+  pages.insert(pages.begin() + position, page);
+  SetPages(doc, std::move(pages));
+  Broadcast<Notification::kDocDidMovePages>(doc, number, position);
+}
+
+PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
+  Pages pages = PagesOf(doc);
+  const int32_t position = std::clamp(after + 1, 0, static_cast<int32_t>(pages.size()));
+  QPDF& pdf = CosDocOf(doc).pdf();
+  QPDFObjectHandle page = QPDFObjectHandle::newDictionary();
+  page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+  const Box box{FixedToDouble(mediaBox.left), FixedToDouble(mediaBox.bottom),
+                FixedToDouble(mediaBox.right), FixedToDouble(mediaBox.top)};
+  page.replaceKey("/MediaBox", QPDFObjectHandle::newArray(
+                                   std::vector{QPDFObjectHandle::newReal(box.left, 4, true),
+                                               QPDFObjectHandle::newReal(box.bottom, 4, true),
+                                               QPDFObjectHandle::newReal(box.right, 4, true),
+                                               QPDFObjectHandle::newReal(box.top, 4, true)}));
+  pages.insert(pages.begin() + position, pdf.makeIndirectObject(page));
+  SetPages(doc, std::move(pages));
+  Broadcast<Notification::kDocDidInsertPages>(doc, position, position, kNoError);
+  return PageAt(doc, position);
+}
+
+void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t first,
+                              int32_t count) {
+  Pages pages = PagesOf(doc);
+  if (after < -1 || after >= std::ssize(pages)) {
+    Raise(kErrorNoSuchPage, "There is no page to insert after.");
+  }
+  Pages copies = CopyPages(doc, source, first, count);
+  pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
+  SetPages(doc, std::move(pages));
+  Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
+}
+
+void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t first,
+                               int32_t count) {
+  Pages pages = PagesOf(doc);
+  RequireRange("pages to replace", number, number + count - 1, std::ssize(pages));
+  Pages copies = CopyPages(doc, source, first, count);
+  Successors successors;
+  for (int32_t i = 0; i < count; ++i) {
+    successors[pages[number + i].getObjGen()] = copies[i];
+    pages[number + i] = copies[i];
+  }
+  SetPages(doc, std::move(pages));
+  MendDestinations(doc, successors);
+  Broadcast<Notification::kDocDidReplacePages>(doc, number, number + count - 1, kNoError);
+}
+
+}  // namespace host

@@ -1,0 +1,356 @@
+// Watermarks: a form of text or of another page, drawn over or under pages' content.
+//
+// The form is placed on the page as it is shown, so that it stands upright on turned pages too.
+// Its opacity is an ExtGState of its own; when it is to be seen only on screen or only in print,
+// it is drawn in an optional content group that says so.
+#include <cmath>
+#include <numbers>
+#include <qpdf/Buffer.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
+
+#include "core/atom.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "pdf/document.h"
+#include "pdf/fonts.h"
+#include "pdf/page_geometry.h"
+#include "tezra/host/auxiliary.h"
+#include "tezra/host/document.h"
+#include "tezra/numbers.h"
+#include "tezra/unicode.h"
+#include "viewer/notifications.h"
+
+namespace host {
+namespace {
+
+Matrix Then(const Matrix& m, const Matrix& n) {
+  return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,       m.c * n.a + m.d * n.c,
+          m.c * n.b + m.d * n.d, m.h * n.a + m.v * n.c + n.h, m.h * n.b + m.v * n.d + n.v};
+}
+
+Matrix Inverse(const Matrix& m) {
+  const double det = m.a * m.d - m.b * m.c;
+  const Matrix r{m.d / det, -m.b / det, -m.c / det, m.a / det, 0, 0};
+  return {r.a, r.b, r.c, r.d, -(m.h * r.a + m.v * r.c), -(m.h * r.b + m.v * r.d)};
+}
+
+std::string Number(double value) {
+  if (std::abs(value) < 1e-9) value = 0;
+  return QPDFObjectHandle::newReal(value, 4, true).unparse();
+}
+
+QPDFObjectHandle Real(double value) { return QPDFObjectHandle::newReal(value, 4, true); }
+
+// A form that stands by itself: its size and what draws it.
+struct Stamp {
+  QPDFObjectHandle form;
+  double width;
+  double height;
+};
+
+void RequirePlacement(const WatermarkParams& placement) {
+  Require(placement.size == sizeof placement, "The placement record has the wrong size.");
+  for (const float value : {placement.horizontalOffset, placement.verticalOffset, placement.scale,
+                            placement.rotation, placement.opacity}) {
+    Require(std::isfinite(value), "A watermark's numbers must be finite.");
+  }
+  Require(placement.scale > 0, "A watermark's scale must be above 0.");
+}
+
+// Thousandths of the size, for a line in WinAnsiEncoding.
+double WidthOf(const FontMetrics& font, std::string_view line) {
+  double width = 0;
+  for (const char code : line) width += font.widths[static_cast<uint8_t>(code)];
+  return width;
+}
+
+// The text's lines in WinAnsiEncoding; raises for a character that the font cannot show.
+std::vector<std::string> LinesOf(std::u16string_view text, const FontMetrics& font) {
+  std::vector<std::string> lines(1);
+  while (!text.empty()) {
+    const char32_t character = TakeCharacter(text);
+    if (character == u'\r' && !text.empty() && text.front() == u'\n') continue;
+    if (character == u'\r' || character == u'\n') {
+      lines.emplace_back();
+      continue;
+    }
+    const auto code = WinAnsiCode(character);
+    if (!code || font.widths[*code] == 0) {
+      std::u16string shown;
+      AppendCharacter(shown, character);
+      Raise(kErrorBadParameter,
+            "The font " + font.baseFont + " cannot show the character \"" + ToUtf8(shown) + "\".");
+    }
+    lines.back() += static_cast<char>(*code);
+  }
+  return lines;
+}
+
+std::string ColourOperator(const PDColorValueRec& colour) {
+  const auto part = [&](int i) { return Number(FixedToDouble(colour.value[i])) + " "; };
+  switch (colour.space) {
+    case PDColorSpace::kRGB:
+      return part(0) + part(1) + part(2) + "rg\n";
+    case PDColorSpace::kCMYK:
+      return part(0) + part(1) + part(2) + part(3) + "k\n";
+    default:
+      return part(0) + "g\n";
+  }
+}
+
+QPDFObjectHandle FontDictionary(QPDF& pdf, const FontMetrics& font) {
+  QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+  dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
+  dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
+  dictionary.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.baseFont));
+  dictionary.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
+  dictionary.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
+  dictionary.replaceKey("/LastChar", QPDFObjectHandle::newInteger(255));
+  std::vector<QPDFObjectHandle> widths;
+  for (int code = 32; code < 256; ++code) widths.push_back(Real(font.widths[code]));
+  dictionary.replaceKey("/Widths", QPDFObjectHandle::newArray(widths));
+  return pdf.makeIndirectObject(dictionary);
+}
+
+QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, QPDFObjectHandle resources,
+                         const std::string& content) {
+  QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
+  QPDFObjectHandle dictionary = form.getDict();
+  dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+  dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+  dictionary.replaceKey("/BBox", QPDFObjectHandle::newArray(
+                                     std::vector{Real(0), Real(0), Real(width), Real(height)}));
+  dictionary.replaceKey("/Resources", resources);
+  return form;
+}
+
+Stamp TextStamp(QPDF& pdf, const WatermarkTextParams& params) {
+  Require(params.size == sizeof params, "The text record has the wrong size.");
+  Require(std::isfinite(params.fontSize) && params.fontSize > 0, "The font size must be above 0.");
+  const std::string_view name = TextOf(params.font);
+  const FontMetrics& font = MetricsOf(name.empty() ? "Helvetica" : name);
+  const std::vector<std::string> lines = LinesOf(UnitsOf(params.text), font);
+  const double size = params.fontSize;
+  const double leading = (font.ascent - font.descent) / 1000 * size;
+  double width = 0;
+  for (const std::string& line : lines) width = std::max(width, WidthOf(font, line) * size / 1000);
+  const double height = leading * lines.size();
+
+  std::string content = "BT\n/F1 " + Number(size) + " Tf\n" + ColourOperator(params.color);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const double lineWidth = WidthOf(font, lines[i]) * size / 1000;
+    const double x = params.alignment == WatermarkAlignment::kCentre ? (width - lineWidth) / 2
+                     : params.alignment == WatermarkAlignment::kEnd  ? width - lineWidth
+                                                                     : 0;
+    const double y = height - font.ascent / 1000 * size - leading * i;
+    content += "1 0 0 1 " + Number(x) + " " + Number(y) + " Tm " +
+               QPDFObjectHandle::newString(lines[i]).unparse() + " Tj\n";
+  }
+  content += "ET\n";
+
+  QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
+  fonts.replaceKey("/F1", FontDictionary(pdf, font));
+  QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
+  resources.replaceKey("/Font", fonts);
+  return {NewForm(pdf, width, height, resources, content), width, height};
+}
+
+// Copies of a page's objects keep their own stream data, whatever becomes of the page's document.
+void OwnStreamData(QPDFObjectHandle root) {
+  std::set<QPDFObjGen> seen;
+  std::vector<QPDFObjectHandle> pending{std::move(root)};
+  while (!pending.empty()) {
+    QPDFObjectHandle object = pending.back();
+    pending.pop_back();
+    if (object.isIndirect() && !seen.insert(object.getObjGen()).second) continue;
+    if (object.isStream()) {
+      QPDFObjectHandle dictionary = object.getDict();
+      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
+                               dictionary.getKey("/DecodeParms"));
+      pending.push_back(dictionary);
+    } else if (object.isArray()) {
+      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
+    } else if (object.isDictionary()) {
+      for (const auto& [key, value] : object.ditems()) {
+        if (key != "/Parent") pending.push_back(value);
+      }
+    }
+  }
+}
+
+Stamp PageStamp(PDDoc doc, PDPage source) {
+  QPDF& pdf = CosDocOf(doc).pdf();
+  QPDFObjectHandle page = DictionaryOf(source);
+  QPDF& sourcePdf = CosDocOf(Deref(source).doc).pdf();
+  sourcePdf.pushInheritedAttributesToPage();
+  const Box crop = CropBoxOf(source);
+  std::string bytes;
+  for (QPDFObjectHandle stream : QPDFPageObjectHelper(page).getPageContents()) {
+    const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
+    bytes.append(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    bytes += '\n';
+  }
+  QPDFObjectHandle resources = page.getKey("/Resources");
+  if (!resources.isDictionary()) resources = QPDFObjectHandle::newDictionary();
+  const Matrix shown = DefaultMatrixOf(source);
+  const double width = RotationOf(source) % 180 == 0 ? crop.Width() : crop.Height();
+  const double height = RotationOf(source) % 180 == 0 ? crop.Height() : crop.Width();
+  // The page as it is shown, its crop box's corner at the origin.
+  std::string content = Number(shown.a) + " " + Number(shown.b) + " " + Number(shown.c) + " " +
+                        Number(shown.d) + " " + Number(shown.h) + " " + Number(shown.v) + " cm\n";
+  content += bytes;
+  QPDFObjectHandle form = NewForm(sourcePdf, width, height, resources.shallowCopy(), content);
+  if (&sourcePdf != &pdf) {
+    form = pdf.copyForeignObject(form);
+    OwnStreamData(form);
+  }
+  return {form, width, height};
+}
+
+// A name that the dictionary does not use yet.
+std::string FreeName(QPDFObjectHandle dictionary, const std::string& stem) {
+  for (int i = 0;; ++i) {
+    const std::string name = "/" + stem + std::to_string(i);
+    if (!dictionary.hasKey(name)) return name;
+  }
+}
+
+QPDFObjectHandle SubDictionary(QPDFObjectHandle dictionary, const std::string& key) {
+  QPDFObjectHandle value = dictionary.getKey(key);
+  if (value.isDictionary()) return value;
+  value = QPDFObjectHandle::newDictionary();
+  dictionary.replaceKey(key, value);
+  return value;
+}
+
+// A group that is shown or printed as the placement says, on by default where it is shown.
+QPDFObjectHandle VisibilityGroup(QPDF& pdf, const WatermarkParams& placement) {
+  QPDFObjectHandle usage = QPDFObjectHandle::parse(
+      std::string("<< /View << /ViewState /") + (placement.onScreen ? "ON" : "OFF") +
+      " >> /Print << /PrintState /" + (placement.onPrint ? "ON" : "OFF") + " >> >>");
+  QPDFObjectHandle group = pdf.makeIndirectObject(
+      QPDFObjectHandle::parse("<< /Type /OCG /Name (Watermark) /Intent [/View /Design] >>"));
+  group.replaceKey("/Usage", usage);
+
+  QPDFObjectHandle properties = SubDictionary(pdf.getRoot(), "/OCProperties");
+  QPDFObjectHandle groups = properties.getKey("/OCGs");
+  if (!groups.isArray()) {
+    groups = QPDFObjectHandle::newArray();
+    properties.replaceKey("/OCGs", groups);
+  }
+  groups.appendItem(group);
+  QPDFObjectHandle configuration = SubDictionary(properties, "/D");
+  const auto appendTo = [&](const std::string& key, QPDFObjectHandle item) {
+    QPDFObjectHandle array = configuration.getKey(key);
+    if (!array.isArray()) {
+      array = QPDFObjectHandle::newArray();
+      configuration.replaceKey(key, array);
+    }
+    array.appendItem(item);
+  };
+  if (!placement.onScreen) appendTo("/OFF", group);
+  for (const char* event : {"View", "Print"}) {
+    QPDFObjectHandle rule = QPDFObjectHandle::parse(std::string("<< /Event /") + event +
+                                                    " /Category [/" + event + "] >>");
+    rule.replaceKey("/OCGs", QPDFObjectHandle::newArray(std::vector{group}));
+    appendTo("/AS", rule);
+  }
+  return group;
+}
+
+// From the form's space to the page's user space.
+Matrix Placement(PDPage page, const Stamp& stamp, const WatermarkParams& placement) {
+  const Box crop = CropBoxOf(page);
+  const bool turned = RotationOf(page) % 180 != 0;
+  const double pageWidth = turned ? crop.Height() : crop.Width();
+  const double pageHeight = turned ? crop.Width() : crop.Height();
+  const double angle = placement.rotation * std::numbers::pi / 180;
+  const double cos = std::cos(angle), sin = std::sin(angle), scale = placement.scale;
+  const double width = scale * (stamp.width * std::abs(cos) + stamp.height * std::abs(sin));
+  const double height = scale * (stamp.width * std::abs(sin) + stamp.height * std::abs(cos));
+
+  const auto along = [](WatermarkAlignment alignment, double room) {
+    return alignment == WatermarkAlignment::kStart ? 0
+           : alignment == WatermarkAlignment::kEnd ? room
+                                                   : room / 2;
+  };
+  double x = along(placement.horizontalAlignment, pageWidth - width);
+  double y = pageHeight - height - along(placement.verticalAlignment, pageHeight - height);
+  x += placement.offsetsArePercentages ? placement.horizontalOffset / 100 * pageWidth
+                                       : placement.horizontalOffset;
+  y += placement.offsetsArePercentages ? placement.verticalOffset / 100 * pageHeight
+                                       : placement.verticalOffset;
+
+  const Matrix centred{1, 0, 0, 1, -stamp.width / 2, -stamp.height / 2};
+  const Matrix turnedAndScaled{scale * cos, scale * sin,   -scale * sin,
+                               scale * cos, x + width / 2, y + height / 2};
+  return Then(Then(centred, turnedAndScaled), Inverse(DefaultMatrixOf(page)));
+}
+
+void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
+  RequirePlacement(placement);
+  const int32_t count = HostDocument_GetPageCount(doc);
+  const int32_t first = placement.firstPage;
+  const int32_t last = placement.lastPage == kWatermarkToLastPage ? count - 1 : placement.lastPage;
+  if (first < 0 || first >= count || last < 0 || last >= count) {
+    Raise(kErrorNoSuchPage, "The document has no page " +
+                                std::to_string(first < 0 || first >= count ? first : last) + ".");
+  }
+  if (last < first) Raise(kErrorBadParameter, "The range of pages is reversed.");
+
+  QPDF& pdf = CosDocOf(doc).pdf();
+  pdf.pushInheritedAttributesToPage();
+  QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
+  state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));
+  state.replaceKey("/ca", Real(std::clamp(placement.opacity, 0.0F, 1.0F)));
+  state.replaceKey("/CA", Real(std::clamp(placement.opacity, 0.0F, 1.0F)));
+  state = pdf.makeIndirectObject(state);
+  const bool grouped = placement.onScreen != placement.onPrint || !placement.onScreen;
+  QPDFObjectHandle group = grouped ? VisibilityGroup(pdf, placement) : QPDFObjectHandle::newNull();
+
+  for (int32_t number = first; number <= last; ++number) {
+    const PDPage page = PageAt(doc, number);
+    QPDFObjectHandle dictionary = DictionaryOf(page);
+    QPDFObjectHandle resources = SubDictionary(dictionary, "/Resources");
+    QPDFObjectHandle forms = SubDictionary(resources, "/XObject");
+    QPDFObjectHandle states = SubDictionary(resources, "/ExtGState");
+    const std::string formName = FreeName(forms, "TzWm");
+    forms.replaceKey(formName, stamp.form);
+    const std::string stateName = FreeName(states, "TzGs");
+    states.replaceKey(stateName, state);
+
+    const Matrix m = Placement(page, stamp, placement);
+    std::string drawing = "q " + stateName + " gs " + Number(m.a) + " " + Number(m.b) + " " +
+                          Number(m.c) + " " + Number(m.d) + " " + Number(m.h) + " " + Number(m.v) +
+                          " cm " + formName + " Do Q\n";
+    if (grouped) {
+      QPDFObjectHandle properties = SubDictionary(resources, "/Properties");
+      const std::string groupName = FreeName(properties, "TzOc");
+      properties.replaceKey(groupName, group);
+      drawing = "/OC " + groupName + " BDC\n" + drawing + "EMC\n";
+    }
+
+    QPDFPageObjectHelper helper(dictionary);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), /*first=*/true);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), /*first=*/false);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, drawing), /*first=*/!placement.onTop);
+    CosDocOf(doc).NoteChange();
+    Broadcast<Notification::kPageContentsDidChange>(page);
+  }
+}
+
+}  // namespace
+
+void HostAuxiliary_AddWatermarkFromText(PDDoc doc, const WatermarkTextParams* text,
+                                        const WatermarkParams* placement) {
+  RequirePlacement(Deref(placement));
+  Place(doc, TextStamp(CosDocOf(doc).pdf(), Deref(text)), *placement);
+}
+
+void HostDocument_AddWatermarkFromPage(PDDoc doc, PDPage source, const WatermarkParams* placement) {
+  RequirePlacement(Deref(placement));
+  Place(doc, PageStamp(doc, source), *placement);
+}
+
+}  // namespace host

@@ -1,0 +1,300 @@
+// A document's descriptive information: the entries of its Info dictionary, as members of the
+// document and of its `info` object, two properties of its XMP metadata, and the whole packet.
+#include <strings.h>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "foundation/extension.h"
+#include "foundation/host_error.h"
+#include "foundation/memory.h"
+#include "foundation/notifications.h"
+#include "foundation/time_format.h"
+#include "objects/doc/doc_call.h"
+#include "objects/doc/doc_members.h"
+#include "runtime/conversions.h"
+#include "runtime/weak_cache.h"
+#include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
+#include "tezra/host/xmp.h"
+
+namespace {
+
+constexpr char kInfoClass[] = "Info";
+constexpr char kSignatureKey[] = "Info";
+constexpr char kContactEmail[] = "ContactEmail";
+constexpr char kAuthors[] = "Authors";
+
+// The XMP basic schema, as the XMP standard names it.
+constexpr char kXmpBasicNamespace[] = "http://ns.adobe.com/xap/1.0/";
+constexpr char kXmpBasicPrefix[] = "xmp:";
+// Our own schema for collaboration.
+constexpr char kCollaborationNamespace[] = "http://ns.tezra.org/collaboration/1.0/";
+constexpr char kCollaborationPrefix[] = "QC";
+
+// The table of the XMP operations is optional; without it these raise.
+constexpr QSErrorCode kNoXmp = 0x40000009;
+
+constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title",   "Author",
+                                         "Creator",      "Producer",     "Subject", "Keywords",
+                                         "ContactEmail", "Authors"};
+
+// The canonical name of a known entry, whatever its case; any other name as it is.
+std::string EntryName(std::string_view member) {
+  const std::string name(member);
+  for (const char* known : kKnownEntries) {
+    if (strcasecmp(known, name.c_str()) == 0) return known;
+  }
+  return name;
+}
+
+bool HasXmp() { return gHostXmpHFT != nullptr; }
+
+std::u16string ContactEmail(PDDoc doc) {
+  if (!HasXmp()) return {};
+  const CQSText text;
+  CatchHostError(
+      [&] { HostXmp_GetProperty(doc, kCollaborationNamespace, kContactEmail, text.get()); });
+  return text.Units();
+}
+
+struct InfoEntry {
+  std::string key;  // As PDFDocEncoding bytes.
+  CosObj value;
+};
+
+bool CollectInfoProc(CosObj key, CosObj value, void* data) {
+  const std::string_view name = HostKernel_AtomToString(HostObjects_GetNameValue(key));
+  static_cast<std::vector<InfoEntry>*>(data)->push_back({std::string(name), value});
+  return true;
+}
+
+std::vector<InfoEntry> InfoEntries(PDDoc doc) {
+  std::vector<InfoEntry> entries;
+  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+  if (HostObjects_GetType(info) == CosType::kDict) {
+    HostObjects_EnumElements(info, CollectInfoProc, &entries);
+  }
+  return entries;
+}
+
+// Changes when a key comes or goes, or the contact's address changes.
+size_t Signature(PDDoc doc) {
+  size_t signature = std::hash<std::u16string>()(ContactEmail(doc));
+  for (const InfoEntry& entry : InfoEntries(doc)) signature ^= std::hash<std::string>()(entry.key);
+  return signature;
+}
+
+// Texts of the Info dictionary are typed: "007" reads as 7, "true" as a boolean, a PDF date as a
+// Date. A missing entry reads as the empty string.
+TZVal EntryValue(TZContext context, PDDoc doc, const std::string& name) {
+  const auto entries = InfoEntries(doc);
+  const auto found = std::ranges::find(entries, name, &InfoEntry::key);
+  if (found == entries.end()) return NewValue(context, "");
+  const CQSText text(found->value);
+  const std::string bytes = text.PdfText();
+  if (IsMarked(bytes)) return NewValue(context, text.Units());
+  const TZVal value = QTZUtilStringToValue(context, bytes.c_str());
+  return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, "") : value;
+}
+
+TZVal Authors(TZContext context, PDDoc doc) {
+  if (!HasXmp()) return NewValue(context, nullptr);
+  const int32_t count = HostXmp_CountArrayItems(doc, kXmpBasicNamespace, kAuthors);
+  if (count <= 0) return NewValue(context, nullptr);
+  std::vector<std::u16string> authors;
+  for (int32_t i = 1; i <= count; ++i) {
+    const CQSText text;
+    HostXmp_GetArrayItem(doc, kXmpBasicNamespace, kAuthors, i, text.get());
+    authors.push_back(text.Units());
+  }
+  return NewValue(context, NewArray(context, authors));
+}
+
+// Serves the document's members and every property of its `info` object.
+TZVal GetEntry(LiveCall& call) {
+  const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
+  if (!doc) return NewValue(call.context(), "<DEAD INFO OBJECT>");
+  const std::string name = EntryName(call.name());
+  if (name == kContactEmail) return NewValue(call.context(), ContactEmail(doc));
+  if (name == kAuthors) return Authors(call.context(), doc);
+  return EntryValue(call.context(), doc, name);
+}
+
+// Numbers are written as integers where they are whole, else with six places.
+std::string NumberText(double value) {
+  char buffer[32];
+  if (value >= 0 && value <= 4294967295.0 && value == std::floor(value)) {
+    std::snprintf(buffer, sizeof buffer, "%u", static_cast<uint32_t>(value));
+    return buffer;
+  }
+  if (value >= INT32_MIN && value <= INT32_MAX && value == std::floor(value)) {
+    std::snprintf(buffer, sizeof buffer, "%d", static_cast<int32_t>(value));
+    return buffer;
+  }
+  const int size = std::snprintf(nullptr, 0, "%f", value);
+  std::string text(size, '\0');
+  std::snprintf(text.data(), size + 1, "%f", value);
+  return text;
+}
+
+void SetAuthors(PDDoc doc, TZVal value) {
+  const TZObject array =
+      TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
+  if (!array || !TZObjectIsArrayObject(array)) throw ScriptError::Type();
+  std::vector<std::u16string> authors;
+  for (uint32_t i = 0, count = TZObjectGetLen(array); i < count; ++i) {
+    const TZVal element = GetProperty<TZVal>(array, i);
+    if (TZValGetType(element) != TZValType::kString) throw ScriptError::Type();
+    // An empty name is left out, and the names after it are kept.
+    if (std::u16string name = ValueAs<std::u16string>(element); !name.empty()) {
+      authors.push_back(std::move(name));
+    }
+  }
+  if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
+
+  const int32_t stored = HostXmp_CountArrayItems(doc, kXmpBasicNamespace, kAuthors);
+  bool same = !authors.empty() && stored == std::ssize(authors);
+  for (int32_t i = 0; same && i < stored; ++i) {
+    const CQSText text;
+    HostXmp_GetArrayItem(doc, kXmpBasicNamespace, kAuthors, i + 1, text.get());
+    same = text.Units() == authors[i];
+  }
+  if (same) return;
+  HostXmp_SetArrayItem(doc, kXmpBasicNamespace, kXmpBasicPrefix, kAuthors, -1, CQSText().get());
+  for (const std::u16string& author : authors) {
+    HostXmp_SetArrayItem(doc, kXmpBasicNamespace, kXmpBasicPrefix, kAuthors, 0,
+                         CQSText(author).get());
+  }
+  if (!authors.empty()) {
+    const std::string first = CQSText(authors.front()).PdfText();
+    HostDocument_SetInfo(doc, "Author", first.data(), first.size());
+    return;
+  }
+  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+  const QSAtom key = HostKernel_AtomFromString("Author");
+  if (HostObjects_GetType(info) == CosType::kDict && HostObjects_DictKnown(info, key)) {
+    HostObjects_DictRemove(info, key);
+  }
+}
+
+void SetEntry(LiveCall& call, TZVal value) {
+  const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
+  if (!doc) return;
+  // Changing a document's information is changing the document.
+  if (HostDocument_RequestPermission(doc, PermissionObject::kDocument,
+                                     PermissionOperation::kModify) != PermissionStatus::kGranted) {
+    throw ScriptError::NotAllowed();
+  }
+  const std::string name = EntryName(call.name());
+  if (name == kContactEmail) {
+    if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
+    HostXmp_SetProperty(doc, kCollaborationNamespace, kCollaborationPrefix, kContactEmail,
+                        CQSText(ValueAs<std::u16string>(value)).get());
+    return;
+  }
+  if (name == kAuthors) return SetAuthors(doc, value);
+
+  std::string bytes;
+  switch (TZValGetType(value)) {
+    case TZValType::kBoolean:
+      bytes = ValueAs<bool>(value) ? "true" : "false";
+      break;
+    case TZValType::kNumber:
+      bytes = NumberText(TZValGetDouble(value));
+      break;
+    case TZValType::kObject: {
+      // Only a Date is written.
+      QSTimeRec time;
+      if (!TZValGetTime(value, &time)) return;
+      const HostBlock<char> text(miTimeRecToString(&time, TimeForm::kPdf));
+      bytes = text.get() ? text.get() : "";
+      break;
+    }
+    case TZValType::kString:
+      bytes = CQSText(ValueAs<std::u16string>(value)).PdfText();
+      break;
+    default: {
+      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+      const QSAtom key = HostKernel_AtomFromString(name.c_str());
+      if (HostObjects_GetType(info) == CosType::kDict && HostObjects_DictKnown(info, key)) {
+        HostObjects_DictRemove(info, key);
+      }
+      return;
+    }
+  }
+  HostDocument_SetInfo(doc, name.c_str(), bytes.data(), bytes.size());
+}
+
+// The Info objects of each document, so that all of them die with it; the last is the current.
+std::map<PDDoc, std::vector<WeakObject>>& InfoObjects() {
+  static auto& objects = *new std::map<PDDoc, std::vector<WeakObject>>;
+  return objects;
+}
+
+void DocDidCloseHdl(PDDoc doc, void*) {
+  const auto found = InfoObjects().find(doc);
+  if (found == InfoObjects().end()) return;
+  for (const WeakObject& object : found->second) {
+    object.MarkDead();
+    if (const TZObject info = object.lock()) TZObjectSetPrivateData(info, kPDDocKey, nullptr);
+  }
+  InfoObjects().erase(found);
+}
+
+constexpr auto kEntryGet = AccessorProc<GetEntry, Access::kRead>;
+constexpr auto kEntrySet = AccessorProc<SetEntry, Access::kWrite>;
+
+// One object while the keys stay the same, and a new one, with members for the new keys, after.
+TZObject GetInfo(DocCall& call) {
+  const PDDoc doc = call.Document();
+  const size_t signature = Signature(doc);
+  std::vector<WeakObject>& objects = InfoObjects()[doc];
+  std::erase_if(objects, [](const WeakObject& object) { return object.expired(); });
+  if (const TZObject current = objects.empty() ? nullptr : objects.back().lock();
+      current && static_cast<size_t>(GetPrivateNumber(current, kSignatureKey)) == signature) {
+    return current;
+  }
+  const TZObject info = TZObjectCreate(call.context(), kTemporary, kInfoClass, nullptr);
+  TZObjectSetParent(info, nullptr);
+  AddGenericProcs(info, kEntryGet, kEntrySet);
+  std::vector<std::string> names{kContactEmail, kAuthors};
+  for (const InfoEntry& entry : InfoEntries(doc)) names.push_back(entry.key);
+  std::vector<Member> members;
+  for (const std::string& name : names) members.push_back({name.c_str(), kEntryGet, kEntrySet});
+  AddMembers(info, members);
+  SetPrivateNumber(info, kSignatureKey, static_cast<intptr_t>(signature));
+  TZObjectSetPrivateData(info, kPDDocKey, doc);
+  objects.emplace_back(info);
+  return info;
+}
+
+CQSText Metadata(DocCall& call) {
+  if (!HasXmp()) throw ScriptError::NotSupportedHFT();
+  const CQSText text;
+  HostXmp_GetMetadata(call.Document(), text.get());
+  return text;
+}
+
+void SetMetadata(DocCall& call, std::u16string text) {
+  if (!HasXmp()) throw ScriptError::NotSupportedHFT();
+  HostXmp_SetMetadata(call.Document(PermissionOperation::kModify), CQSText(text).get());
+}
+
+constexpr Member kMembers[] = {
+    Getter<GetInfo>("info"),          Property<Metadata, SetMetadata>("metadata"),
+    {"title", kEntryGet, kEntrySet},  {"subject", kEntryGet, kEntrySet},
+    {"author", kEntryGet, kEntrySet}, {"keywords", kEntryGet, kEntrySet},
+    {"creator", kEntryGet},           {"producer", kEntryGet},
+    {"creationDate", kEntryGet},      {"modDate", kEntryGet},
+};
+
+}  // namespace
+
+constinit const MemberList kDocInfoMembers = kMembers;
+
+void QTZInfoInit() {
+  RegisterNotification<Notification::kDocDidClose>(MakeCallback(DocDidCloseHdl));
+}

@@ -1,0 +1,219 @@
+// The words of pages, and the permission question as scripts may ask it.
+#include <algorithm>
+#include <charconv>
+
+#include "foundation/notifications.h"
+#include "objects/doc/doc_call.h"
+#include "objects/doc/doc_members.h"
+#include "objects/doc/doc_object.h"
+#include "tezra/host/application.h"
+#include "tezra/host/document.h"
+#include "tezra/numbers.h"
+
+namespace {
+
+constexpr char kWordFinderKey[] = "WordFinder";
+
+// A document object's finder with the words of the page it was last asked for.
+struct WordFinderCache {
+  int32_t page = -1;  // Until a page's words have been read.
+  int32_t wordCount = 0;
+  PDWordFinder finder = nullptr;
+  bool stale = false;
+};
+
+WordFinderCache* CacheOf(PDDoc doc) {
+  const auto& objects = DocObjectMap();
+  const auto found = objects.find(doc);
+  return found == objects.end() ? nullptr
+                                : GetPrivate<WordFinderCache*>(found->second, kWordFinderKey);
+}
+
+void MarkStale(PDDoc doc) {
+  if (WordFinderCache* cache = CacheOf(doc)) cache->stale = true;
+}
+
+void ReleaseCache(WordFinderCache* cache) {
+  if (!cache) return;
+  if (cache->finder) HostDocument_WordFinderDestroy(cache->finder);
+  delete cache;
+}
+
+// Any change of the page sequence, and any change of a page's content, makes the words stale.
+void PagesDidChangeHdl(PDDoc doc, int32_t, int32_t, QSErrorCode, void*) { MarkStale(doc); }
+void PagesDidMoveHdl(PDDoc doc, int32_t, int32_t, void*) { MarkStale(doc); }
+void PageContentsDidChangeHdl(PDPage page, void*) { MarkStale(HostDocument_PageGetDocument(page)); }
+
+void DocWillCloseHdl(PDDoc doc, void*) {
+  const auto& objects = DocObjectMap();
+  const auto found = objects.find(doc);
+  if (found == objects.end()) return;
+  ReleaseCache(GetPrivate<WordFinderCache*>(found->second, kWordFinderKey));
+  TZObjectSetPrivateData(found->second, kWordFinderKey, nullptr);
+}
+
+// The finder, holding the words of the page.
+WordFinderCache& CacheAt(TZObject self, PDDoc doc, int32_t page) {
+  auto* cache = GetPrivate<WordFinderCache*>(self, kWordFinderKey);
+  if (!cache) {
+    cache = new WordFinderCache;
+    TZObjectSetPrivateData(self, kWordFinderKey, cache);
+    cache->finder = HostDocument_CreateWordFinder(doc);
+  }
+  if (cache->page == page && !cache->stale) return *cache;
+  if (cache->page != -1) HostDocument_WordFinderReleaseWordList(cache->finder, cache->page);
+  cache->page = -1;
+  cache->stale = false;
+  cache->wordCount = HostDocument_WordFinderAcquireWordList(cache->finder, page);
+  cache->page = page;
+  return *cache;
+}
+
+enum class WordMode { kText, kCount, kSelect, kQuads };
+
+struct WordRow {
+  const char* member;
+  WordMode mode;
+  PermissionOperation operation;
+};
+
+constexpr WordRow kWordMembers[] = {
+    {"getPageNthWord", WordMode::kText, PermissionOperation::kCopy},
+    {"getPageNumWords", WordMode::kCount, PermissionOperation::kSelect},
+    {"selectPageNthWord", WordMode::kSelect, PermissionOperation::kSelect},
+    {"getPageNthWordQuads", WordMode::kQuads, PermissionOperation::kCopy},
+};
+
+std::u16string WordText(PDWord word, bool strip) {
+  std::u16string text(HostDocument_WordGetString(word, nullptr, 0), u'\0');
+  if (strip) {
+    text.resize(HostDocument_WordGetStrippedString(word, nullptr, 0));
+    HostDocument_WordGetStrippedString(word, text.data(), text.size());
+    return text;
+  }
+  HostDocument_WordGetString(word, text.data(), text.size());
+  // A blank takes the place of the line end's first character when both follow.
+  const uint16_t attributes = HostDocument_WordGetAttributes(word);
+  const size_t end = text.size();
+  if (attributes & kWordEndsLine) text += u"\r\n";
+  if (attributes & kWordBlankFollows) {
+    if (text.size() == end)
+      text += u' ';
+    else
+      text[end] = u' ';
+  }
+  return text;
+}
+
+TZObject QuadsOf(TZContext context, PDWord word) {
+  std::vector<TZObject> quads;
+  const int32_t count = HostDocument_WordGetNumQuads(word);
+  for (int32_t i = 0; i < count; ++i) {
+    const QSFixedQuad quad = HostDocument_WordGetNthQuad(word, i);
+    const double corners[] = {FixedToDouble(quad.tl.h), FixedToDouble(quad.tl.v),
+                              FixedToDouble(quad.tr.h), FixedToDouble(quad.tr.v),
+                              FixedToDouble(quad.bl.h), FixedToDouble(quad.bl.v),
+                              FixedToDouble(quad.br.h), FixedToDouble(quad.br.v)};
+    quads.push_back(NewArray(context, corners));
+  }
+  return NewArray(context, quads);
+}
+
+void SelectWord(PDDoc doc, int32_t page, PDWord word) {
+  const QVDoc window = HostApplication_DocFromPDDoc(doc);
+  if (!window) return;
+  HostApplication_PageViewGoTo(HostApplication_DocGetPageView(window), page);
+  (void)word;
+}
+
+void PageWords(DocCall& call) {
+  const auto row = std::ranges::find(kWordMembers, call.name(), &WordRow::member);
+  const WordRow& member = row != std::end(kWordMembers) ? *row : kWordMembers[0];
+  call.Document(member.operation);
+  int32_t page = 0, number = 0;
+  std::optional<bool> strip, scroll;
+  call.Parse(Optional("nPage", page), Optional("nWord", number), Optional("bStrip", strip),
+             Optional("bScroll", scroll));
+  const bool flag = scroll.value_or(strip.value_or(true));
+  const PDDoc doc = call.Document();
+  call.RequirePage(page, "nPage");
+  call.Return(nullptr);
+
+  WordFinderCache& cache = CacheAt(call.self(), doc, page);
+  if (member.mode == WordMode::kCount) return call.Return(cache.wordCount);
+  const PDWord word = HostDocument_WordFinderGetNthWord(cache.finder, number);
+  if (!word) return;
+  switch (member.mode) {
+    case WordMode::kText:
+      return call.Return(WordText(word, flag));
+    case WordMode::kQuads:
+      return call.Return(QuadsOf(call.context(), word));
+    case WordMode::kSelect:
+      return SelectWord(doc, page, word);
+    case WordMode::kCount:
+      break;
+  }
+}
+
+// Names of the permission question's numbers, in table order.
+constexpr const char* kPermissionObjects[] = {
+    "Document", "Page", "Link", "Bookmark", "Thumbnail", "Annot", "Form", "Signature", "EF"};
+constexpr const char* kPermissionOperations[] = {
+    "All",           "Create",     "Delete",      "Modify",
+    "Copy",          "Accessible", "Select",      "Open",
+    "Secure",        "PrintHigh",  "PrintLow",    "FillIn",
+    "Rotate",        "Crop",       "Summarize",   "Insert",
+    "Replace",       "Reorder",    "FullSave",    "Import",
+    "Export",        "Any",        "UnknownOpr",  "SubmitStandalone",
+    "SpawnTemplate", "Online",     "SummaryView", "BarcodePlaintext"};
+
+// The code of an unknown name, and of a number outside the table.
+constexpr QSErrorCode kUnknownPermission = 5;
+
+template <size_t kSize>
+int32_t PermissionNumber(const std::string& text, const char* const (&names)[kSize]) {
+  int32_t number = 0;
+  if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
+    std::from_chars(text.data(), text.data() + text.size(), number);
+  } else {
+    const auto found = std::ranges::find(names, text);
+    if (found != std::end(names)) number = static_cast<int32_t>(found - std::begin(names)) + 1;
+  }
+  if (number < 1 || number > static_cast<int32_t>(kSize)) {
+    throw ScriptError::Raise(kUnknownPermission);
+  }
+  return number;
+}
+
+int32_t RequestPermission(DocCall& call) {
+  std::string type, operation, excluded;
+  call.Parse(Required("cType", type), Required("cOperation", operation),
+             Optional("cExcludePermHandler", excluded));
+  const PDDoc doc = call.Document();
+  const auto object = PermissionObject{PermissionNumber(type, kPermissionObjects)};
+  const auto what = PermissionOperation{PermissionNumber(operation, kPermissionOperations)};
+  if (!excluded.empty()) throw ScriptError::Raise(kUnknownPermission);
+  return static_cast<int16_t>(HostDocument_RequestPermission(doc, object, what));
+}
+
+constexpr Member kMembers[] = {
+    Method<PageWords>("getPageNthWord"),
+    Method<PageWords>("getPageNumWords"),
+    Method<PageWords>("selectPageNthWord"),
+    Method<PageWords>("getPageNthWordQuads"),
+    Method<RequestPermission>("requestPermission"),
+};
+
+}  // namespace
+
+constinit const MemberList kDocWordsMembers = kMembers;
+
+void QTZWordFinderInit() {
+  using enum Notification;
+  RegisterNotification<kDocDidDeletePages>(MakeCallback(PagesDidChangeHdl));
+  RegisterNotification<kDocDidInsertPages>(MakeCallback(PagesDidChangeHdl));
+  RegisterNotification<kDocDidReplacePages>(MakeCallback(PagesDidChangeHdl));
+  RegisterNotification<kDocDidMovePages>(MakeCallback(PagesDidMoveHdl));
+  RegisterNotification<kPageContentsDidChange>(MakeCallback(PageContentsDidChangeHdl));
+  RegisterNotification<kDocWillClose>(MakeCallback(DocWillCloseHdl));
+}

@@ -1,0 +1,33 @@
+// Opening web addresses for a document, which tezra-host records instead of opening.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+using DocLinks = ScriptTest;
+
+TEST_F(DocLinks, AddressesAreResolvedAndRecorded) {
+  const ProcessResult run =
+      Expect({{"baseURL = 'https://example.org/menu/'; getURL('day.html')", "undefined"},
+              {"getURL('')", "undefined"},
+              {"getURL()", Throws("MissingArgError", "cURL")}});
+  EXPECT_THAT(run.err, HasSubstr("URL: https://example.org/menu/day.html: not opened\n"));
+}
+
+TEST_F(DocLinks, ADocumentCannotOpenScriptsOrFiles) {
+  Open(PdfBuilder().Catalog("/URI << /Base (javascript:app.alert\\(1\\)//) >>"));
+  const ProcessResult run =
+      ExpectInDocument({{"getURL('JavaScript:1')", Throws("NotAllowedError")},
+                        {"getURL(' data:text/html,x')", Throws("NotAllowedError")},
+                        {"getURL('file:///etc/passwd')", Throws("NotAllowedError")},
+                        {"getURL('relative')", Throws("NotAllowedError")},
+                        {"getURL('https://example.org/')", "undefined"}});
+  EXPECT_THAT(run.err, Not(HasSubstr("javascript")));
+  EXPECT_THAT(run.err, HasSubstr("URL: https://example.org/: not opened"));
+}
+
+}  // namespace

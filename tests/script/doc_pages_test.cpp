@@ -1,0 +1,171 @@
+// Reading and changing pages: boxes, labels, rotations, deletion, copies and moves.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// The pages' texts as pdftotext reads them, one a line.
+std::string PageTexts(const std::string& path) {
+  std::string text = PdfText(path);
+  std::string lines;
+  for (char c : text) {
+    if (c == '\f')
+      lines += '|';
+    else if (c != '\n')
+      lines += c;
+  }
+  return lines;
+}
+
+class DocPages : public ScriptTest {
+ protected:
+  std::string Saved() const { return Path("out.pdf"); }
+  Arguments Save() const { return {"-o", Saved()}; }
+};
+
+TEST_F(DocPages, BoxesAreShownRotatedAndFallBackToTheMediaBox) {
+  Open(PdfBuilder(3)
+           .Page(0, "/CropBox [10 20 310 420] /TrimBox [50 60 250 360]")
+           .Page(1, "/Rotate 90 /CropBox [10 20 310 420]"));
+  Expect({{"getPageBox()", "0,400,300,0"},
+          {"getPageBox('Trim')", "40,340,240,40"},
+          {"getPageBox('Trim', 2)", "0,792,612,0"},
+          {"getPageBox('Crop', 1)", "0,300,400,0"},
+          {"getPageBox('Media', 1)", "-20,310,772,-302"},
+          {"getPageBox('BBox', 2)[0] > 60 && getPageBox('BBox', 2)[0] < 80", "true"},
+          {"getPageBox('crop')", Throws("TypeError", "cBox")},
+          {"getPageBox('Crop', 3)", Throws("TypeError", "nPage")}});
+}
+
+TEST_F(DocPages, SettingBoxesWritesUserSpace) {
+  Open(PdfBuilder(4)
+           .Page(1, "/Rotate 90")
+           .Page(2, "/TrimBox [0 0 100 100]")
+           .Page(3, "/CropBox [0 0 9 9]"));
+  Expect({{"setPageBoxes('Crop', 1, 1, [0, 300, 200, 0]); getPageBox('Crop', 1)", "0,300,200,0"},
+          {"setPageBoxes('Trim', 2); getPageBox('Trim', 2)", "0,792,612,0"},
+          {"setPageBoxes('Art', 0, 0, [1, 2]);", Throws("TypeError", "rBox")},
+          {"setPageBoxes('BBox')", Throws("TypeError", "cBox")},
+          {"setPageBoxes('Media'); getPageBox('Media', 0)", "0,792,612,0"},
+          {"setPageBoxes(); getPageBox('Crop', 3)", "0,792,612,0"}},
+         Save());
+  ExpectValidPdf(Saved());
+  ExpectInFile(Saved(),
+               {{"getPageBox('Trim', 2)", "0,792,612,0"}, {"getPageBox('Art', 0)", "0,792,612,0"}});
+}
+
+TEST_F(DocPages, RotationsAndTheirErrors) {
+  Expect({{"setPageRotations(1, 2, 90); [0, 1, 2, 3].map(n => getPageRotation(n))", "0,90,90,0"},
+          {"setPageRotations({nStart: 3, nRotate: -90}); getPageRotation(3)", "270"},
+          {"setPageRotations({nRotate: 45})", Throws("TypeError", "nRotate")},
+          {"setPageRotations(2, 9)", Throws("TypeError", "nEnd")},
+          {"getPageRotation(5)", Throws("TypeError", "nPage")}},
+         Save());
+  EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Pages: 5"));
+  ExpectInFile(Saved(), {{"[0, 1, 2, 3, 4].map(n => getPageRotation(n))", "0,90,90,270,0"}});
+}
+
+TEST_F(DocPages, LabelsAreNumberedInTheirStyle) {
+  Expect({{"getPageLabel(2)", "3"},
+          {"setPageLabels(0, ['r', 'Intro ']); setPageLabels(2); "
+           "[0, 1, 2, 3].map(n => getPageLabel(n))",
+           "Intro i,Intro ii,3,4"},
+          {"setPageLabels(4, ['A', '', 3]); getPageLabel(4)", "C"},
+          {"setPageLabels(5)", Throws("TypeError", "nPage")}},
+         Save());
+  ExpectInFile(Saved(), {{"getPageLabel(1) + '/' + getPageLabel(4)", "Intro ii/C"}});
+}
+
+TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
+  PdfBuilder pdf(4);
+  const std::string item =
+      pdf.AddObject("<< /Title (Third) /Dest [" + PdfBuilder::PageReference(2) + " /Fit] >>");
+  Open(pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + item + " /Last " + item + " >>")));
+  Expect({{"deletePages(0, 3)", Throws("TypeError", "nEnd")},
+          {"deletePages(4)", Throws("TypeError", "nStart")},
+          {"deletePages(); numPages", "3"},
+          {"deletePages({nStart: 1}); numPages", "2"}},
+         Save());
+  ExpectValidPdf(Saved());
+  EXPECT_EQ(PageTexts(Saved()), "Page 2|Page 4|");
+  const ProcessResult json = RunProgram({"qpdf", "--json", "--json-key=outlines", Saved()});
+  EXPECT_THAT(json.out, HasSubstr("Third"));
+  EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
+}
+
+TEST_F(DocPages, NewAndMovedPages) {
+  Open(PdfBuilder(3));
+  Expect({{"newPage(); numPages", "4"},
+          {"newPage(0, 200, 100); getPageBox('Media', 0)", "0,100,200,0"},
+          {"newPage(10); numPages", "6"},
+          {"movePage(1); movePage(2, -1); numPages", "6"},
+          {"movePage(0, 6)", Throws("TypeError", "nAfter")}},
+         Save());
+  ExpectValidPdf(Saved());
+  EXPECT_EQ(PageTexts(Saved()), "Page 3||Page 2|||Page 1|");
+}
+
+TEST_F(DocPages, PagesOfOtherFilesAreCopied) {
+  const std::string source = Path("source.pdf");
+  PdfBuilder(3).Text(0, "Other 1").Text(1, "Other 2").Text(2, "Other 3").Write(source);
+  Open(PdfBuilder(3));
+  Expect({{"insertPages()", Throws("MissingArgError", "cPath")},
+          {"insertPages(-1, 'source.pdf'); numPages", "4"},
+          {"insertPages({nPage: 3, cPath: 'source.pdf', nStart: 1, nEnd: 2}); numPages", "6"},
+          {"replacePages(5, 'source.pdf', 0, 2); numPages", "6"},
+          {"insertPages(0, 'source.pdf', 3)", Throws("TypeError", "nStart")},
+          {"insertPages(0, '   ')", Throws("TypeError", "cPath")},
+          {"insertPages(0, 'missing.pdf')", Throws("RaiseError", "missing.pdf")}},
+         Save());
+  std::filesystem::remove(source);
+  ExpectValidPdf(Saved());
+  EXPECT_EQ(PageTexts(Saved()), "Other 1|Page 1|Page 2|Page 3|Other 2|Other 1|");
+  // An untrusted document may not read other files.
+  ExpectInDocument({{"insertPages(0, 'document.pdf')", Throws("NotAllowedError")}});
+}
+
+TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
+  Expect({{"var part = extractPages(1, 2); [part.numPages, part.getPageNthWord(0, 1)]", "2,2"},
+          {"extractPages({cPath: 'part.pdf', nStart: 4})", "undefined"},
+          {"extractPages(0, 0, 'part.txt')", Throws("NotAllowedError")},
+          {"part.extractPages(0, 0, '" + Path("copy.pdf") + "')", "undefined"}});
+  ExpectValidPdf(Path("part.pdf"));
+  EXPECT_EQ(PageTexts(Path("part.pdf")), "Page 5|");
+  EXPECT_EQ(PageTexts(Path("copy.pdf")), "Page 2|");
+  ExpectInDocument({{"extractPages(0, 0, 'x.pdf')", Throws("NotAllowedError")}});
+}
+
+TEST_F(DocPages, ThumbnailsAndWebLinks) {
+  Open(PdfBuilder(3).Text(1, "See https://example.org/menu, or (www.example.com).\nNo link."));
+  Expect({{"addWeblinks()", "2"},
+          {"addThumbnails(0, 1)", "undefined"},
+          {"addThumbnails(0, 3)", Throws("TypeError", "nEnd")}},
+         Save());
+  ExpectValidPdf(Saved());
+  const std::string json = RunProgram({"qpdf", "--json", Saved()}).out;
+  EXPECT_THAT(json, HasSubstr("https://example.org/menu\""));
+  EXPECT_THAT(json, HasSubstr("http://www.example.com\""));
+  EXPECT_THAT(json, HasSubstr("/Thumb"));
+  ExpectInFile(Saved(), {{"removeWeblinks(1)", "2"}, {"removeThumbnails()", "undefined"}},
+               {"-o", Path("bare.pdf")});
+  const std::string bare = RunProgram({"qpdf", "--json", Path("bare.pdf")}).out;
+  EXPECT_THAT(bare, Not(HasSubstr("/Thumb")));
+  EXPECT_THAT(bare, Not(HasSubstr("example.org")));
+}
+
+TEST_F(DocPages, ARealManualIsCut) {
+  const std::string manual = Path("manual.pdf");
+  WriteFile(manual, ReadFile("/usr/share/doc/libtasn1-doc/libtasn1.pdf"));
+  const ProcessResult run =
+      Run({manual, "-e", "var n = numPages; deletePages(1, n - 2); numPages", "-e",
+           "movePage(0); insertPages(0, path, 5); numPages", "-o", Saved()});
+  EXPECT_EQ(run.out, "2\n3\n") << run.err;
+  ExpectValidPdf(Saved());
+  EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Pages: 3"));
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// The words of pages, and the permission question.
+#include <gmock/gmock.h>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+class DocWords : public ScriptTest {
+ protected:
+  void SetUp() override {
+    Open(PdfBuilder(3).Text(0, "Hello, world!\n(see page 2)").Text(1, "Two"));
+  }
+};
+
+TEST_F(DocWords, WordsAreReadAsTheyStandOrStripped) {
+  Expect({{"getPageNumWords(0)", "5"},
+          {"[0, 1, 2, 3, 4].map(n => getPageNthWord(0, n)).join('|')", "Hello|world|see|page|2"},
+          {"[0, 1, 2, 3, 4].map(n => getPageNthWord(0, n, false)).toSource()",
+           R"(["Hello, ", "world!\r\n", "(see ", "page ", "2)\r\n"])"},
+          {"getPageNthWord(0, 5)", "null"},
+          {"getPageNthWordQuads(0, 5)", "null"},
+          {"getPageNumWords(5)", Throws("TypeError", "nPage")},
+          {"String(selectPageNthWord(1, 0))", "null"}});
+}
+
+TEST_F(DocWords, QuadsAreInUserSpaceOnTurnedPagesToo) {
+  // Text starts at (72, 720) in 12-point type.
+  const std::string corners =
+      "var q = getPageNthWordQuads(%d, 0)[0]; "
+      "[q.length, Math.round(q[0]), Math.round(q[1]), Math.round(q[4]), Math.round(q[5])]";
+  const auto onPage = [&](int page) {
+    std::string script = corners;
+    script.replace(script.find("%d"), 2, std::to_string(page));
+    return script;
+  };
+  Open(PdfBuilder(2).Page(1, "/Rotate 90"));
+  Expect({{onPage(0), "8,72,729,72,718"}, {onPage(1), "8,72,729,72,718"}});
+}
+
+TEST_F(DocWords, WordsFollowChangesOfThePages) {
+  Expect({{"getPageNthWord(1, 0)", "Two"},
+          {"deletePages(0); getPageNthWord(0, 0)", "Two"},
+          {"movePage(0); getPageNthWord(0, 0) + getPageNthWord(1, 0)", "PageTwo"},
+          {"newPage(0); getPageNumWords(0)", "0"}});
+}
+
+TEST_F(DocWords, ListingWordsNeedsTheirPermission) {
+  Open(PdfBuilder(2).Encrypt("", "owner", {"--extract=n"}));
+  Expect({{"getPageNthWord(0, 0)", Throws("NotAllowedError")},
+          {"getPageNumWords(0)", "2"},
+          {"requestPermission('Document', 'Copy')", "-1"},
+          {"requestPermission('1', '7')", "0"}});
+}
+
+TEST_F(DocWords, PermissionNamesAndNumbers) {
+  Expect({{"requestPermission('Page', 'Modify')", "0"},
+          {"requestPermission('2', '4')", "0"},
+          {"requestPermission('page', 'Modify')", Throws("RaiseError")},
+          {"requestPermission('10', 'Modify')", Throws("RaiseError")},
+          {"requestPermission('Page', '29')", Throws("RaiseError")},
+          {"requestPermission('Page', 'Modify', 'Other')", Throws("RaiseError")}});
+}
+
+TEST_F(DocWords, EveryWordOfARealManual) {
+  const std::string manual = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+  const ProcessResult run =
+      Run({manual, "-e",
+           "var found = []; for (var p = 0; p < numPages; p++) for (var i = 0, n = "
+           "getPageNumWords(p); i < n; i++) if (getPageNthWord(p, i) == 'asn1_der_coding') "
+           "found.push(p); found.length > 0"});
+  EXPECT_EQ(run.out, "true\n") << run.err;
+  EXPECT_THAT(PdfText(manual), HasSubstr("asn1_der_coding"));
+}
+
+}  // namespace
