@@ -156,13 +156,17 @@ void AnswerWithoutWidgets(_t_WDGDialog& dialog) {
   std::string line = "Dialog: " + Plain(dialog.title) + Labels(dialog);
   constexpr int kRounds = 32;
   for (int round = 0; !dialog.ended && round < kRounds; ++round) {
-    const auto answer = round == 0 || PeekAnswer() ? TakeAnswer() : std::nullopt;
-    _t_WDGItem* pressed = answer ? FindButton(dialog, *answer) : nullptr;
+    // An answer that is neither a button nor text for a field is left for what asks next.
+    std::optional<std::string> answer;
+    _t_WDGItem* pressed = nullptr;
+    if (const std::string* next = PeekAnswer()) {
+      pressed = FindButton(dialog, *next);
+      if (pressed || FirstField(dialog)) answer = TakeAnswer();
+    }
     if (answer && !pressed) {
-      if (_t_WDGItem* field = FirstField(dialog)) {
-        field->text = FromUtf8(*answer);
-        field->selectionStart = field->selectionEnd = 0;
-      }
+      _t_WDGItem* field = FirstField(dialog);
+      field->text = FromUtf8(*answer);
+      field->selectionStart = field->selectionEnd = 0;
     }
     const bool retry = round > 0 && !answer;
     if (!pressed) pressed = FindKind(dialog, retry ? ItemKind::kCancel : ItemKind::kDefault);
