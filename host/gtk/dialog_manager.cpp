@@ -145,9 +145,8 @@ _t_WDGItem* FindKind(_t_WDGDialog& dialog, ItemKind kind) {
 std::string Labels(_t_WDGDialog& dialog) {
   std::string text;
   for (const auto& item : dialog.items) {
-    if (item->kind == ItemKind::kLabel && item->shown && !item->text.empty()) {
-      text += ": " + Plain(item->text);
-    }
+    const bool shows = item->kind == ItemKind::kLabel || item->kind == ItemKind::kReadOnly;
+    if (shows && item->shown && !item->text.empty()) text += ": " + Plain(item->text);
   }
   return text;
 }

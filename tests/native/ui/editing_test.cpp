@@ -22,6 +22,7 @@
 #include "tezra/host/objects.h"
 #include "tezra/host/shell.h"
 #include "tezra/unicode.h"
+#include "ui/dialogs/entry_list.h"
 #include "ui/prefs/js_prefs.h"
 #include "viewer/answers.h"
 #include "viewer/menus.h"
@@ -199,6 +200,15 @@ TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   EXPECT_FALSE(EditAllReadAllScripts(window_, FromUtf8(renamed)));
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("XML tags may have been edited"));
   EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;"));
+}
+
+TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
+  Open(PdfBuilder());
+  Answer({"Yes"});
+  testing::internal::CaptureStderr();
+  ShowEntryList(window_->doc, {"http://a.test"}, "http://b.test/x y");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(": http://b.test/x%20y -> OK\n"));
+  EXPECT_EQ(host::TakeAnswer().value_or(""), "Yes");
 }
 
 TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
