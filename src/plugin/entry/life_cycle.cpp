@@ -16,6 +16,7 @@
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
+#include "plugin/scripts/script_store.h"
 #include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
@@ -101,6 +102,7 @@ void JSInit() {
   JSInstallJSAction();
   JSInstallJSCommand();
   initJSPrefs();
+  AdvancedJSMenuGroupCleanup();
   InstallDocActionsMenuItem();
 }
 

@@ -116,6 +116,37 @@ std::optional<CQSText> CScriptStore::getScript(const std::u16string& label) cons
   return record->text;
 }
 
+bool CScriptStore::hasPDAction(const std::u16string& label) const {
+  const CScriptRecord* record = find(label);
+  return record && record->hasAction();
+}
+
+PDAction CScriptStore::getAction(const std::u16string& label) const {
+  const CScriptRecord* record = find(label);
+  return record ? record->action : PIPDActionNewNull();
+}
+
+ScriptType CScriptStore::getType(const std::u16string& label) const {
+  const CScriptRecord* record = find(label);
+  return record ? record->type : ScriptType::kNone;
+}
+
+QVDoc CScriptStore::getQVDoc(const std::u16string& label) const {
+  const CScriptRecord* record = find(label);
+  return record ? record->window : nullptr;
+}
+
+bool CScriptStore::setScript(PDAction action, const CQSText& text) {
+  for (CScriptRecord& record : Records()) {
+    if (!record.hasAction() || !HostDocument_ActionEqual(record.action, action)) continue;
+    const CTZStr script(TZStrNewFromQSText(text.get()));
+    const bool written = TZPDActionSetJavaScript(record.action, script.get());
+    if (record.text) record.text = text;
+    return written;
+  }
+  return false;
+}
+
 void CScriptStore::clear() { Records().clear(); }
 
 void CScriptStore::clear(PDDoc document) {
@@ -217,4 +248,16 @@ void CScriptStore::storePageScripts(QVDoc window) {
     }
     HostDocument_ReleasePage(page);
   }
+}
+
+QSBool AdvancedJSMenuGroupCleanup() {
+  const QVMenubar menubar = HostApplication_GetMenubar();
+  if (!menubar) return true;
+  const QVMenuItem item =
+      HostApplication_AcquireMenuItemByName(menubar, "endAdvancedJavaScriptGroup");
+  if (!item) return true;
+  const QVMenu menu = HostApplication_AcquireMenu(HostApplication_GetMenuItemMenu(item));
+  HostApplication_ReleaseMenuItem(item);
+  HostApplication_ReleaseMenu(menu);
+  return true;
 }

@@ -51,6 +51,13 @@ class CScriptStore {
   std::optional<std::u16string> getLabel(PDAction action) const;
   // The current script of the record of that label.
   std::optional<CQSText> getScript(const std::u16string& label) const;
+  // What the record of the label has; the null action, kNone and null without one.
+  bool hasPDAction(const std::u16string& label) const;
+  PDAction getAction(const std::u16string& label) const;
+  ScriptType getType(const std::u16string& label) const;
+  QVDoc getQVDoc(const std::u16string& label) const;
+  // Writes the script into the first record's action, and its kept text; false without a record.
+  bool setScript(PDAction action, const CQSText& text);
 
   void clear();
   void clear(PDDoc document);
@@ -75,3 +82,6 @@ bool DocPermitsViewScripts(PDDoc document);
 bool DocPermitsEditScripts(PDDoc document);
 bool OkToViewScripts(QVDoc window);
 bool ActiveDocPermitsEditScripts();
+
+// Runs once at start-up: finds the end of the viewer's group of advanced script tools.
+QSBool AdvancedJSMenuGroupCleanup();

@@ -206,6 +206,10 @@ void WDGDisplayDocActions(void*) {
   if (dialog.RunModal(kLayoutName, kLayout) == kWDGOKItem) dialog.WriteTriggers();
 }
 
+void EditAllActiveDocScriptsProc(void*) {
+  if (const QVDoc window = HostApplication_GetActiveDoc()) TZEditAllJavaScripts(window);
+}
+
 void InstallDocActionsMenuItem() {
   const QVMenubar menubar = HostApplication_GetMenubar();
   if (!menubar) return;

@@ -6,3 +6,6 @@ void WDGDisplayDocActions(void* clientData);
 
 // Puts the menu item "Tezra:DocActions" into the host's group of advanced script tools.
 void InstallDocActionsMenuItem();
+
+// The menu procedure of editing every script of the active document as one text.
+void EditAllActiveDocScriptsProc(void* clientData);

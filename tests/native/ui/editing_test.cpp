@@ -23,9 +23,11 @@
 #include "tezra/host/shell.h"
 #include "tezra/unicode.h"
 #include "ui/dialogs/entry_list.h"
+#include "ui/dialogs/script_text_item.h"
 #include "ui/prefs/js_prefs.h"
 #include "viewer/answers.h"
 #include "viewer/menus.h"
+#include "viewer/notifications.h"
 #include "viewer/preferences_window.h"
 #include "viewer/window.h"
 
@@ -39,6 +41,7 @@ constexpr char kCloseTrigger[] =
 
 class Editing : public testing::Test {
  protected:
+  Editing() { host::Broadcast<Notification::kAppDidInitialize>(); }
   ~Editing() override {
     host::CloseAllWindows();
     while (host::TakeAnswer()) {
@@ -200,6 +203,29 @@ TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   EXPECT_FALSE(EditAllReadAllScripts(window_, FromUtf8(renamed)));
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("XML tags may have been edited"));
   EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;"));
+}
+
+TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Catalog(kCloseTrigger));
+  CScriptStore store;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(store.getType(u"Document-Level:init"), ScriptType::kDocumentLevel);
+  EXPECT_TRUE(store.hasPDAction(u"Document-Actions:Document Will Close"));
+  EXPECT_EQ(store.getQVDoc(u"Document-Level:init"), window_);
+  const PDAction action = store.getAction(u"Document-Level:init");
+  EXPECT_EQ(store.getLabel(action).value_or(u"none"), u"Document-Level:init");
+  EXPECT_TRUE(store.setScript(action, CQSText(std::u16string_view(u"var a = 5;"))));
+  EXPECT_EQ(store.getScript(u"Document-Level:init")->Utf8(), "var a = 5;");
+  EXPECT_FALSE(store.hasPDAction(u"Document-Level:other"));
+
+  StoreConsoleInput(u"first()");
+  StoreConsoleInput(u"second()");
+  EXPECT_EQ(store.getScript(u"Console:Exec")->Utf8(), "second()");
+  EXPECT_EQ(std::ranges::count(store.records(), ScriptType::kConsole, &CScriptRecord::type), 1);
+
+  host::CloseAllWindows();
+  EXPECT_EQ(store.getType(u"Document-Level:init"), ScriptType::kNone);
+  EXPECT_EQ(store.getType(u"Console:Exec"), ScriptType::kConsole);
 }
 
 TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
