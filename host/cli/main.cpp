@@ -5,6 +5,7 @@
 #include "cli/application.h"
 #include "core/disk_file.h"
 #include "core/report.h"
+#include "gtk/gui.h"
 #include "pdf/document.h"
 #include "viewer/idle.h"
 #include "viewer/window.h"
@@ -26,6 +27,7 @@ ExitStatus Run(const Options& options) {
     return ExitStatus::kSuccess;
   }
 
+  if (options.gui) StartGui();
   StartApplication(options);
   for (const auto& file : options.files) {
     OpenFileInWindow(file);
@@ -36,6 +38,7 @@ ExitStatus Run(const Options& options) {
     RunDeferredProcs();
   }
   if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
+  if (options.gui) RunMainWindow();
   if (!options.output.empty()) SaveFrontDocument(options.output);
   return ExitStatus::kSuccess;
 }

@@ -20,6 +20,7 @@ struct Options {
   std::chrono::duration<double> wait{};
   std::vector<std::string> answers;
   std::vector<std::string> preferences;
+  bool gui = false;
   bool help = false;
   bool version = false;
 };

@@ -3,13 +3,17 @@
 
 #include <cstdio>
 
+#include "core/atom.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/report.h"
+#include "core/text.h"
 #include "tezra/host/application.h"
+#include "tezra/host/data.h"
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
 #include "viewer/menus.h"
+#include "viewer/window.h"
 
 namespace host {
 namespace {
@@ -42,6 +46,22 @@ Step ConsoleStep(ConsoleInput input) {
   };
 }
 
+// The name that the batch command's handler registers under.
+constexpr char kBatchCommand[] = "JavaScript";
+
+// Answers whether the sequence may go on.
+bool RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
+                     const std::u16string& script) {
+  SetCommandDocument(command, window->doc);
+  const QSCabinet params = HostData_NewCabinet();
+  HostData_CabinetPutText(params, "ScriptCode", NewText(script));
+  if (handler.setParams) handler.setParams(command, params);
+  HostData_DestroyCabinet(params);
+  const CommandStatus status = handler.work ? handler.work(command) : CommandStatus::kNoParams;
+  SetCommandDocument(command, nullptr);
+  return status != CommandStatus::kStop && status != CommandStatus::kNoParams;
+}
+
 }  // namespace
 
 Step EvalStep(std::string_view code) {
@@ -66,6 +86,25 @@ Step MenuStep(std::string_view name) {
     if (const auto error = Try([&] { HostApplication_ExecuteMenuItem(item); })) {
       Report("tezra-host: " + error->message);
       return false;
+    }
+    return true;
+  };
+}
+
+
+Step BatchStep(const std::filesystem::path& file) {
+  return [script = DecodeScript(ReadWholeFile(file), file)] {
+    const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));
+    if (!command) Raise(kErrorGeneral, "There is no batch command \"JavaScript\".");
+    const QVCommandHandlerRec& handler = HandlerOf(command);
+    for (const QVDoc window : std::vector(Windows())) {
+      if (!IsOpen(window)) continue;
+      bool goOn = false;
+      TryAndReport([&] { goOn = RunBatchCommand(command, handler, window, script); });
+      if (!goOn) {
+        Report("Batch: the sequence stopped at " + TitleOf(window));
+        break;
+      }
     }
     return true;
   };

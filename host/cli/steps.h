@@ -16,6 +16,9 @@ using Step = std::function<bool()>;
 Step EvalStep(std::string_view code);
 // Runs a file of UTF-8 or marked UTF-16 as console input.
 Step ScriptStep(const std::filesystem::path& file);
+// Runs a UTF-8 file through the batch command "JavaScript" on each open document in turn, until
+// the command asks the sequence to stop.
+Step BatchStep(const std::filesystem::path& file);
 // Chooses a menu item by its name, as the user would.
 Step MenuStep(std::string_view name);
 

@@ -6,9 +6,11 @@
 
 #include "core/error.h"
 #include "core/plugins.h"
+#include "gtk/dialog_manager.h"
 
 struct _t_SuitePlugin {
   ResourceModule access;
+  ResourceModule library;
 };
 
 namespace host {
@@ -32,6 +34,9 @@ void AcquireSuite(const char* name, int32_t version, const void** suite) {
   for (const auto& known : kSuites) {
     if (known.name == &Deref(name) && known.version == version) *suite = known.procedures;
   }
+  for (const SuiteOffer& known : DialogSuites()) {
+    if (known.name == name && known.version == version) *suite = known.procedures;
+  }
 }
 
 // The suites are constants, so there is nothing to count or free.
@@ -46,10 +51,12 @@ const SuiteAccessTable* HostSuites_GetAccessTable() {
 
 SuitePluginRef HostSuites_GetPluginRef(QSExtension extension) {
   void* library = Deref(extension).library;
-  return &s_plugins.try_emplace(library, _t_SuitePlugin{library}).first->second;
+  return &s_plugins.try_emplace(library, _t_SuitePlugin{library, library}).first->second;
 }
 
 ResourceModule HostSuites_GetResourceAccess(SuitePluginRef plugin) { return Deref(plugin).access; }
+
+ResourceModule PluginLibrary(SuitePluginRef plugin) { return Deref(plugin).library; }
 
 void HostSuites_SetResourceAccess(SuitePluginRef plugin, ResourceModule module) {
   Deref(plugin).access = module;

@@ -10,6 +10,7 @@
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/host/shell.h"
+#include "viewer/preferences_window.h"
 #include "viewer/window.h"
 
 struct _t_QVMenubar {
@@ -107,13 +108,14 @@ const StockMenu kStockMenus[] = {
      "&File",
      {{kCloseItem, "&Close", CloseFront, HasWindow},
       {"CloseAll", "Close &All", CloseEvery, HasWindow}}},
-    {"Edit", "&Edit", {}},
+    {"Edit", "&Edit", {{kPreferencesItem, "Pre&ferences...", ShowPreferences, nullptr}}},
     {"View",
      "&View",
      {{"FirstPage", "&First Page", TurnPage<Turn::kFirst>, HasWindow},
       {"PrevPage", "&Previous Page", TurnPage<Turn::kPrevious>, HasWindow},
       {"NextPage", "&Next Page", TurnPage<Turn::kNext>, HasWindow},
       {"LastPage", "&Last Page", TurnPage<Turn::kLast>, HasWindow}}},
+    {"Advanced", "&Advanced", {{kEndAdvancedJavaScriptGroup, kSeparatorTitle, nullptr, nullptr}}},
     {"Window", "&Window", {{"NextWindow", "&Next Window", NextWindow, HasWindow}}},
     {"Help", "&Help", {{"About", "&About", About, nullptr}}},
 };

@@ -75,6 +75,9 @@ namespace host {
 
 // The language-independent names of the viewer's own menus and items.
 inline constexpr char kCloseItem[] = "Close";
+inline constexpr char kPreferencesItem[] = "Preferences";
+// Plug-ins put their advanced script tools before this separator.
+inline constexpr char kEndAdvancedJavaScriptGroup[] = "endAdvancedJavaScriptGroup";
 
 // Makes a record that lives as long as the host.
 template <class Record>

@@ -65,10 +65,11 @@ TEST_F(App, AlertHasACheckBox) {
 
 TEST_F(App, WindowsOfDocumentsCarryAWarning) {
   const std::vector<Row> rows = {{"app.alert('Hello', 0, 0, 'Café'); app.response('Who?')", ""}};
-  EXPECT_EQ(Expect(rows).err, "Alert: Café: Hello [OK]\nQuestion: ECMAScript: Who? -> \n");
+  EXPECT_EQ(Expect(rows).err, "Alert: Café: Hello [OK]\nDialog: ECMAScript: Who? [] -> OK\n");
   EXPECT_EQ(ExpectInDocument(rows).err,
             "Alert: Warning: JavaScript Window - Café: Hello [OK]\n"
-            "Question: Warning: JavaScript Window - ECMAScript: Who? -> \n");
+            "Dialog: Warning: JavaScript Window - ECMAScript: Who?: This question comes from a "
+            "script of a document or a folder, not from the viewer. [] -> OK\n");
 }
 
 TEST_F(App, ResponseTakesAnAnswerOrItsDefaultAndHidesPasswords) {

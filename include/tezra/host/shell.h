@@ -1,6 +1,7 @@
 // HostShell: the viewer's inner services: stored preferences, localised texts, window state.
 #pragma once
 
+#include "tezra/host/dialogs.h"
 #include "tezra/host/files.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/menus.h"

@@ -1,5 +1,6 @@
 // Loads a document's scripts when it is shown, and tidies up after pages and documents that go.
 #include "plugin/entry/document_notifications.h"
+#include "plugin/scripts/script_store.h"
 
 #include <string>
 #include <vector>
@@ -51,6 +52,7 @@ void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) {
 
 void DocDidCloseHdl(PDDoc doc, void*) {
   DocFlagsMap().erase(doc);
+  CScriptStore().clear(doc);
   EndDocObject(doc);
 }
 

@@ -15,14 +15,18 @@
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/entry/document_notifications.h"
+#include "plugin/scripts/batch_command.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
+#include "plugin/scripts/script_store.h"
 #include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
+#include "ui/dialogs/doc_actions.h"
+#include "ui/prefs/js_prefs.h"
 
 namespace {
 
@@ -107,6 +111,10 @@ void JSInit() {
   QJSInit();
   RegisterJSNotifications();
   JSInstallJSAction();
+  JSInstallJSCommand();
+  initJSPrefs();
+  AdvancedJSMenuGroupCleanup();
+  InstallDocActionsMenuItem();
 }
 
 void JSTerm() {

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "tezra/script.h"
 
@@ -15,3 +17,11 @@ TZObject QTZDocObjNew(PDDoc doc, bool create);
 
 // Holds one reference to each such object, from its making until the document closes.
 const std::map<PDDoc, TZObject>& DocObjectMap();
+
+// Lets the user edit a UTF-8 or marked text, checking its syntax when asked; stores a new
+// host-allocated UTF-8 copy of the result, empty for none, and answers whether it was accepted.
+QSBool TZEditJavaScript(const char* text, char** edited, QSBool validate);
+
+// Shows the sites that a document took data from, beside the address that it now asks for.
+void ShowEntryList(PDDoc document, const std::vector<std::string>& sites,
+                   const std::string& address);

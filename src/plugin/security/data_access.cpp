@@ -54,13 +54,10 @@ bool ViewerAllows(PDDoc doc, const OwnedCabinet& cabinet) {
 
 // The list that "Details..." shows: every site that the document took data from.
 void ShowEntryList(PDDoc doc, const STokenSets& token, const std::string& url) {
-  std::string lines =
-      "Sites whose data this document has taken in, before it sends data to " + url + ":";
-  for (const SchemeAndHost& source : token.sources) {
-    lines += "\n" + source.scheme + "://" + source.host;
-  }
-  miQVAlertChar(HostApplication_DocFromPDDoc(doc), AlertIcon::kNote, AlertButtons::kOk,
-                lines.c_str(), false);
+  std::vector<std::string> sites;
+  for (const SchemeAndHost& source : token.sources)
+    sites.push_back(source.scheme + "://" + source.host);
+  ::ShowEntryList(doc, sites, url);
 }
 
 CQSText TextOf(StrIDS id) {

@@ -8,8 +8,10 @@
 #include "foundation/unix/platform.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
+#include "plugin/scripts/edit_all.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/run_with_event.h"
+#include "plugin/scripts/upcalls.h"
 #include "plugin/security/data_access.h"
 #include "plugin/security/document_trust.h"
 #include "plugin/security/path_safety.h"
@@ -29,8 +31,6 @@
 namespace {
 
 // The operations that Tezra does not have yet. Their selectors are null.
-constexpr std::nullptr_t TZEditAllJavaScripts = nullptr;
-constexpr std::nullptr_t TZEditJavaScript = nullptr;
 constexpr std::nullptr_t TZRegisterEditAllJavaScripts = nullptr;
 
 const TZHFTTable* gTZHFT = nullptr;

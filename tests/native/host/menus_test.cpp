@@ -40,7 +40,7 @@ TEST(Menus, TheViewerHasItsOwnMenusAndItems) {
     menus.push_back(HostKernel_AtomToString(HostApplication_GetMenuName(menu)));
     HostApplication_ReleaseMenu(menu);
   }
-  EXPECT_THAT(menus, ElementsAre("File", "Edit", "View", "Window", "Help"));
+  EXPECT_THAT(menus, ElementsAre("File", "Edit", "View", "Advanced", "Window", "Help"));
 
   const QVMenuItem close = HostApplication_AcquireMenuItemByName(menubar, "Close");
   ASSERT_NE(close, nullptr);

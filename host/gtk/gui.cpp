@@ -1,0 +1,133 @@
+// The main window: the menu bar of the viewer's menus and a line about the front document.
+#include "gtk/gui.h"
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <string>
+
+#include "core/error.h"
+#include "core/report.h"
+#include "tezra/host/application.h"
+#include "viewer/menus.h"
+#include "viewer/window.h"
+
+namespace host {
+namespace {
+
+bool s_gui = false;
+GtkWidget* s_window = nullptr;
+GtkWidget* s_status = nullptr;
+
+// Our menus mark mnemonics with '&', GTK with '_'.
+std::string Mnemonic(std::string_view title) {
+  std::string text;
+  for (const char c : title) {
+    if (c == '_')
+      text += "__";
+    else
+      text += c == '&' ? '_' : c;
+  }
+  return text;
+}
+
+void Execute(GtkMenuItem*, gpointer item) {
+  TryAndReport([&] { HostApplication_ExecuteMenuItem(static_cast<QVMenuItem>(item)); });
+}
+
+void Fill(GtkWidget* shell, QVMenu menu);
+
+// A menu is built anew each time it opens, so that it shows what plug-ins have added since.
+void Refill(GtkMenuItem* parent, gpointer menu) {
+  GtkWidget* shell = gtk_menu_item_get_submenu(parent);
+  TryAndReport([&] {
+    PrepareMenu(static_cast<QVMenu>(menu));
+    Fill(shell, static_cast<QVMenu>(menu));
+  });
+}
+
+void Fill(GtkWidget* shell, QVMenu menu) {
+  gtk_container_foreach(
+      GTK_CONTAINER(shell), [](GtkWidget* child, gpointer) { gtk_widget_destroy(child); }, nullptr);
+  for (const QVMenuItem item : menu->items) {
+    GtkWidget* widget = item->title == "-"
+                            ? gtk_separator_menu_item_new()
+                            : gtk_menu_item_new_with_mnemonic(Mnemonic(item->title).c_str());
+    if (item->submenu) {
+      gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), gtk_menu_new());
+      g_signal_connect(widget, "select", G_CALLBACK(Refill), item->submenu);
+    } else if (item->title != "-") {
+      gtk_widget_set_sensitive(widget, IsEnabled(item));
+      g_signal_connect(widget, "activate", G_CALLBACK(Execute), item);
+    }
+    gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
+  }
+  gtk_widget_show_all(shell);
+}
+
+GtkWidget* MakeMenubar() {
+  GtkWidget* bar = gtk_menu_bar_new();
+  const QVMenubar menubar = HostApplication_GetMenubar();
+  for (int32_t i = 0; i < HostApplication_CountMenus(menubar); ++i) {
+    const QVMenu menu = HostApplication_AcquireMenuAt(menubar, i);
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(Mnemonic(menu->title).c_str());
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), gtk_menu_new());
+    g_signal_connect(top, "select", G_CALLBACK(Refill), menu);
+    gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
+    HostApplication_ReleaseMenu(menu);
+  }
+  return bar;
+}
+
+gboolean ShowFront(gpointer) {
+  TryAndReport([] {
+    const QVDoc window = ActiveWindow();
+    const std::string line =
+        window ? TitleOf(window) + ", page " + std::to_string(CurrentPage(&window->view) + 1)
+               : "No document is open.";
+    gtk_label_set_text(GTK_LABEL(s_status), line.c_str());
+  });
+  return true;
+}
+
+gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
+  if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_q || event->keyval == GDK_Q)) {
+    gtk_main_quit();
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void StartGui() {
+  if (!gtk_init_check(nullptr, nullptr)) Raise(kErrorGeneral, "There is no display to open.");
+  s_gui = true;
+}
+
+bool GuiEnabled() { return s_gui; }
+
+void* MainWindow() { return s_window; }
+
+void RunMainWindow() {
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 120;
+  s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(s_window), "tezra-host");
+  gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
+  g_signal_connect(s_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
+  s_status = gtk_label_new("");
+  GtkWidget* column = gtk_vbox_new(false, 0);
+  gtk_box_pack_start(GTK_BOX(column), MakeMenubar(), false, false, 0);
+  gtk_box_pack_start(GTK_BOX(column), s_status, true, true, 0);
+  gtk_container_add(GTK_CONTAINER(s_window), column);
+  ShowFront(nullptr);
+  constexpr unsigned kRefreshMilliseconds = 250;
+  g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
+  gtk_widget_show_all(s_window);
+  gtk_main();
+  s_window = nullptr;
+}
+
+}  // namespace host

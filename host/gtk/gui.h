@@ -1,0 +1,16 @@
+// The application's windows, when it has a display.
+#pragma once
+
+namespace host {
+
+// Opens the display; raises when there is none. Until then nothing touches one.
+void StartGui();
+bool GuiEnabled();
+
+// Shows the main window with the menu bar and runs until the user closes it.
+void RunMainWindow();
+
+// The main window (a GtkWindow) that dialogs open over, null without widgets.
+void* MainWindow();
+
+}  // namespace host

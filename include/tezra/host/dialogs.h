@@ -1,0 +1,221 @@
+// The dialog manager: dialogs drawn from a plug-in's layouts, whose items call the plug-in back.
+// Reached through the suite layer (suites.h); each suite below is acquired by its name and version.
+#pragma once
+
+#include "tezra/host/suites.h"
+
+using WDGDialog = struct _t_WDGDialog*;
+using WDGItem = struct _t_WDGItem*;
+using WDGEntry = struct _t_WDGEntry*;
+
+// Four-character item ids read as big-endian numbers, such as WDGCode("text"); 1 is OK, 2 Cancel, 4
+// Help.
+using WDGItemID = int32_t;
+constexpr WDGItemID WDGCode(const char (&code)[5]) {
+  return static_cast<WDGItemID>(static_cast<uint32_t>(static_cast<unsigned char>(code[0])) << 24 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(code[1])) << 16 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(code[2])) << 8 |
+                                static_cast<uint32_t>(static_cast<unsigned char>(code[3])));
+}
+constexpr WDGItemID kWDGOKItem = 1;
+constexpr WDGItemID kWDGCancelItem = 2;
+constexpr WDGItemID kWDGHelpItem = 4;
+
+// In the dialog's own units (pixels), {left, top, right, bottom}.
+struct WDGRect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+  friend bool operator==(const WDGRect&, const WDGRect&) = default;
+};
+
+// Notifications, told apart by these names.
+inline constexpr char kWDGUserChanged[] = "WDG User Changed Notifier";
+inline constexpr char kWDGIntermediateChanged[] = "WDG Intermediate Changed Notifier";
+inline constexpr char kWDGSelectionChanged[] = "WDG Text Selection Change Notification";
+inline constexpr char kWDGWindowMoved[] = "WDG Window Moved By Drag";
+inline constexpr char kWDGBoundsChanged[] = "WDG Bounds Changed Notifier";
+inline constexpr char kWDGPrePaste[] = "WDG Pre Clipboard Paste Notifier";
+inline constexpr char kWDGDoubleClicked[] = "WDG Double Click Notifier";
+using WDGNotifier = const struct WDGNotifierRec*;
+struct WDGNotifierRec {
+  const char* type;
+  WDGItem item;  // Null for the dialog's own notifications.
+};
+
+// A key or mouse event before the dialog manager handles it.
+constexpr int32_t kWDGKeyStroke = -15;
+constexpr int32_t kWDGKeyTab = 9;
+constexpr int32_t kWDGKeyReturn = 13;
+constexpr int32_t kWDGKeyEnter = 3;
+constexpr int32_t kWDGKeyHelp = 14;
+constexpr uint32_t kWDGModifierShift = 0x20;
+using WDGTracker = const struct WDGTrackerRec*;
+struct WDGTrackerRec {
+  int32_t action;
+  int32_t virtualKey;
+  uint32_t modifiers;
+};
+
+// Procedures are optional; an unset one gets the default handling.
+using WDGDialogInitProc = QSErrorCode (*)(WDGDialog dialog);
+using WDGDialogTrackProc = bool (*)(WDGDialog dialog, WDGTracker tracker);
+using WDGDialogNotifyProc = void (*)(WDGDialog dialog, WDGNotifier notifier);
+using WDGDialogDestroyProc = void (*)(WDGDialog dialog);
+using WDGItemInitProc = QSErrorCode (*)(WDGItem item);
+using WDGItemTrackProc = bool (*)(WDGItem item, WDGTracker tracker);
+using WDGItemNotifyProc = void (*)(WDGItem item, WDGNotifier notifier);
+using WDGItemDestroyProc = void (*)(WDGItem item);
+
+// Item types, as layouts name them.
+inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
+inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
+
+struct WDGDialogSuite {
+  static constexpr char kName[] = "WDG Dialog Suite";
+  static constexpr int32_t kVersion = 9;
+
+  void* (*GetUserData)(WDGDialog dialog);
+  void (*SetUserData)(WDGDialog dialog, void* data);
+  void (*SetTrackProc)(WDGDialog dialog, WDGDialogTrackProc proc);
+  void (*SetNotifyProc)(WDGDialog dialog, WDGDialogNotifyProc proc);
+  void (*SetDestroyProc)(WDGDialog dialog, WDGDialogDestroyProc proc);
+  bool (*DefaultTrack)(WDGDialog dialog, WDGTracker tracker);
+  void (*DefaultNotify)(WDGDialog dialog, WDGNotifier notifier);
+  // Null when the dialog has no such item. -1 gives the first item.
+  WDGItem (*GetItem)(WDGDialog dialog, WDGItemID id);
+  WDGItem (*GetNextItem)(WDGDialog dialog, WDGItem item);
+  int32_t (*GetStyle)(WDGDialog dialog);
+  // The platform window (a GtkWindow), null without one.
+  void* (*GetWindowRef)(WDGDialog dialog);
+  void (*SetTextW)(WDGDialog dialog, const char16_t* title);
+  WDGRect (*GetBoundsRect)(WDGDialog dialog);
+  void (*SetBoundsRect)(WDGDialog dialog, WDGRect bounds);
+  void (*Move)(WDGDialog dialog, int32_t left, int32_t top);
+  void (*SetMinSize)(WDGDialog dialog, int32_t width, int32_t height);
+  void (*Show)(WDGDialog dialog, bool show);
+  // Ends a modal dialog, which then answers the id.
+  void (*EndModal)(WDGDialog dialog, WDGItemID id);
+  void (*Destroy)(WDGDialog dialog);
+};
+
+struct WDGItemSuite {
+  static constexpr char kName[] = "WDG Item Suite";
+  static constexpr int32_t kVersion = 9;
+
+  WDGItemID (*GetID)(WDGItem item);
+  WDGDialog (*GetDialog)(WDGItem item);
+  const char* (*GetItemType)(WDGItem item);
+  void* (*GetUserData)(WDGItem item);
+  void (*SetUserData)(WDGItem item, void* data);
+  void (*SetTrackProc)(WDGItem item, WDGItemTrackProc proc);
+  void (*SetNotifyProc)(WDGItem item, WDGItemNotifyProc proc);
+  void (*SetDestroyProc)(WDGItem item, WDGItemDestroyProc proc);
+  bool (*DefaultTrack)(WDGItem item, WDGTracker tracker);
+  // A push button's default ends a modal dialog with the button's id.
+  void (*DefaultNotify)(WDGItem item, WDGNotifier notifier);
+  // Texts are UTF-16 units.
+  void (*SetTextW)(WDGItem item, const char16_t* text);
+  int32_t (*GetTextLengthW)(WDGItem item);
+  // Copies at most capacity - 1 units and a terminating 0.
+  void (*GetTextW)(WDGItem item, char16_t* text, int32_t capacity);
+  void (*SetMaxTextLength)(WDGItem item, int32_t units);
+  bool (*GetBooleanValue)(WDGItem item);
+  void (*SetBooleanValue)(WDGItem item, bool value);
+  void (*Enable)(WDGItem item, bool enable);
+  void (*Show)(WDGItem item, bool show);
+  // Gives the item the keyboard focus.
+  void (*Activate)(WDGItem item, bool active);
+  WDGRect (*GetBoundsRect)(WDGItem item);
+  void (*SetBoundsRect)(WDGItem item, WDGRect bounds);
+  // Offsets in units; start may lie after end.
+  void (*GetSelectionRange)(WDGItem item, int32_t* start, int32_t* end);
+  void (*SetSelectionRange)(WDGItem item, int32_t start, int32_t end);
+  WDGItem (*Create)(WDGDialog dialog, WDGItemID id, const char* type, WDGRect bounds,
+                    WDGItemInitProc init, void* data);
+  void (*Destroy)(WDGItem item);
+  // The height that the text takes in the item's font when it wraps at that width.
+  int32_t (*MeasureTextHeight)(WDGItem item, const char16_t* text, int32_t width);
+};
+
+// List boxes: their entries, each with a text, an index and a tag.
+struct WDGListSuite {
+  static constexpr char kName[] = "WDG List Suite";
+  static constexpr int32_t kVersion = 4;
+
+  // At index -1, or past the end, the entry goes last.
+  WDGEntry (*InsertEntry)(WDGItem list, int32_t index);
+  int32_t (*CountEntries)(WDGItem list);
+  WDGEntry (*IndexEntry)(WDGItem list, int32_t index);
+  // The selected entry, null when none.
+  WDGEntry (*GetActiveEntry)(WDGItem list);
+};
+
+struct WDGEntrySuite {
+  static constexpr char kName[] = "WDG Entry Suite";
+  static constexpr int32_t kVersion = 6;
+
+  WDGItem (*GetList)(WDGEntry entry);
+  void (*SetTextW)(WDGEntry entry, const char16_t* text);
+  int32_t (*GetIndex)(WDGEntry entry);
+  void (*SetTag)(WDGEntry entry, intptr_t tag);
+  intptr_t (*GetTag)(WDGEntry entry);
+  void (*Select)(WDGEntry entry, bool select);
+  void (*Destroy)(WDGEntry entry);
+};
+
+struct WDGNotifierSuite {
+  static constexpr char kName[] = "WDG Notifier Suite";
+  static constexpr int32_t kVersion = 2;
+
+  bool (*IsNotifierType)(WDGNotifier notifier, const char* type);
+  WDGItem (*GetItem)(WDGNotifier notifier);
+};
+
+struct WDGTrackerSuite {
+  static constexpr char kName[] = "WDG Tracker Suite";
+  static constexpr int32_t kVersion = 1;
+
+  int32_t (*GetAction)(WDGTracker tracker);
+  int32_t (*GetVirtualKey)(WDGTracker tracker);
+  bool (*TestModifier)(WDGTracker tracker, uint32_t modifier);
+};
+
+// Runs dialogs as windows of the platform's toolkit.
+struct WDGUITConversionSuite {
+  static constexpr char kName[] = "WDG UIT Conversion Suite";
+  static constexpr int32_t kVersion = 2;
+
+  // Makes the dialog from the layout of that name and id in the plug-in's resources, calls the init
+  // procedure, runs it until an item ends it, destroys it, and answers that item's id (0 when the
+  // layout cannot be read).
+  WDGItemID (*Modal)(SuitePluginRef plugin, const char* name, uint32_t id, int32_t style,
+                     WDGDialogInitProc init, void* data, int32_t options, void* parentWindow);
+  // Makes the dialog and calls the init procedure, without running it; null on failure.
+  WDGDialog (*CreateDialog)(SuitePluginRef plugin, const char* name, uint32_t id, int32_t style,
+                            WDGDialogInitProc init, void* data, int32_t options);
+  // The item of that id among the group's items, itself included.
+  WDGItem (*FindItem)(WDGItem group, WDGItemID id);
+  // Moves a group item, with the items in it, into another dialog's group, at that group's origin.
+  void (*SetParent)(WDGItem group, WDGItem newParent);
+};
+
+// A page of the preferences window, which the host calls with the client data first. The host
+// loads a page into the container item when it first shows it, validates every loaded page when
+// the user confirms, then saves them, and disposes of them when the window closes.
+struct QVPrefsPanelRec {
+  uint32_t size;
+  QSAtom name;
+  void* clientData;
+  const char* (*GetUIName)(void* client);
+  // The bounds come with the container's top-left corner and go back with the page's size.
+  void (*Load)(void* client, WDGItem container, WDGRect* bounds);
+  void (*Dispose)(void* client);
+  void (*Show)(void* client);
+  void (*Hide)(void* client);
+  bool (*Validate)(void* client);
+  void (*SaveData)(void* client);
+  void (*NotifyEvent)(void* client, WDGNotifier notifier);
+  bool (*IsPreferredPanel)(void* client);
+};

@@ -1,0 +1,69 @@
+// Binding objects to items through the item's user data and procedures.
+#include "ui/framework/item.h"
+
+#include "foundation/host_error.h"
+#include "ui/framework/suites.h"
+
+namespace {
+
+BaseWDGItem* ObjectOf(WDGItem item) {
+  const WDGItemSuite* items = getWDGItem();
+  return items && item ? static_cast<BaseWDGItem*>(items->GetUserData(item)) : nullptr;
+}
+
+}  // namespace
+
+bool IsNotification(WDGNotifier notifier, const char* type) {
+  const WDGNotifierSuite* notifiers = getWDGNotifier();
+  return notifiers && notifiers->IsNotifierType(notifier, type);
+}
+
+BaseWDGItem::BaseWDGItem(WDGItem item, void* userData) : userData_(userData), item_(item) {
+  const WDGItemSuite* items = getWDGItem();
+  if (!item_ || !items) return;
+  items->SetUserData(item_, this);
+  items->SetTrackProc(item_, TrackProc);
+  items->SetNotifyProc(item_, NotifyProc);
+  items->SetDestroyProc(item_, DestroyProc);
+}
+
+BaseWDGItem::~BaseWDGItem() {
+  const WDGItemSuite* items = getWDGItem();
+  if (!item_ || !items) return;
+  items->SetUserData(item_, nullptr);
+  items->SetNotifyProc(item_, nullptr);
+  items->SetTrackProc(item_, nullptr);
+  items->SetDestroyProc(item_, nullptr);
+  items->Destroy(item_);
+}
+
+bool BaseWDGItem::Track(WDGTracker tracker) { return getWDGItem()->DefaultTrack(item_, tracker); }
+
+void BaseWDGItem::Notify(WDGNotifier notifier) { getWDGItem()->DefaultNotify(item_, notifier); }
+
+QSErrorCode BaseWDGItem::InitProc(WDGItem item) {
+  BaseWDGItem* object = ObjectOf(item);
+  if (!object) return kWDGNoObject;
+  QSErrorCode result = kWDGNoObject;
+  IgnoreErrors([&] { result = object->Init(); });
+  return result;
+}
+
+bool BaseWDGItem::TrackProc(WDGItem item, WDGTracker tracker) {
+  BaseWDGItem* object = ObjectOf(item);
+  bool handled = false;
+  if (object) IgnoreErrors([&] { handled = object->Track(tracker); });
+  return handled;
+}
+
+void BaseWDGItem::NotifyProc(WDGItem item, WDGNotifier notifier) {
+  if (BaseWDGItem* object = ObjectOf(item)) IgnoreErrors([&] { object->Notify(notifier); });
+}
+
+// The host is removing the item, so the object must not remove it again.
+void BaseWDGItem::DestroyProc(WDGItem item) {
+  BaseWDGItem* object = ObjectOf(item);
+  if (!object) return;
+  object->item_ = nullptr;
+  delete object;
+}

@@ -1,0 +1,112 @@
+// Texts, sizes and list entries of items.
+#include "ui/framework/utils.h"
+
+#include <algorithm>
+
+#include "foundation/host_error.h"
+#include "ui/framework/suites.h"
+
+namespace WDGUtils {
+namespace {
+
+std::u16string UnitsFor(QSConstText text) {
+  if (!text) return {};
+  CQSText copy(text);
+  copy.normalizeEndOfLineFast();
+  return copy.Units();
+}
+
+bool Ignored(WDGItemID id, std::span<const WDGItemID> ignore) {
+  return std::ranges::find(ignore, id) != ignore.end();
+}
+
+}  // namespace
+
+void SetQSText(WDGItem item, QSConstText text) {
+  if (item) getWDGItem()->SetTextW(item, UnitsFor(text).c_str());
+}
+
+void SetQSText(WDGDialog dialog, QSConstText text) {
+  if (dialog) getWDGDialog()->SetTextW(dialog, UnitsFor(text).c_str());
+}
+
+void SetQSText(WDGEntry entry, QSConstText text) {
+  if (entry) getWDGEntry()->SetTextW(entry, UnitsFor(text).c_str());
+}
+
+CQSText GetQSText(WDGItem item) {
+  if (!item) return CQSText(std::u16string_view());
+  CQSText result(std::u16string_view{});
+  IgnoreErrors([&] {
+    const WDGItemSuite* items = getWDGItem();
+    const int32_t length = items->GetTextLengthW(item);
+    if (length <= 0) return;
+    std::u16string units(static_cast<size_t>(length) + 1, u'\0');
+    items->GetTextW(item, units.data(), length + 1);
+    units.resize(static_cast<size_t>(length));
+    result = CQSText(units);
+  });
+  return result;
+}
+
+void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID> ignore,
+                      bool allowShrink, bool resizeDialog, int32_t maxHeight) {
+  if (!item) return;
+  const WDGItemSuite* items = getWDGItem();
+  const WDGDialogSuite* dialogs = getWDGDialog();
+  const WDGDialog dialog = items->GetDialog(item);
+  const WDGItemID self = items->GetID(item);
+  const WDGRect old = items->GetBoundsRect(item);
+  const std::u16string units = UnitsFor(text);
+
+  int32_t distance = 0;
+  if (units.empty()) {
+    items->Show(item, false);
+    int32_t next = 100000;
+    for (WDGItem other = dialogs->GetItem(dialog, -1); other;
+         other = dialogs->GetNextItem(dialog, other)) {
+      const WDGItemID id = items->GetID(other);
+      const int32_t top = items->GetBoundsRect(other).top;
+      if (id != self && !Ignored(id, ignore) && top > old.bottom) next = std::min(next, top);
+    }
+    distance = old.top - (next == 100000 ? old.bottom : next);
+  } else {
+    items->Show(item, true);
+    int32_t height = items->MeasureTextHeight(item, units.c_str(), old.right - old.left);
+    if (maxHeight > 0) height = std::min(height, maxHeight);
+    WDGRect fitted = old;
+    fitted.bottom = old.top + height;
+    items->SetBoundsRect(item, fitted);
+    distance = fitted.bottom - old.bottom;
+  }
+  if (distance != 0 && (distance > 0 || allowShrink)) {
+    if (resizeDialog) {
+      WDGRect bounds = dialogs->GetBoundsRect(dialog);
+      bounds.bottom += distance;
+      dialogs->SetBoundsRect(dialog, bounds);
+    }
+    constexpr int32_t kPinned = 32767;  // An edge there stays.
+    for (WDGItem other = dialogs->GetItem(dialog, -1); other;
+         other = dialogs->GetNextItem(dialog, other)) {
+      const WDGItemID id = items->GetID(other);
+      if (id == self || Ignored(id, ignore)) continue;
+      WDGRect r = items->GetBoundsRect(other);
+      if (r.top >= old.bottom && r.top != kPinned) r.top += distance;
+      if (r.bottom >= old.bottom && r.bottom != kPinned) r.bottom += distance;
+      r.bottom = std::max(r.bottom, r.top);
+      items->SetBoundsRect(other, r);
+    }
+  }
+  items->SetTextW(item, units.c_str());
+}
+
+WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId) {
+  if (!list) return nullptr;
+  const WDGEntry entry = getWDGList()->InsertEntry(list, -1);
+  SetQSText(entry, text);
+  getWDGEntry()->SetTag(entry, entryId);
+  if (select) getWDGEntry()->Select(entry, true);
+  return entry;
+}
+
+}  // namespace WDGUtils

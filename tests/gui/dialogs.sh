@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Drives the real windows of tezra-host --gui with key presses and clicks, as a person would.
+#
+# usage: tests/gui/dialogs.sh TEZRA-HOST [SCREENSHOT-FOLDER]      needs a display, xdotool and xwd
+set -euo pipefail
+host=$1
+shots=${2:-}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+fail() { echo "FAILED: $*" >&2; exit 1; }
+
+# The visible window of that title, once it is there.
+window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
+
+focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
+
+# Clicks at a point of the window.
+click() {
+  xdotool windowraise "$1"
+  sleep 0.2
+  xdotool mousemove --window "$1" "$2" "$3" click 1
+  sleep 0.3
+}
+
+typeText() { xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$1"; }
+
+shoot() {
+  [[ -n $shots ]] || return 0
+  sleep 0.5
+  # What the screen shows of the window, in front of whatever lies behind it.
+  xdotool windowraise "$1"
+  sleep 0.2
+  local place size
+  place=$(xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}')
+  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
+  xwd -silent -root > "$work/shot.xwd"
+  /usr/bin/convert "$work/shot.xwd" -crop "${size}+${place%,*}+${place#*,}" +repage "$shots/$2.png"
+}
+
+# Waits for the host, which must end well.
+finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
+
+# A question answered with the keyboard.
+"$host" --home "$work/home" --gui \
+  -e "'answer=' + app.response({cQuestion: 'What is your name?', cTitle: 'Question', cLabel: 'Name:'})" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+question=$(window Question)
+focus "$question"
+shoot "$question" response
+xdotool type --delay 5 'Ada'
+xdotool key Return
+focus "$(window tezra-host)"
+shoot "$(window tezra-host)" main-window
+xdotool key ctrl+q
+finish $pid
+grep -qx 'answer=Ada' "$work/out" || fail "the answer was not Ada: $(cat "$work/out" "$work/err")"
+
+# A preference changed in the Edit menu is there after a restart.
+for run in change check; do
+  "$host" --home "$work/home" --gui 2> "$work/err" &
+  pid=$!
+  main=$(window tezra-host)
+  focus "$main"
+  xdotool key alt+e
+  sleep 0.3
+  xdotool key f
+  prefs=$(window Preferences)
+  focus "$prefs"
+  if [[ $run == change ]]; then
+    xdotool key alt+m
+  else
+    shoot "$prefs" preferences
+  fi
+  click "$prefs" 495 434
+  focus "$main"
+  xdotool key ctrl+q
+  finish $pid
+done
+grep -q EnableMenuItems "$work/home/preferences.txt" || fail "the preference was not saved"
+grep EnableMenuItems "$work/home/preferences.txt" | grep -q true || fail "EnableMenuItems is not true"
+
+# A trigger's script with a syntax error goes back to its line; fixed, it is saved and runs.
+cat > "$work/doc.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /AA << /WC << /S /JavaScript /JS (console.println\('old'\)) >> >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj
+trailer << /Root 1 0 R /Size 4 >>
+%%EOF
+PDF
+"$host" --home "$work/home" --gui "$work/doc.pdf" -o "$work/saved.pdf" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+a
+sleep 0.3
+xdotool key a
+actions=$(window 'Document Actions')
+focus "$actions"
+shoot "$actions" document-actions
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+focus "$editor"
+typeText "console.println('new'"
+xdotool key Return
+xdotool type --delay 5 "var ok = 1;"
+click "$editor" 342 370
+shoot "$editor" editor-error
+xdotool windowsize --sync "$editor" 700 520
+sleep 0.3
+shoot "$editor" editor-resized
+focus "$editor"
+typeText "console.println('new');"
+geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
+click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
+focus "$actions"
+click "$actions" 310 342
+focus "$main"
+xdotool key ctrl+q
+finish $pid
+"$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
+grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
+echo "1 passed, 0 failed"

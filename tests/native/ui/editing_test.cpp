@@ -1,0 +1,261 @@
+// Editing scripts through the dialogs, answered as a person without a display would answer them.
+#include <gmock/gmock.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "core/text.h"
+#include "foundation/lazy_atom.h"
+#include "foundation/memory.h"
+#include "foundation/str_class.h"
+#include "foundation/unix/editor.h"
+#include "plugin/scripts/edit_all.h"
+#include "plugin/scripts/javascript_action.h"
+#include "plugin/scripts/script_store.h"
+#include "plugin/scripts/triggers.h"
+#include "plugin/scripts/upcalls.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/application.h"
+#include "tezra/host/data.h"
+#include "tezra/host/document.h"
+#include "tezra/host/objects.h"
+#include "tezra/host/shell.h"
+#include "tezra/unicode.h"
+#include "ui/dialogs/entry_list.h"
+#include "ui/dialogs/script_text_item.h"
+#include "ui/prefs/js_prefs.h"
+#include "viewer/answers.h"
+#include "viewer/menus.h"
+#include "viewer/notifications.h"
+#include "viewer/preferences_window.h"
+#include "viewer/window.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+constexpr char kCloseTrigger[] =
+    "/AA << /WC << /S /JavaScript /JS (console.println\\('closing'\\)) >> >>";
+
+class Editing : public testing::Test {
+ protected:
+  Editing() { host::Broadcast<Notification::kAppDidInitialize>(); }
+  ~Editing() override {
+    host::CloseAllWindows();
+    while (host::TakeAnswer()) {
+    }
+    HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", true);
+  }
+
+  void Open(const PdfBuilder& pdf) {
+    pdf.Write(folder_ / "a.pdf");
+    window_ = host::OpenFileInWindow(folder_ / "a.pdf");
+    catalog_ = HostObjects_GetRoot(HostDocument_GetCosDocument(window_->doc));
+  }
+
+  static void Answer(std::initializer_list<std::string> answers) {
+    for (const std::string& answer : answers) host::QueueAnswer(answer);
+  }
+
+  // The script of the trigger's first action.
+  std::string Trigger(const char* key) const {
+    const OwnedTrigger trigger(
+        TZQVTriggerAcquire(catalog_, HostKernel_AtomFromString(key), "", true));
+    if (trigger->actions.empty()) return "(none)";
+    const CTZStr text("", TZEncoding::kUnicode);
+    TZPDActionGetJavaScript(trigger->actions.front(), text.get());
+    return ToUtf8(TZStrUnits(text.get()));
+  }
+
+  // What the editor gives back for the text, and what the dialogs reported.
+  static std::pair<std::string, std::string> Edit(const char* text, bool validate = true) {
+    testing::internal::CaptureStderr();
+    char* edited = nullptr;
+    const bool accepted = TZEditJavaScript(text, &edited, validate);
+    const HostBlock<char> owned(edited);
+    const std::string report = testing::internal::GetCapturedStderr();
+    return {(accepted ? "accepted: " : "refused: ") + std::string(edited), report};
+  }
+
+  TempFolder folder_;
+  QVDoc window_ = nullptr;
+  CosObj catalog_{};
+};
+
+TEST_F(Editing, SyntaxErrorsSendTheUserBackToTheirLineUntilFixed) {
+  Answer({"var a = 1;\nvar b = (;", "var a = 1;\nvar b = 2;"});
+  const auto [result, report] = Edit("var a = 1;");
+  EXPECT_EQ(result, "accepted: var a = 1;\nvar b = 2;");
+  // The first OK is refused with the engine's message, and the whole second line is selected.
+  EXPECT_THAT(report, HasSubstr("-> OK (open: SyntaxError"));
+  EXPECT_THAT(report, HasSubstr(" at line 2: Ln 2, Col 11)"));
+
+  Answer({"Cancel"});
+  EXPECT_EQ(Edit("var a = 1;").first, "refused: ");
+  Answer({"var x = (;"});
+  EXPECT_EQ(Edit("var a = 1;", false).first, "accepted: var x = (;");
+}
+
+TEST_F(Editing, ExternalEditorGetsEveryPathAsItIs) {
+  // The editor logs its arguments and appends a line to the file.
+  const std::string folder = folder_ / "my \"editor\" folder";
+  mkdir(folder.c_str(), 0700);
+  const std::string editor = folder + "/edit it.sh";
+  std::ofstream(editor) << "#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> \"$LOG\"\n"
+                           "printf '\\nvar added = 1;' >> \"$2\"\n";
+  chmod(editor.c_str(), 0700);
+  const std::string log = folder_ / "log";
+  setenv("LOG", log.c_str(), 1);
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
+  HostShell_SetPrefString("JSPrefs", "EditorPath", (EditorCommandFor(editor) + " +%n %f").c_str());
+
+  EXPECT_EQ(Edit("var é = 1;").first, "accepted: var é = 1;\nvar added = 1;");
+  const std::string strange = folder_ / "a \"b\" $(touch pwned) `c`.js";
+  std::ofstream(strange) << "x";
+  EXPECT_TRUE(mdOpenEditor(strange.c_str(), 7));
+  EXPECT_THAT(ReadFile(log), HasSubstr("+7|" + strange + "\n"));
+  EXPECT_FALSE(std::filesystem::exists("pwned"));
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "pwned"));
+  unsetenv("LOG");
+}
+
+TEST_F(Editing, EditorCommandsKeepTheirTemplateAndRefuseShellCharacters) {
+  struct Case {
+    const char* editorTemplate;
+    int32_t line;
+    const char* command;
+    bool safe;
+  };
+  const Case cases[] = {
+      {"editor +%n %f", 12, "editor +12 \"$1\"", true},
+      {"editor [+%n] %f", 0, "editor  \"$1\"", true},
+      {"editor [+%n] \"%f\"", 3, "editor +3 \"$1\"", true},
+      {"editor", 0, "editor \"$1\"", true},
+      {"editor 100%", 0, "editor 100 \"$1\"", true},
+      {"editor [+%n", 0, "editor  \"$1\"", true},
+      {"editor %f; rm -rf ~", 0, "editor \"$1\"; rm -rf ~", false},
+      {"editor $(evil) %f", 0, "editor $(evil) \"$1\"", false},
+  };
+  for (const Case& c : cases) {
+    bool safe = false;
+    const auto command = EditorCommand(FromUtf8(c.editorTemplate), c.line, safe);
+    EXPECT_EQ(command.value_or("(none)"), c.command) << c.editorTemplate;
+    EXPECT_EQ(safe, c.safe) << c.editorTemplate;
+  }
+  EXPECT_EQ(EditorCommandFor("/usr/bin/gvim"), "\"/usr/bin/gvim\" -f [+%n] \"%f\"");
+  EXPECT_EQ(EditorCommandFor("/opt/XEmacs21"), "\"/opt/XEmacs21\" [+%n] \"%f\"");
+  EXPECT_EQ(EditorCommandFor("/usr/bin/nano"), "/usr/bin/nano");
+  EXPECT_EQ(EditorCommandFor("/my \"tools\"/50%/nano"), "\"/my \\\"tools\\\"/50%%/nano\"");
+}
+
+TEST_F(Editing, DocumentActionsWriteOnOkAndNothingOnCancel) {
+  Open(PdfBuilder().Catalog(kCloseTrigger));
+  const QVMenuItem item = host::FindMenuItem("Tezra:DocActions");
+  ASSERT_NE(item, nullptr);
+
+  Answer({"Edit...", "console.println('edited')", "Cancel"});
+  HostApplication_ExecuteMenuItem(item);
+  EXPECT_EQ(Trigger("WC"), "console.println('closing')");
+  EXPECT_EQ(Trigger("WS"), "(none)");
+
+  Answer({"Edit...", "console.println('edited')", "OK"});
+  HostApplication_ExecuteMenuItem(item);
+  EXPECT_EQ(Trigger("WC"), "console.println('edited')");
+  EXPECT_EQ(Trigger("WS"), "(none)");
+
+  // Emptying the script removes the action; a Cancel in the editor changes nothing.
+  Answer({"Edit...", "", "Edit...", "Cancel", "OK"});
+  HostApplication_ExecuteMenuItem(item);
+  EXPECT_EQ(Trigger("WC"), "(none)");
+}
+
+TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
+  Open(PdfBuilder()
+           .Script("init", "var a = 1;\n")
+           .Script("tagged", "// </QORV_script>\nvar t = 1;")
+           .Catalog(kCloseTrigger));
+  const std::u16string text = EditAllText(window_);
+  const std::string shown = ToUtf8(text);
+  EXPECT_THAT(shown,
+              HasSubstr("//<Document-Level>\n//<QORV_source>init</QORV_source>\n"
+                        "//<QORV_script>\n/*********** belongs to: Document-Level:init "
+                        "***********/\nvar a = 1;\n\n//</QORV_script>\n//</Document-Level>"));
+  EXPECT_THAT(shown, HasSubstr("//<QORV_source>Document Will Close</QORV_source>"));
+  EXPECT_THAT(shown, Not(HasSubstr("tagged")));
+
+  EXPECT_TRUE(EditAllReadAllScripts(window_, text));
+  EXPECT_EQ(EditAllText(window_), text);
+
+  std::string changed = shown;
+  changed.replace(changed.find("var a = 1;"), 10, "var a = 2;");
+  changed.replace(changed.find("'closing'"), 9, "'bye'");
+  EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(changed)));
+  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;\n\n//</QORV_script>"));
+  EXPECT_EQ(Trigger("WC"), "console.println('bye')");
+
+  // A block whose name changed keeps its script, and the user is told.
+  std::string renamed = changed;
+  renamed.replace(renamed.find(">init<"), 6, ">other<");
+  renamed.replace(renamed.find("var a = 2;"), 10, "var a = 3;");
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(EditAllReadAllScripts(window_, FromUtf8(renamed)));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("XML tags may have been edited"));
+  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;"));
+}
+
+TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Catalog(kCloseTrigger));
+  CScriptStore store;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(store.getType(u"Document-Level:init"), ScriptType::kDocumentLevel);
+  EXPECT_TRUE(store.hasPDAction(u"Document-Actions:Document Will Close"));
+  EXPECT_EQ(store.getQVDoc(u"Document-Level:init"), window_);
+  const PDAction action = store.getAction(u"Document-Level:init");
+  EXPECT_EQ(store.getLabel(action).value_or(u"none"), u"Document-Level:init");
+  EXPECT_TRUE(store.setScript(action, CQSText(std::u16string_view(u"var a = 5;"))));
+  EXPECT_EQ(store.getScript(u"Document-Level:init")->Utf8(), "var a = 5;");
+  EXPECT_FALSE(store.hasPDAction(u"Document-Level:other"));
+
+  StoreConsoleInput(u"first()");
+  StoreConsoleInput(u"second()");
+  EXPECT_EQ(store.getScript(u"Console:Exec")->Utf8(), "second()");
+  EXPECT_EQ(std::ranges::count(store.records(), ScriptType::kConsole, &CScriptRecord::type), 1);
+
+  host::CloseAllWindows();
+  EXPECT_EQ(store.getType(u"Document-Level:init"), ScriptType::kNone);
+  EXPECT_EQ(store.getType(u"Console:Exec"), ScriptType::kConsole);
+}
+
+TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
+  Open(PdfBuilder());
+  Answer({"Yes"});
+  testing::internal::CaptureStderr();
+  ShowEntryList(window_->doc, {"http://a.test"}, "http://b.test/x y");
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(": http://b.test/x%20y -> OK\n"));
+  EXPECT_EQ(host::TakeAnswer().value_or(""), "Yes");
+}
+
+TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
+  HostShell_SetPrefString("JSPrefs", "EditorPath", "vi %f");
+  Answer({"vi; rm %f"});
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("potentially unsafe characters"));
+  const auto stored = [] {
+    const QSText text = HostApplication_GetPrefValue("JSPrefs", "EditorPath");
+    const std::string value = ToUtf8(host::UnitsOf(text));
+    HostData_DestroyText(text);
+    return value;
+  };
+  EXPECT_EQ(stored(), "vi %f");
+
+  Answer({"gvim -f [+%n] %f"});
+  host::ShowPreferences(nullptr);
+  EXPECT_EQ(stored(), "gvim -f [+%n] %f");
+  EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "ChooseDialog", true));
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+// The batch command behind --batch, over several documents.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "support/script_test.h"
+
+namespace {
+
+using Batch = ScriptTest;
+using testing::HasSubstr;
+using testing::Not;
+
+TEST_F(Batch, RunsOnEachDocumentPrivilegedUntilOneSetsItsReturnCodeFalse) {
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("batch.js"))
+      << "console.println(this.documentFileName + ' ' + event.type + '/' + event.name + ' ' +\n"
+         "                app.response({cQuestion: 'Who?', cDefault: 'me'}));\n"
+         "if (this.documentFileName == 'b.pdf') event.rc = false;\n";
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), Path("c.pdf"), "--batch", Path("batch.js")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "a.pdf Batch/Exec me\nb.pdf Batch/Exec me\n");
+  // Batch scripts are privileged, so the question carries no warning.
+  EXPECT_THAT(run.err, HasSubstr("Dialog: ECMAScript: Who? [me] -> OK"));
+  EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at b.pdf"));
+}
+
+TEST_F(Batch, AnErrorInTheScriptLeavesTheSequenceGoing) {
+  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("batch.js")) << "if (this.documentFileName == 'a.pdf') undefined.x;\n"
+                                     "console.println(this.documentFileName);\n";
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--batch", Path("batch.js")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "b.pdf\n");
+  EXPECT_THAT(run.err, HasSubstr("TypeError"));
+  EXPECT_THAT(run.err, Not(HasSubstr("stopped")));
+}
+
+}  // namespace
