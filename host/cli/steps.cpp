@@ -91,7 +91,6 @@ Step MenuStep(std::string_view name) {
   };
 }
 
-
 Step BatchStep(const std::filesystem::path& file) {
   return [script = DecodeScript(ReadWholeFile(file), file)] {
     const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));

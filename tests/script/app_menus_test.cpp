@@ -41,11 +41,11 @@ TEST_F(Menus, FolderScriptAddsItemsThatTheMenuOptionRuns) {
 TEST_F(Menus, ListAndRunByName) {
   AddUserScript("menus.js", kFolderMenus);
   Expect({
-      {"String(app.listMenuItems()[3])",
+      {"String(app.listMenuItems()[4])",
        "[cName:Help, oChildren:[[cName:First],[cName:Second],[cName:About],[cName:Hello],"
        "[cName:Off],[cName:Boom]]]"},
-      {"app.listMenuItems().map(m => m.cName).join()", "File,Edit,View,Help"},
-      {"String(app.listMenuItems()[1])", "[cName:Edit]"},
+      {"app.listMenuItems().map(m => m.cName).join()", "File,Edit,View,Advanced,Help"},
+      {"String(app.listMenuItems()[1])", "[cName:Edit, oChildren:[[cName:Preferences]]]"},
       {"app.execMenuItem('Hello')", "undefined"},
       {"app.execMenuItem('')", Throws("InvalidArgsError")},
       {"app.execMenuItem('Nope')", Throws("InvalidArgsError")},
