@@ -86,6 +86,10 @@ TEST_F(Annots3D, ScenesKeepTheirObjects) {
 
 TEST_F(Annots3D, ObjectsDieWithTheirScene) {
   Expect({
+      // Enough proxies to be collected on the way, each with its reference to the scene.
+      {"var kept = getAnnot3D(0, 'cone'); kept.activated = true; var held = kept.context3D;"
+       "for (let i = 0; i < 50000; ++i) held.run; held.speed = 2; held.speed",
+       "2"},
       {"var cube = getAnnot3D(0, 'cube'); cube.activated = true; var scene = cube.context3D;"
        "var again = getAnnot3D(0, 'cube'); cube.activated = false; scene.speed",
        Throws("DeadObjectError")},
