@@ -26,6 +26,7 @@
 #include "tezra/host/platform.h"
 #include "tezra/host/platform_inner.h"
 #include "tezra/host/shell.h"
+#include "tezra/host/spatial.h"
 #include "tezra/host/suites.h"
 #include "tezra/host/tag_authoring.h"
 #include "tezra/host/tag_browsing.h"
@@ -86,6 +87,7 @@ void OfferOwnTables() {
   Offer<HostPlatformTable>("HostPlatform", 0x40001);
   Offer<HostPlatformInnerTable>("HostPlatformInner", 0x70000, TableAccess::kAuxiliaryOnly);
   Offer<HostShellTable>("HostShell", 0x60000, TableAccess::kAuxiliaryOnly);
+  Offer<HostSpatialTable>("HostSpatial", 0x80000);
   Offer<HostSuitesTable>("HostSuites", 0x50000);
   Offer<HostTagAuthoringTable>("HostTagAuthoring", 0x60000);
   Offer<HostTagBrowsingTable>("HostTagBrowsing", 0x60000);

@@ -15,6 +15,7 @@
 #include "tezra/host/utility.h"
 #include "viewer/answers.h"
 #include "viewer/notifications.h"
+#include "viewer/spatial.h"
 
 namespace fs = std::filesystem;
 
@@ -90,6 +91,7 @@ void CloseDocumentIfUnused(PDDoc doc) {
   if (doc->state != State::kOpen || doc->references > 0 || doc->window) return;
   doc->state = State::kClosing;
   Broadcast<Notification::kDocWillClose>(doc);
+  EndScenesOf(doc);
   Broadcast<Notification::kDocDidClose>(doc);
   doc->state = State::kClosed;
   std::erase(s_open, doc);

@@ -63,6 +63,18 @@ class WeakCache {
     });
   }
 
+  // The same, after `end` has had each of those objects that is still alive, in a temporary scope
+  // that the caller holds.
+  template <class Predicate, class End>
+  void KillIf(Predicate picks, End end) {
+    std::erase_if(entries_, [&](const auto& entry) {
+      if (!picks(entry.first)) return false;
+      if (const TZObject object = entry.second.lock()) end(object);
+      entry.second.MarkDead();
+      return true;
+    });
+  }
+
  private:
   static constexpr size_t kFirstSweep = 64;
 

@@ -7,6 +7,7 @@
 #include "objects/doc/icon/icon.h"
 #include "objects/doc/ocg/ocg.h"
 #include "objects/doc/sound/sound.h"
+#include "objects/doc/threed/threed.h"
 
 void QTZDocClassesInit() {
   QTZBookmarkInit();
@@ -15,4 +16,5 @@ void QTZDocClassesInit() {
   QTZIconInit();
   QTZOptContInit();
   QTZSoundInit();
+  QTZ3DSceneContextInit();
 }
