@@ -8,7 +8,7 @@
 #include "tezra/host/utility.h"
 
 CAgg::CPDActionClipboardData::~CPDActionClipboardData() {
-  IgnoreErrors([&] { HostDocument_DestroyActionClipboardData(data_); });
+  if (!kept_) IgnoreErrors([&] { HostDocument_DestroyActionClipboardData(data_); });
 }
 
 CAgg::CStmHolder::~CStmHolder() {
@@ -188,7 +188,7 @@ TZStr& CAgg::toTZStr() {
 
 PDActionClipboardData& CAgg::toPDActionClipboardData(uint16_t keep) {
   CPDActionClipboardData* holder = As<kPDActionClipboardData>().holder;
-  if (keep) holder->acquire();
+  if (keep) holder->keepData();
   return holder->data();
 }
 

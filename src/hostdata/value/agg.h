@@ -89,9 +89,12 @@ class CAgg {
     ~CPDActionClipboardData() override;
 
     PDActionClipboardData& data() { return data_; }
+    // Leaves the data to the caller, who destroys it.
+    void keepData() { kept_ = true; }
 
    private:
     PDActionClipboardData data_;
+    bool kept_ = false;
   };
 
   // A stream and whether it is closed when the last value that shares it lets go. Copies of a value
