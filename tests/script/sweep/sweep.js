@@ -155,6 +155,25 @@
     valueOf() { closeVictim(); return 0; },
     toString() { closeVictim(); return "closed"; },
   };
+  // Calls some other member while a member converts it, once at a time.
+  let reentered = false;
+  const reenter = () => {
+    if (reentered) return;
+    reentered = true;
+    try {
+      const {object} = pick(found);
+      const member = pick(membersOf(object).filter(m => !avoid.has(m.name)));
+      const target = member?.getter ?? member?.method;
+      if (target) apply(target, object, []);
+    } catch (e) {
+    }
+    reentered = false;
+  };
+  const reentrant = {
+    valueOf() { reenter(); return 1; },
+    toString() { reenter(); return "sweep"; },
+  };
+  const long = new Array(100000).fill(1);
   const values = [
     ["undefined", () => undefined], ["null", () => null], ["true", () => true],
     ["0", () => 0], ["-0", () => -0], ["-1", () => -1], ["0.5", () => 0.5], ["NaN", () => NaN],
@@ -167,7 +186,7 @@
     ["sparse", () => sparse], ["{}", () => ({})], ["loop", () => loop],
     ["throwing", () => throwing], ["invalidDate", () => new Date(NaN)],
     ["function", () => function () { throw new Error("called"); }],
-    ["closing", () => closing],
+    ["closing", () => closing], ["reentrant", () => reentrant], ["longArray", () => long],
     ["throwingGetters", () => namedWith(() => { throw new Error("getter"); })],
     ["closingGetters", () => namedWith(() => { closeVictim(); return pick(sweep.bait); })],
     ["baitArguments", () => namedWith(() => pick(sweep.bait))],
