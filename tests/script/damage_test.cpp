@@ -112,6 +112,36 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(kRealDocument, "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                     "fixture"));
 
+class DamagedSettings : public ScriptTest {
+ protected:
+  const Seeded seeded_ = SeededFromEnvironment();
+};
+
+// The persistent globals and the preferences, damaged in turn.
+TEST_F(DamagedSettings, GiveAResultOrAClearError) {
+  ASSERT_EQ(Run({"-e",
+                 "global.mark = 'kept'; global.setPersistent('mark', true);"
+                 "identity.name = 'kept'; undefined"})
+                .status,
+            0);
+  const std::vector<std::string> files = {Path("home/JavaScripts/glob.js"),
+                                          Path("home/JavaScripts/glob.settings.js"),
+                                          Path("home/preferences.txt")};
+  std::vector<std::string> originals;
+  for (const std::string& file : files) originals.push_back(ReadFile(file));
+  std::mt19937 random(seeded_.seed);
+  for (uint32_t round = 0; round < seeded_.rounds; ++round) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      for (const Damage damage : kDamages) {
+        WriteFile(files[i], damage(originals[i], random));
+        ExpectResultOrClearError(Run({"-e", "[typeof global.mark, identity.name].join()"}),
+                                 files[i] + " round " + std::to_string(round));
+        WriteFile(files[i], originals[i]);
+      }
+    }
+  }
+}
+
 // A file that is being replaced, with what it held before.
 std::string PagesLine(const std::string& path) {
   const std::string info = PdfInfo(path);
