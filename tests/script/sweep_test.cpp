@@ -111,7 +111,8 @@ class Sweep : public ScriptTest {
 
   static std::string SweepScript() { return ReadFile(SourceDir() / "tests/script/sweep/sweep.js"); }
 
-  // Runs the host on the bait documents, with the front document last.
+  // Runs the host on the bait documents, with the front document last, and gives the timers
+  // that the sweep set a second to fire, after their documents may have closed.
   ProcessResult RunSweep(const std::string& front, const Arguments& arguments) const {
     std::vector<std::string> command = {"timeout",
                                         "-s",
@@ -124,6 +125,7 @@ class Sweep : public ScriptTest {
                                         Bait("other.pdf"),
                                         front};
     command.insert(command.end(), arguments.begin(), arguments.end());
+    command.insert(command.end(), {"--wait", "1"});
     return RunProgram(command);
   }
 

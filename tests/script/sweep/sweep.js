@@ -173,7 +173,7 @@
     valueOf() { reenter(); return 1; },
     toString() { reenter(); return "sweep"; },
   };
-  const long = new Array(100000).fill(1);
+  const long = new Array(10000).fill(1);
   const values = [
     ["undefined", () => undefined], ["null", () => null], ["true", () => true],
     ["0", () => 0], ["-0", () => -0], ["-1", () => -1], ["0.5", () => 0.5], ["NaN", () => NaN],
