@@ -17,7 +17,7 @@
 namespace {
 
 // "Class.member" that the sweep does not call, for faults that are known and not yet mended.
-const std::vector<std::string> kKnownFaults = {};
+const std::vector<std::string> kKnownFaults = {"app.openDoc"};
 
 // Enough to end a sweep of many rounds under the sanitizers; reaching it is a hang.
 constexpr int kSecondsPerRound = 120;

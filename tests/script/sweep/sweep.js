@@ -241,6 +241,19 @@
     }
   }
 
+  // Each method gets each path of the bait, alone and as every named argument.
+  for (let i = 0; i < found.length; ++i) {
+    const {object, label} = found[i];
+    for (const member of membersOf(object)) {
+      if (!member.method || avoid.has(member.name)) continue;
+      for (const path of sweep.bait) {
+        const what = label + "." + member.name + "(" + JSON.stringify(path) + ")";
+        call(member.method, object, [path], what, member.key);
+        call(member.method, object, [namedWith(() => path)], what, member.key);
+      }
+    }
+  }
+
   // Then each member, again and again, with hostile arguments and a wrong `this` now and then.
   const wrongThis = () => pick([undefined, 0, "text", {}, app, victim, pick(found).object]);
   for (let round = 0; round < sweep.rounds; ++round) {
