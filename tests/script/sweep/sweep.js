@@ -162,7 +162,7 @@
     reentered = true;
     try {
       const {object} = pick(found);
-      const member = pick(membersOf(object).filter(m => !avoid.has(m.name)));
+      const member = pick(membersOf(object).filter(m => !avoid.has(m.name) && !skip.has(m.key)));
       const target = member?.getter ?? member?.method;
       if (target) apply(target, object, []);
     } catch (e) {
