@@ -114,7 +114,12 @@ class Sweep : public ScriptTest {
   // Runs the host on the bait documents, with the front document last, and gives the timers
   // that the sweep set a second to fire, after their documents may have closed.
   ProcessResult RunSweep(const std::string& front, const Arguments& arguments) const {
-    std::vector<std::string> command = {"timeout",
+    // Relative paths of the bait then name files in the watched folder, whatever they are taken
+    // relative to.
+    std::vector<std::string> command = {"env",
+                                        "-C",
+                                        Path("bait"),
+                                        "timeout",
                                         "-s",
                                         "KILL",
                                         std::to_string(kSecondsPerRound * (seeded_.rounds + 1)),
