@@ -80,6 +80,9 @@ FontMetrics Measure(std::string_view name) {
 }  // namespace
 
 const FontMetrics& MetricsOf(std::string_view name) {
+  // It becomes a PDF name, which holds no more; fontconfig would take minutes over a long one.
+  constexpr size_t kLongestName = 127;
+  if (name.size() > kLongestName) Raise(kErrorBadParameter, "The font name is too long.");
   static auto& known = *new std::map<std::string, FontMetrics, std::less<>>;
   if (const auto found = known.find(name); found != known.end()) return found->second;
   return known.emplace(std::string(name), Measure(name)).first->second;

@@ -18,7 +18,12 @@ std::map<PDDoc, Reading>& Readings() {
   return readings;
 }
 
+// Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
+void IgnoreFlaw(const std::string&, void*) {}
+
 std::unique_ptr<poppler::document> Read(_t_CosDoc& objects) {
+  [[maybe_unused]] static const bool quiet =
+      (poppler::set_debug_error_function(IgnoreFlaw, nullptr), true);
   // An unchanged file is read as it is, unless it is encrypted.
   const bool asRead =
       objects.changeCount() == 0 && !objects.input().empty() && !objects.pdf().isEncrypted();

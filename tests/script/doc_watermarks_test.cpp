@@ -51,6 +51,8 @@ TEST_F(DocWatermarks, PageRangesOfTheStamp) {
        {"addWatermarkFromText({cText: 'STAMP', nStart: 3, nEnd: 1})", Throws("InvalidArgsError")},
        {"addWatermarkFromText({cText: 'Ωmega'})", Throws("InvalidArgsError")},
        {"addWatermarkFromText({cText: 'STAMP', nScale: 0})", Throws("InvalidArgsError")},
+       {"addWatermarkFromText({cText: 'STAMP', cFont: 'F'.repeat(1 << 20)})",
+        Throws("InvalidArgsError")},
        {"addWatermarkFromText()", Throws("MissingArgError", "cText")}});
 }
 

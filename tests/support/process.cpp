@@ -6,11 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "support/files.h"
 
-ProcessResult RunProgram(const std::vector<std::string>& command) {
+namespace {
+
+ProcessResult Run(const std::vector<std::string>& command,
+                  std::optional<std::chrono::milliseconds> killAfter) {
   const TempFolder folder;
   const std::string out = folder / "out";
   const std::string err = folder / "err";
@@ -31,8 +37,23 @@ ProcessResult RunProgram(const std::vector<std::string>& command) {
   posix_spawn_file_actions_destroy(&streams);
   if (error != 0) throw std::runtime_error("cannot run " + command[0]);
 
+  if (killAfter) {
+    std::this_thread::sleep_for(*killAfter);
+    kill(child, SIGKILL);
+  }
   int status = 0;
   waitpid(child, &status, 0);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadFile(out),
           ReadFile(err)};
+}
+
+}  // namespace
+
+ProcessResult RunProgram(const std::vector<std::string>& command) {
+  return Run(command, std::nullopt);
+}
+
+ProcessResult RunProgramKilledAfter(const std::vector<std::string>& command,
+                                    std::chrono::milliseconds delay) {
+  return Run(command, delay);
 }

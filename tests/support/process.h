@@ -1,6 +1,7 @@
 // Running other programs from a test.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,3 +13,6 @@ struct ProcessResult {
 
 // Runs a program, found on PATH, with nothing on its standard input.
 ProcessResult RunProgram(const std::vector<std::string>& command);
+// The same, but sends it SIGKILL after that delay if it is still running.
+ProcessResult RunProgramKilledAfter(const std::vector<std::string>& command,
+                                    std::chrono::milliseconds delay);

@@ -1,0 +1,270 @@
+// Damaged documents, and saves that are cut short by a kill or a full disk: the host gives a result
+// or a clear error, and a file that it replaces is either the old one or the new one, never a
+// mixture. TEZRA_SWEEP_SEED and TEZRA_SWEEP_ROUNDS set the damage (docs/testing.md).
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "support/script_test.h"
+#include "support/seeded.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Reaching it is a hang.
+constexpr char kTimeLimit[] = "120";
+
+constexpr char kRealDocument[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+
+// Each kind of damage, made with the test's own random numbers.
+using Damage = std::string (*)(std::string bytes, std::mt19937& random);
+
+size_t Below(std::mt19937& random, size_t bound) {
+  return std::uniform_int_distribution<size_t>(0, bound - 1)(random);
+}
+
+std::string FlipBytes(std::string bytes, std::mt19937& random) {
+  for (size_t count = 1 + Below(random, 16); count-- > 0;) {
+    bytes[Below(random, bytes.size())] ^= static_cast<char>(1 + Below(random, 255));
+  }
+  return bytes;
+}
+
+// The cross-reference table and the trailer are at the end, where a few flips do most harm.
+std::string FlipBytesNearTheEnd(std::string bytes, std::mt19937& random) {
+  const size_t tail = std::min<size_t>(bytes.size(), 2048);
+  for (size_t count = 1 + Below(random, 8); count-- > 0;) {
+    bytes[bytes.size() - 1 - Below(random, tail)] ^= static_cast<char>(1 + Below(random, 255));
+  }
+  return bytes;
+}
+
+std::string Truncate(std::string bytes, std::mt19937& random) {
+  bytes.resize(Below(random, bytes.size()));
+  return bytes;
+}
+
+std::string DeleteRange(std::string bytes, std::mt19937& random) {
+  const size_t start = Below(random, bytes.size());
+  return bytes.erase(start, 1 + Below(random, 4096));
+}
+
+constexpr Damage kDamages[] = {FlipBytes, FlipBytesNearTheEnd, Truncate, DeleteRange};
+
+// What a run may print: for a file that cannot be read, exit status 2 and one line.
+void ExpectResultOrClearError(const ProcessResult& result, const std::string& what) {
+  for (const char* report : {"Sanitizer", "runtime error:"}) {
+    EXPECT_EQ(result.err.find(report), std::string::npos) << what << '\n' << result.err;
+  }
+  EXPECT_TRUE(result.status == 0 || result.status == 1 || result.status == 2)
+      << what << ": status " << result.status << '\n'
+      << result.err;
+  if (result.status == 2) {
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << '\n'
+                                                                         << result.err;
+  }
+}
+
+class Damaged : public ScriptTest, public testing::WithParamInterface<std::string> {
+ protected:
+  const Seeded seeded_ = SeededFromEnvironment();
+};
+
+// Reads what scripts read most, then saves what is left.
+TEST_P(Damaged, GivesAResultOrAClearError) {
+  std::string original = ReadFile(GetParam());
+  if (GetParam() == "fixture") {
+    PdfBuilder(4)
+        .Info("Title", "Damaged")
+        .Script("init", "var opened = numPages")
+        .Catalog("/Outlines << /Type /Outlines /Count 0 >>")
+        .Write(Path("fixture.pdf"));
+    original = ReadFile(Path("fixture.pdf"));
+  }
+  ASSERT_FALSE(original.empty());
+  std::mt19937 random(seeded_.seed);
+  const std::string damaged = Path("damaged.pdf");
+  const std::string saved = Path("saved.pdf");
+  for (uint32_t round = 0; round < 3 * seeded_.rounds; ++round) {
+    for (const Damage damage : kDamages) {
+      WriteFile(damaged, damage(original, random));
+      fs::remove(saved);
+      const ProcessResult result =
+          RunProgram({"timeout", "-s", "KILL", kTimeLimit, BuildDir() / "bin/tezra-host", "--home",
+                      Path("home"), damaged, "-e",
+                      "[numPages, info.Title, bookmarkRoot.children?.length, getPageNthWord(0, 0),"
+                      " getPageBox('Crop', numPages - 1)].join()",
+                      "-o", saved});
+      ExpectResultOrClearError(result, GetParam() + " round " + std::to_string(round));
+      // Damage inside a page's content is kept as it was; the rest must read back.
+      if (result.status == 0) {
+        EXPECT_NE(PdfInfo(saved).find("Pages:"), std::string::npos);
+      }
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Damaged,
+    testing::Values(kRealDocument, "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
+                    "fixture"));
+
+class DamagedSettings : public ScriptTest {
+ protected:
+  const Seeded seeded_ = SeededFromEnvironment();
+};
+
+// The persistent globals and the preferences, damaged in turn.
+TEST_F(DamagedSettings, GiveAResultOrAClearError) {
+  ASSERT_EQ(Run({"-e",
+                 "global.mark = 'kept'; global.setPersistent('mark', true);"
+                 "identity.name = 'kept'; undefined"})
+                .status,
+            0);
+  const std::vector<std::string> files = {Path("home/JavaScripts/glob.js"),
+                                          Path("home/JavaScripts/glob.settings.js"),
+                                          Path("home/preferences.txt")};
+  std::vector<std::string> originals;
+  for (const std::string& file : files) originals.push_back(ReadFile(file));
+  std::mt19937 random(seeded_.seed);
+  for (uint32_t round = 0; round < seeded_.rounds; ++round) {
+    for (size_t i = 0; i < files.size(); ++i) {
+      for (const Damage damage : kDamages) {
+        WriteFile(files[i], damage(originals[i], random));
+        ExpectResultOrClearError(Run({"-e", "[typeof global.mark, identity.name].join()"}),
+                                 files[i] + " round " + std::to_string(round));
+        WriteFile(files[i], originals[i]);
+      }
+    }
+  }
+}
+
+// A file that is being replaced, with what it held before.
+std::string PagesLine(const std::string& path) {
+  const std::string info = PdfInfo(path);
+  const size_t start = info.find("Pages:");
+  return start == info.npos ? info : info.substr(start, info.find('\n', start) - start);
+}
+
+class Replaced : public ScriptTest {
+ protected:
+  std::string Host() const { return BuildDir() / "bin/tezra-host"; }
+  // No temporary file is left beside the target, but for one that a kill cut short.
+  std::vector<std::string> Leftovers(const fs::path& folder) const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with(".tezra-")) {
+        names.push_back(entry.path().filename());
+      }
+    }
+    return names;
+  }
+
+  const Seeded seeded_ = SeededFromEnvironment();
+  std::mt19937 random_{seeded_.seed};
+
+  // Runs the command once to its end, and answers how long it took: the kills fall within that
+  // time, which the sanitizers stretch.
+  std::chrono::milliseconds Duration(const std::vector<std::string>& command) const {
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(RunProgram(command).status, 0);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 start);
+  }
+
+  std::chrono::milliseconds RandomDelay(std::chrono::milliseconds most) {
+    return std::chrono::milliseconds(Below(random_, most.count() + 1));
+  }
+};
+
+// A document is either the one-page file it was or a whole copy of the real document.
+TEST_F(Replaced, DocumentKilledWhileSaving) {
+  const std::string target = Path("target.pdf");
+  PdfBuilder(1).Write(target);
+  const std::string old = ReadFile(target);
+  const std::string pages = PagesLine(kRealDocument);
+  const std::vector<std::vector<std::string>> saves = {
+      {Host(), "--home", Path("home"), kRealDocument, "-o", target},
+      {Host(), "--home", Path("home"), kRealDocument, "-e",
+       "for (let i = 0; i < 200; ++i) saveAs({cPath: '" + target + "', bCopy: true})"}};
+  const std::chrono::milliseconds durations[] = {Duration(saves[0]), Duration(saves[1])};
+  fs::remove(target);
+  PdfBuilder(1).Write(target);
+  for (uint32_t round = 0; round < 4 * seeded_.rounds; ++round) {
+    RunProgramKilledAfter(saves[round % 2], RandomDelay(durations[round % 2]));
+    const std::string now = ReadFile(target);
+    if (now == old) continue;
+    ExpectValidPdf(target);
+    EXPECT_EQ(PagesLine(target), pages) << "round " << round;
+  }
+}
+
+// The persistent globals and the preferences are written as the host ends.
+TEST_F(Replaced, GlobalsAndPreferencesKilledWhileSaving) {
+  const std::vector<std::string> home = {Host(), "--home", Path("home")};
+  const auto withHome = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), home.begin(), home.end());
+    return arguments;
+  };
+  ASSERT_EQ(RunProgram(withHome({"-e",
+                                 "global.mark = 'old'; global.setPersistent('mark', true);"
+                                 "identity.name = 'old'"}))
+                .status,
+            0);
+  // The globals have room for some 4 kB, the preferences for much more.
+  const auto write = withHome({"-e",
+                               "global.mark = 'new'.repeat(1300);"
+                               "identity.name = 'new'.repeat(4000000); undefined"});
+  const auto reset = withHome({"-e", "global.mark = identity.name = 'old'; undefined"});
+  const std::chrono::milliseconds most = Duration(write);
+  for (uint32_t round = 0; round < 4 * seeded_.rounds; ++round) {
+    ASSERT_EQ(RunProgram(reset).status, 0);
+    RunProgramKilledAfter(write, RandomDelay(most));
+    const ProcessResult read =
+        RunProgram(withHome({"-e", "[global.mark, identity.name].map(v => v.length).join()"}));
+    ASSERT_EQ(read.status, 0) << read.err;
+    const std::string lengths = read.out;
+    EXPECT_TRUE(lengths.starts_with("3,") || lengths.starts_with("3900,")) << lengths;
+    EXPECT_TRUE(lengths.ends_with(",3\n") || lengths.ends_with(",12000000\n")) << lengths;
+  }
+}
+
+// Under a limit on the size of files, as a full disk would, saving fails and changes nothing.
+TEST_F(Replaced, FullDisk) {
+  const std::string target = Path("target.pdf");
+  PdfBuilder(1).Write(target);
+  const std::string old = ReadFile(target);
+  ASSERT_EQ(Run({"-e",
+                 "global.mark = 'old'; global.setPersistent('mark', true);"
+                 "identity.name = 'old'"})
+                .status,
+            0);
+  const std::string globals = ReadFile(Path("home/JavaScripts/glob.js"));
+  const std::string preferences = ReadFile(Path("home/preferences.txt"));
+  ASSERT_FALSE(globals.empty());
+  ASSERT_FALSE(preferences.empty());
+
+  // In blocks of 1024 bytes; an ignored SIGXFSZ makes a write that passes the limit fail.
+  const auto limited = [&](const std::string& arguments) {
+    return RunProgram({"bash", "-c",
+                       "ulimit -f 2; trap '' XFSZ; exec " + Host() + " --home " + Path("home") +
+                           ' ' + arguments});
+  };
+  const ProcessResult save = limited(std::string(kRealDocument) + " -o " + target);
+  EXPECT_EQ(save.status, 2);
+  EXPECT_EQ(std::count(save.err.begin(), save.err.end(), '\n'), 1) << save.err;
+  EXPECT_EQ(ReadFile(target), old);
+
+  limited("-e \"global.mark = 'new'.repeat(1300); identity.name = global.mark.repeat(9); 0\"");
+  EXPECT_EQ(ReadFile(Path("home/JavaScripts/glob.js")), globals);
+  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), preferences);
+
+  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{});
+  EXPECT_EQ(Leftovers(Path("home")), std::vector<std::string>{});
+  EXPECT_EQ(Leftovers(Path("home/JavaScripts")), std::vector<std::string>{});
+}
+
+}  // namespace
