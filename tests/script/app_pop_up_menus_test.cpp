@@ -26,8 +26,11 @@ TEST_F(PopUpMenus, AnswerTheItemChosen) {
   ExpectInFile("", {{"app.popUpMenu('a')", "null"}});
 }
 
-TEST_F(PopUpMenus, MenuThatHoldsItselfIsRefused) {
+TEST_F(PopUpMenus, MenuThatHoldsItselfOrTooMuchIsRefused) {
   Expect({
+      {"var long = ['T']; long.length = 2 ** 32 - 1; app.popUpMenu(long)",
+       Throws("GeneralError", "too many entries")},
+      {"app.popUpMenu(['T', 'a'], ['U', 'b'])", "null"},
       {"var o = {cName: 'loop'}; o.oSubMenu = o; app.popUpMenuEx(o)",
        Throws("GeneralError", "nested too deeply")},
       {"var a = ['T']; a.push(a); app.popUpMenu(a)", Throws("GeneralError", "nested too deeply")},

@@ -1,10 +1,12 @@
 // The members of `app` that show a pop-up menu over the document's page and answer the choice.
+#include <algorithm>
 #include <list>
 
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
 #include "objects/app/app_members.h"
 #include "runtime/arguments.h"
+#include "runtime/context.h"
 #include "tezra/host/application.h"
 
 namespace {
@@ -14,6 +16,8 @@ constexpr char kPopUpTitle[] = "JavaScript PopUp";
 constexpr char16_t kSeparator[] = u"-";
 // Menus within menus deeper than this are refused; a list that holds itself would never end.
 constexpr int kMaxNesting = 32;
+// More entries than a menu could ever show; a long, sparse list is refused rather than walked.
+constexpr uint32_t kMaxEntries = 10000;
 
 // The answers of the items of the menu being shown, and the one chosen.
 struct PopUp {
@@ -87,7 +91,9 @@ void AddPopUpEntry(PopUp& popUp, QVMenu menu, TZVal entry, int depth) {
 
 void AddPopUpEntries(PopUp& popUp, QVMenu menu, TZObject list, uint32_t first, int depth) {
   const uint32_t count = GetProperty<uint32_t>(list, "length");
+  if (count > kMaxEntries) throw ScriptError::General("The menu has too many entries.");
   for (uint32_t index = first; index < count; ++index) {
+    const TempScope scope(TZObjectGetContext(list));
     AddPopUpEntry(popUp, menu, GetProperty(list, index), depth);
   }
 }
@@ -133,7 +139,7 @@ QVMenu BuildPopUpMenuEx(PopUp& popUp, TZObject list, const CQSText& title, const
   const TZContext context = TZObjectGetContext(list);
   MenuOwner menu{HostApplication_NewMenuWithText(title.get(), name.c_str(), gExtensionID)};
   const bool isList = TZObjectPropertyExists(list, "length");
-  const uint32_t count = isList ? GetProperty<uint32_t>(list, "length") : 1;
+  const uint32_t count = isList ? std::min(GetProperty<uint32_t>(list, "length"), kMaxEntries) : 1;
   for (uint32_t index = 0; index < count; ++index) {
     const TZObject object = isList ? GetProperty<TZObject>(list, index) : list;
     ItemSpec spec;
