@@ -204,8 +204,12 @@ bool QFPDPageGetTransition(PDPage page, TransitionData& data) {
            if (known(transition, "D")) {
              data.transitionDuration = HostObjects_GetFixedValue(at(transition, "D"));
            }
-           if (known(transition, "Di"))
-             data.direction = HostObjects_GetIntegerValue(at(transition, "Di"));
+           // A fly that comes from no side has the name None as its direction.
+           if (const CosObj di = at(transition, "Di");
+               HostObjects_GetType(di) == CosType::kInteger ||
+               HostObjects_GetType(di) == CosType::kReal) {
+             data.direction = HostObjects_GetIntegerValue(di);
+           }
            if (known(transition, "Dm"))
              data.dimension = HostObjects_GetNameValue(at(transition, "Dm"));
            if (known(transition, "M")) data.motion = HostObjects_GetNameValue(at(transition, "M"));
