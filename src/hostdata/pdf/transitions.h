@@ -6,16 +6,16 @@
 #include "tezra/host/documents.h"
 #include "tezra/types.h"
 
-// A page's "Dur" and "Hid", and the entries of its "Trans" dictionary.
+// A page's "Dur" and "Hid", and the entries of its "Trans" dictionary. Durations are in seconds.
 struct TransitionData {
-  QSFixed pageDuration;        // -1 for none: the page stays until the user moves on.
-  bool hidden;                 //
-  QSFixed transitionDuration;  //
-  QSAtom style;                //
-  int32_t direction;           // -1 for none.
-  QSAtom dimension;            // The null atom for none, as for motion.
-  QSAtom motion;               //
-  QSAtom name;                 // The viewer's name for the transition.
+  QSFixed pageDuration;  // -1 for none: the page stays until the user moves on.
+  bool hidden;
+  QSFixed transitionDuration;
+  QSAtom style;
+  int32_t direction;  // -1 for none.
+  QSAtom dimension;   // The null atom for none, as for motion.
+  QSAtom motion;
+  QSAtom name;  // The viewer's name for the transition.
 };
 
 // Shown for at most the user's time, brought in by replacing the page before it in a second.
