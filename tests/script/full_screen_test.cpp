@@ -39,4 +39,17 @@ TEST_F(FullScreen, ValuesAreKeptInRange) {
   });
 }
 
+// A style with directions is listed as its directions; its own name is still a transition.
+TEST_F(FullScreen, TransitionsAreTheViewersStylesAndTheirDirections) {
+  Expect({
+      {"app.fs.transitions.join(' ')",
+       "Replace SplitHorizontalIn SplitHorizontalOut SplitVerticalIn SplitVerticalOut "
+       "BlindsHorizontal BlindsVertical BoxIn BoxOut WipeRight WipeUp WipeLeft WipeDown Dissolve "
+       "GlitterRight GlitterDown GlitterDownRight FlyRight FlyDown PushRight PushDown CoverRight "
+       "CoverDown UncoverRight UncoverDown Fade"},
+      {"app.fs.defaultTransition = 'Blinds'; app.fs.defaultTransition", "Blinds"},
+      {"app.fs.defaultTransition = 'Blinds.0'; app.fs.defaultTransition", "Blinds"},
+  });
+}
+
 }  // namespace

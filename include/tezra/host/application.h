@@ -13,6 +13,7 @@
 #include "tezra/host/progress.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
+#include "tezra/host/transitions.h"
 #include "tezra/host/windows.h"
 
 // The pointer that the viewer shows. The standard ones are numbered.

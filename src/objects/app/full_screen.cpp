@@ -6,6 +6,7 @@
 
 #include "foundation/host_error.h"
 #include "hostdata/cos/colors.h"
+#include "hostdata/pdf/transitions.h"
 #include "runtime/clients.h"
 #include "runtime/conversions.h"
 #include "runtime/members.h"
@@ -96,13 +97,13 @@ void SetIsFullScreen(Call&, bool on) {
 // A transition with directions stands for its variants.
 std::vector<std::string> GetTransitions(Call&) {
   std::vector<std::string> names;
-  const int32_t count = HostApplication_CountTransitions();
+  const int32_t count = QVAppGetNumTransitions();
   for (int32_t index = 0; index < count; ++index) {
-    const int32_t directions = HostApplication_GetTransitionDirectionCount(index);
+    const int32_t directions = QVAppGetNthTransDirectionCount(index);
     const int32_t first = directions < 1 ? index : index + 1;
     const int32_t last = directions < 1 ? index : std::min(index + directions, count - 1);
     for (int32_t variant = first; variant <= last; ++variant) {
-      names.emplace_back(HostKernel_AtomToString(HostApplication_GetTransitionName(variant)));
+      names.emplace_back(HostKernel_AtomToString(QVAppGetNthTransitionName(variant)));
     }
     index = last;
   }
@@ -127,7 +128,7 @@ void SetDefaultTransition(Call&, std::string name) {
   if (name == kNoTransition) name.clear();
   RaiseOnHostError(CatchHostError([&] {
     const QSAtom atom = HostKernel_AtomFromString(name.c_str());
-    if (!name.empty() && !HostApplication_IsTransitionNameValid(atom)) return;
+    if (!name.empty() && !QVAppTransitionNameIsValid(atom)) return;
     if (const QVDoc window = ThisWindow()) {
       HostShell_SetDocPrefAtom(window, kFullScreenTransition, atom);
     } else {
