@@ -111,6 +111,11 @@ int32_t HostApplication_ShowSimpleAlert(AlertIcon icon, const char* message, con
   return Present(alert, {first, second, third});
 }
 
+bool HostApplication_AskYesNo(const char* question) {
+  Alert alert{.icon = AlertIcon::kQuestion, .message = &Deref(question)};
+  return Present(alert, kStockLabels[static_cast<size_t>(AlertButtons::kYesNo)]) == 1;
+}
+
 void HostApplication_Beep(BeepKind kind) {
   constexpr const char* kNames[] = {"error", "warning", "question", "status", "default"};
   const auto index = static_cast<size_t>(kind);

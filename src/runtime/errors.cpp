@@ -172,7 +172,9 @@ void KeepParameterList(TZObject error, std::span<const _TZArgParseRec> parameter
   TZObjectSetDestructProc(error, FreeParameterList);
 }
 
-void Throw(TZObject object, const char* member, TZErrorType type, TZErrorDatum datum) {
+// `explanation`, when there is one, takes the place of what the datum would add to "extMessage".
+void Throw(TZObject object, const char* member, TZErrorType type, TZErrorDatum datum,
+           const std::string* explanation = nullptr) {
   if (type == TZErrorType::kRaise) {
     const auto code = static_cast<QSErrorCode>(datum);
     for (const auto& [general, ownType] : kGeneralHostErrors) {
@@ -185,7 +187,7 @@ void Throw(TZObject object, const char* member, TZErrorType type, TZErrorDatum d
 
   const TZContext context = TZObjectGetContext(object);
   const TempScope scope(context);
-  const std::string extra = ExtraMessage(type, datum);
+  const std::string extra = explanation ? *explanation + '\n' : ExtraMessage(type, datum);
   const TZObject error = NewError(object, member, KindOf(type).name,
                                   LocalText(KindOf(type).message), extra, TZAttributes::kReadOnly);
   DefineProperty(error, "number", type);
@@ -199,15 +201,20 @@ void Throw(TZObject object, const char* member, TZErrorType type, TZErrorDatum d
   TZThrow(NewValue(context, error));
 }
 
+QSBool MakeErrorPending(TZObject object, const char* member, TZErrorType type, TZErrorDatum datum,
+                        const std::string* explanation) {
+  TZClearPendingException(nullptr);
+  IgnoreErrors([&] { Throw(object, member, type, datum, explanation); });
+  // With no room even for the error, the script still fails with one.
+  if (!TZIsExceptionPending(nullptr)) engine::ThrowOutOfMemory();
+  return false;
+}
+
 }  // namespace
 
 QSBool TZThrowExceptionExVoid(TZObject object, const char* member, void*, TZErrorType type,
                               TZErrorDatum datum) {
-  TZClearPendingException(nullptr);
-  IgnoreErrors([&] { Throw(object, member, type, datum); });
-  // With no room even for the error, the script still fails with one.
-  if (!TZIsExceptionPending(nullptr)) engine::ThrowOutOfMemory();
-  return false;
+  return MakeErrorPending(object, member, type, datum, nullptr);
 }
 
 QSBool TZNewException(TZObject object, const char* member, const char* name, const char* message,
@@ -249,7 +256,14 @@ ScriptError ScriptError::General(std::string text) {
   return {TZErrorType::kGeneral, std::move(text)};
 }
 
+ScriptError ScriptError::InvalidArgs(std::string explanation) {
+  ScriptError error(TZErrorType::kInvalidArgs);
+  error.explanation_ = std::move(explanation);
+  return error;
+}
+
 QSBool ScriptError::MakePending(TZObject object, const char* member) const {
+  if (explanation_) return MakeErrorPending(object, member, type_, datum_, &*explanation_);
   const TZErrorDatum datum = text_.empty() ? datum_ : reinterpret_cast<TZErrorDatum>(text_.c_str());
   return TZThrowExceptionExVoid(object, member, nullptr, type_, datum);
 }

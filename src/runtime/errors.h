@@ -1,6 +1,7 @@
 // Script exceptions: the pending one, and the error objects that procedures throw.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "tezra/errors.h"
@@ -42,6 +43,8 @@ class ScriptError {
   static ScriptError MissingArg(std::string parameter = {});
   static ScriptError NotSupportedHFT(std::string table = {});
   static ScriptError General(std::string text = {});
+  // Says what is wrong with the arguments, where the datum of this type would give a count.
+  static ScriptError InvalidArgs(std::string explanation);
   static ScriptError NotSupported() { return ScriptError(TZErrorType::kNotSupported); }
   static ScriptError NotAllowed() { return ScriptError(TZErrorType::kNotAllowed); }
   static ScriptError DeadObject() { return ScriptError(TZErrorType::kDeadObject); }
@@ -56,6 +59,7 @@ class ScriptError {
   TZErrorType type_;
   TZErrorDatum datum_ = 0;
   std::string text_;
+  std::optional<std::string> explanation_;
 };
 
 // Thrown to fail with the exception that is already pending. With none, the script ends silently.

@@ -74,7 +74,7 @@ TEST_F(DataObjects, DescribeTheirEntries) {
       {"createDataObject('a', 'x', 'text/plain', 'StdCF')", Throws("RaiseError")},
       {"importDataObject('a', '/nonexistent/file')", "false"},
       {"exportDataObject('a', '/tmp/x')", Throws("NotAllowedError")},
-      {"embedDocAsDataObject('copy', {})", Throws("InvalidArgsError")},
+      {"embedDocAsDataObject('copy', {})", Throws("InvalidArgsError", "Invalid oDoc parameter")},
   });
 }
 

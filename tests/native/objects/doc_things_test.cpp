@@ -12,8 +12,11 @@
 #include "runtime/members.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
+#include "tezra/host/application.h"
+#include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
+#include "viewer/answers.h"
 #include "viewer/notifications.h"
 
 namespace {
@@ -126,6 +129,36 @@ std::string Describe(CosObj object, const char* method = "toString") {
     return "throws";
   }
   return ValueAs<std::string>(result);
+}
+
+// A changed document that may not be saved is embedded as its file, once the user agrees.
+TEST_F(DocThings, EmbeddingChangesThatCannotBeSavedAsksFirst) {
+  const PDDoc doc = Open();
+  const std::string sourcePath = folder_ / "source.pdf";
+  PdfBuilder(2).Write(sourcePath);
+  const PDDoc source = host::OpenDocument(sourcePath, PasswordPrompt::kNever);
+  HostApplication_OpenDocWindow(source, nullptr);
+  const PermHandler handler{.authorize = [](PDDoc, PermissionObject, PermissionOperation asked) {
+    return asked == PermissionOperation::kFullSave ? PermissionStatus::kDenied
+                                                   : PermissionStatus::kGranted;
+  }};
+  HostAuxiliary_RegisterPermHandler(&handler, "NoSaving");
+  HostAuxiliary_SetDocPermHandler(source, HostKernel_AtomFromString("NoSaving"));
+  HostDocument_SetFlags(source, kDocDirty);
+  {
+    const TempScope scope(TZGetPrivateContext());
+    DefineProperty(TZDocObjFromPDDoc(doc), "source", TZDocObjFromPDDoc(source));
+  }
+  const auto embed = [&](const char* answer, const char16_t* arguments) {
+    host::QueueAnswer(answer);
+    return Eval(doc, u"embedDocAsDataObject({oDoc: this.source, " + std::u16string(arguments) +
+                         u"}); dataObjects ? dataObjects.length : 0");
+  };
+  EXPECT_EQ(embed("No", u"cName: 'a', bUI: true"), "0");
+  EXPECT_EQ(embed("Yes", u"cName: 'a', bUI: true"), "1");
+  // Without the question the file is embedded as it stands, and no answer is taken.
+  EXPECT_EQ(embed("No", u"cName: 'b'"), "2");
+  EXPECT_EQ(host::TakeAnswer(), "No");
 }
 
 TEST_F(DocThings, CosObjObjectsTellTheirObjects) {

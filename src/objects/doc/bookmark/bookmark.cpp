@@ -10,6 +10,7 @@
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_things.h"
 #include "runtime/clients.h"
+#include "runtime/context.h"
 #include "runtime/conversions.h"
 #include "runtime/event.h"
 #include "runtime/upcalls.h"
@@ -97,11 +98,14 @@ void Children(BookmarkCall& call) {
   const PDBookmark bookmark = call.Bookmark();
   const auto children = bookmark != PDBookmark() ? ChildrenOf(bookmark) : std::vector<PDBookmark>();
   if (children.empty()) return call.Return(nullptr);
-  std::vector<TZObject> objects;
-  for (PDBookmark child : children) {
-    objects.push_back(ObjectFor(call.context(), call.Document(), child));
+  // Each object goes into the array at once and its temporary values with it, so that their
+  // number stays the same however long the list: the collector visits every one each time it runs.
+  const TZObject array = NewArray(call.context());
+  call.Return(array);
+  for (uint32_t index = 0; PDBookmark child : children) {
+    const TempScope scope(call.context());
+    DefineProperty(array, index++, ObjectFor(call.context(), call.Document(), child));
   }
-  call.Return(objects);
 }
 
 void Parent(BookmarkCall& call) {

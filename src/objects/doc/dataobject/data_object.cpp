@@ -7,6 +7,7 @@
 
 #include "foundation/file.h"
 #include "foundation/host_error.h"
+#include "foundation/local_strings.h"
 #include "foundation/notifications.h"
 #include "foundation/stream.h"
 #include "hostdata/streams/stream_objects.h"
@@ -286,7 +287,7 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
              Optional("bUI", askUser));
   const auto source = other ? GetPrivate<PDDoc>(other, kPDDocKey) : nullptr;
   if (!source || !HostApplication_DocFromPDDoc(source)) {
-    throw ScriptError(TZErrorType::kInvalidArgs);
+    throw ScriptError::InvalidArgs("Invalid oDoc parameter");
   }
   RefuseCryptFilter(filter);
   const PDDoc doc = call.Document();
@@ -295,6 +296,11 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
   const bool mayCopy =
       HostDocument_RequestPermission(source, PermissionObject::kDocument,
                                      PermissionOperation::kFullSave) == PermissionStatus::kGranted;
+  // Without a copy the attachment lacks the changes; the user may rather not have it.
+  if (askUser && modified && !mayCopy) {
+    const std::string question = LocalText(IDS_CANNOTSAVE_WARNING);
+    if (!question.empty() && !HostApplication_AskYesNo(question.c_str())) return false;
+  }
   const CQSPathName file(CQSFile(HostDocument_GetFile(source)));
   if (!(modified && mayCopy)) return file && Embed(doc, entry, file);
   // The document as it is now, through a copy that goes once it is embedded.
