@@ -61,23 +61,25 @@ std::optional<std::string> Edited(const std::string& text) {
   return std::string(edited ? edited : "");
 }
 
+struct DocScriptWalk {
+  DocScriptKeyProc visit;
+  void* data;
+};
+
+// Hands the key's text to the caller's procedure, whose answer goes on to the host's walk.
+bool DocScriptNameEnumProc(CosObj key, CosObj, void* data) {
+  const auto& [visit, clientData] = *static_cast<DocScriptWalk*>(data);
+  const CTZStr name(TZStrNewFromCosObjImpl(key));
+  return visit(CQSText::Adopt(QSTextFromTZStr(name.get())).Utf8().c_str(), clientData);
+}
+
 }  // namespace
 
 bool EnumDocScriptNames(const JSDocDialogProcs& record, DocScriptKeyProc visit, void* data) {
   PDNameTree tree{};
   if (!PDDocGetJSTree(record.document, &tree)) return true;
-  struct Walk {
-    DocScriptKeyProc visit;
-    void* data;
-  } walk{visit, data};
-  HostDocument_EnumNameTree(
-      tree,
-      [](CosObj key, CosObj, void* data) {
-        const auto& [visit, clientData] = *static_cast<Walk*>(data);
-        const CTZStr name(TZStrNewFromCosObjImpl(key));
-        return visit(CQSText::Adopt(QSTextFromTZStr(name.get())).Utf8().c_str(), clientData);
-      },
-      &walk);
+  DocScriptWalk walk{visit, data};
+  HostDocument_EnumNameTree(tree, DocScriptNameEnumProc, &walk);
   return true;
 }
 
