@@ -110,7 +110,7 @@ bool EditDocScript(const JSDocDialogProcs& record, const char* name) {
     const PDAction action = HostDocument_ActionFromObject(value);
     const std::string old = ScriptOf(action);
     const std::optional<std::string> edited = Edited(old);
-    if (!edited || *edited == old) return;
+    if (!edited || WithLineFeeds(*edited) == WithLineFeeds(old)) return;
     written = TZPDActionSetJavaScript(action, StoredText(*edited).get());
   });
   return written;

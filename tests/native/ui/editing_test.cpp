@@ -261,7 +261,7 @@ TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
 }
 
 TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
-  Open(PdfBuilder().Script("init", "var a = 1;"));
+  Open(PdfBuilder().Script("init", "var a = 1;").Script("lines", "var x;\rvar y;"));
   const auto script = [&](const char* name) { return DocScriptText(window_->doc, name); };
 
   Answer({"= extra ", "Add...", "function extra() { return 2; }", "=init", "Edit...", "var a = 5;",
@@ -278,12 +278,14 @@ TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
       HasSubstr("[ extra ] -> Add... (open: Script name:: function extra() { return 2; })"));
   EXPECT_THAT(report, HasSubstr("[init] -> Edit... (open: Script name:: var a = 5;)"));
 
-  // The untouched template adds nothing, nor does Cancel in the editor; a known name is not added
-  // again.
-  Answer({"=fresh", "Add...", "OK", "=init", "Edit...", "Cancel", "Add...", "Close"});
+  // The untouched template adds nothing, nor does Cancel in the editor or an OK that changed
+  // nothing but the editor's line ends; a known name is not added again.
+  Answer({"=fresh", "Add...", "OK", "=init", "Edit...", "Cancel", "Add...", "=lines", "Edit...",
+          "OK", "Close"});
   ShowDocScriptsDialogProc(nullptr);
   EXPECT_EQ(script("fresh"), "");
   EXPECT_EQ(script("init"), "var a = 5;");
+  EXPECT_EQ(script("lines"), "var x;\rvar y;");
   EXPECT_EQ(host::TakeAnswer(), std::nullopt);
 }
 
