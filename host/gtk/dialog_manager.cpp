@@ -114,7 +114,8 @@ QSErrorCode Initialise(WDGDialog dialog, WDGDialogInitProc init) {
 }
 
 // Without widgets: the answer names a button, or else it is typed into the first field and the
-// default button pressed. A dialog that stays open takes the next answer, then Cancel.
+// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. A dialog that
+// stays open takes the next answer, then Cancel.
 _t_WDGItem* FirstField(_t_WDGDialog& dialog) {
   for (const auto& item : dialog.items) {
     const bool field = item->kind == ItemKind::kEdit || item->kind == ItemKind::kPassword ||
@@ -164,8 +165,13 @@ void AnswerWithoutWidgets(_t_WDGDialog& dialog) {
     }
     if (answer && !pressed) {
       _t_WDGItem* field = FirstField(dialog);
-      field->text = FromUtf8(*answer);
+      const bool typeOnly = answer->starts_with('=');
+      field->text = FromUtf8(typeOnly ? answer->substr(1) : *answer);
       field->selectionStart = field->selectionEnd = 0;
+      if (typeOnly) {
+        Notify(*field, kWDGUserChanged);
+        continue;
+      }
     }
     const bool retry = round > 0 && !answer;
     if (!pressed) pressed = FindKind(dialog, retry ? ItemKind::kCancel : ItemKind::kDefault);

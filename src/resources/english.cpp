@@ -11,6 +11,8 @@ std::span<const ResourceEntry> LocalResources() {
       {6100, kDialogLayoutType, embedded::wdgJSEdit, "wdgJSEdit"},
       {6200, kDialogLayoutType, embedded::wdgResponse, "wdgResponse"},
       {6250, kDialogLayoutType, embedded::wdgResponseNotice, "wdgResponse"},
+      {6300, kDialogLayoutType, embedded::wdgJSDoc, "wdgJSDoc"},
+      {6400, kDialogLayoutType, embedded::wdgSelect, "wdgSelect"},
   };
   return kResources;
 }

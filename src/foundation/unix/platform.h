@@ -39,6 +39,3 @@ inline void TZDebuggerDocClose(PDDoc) {}
 inline void TZDebuggerQuitCleanUp() {}
 inline void JSDebuggerRefresh() {}
 inline void WDGDisplayJSDebugger() {}
-
-// Nor is there a dialog that lists a document's scripts; the answer is that none was changed.
-inline bool WDGDisplayJSDoc(const struct JSDocDialogProcs&) { return false; }

@@ -9,6 +9,7 @@
 #include "foundation/memory.h"
 #include "foundation/str_class.h"
 #include "foundation/unix/editor.h"
+#include "plugin/scripts/doc_script_procs.h"
 #include "plugin/scripts/edit_all.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_store.h"
@@ -24,6 +25,7 @@
 #include "tezra/unicode.h"
 #include "ui/dialogs/entry_list.h"
 #include "ui/dialogs/script_text_item.h"
+#include "ui/dialogs/select.h"
 #include "ui/prefs/js_prefs.h"
 #include "viewer/answers.h"
 #include "viewer/menus.h"
@@ -256,6 +258,106 @@ TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
   host::ShowPreferences(nullptr);
   EXPECT_EQ(stored(), "gvim -f [+%n] %f");
   EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "ChooseDialog", true));
+}
+
+TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Script("lines", "var x;\rvar y;"));
+  const auto script = [&](const char* name) { return DocScriptText(window_->doc, name); };
+
+  Answer({"= extra ", "Add...", "function extra() { return 2; }", "=init", "Edit...", "var a = 5;",
+          "=extra", "Delete", "=later", "Add...", "function later() {}", "Close"});
+  testing::internal::CaptureStderr();
+  ShowDocScriptsDialogProc(nullptr);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(script("init"), "var a = 5;");
+  EXPECT_EQ(script("extra"), "");
+  EXPECT_EQ(script("later"), "function later() {}");
+  // The typed name shows its script; the new one was stored before it was deleted.
+  EXPECT_THAT(
+      report,
+      HasSubstr("[ extra ] -> Add... (open: Script name:: function extra() { return 2; })"));
+  EXPECT_THAT(report, HasSubstr("[init] -> Edit... (open: Script name:: var a = 5;)"));
+
+  // The untouched template adds nothing, nor does Cancel in the editor or an OK that changed
+  // nothing but the editor's line ends; a known name is not added again.
+  Answer({"=fresh", "Add...", "OK", "=init", "Edit...", "Cancel", "Add...", "=lines", "Edit...",
+          "OK", "Close"});
+  ShowDocScriptsDialogProc(nullptr);
+  EXPECT_EQ(script("fresh"), "");
+  EXPECT_EQ(script("init"), "var a = 5;");
+  EXPECT_EQ(script("lines"), "var x;\rvar y;");
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
+}
+
+TEST_F(Editing, DocumentScriptsDialogNeedsTheEditPermission) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Encrypt("", "owner", {"--modify=none"}));
+  Answer({"=init", "Delete", "Close"});
+  ShowDocScriptsDialogProc(nullptr);
+  EXPECT_EQ(host::TakeAnswer().value_or(""), "=init");
+  EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;");
+}
+
+// What the select dialog's procedures saw.
+struct SelectSeen {
+  int states = 0;
+  int32_t emptyInsert = 0;
+  int32_t found = 0;
+  bool deletedOutOfRange = true;
+  std::string label;
+};
+SelectSeen gSelectSeen;
+
+TEST_F(Editing, SelectDialogRunsTheCallersButtonsAndValidation) {
+  gSelectSeen = {};
+  const CTZStr title("Pick one", TZEncoding::kPdfDoc);
+  const CTZStr message("Which?", TZEncoding::kPdfDoc);
+  const CTZStr pick("Pick last", TZEncoding::kPdfDoc);
+  SelectDialogRecord record{.title = title.get(), .message = message.get()};
+  record.buttons[0] = {.label = pick.get(), .shown = 1, .proc = [](SelectDialogRecord& r) {
+                         CSelectWDGDialog& dialog = *r.dialog;
+                         gSelectSeen.emptyInsert =
+                             dialog.insertItem(CTZStr("", TZEncoding::kPdfDoc).get(), 0);
+                         gSelectSeen.deletedOutOfRange = dialog.deleteItem(7);
+                         dialog.selectItem(99, true);
+                       }};
+  record.buttons[1] = {.shown = 0};
+  record.state = [](SelectDialogRecord& r) {
+    ++gSelectSeen.states;
+    CSelectWDGDialog& dialog = *r.dialog;
+    if (dialog.numItems() > 0) return;
+    dialog.insertItem(CTZStr("second", TZEncoding::kPdfDoc).get(), -5);
+    dialog.insertItem(CTZStr("first", TZEncoding::kPdfDoc).get(), 0);
+    dialog.insertItem(CTZStr("third", TZEncoding::kPdfDoc).get(), 9);
+    gSelectSeen.found = dialog.findItem(CTZStr("second", TZEncoding::kPdfDoc).get());
+    const CTZStr label("", TZEncoding::kUnicode);
+    dialog.itemLabel(2, label.get());
+    gSelectSeen.label = ToUtf8(TZStrUnits(label.get()));
+  };
+  record.validate = [](SelectDialogRecord& r) -> int16_t { return r.dialog->getSelection() >= 0; };
+
+  Answer({"OK", "Pick last", "OK"});
+  testing::internal::CaptureStderr();
+  bool accepted = false;
+  {
+    CSelectWDGDialog dialog(record);
+    accepted = dialog.displayModal();
+  }
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(accepted);
+  EXPECT_EQ(record.result, 2);
+  EXPECT_EQ(record.dialog, nullptr);
+  EXPECT_EQ(gSelectSeen.states, 1);
+  EXPECT_EQ(gSelectSeen.emptyInsert, -1);
+  EXPECT_FALSE(gSelectSeen.deletedOutOfRange);
+  EXPECT_EQ(gSelectSeen.found, 1);
+  EXPECT_EQ(gSelectSeen.label, "third");
+  // The first OK was refused without a selection; the hidden rows show no button.
+  EXPECT_THAT(report, HasSubstr("Dialog: Pick one: Which? -> OK (open: Which?) -> Pick last"));
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
+
+  Answer({"Cancel"});
+  CSelectWDGDialog again(record);
+  EXPECT_FALSE(again.displayModal());
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The document-scripts dialog's procedures over a document's JavaScript name tree.
+#include "plugin/scripts/doc_script_procs.h"
+
+#include <string>
+
+#include "foundation/atoms.h"
+#include "foundation/host_error.h"
+#include "foundation/memory.h"
+#include "foundation/str_class.h"
+#include "foundation/unix/platform.h"
+#include "plugin/scripts/document_scripts.h"
+#include "plugin/scripts/javascript_action.h"
+#include "plugin/scripts/script_store.h"
+#include "plugin/scripts/upcalls.h"
+#include "tezra/host/document.h"
+#include "tezra/host/objects.h"
+#include "tezra/unicode.h"
+#include "ui/dialogs/doc_scripts.h"
+
+namespace {
+
+// A name is stored as marked UTF-16; one that PDFDocEncoding holds may also be stored plainly.
+std::string MarkedKey(const char* name) { return std::string(MarkedText(FromUtf8(name)).Bytes()); }
+std::string PlainKey(const char* name) { return CQSText::FromUtf8(name).PdfText(); }
+
+bool FindScript(PDNameTree tree, const char* name, CosObj* value) {
+  const std::string marked = MarkedKey(name);
+  if (HostDocument_NameTreeGet(tree, marked.data(), marked.size(), value)) return true;
+  const std::string plain = PlainKey(name);
+  return !IsMarked(plain) && HostDocument_NameTreeGet(tree, plain.data(), plain.size(), value);
+}
+
+std::string ScriptOf(PDAction action) {
+  const CTZStr script("", TZEncoding::kUnicode);
+  TZPDActionGetJavaScript(action, script.get());
+  return CQSText::Adopt(QSTextFromTZStr(script.get())).Utf8();
+}
+
+// PDFDocEncoding where that holds the script, else marked UTF-16.
+CTZStr StoredText(const std::string& script) {
+  return CTZStr(MarkedText(FromUtf8(script)).Terminated(), TZEncoding::kDetect);
+}
+
+std::string WithLineFeeds(std::string text) {
+  for (size_t at = 0; (at = text.find('\r', at)) != text.npos;) {
+    if (at + 1 < text.size() && text[at + 1] == '\n') {
+      text.erase(at, 1);
+    } else {
+      text[at++] = '\n';
+    }
+  }
+  return text;
+}
+
+// The editor's text, or none when the user refused it.
+std::optional<std::string> Edited(const std::string& text) {
+  char* edited = nullptr;
+  const bool accepted = TZEditJavaScript(text.c_str(), &edited, true);
+  const HostBlock<char> owned(edited);
+  if (!accepted) return std::nullopt;
+  return std::string(edited ? edited : "");
+}
+
+struct DocScriptWalk {
+  DocScriptKeyProc visit;
+  void* data;
+};
+
+// Hands the key's text to the caller's procedure, whose answer goes on to the host's walk.
+bool DocScriptNameEnumProc(CosObj key, CosObj, void* data) {
+  const auto& [visit, clientData] = *static_cast<DocScriptWalk*>(data);
+  const CTZStr name(TZStrNewFromCosObjImpl(key));
+  return visit(CQSText::Adopt(QSTextFromTZStr(name.get())).Utf8().c_str(), clientData);
+}
+
+}  // namespace
+
+bool EnumDocScriptNames(const JSDocDialogProcs& record, DocScriptKeyProc visit, void* data) {
+  PDNameTree tree{};
+  if (!PDDocGetJSTree(record.document, &tree)) return true;
+  DocScriptWalk walk{visit, data};
+  HostDocument_EnumNameTree(tree, DocScriptNameEnumProc, &walk);
+  return true;
+}
+
+bool AddDocScript(const JSDocDialogProcs& record, const char* name) {
+  const std::string skeleton = "function " + std::string(name) + "()\r{\r}";
+  const std::optional<std::string> edited = Edited(skeleton);
+  // The editor gives its lines back ended by LF.
+  if (!edited || WithLineFeeds(*edited) == WithLineFeeds(skeleton)) return false;
+  return CatchHostError([&] {
+           const CosDoc objects = HostDocument_GetCosDocument(record.document);
+           const PDAction action = TZPDActionNewJavaScript(objects, StoredText(*edited).get());
+           PDNameTree tree{};
+           if (!PDDocGetJSTree(record.document, &tree))
+             tree = HostDocument_CreateNameTree(record.document, JavaScript_K);
+           const std::string key = MarkedKey(name);
+           HostDocument_NameTreePut(tree,
+                                    HostObjects_NewString(objects, false, key.data(), key.size()),
+                                    HostDocument_ActionGetObject(action));
+         }) == kNoError;
+}
+
+bool EditDocScript(const JSDocDialogProcs& record, const char* name) {
+  bool written = false;
+  CatchHostError([&] {
+    PDNameTree tree{};
+    CosObj value{};
+    if (!PDDocGetJSTree(record.document, &tree) || !FindScript(tree, name, &value)) return;
+    const PDAction action = HostDocument_ActionFromObject(value);
+    const std::string old = ScriptOf(action);
+    const std::optional<std::string> edited = Edited(old);
+    if (!edited || WithLineFeeds(*edited) == WithLineFeeds(old)) return;
+    written = TZPDActionSetJavaScript(action, StoredText(*edited).get());
+  });
+  return written;
+}
+
+bool DeleteDocScript(const JSDocDialogProcs& record, const char* name) {
+  CatchHostError([&] {
+    PDNameTree tree{};
+    if (!PDDocGetJSTree(record.document, &tree)) return;
+    const std::string marked = MarkedKey(name);
+    HostDocument_NameTreeRemove(tree, marked.data(), marked.size());
+    const std::string plain = PlainKey(name);
+    if (!IsMarked(plain)) HostDocument_NameTreeRemove(tree, plain.data(), plain.size());
+  });
+  return true;
+}
+
+std::string DocScriptText(PDDoc document, const char* name) {
+  std::string text;
+  CatchHostError([&] {
+    PDNameTree tree{};
+    CosObj value{};
+    if (PDDocGetJSTree(document, &tree) && FindScript(tree, name, &value))
+      text = ScriptOf(HostDocument_ActionFromObject(value));
+  });
+  return text;
+}
+
+bool EditDocScriptIfAsked(const JSDocDialogProcs& record, const char* name, bool asked) {
+  return asked && EditDocScript(record, name);
+}
+
+JSDocDialogProcs DocScriptProcs(PDDoc document) {
+  return {EnumDocScriptNames, AddDocScript,         EditDocScript,
+          DeleteDocScript,    EditDocScriptIfAsked, document};
+}
+
+void ShowDocScriptsDialogProc(void*) {
+  if (!ActiveDocPermitsEditScripts()) return;
+  const PDDoc doc = HostApplication_DocGetPDDoc(HostApplication_GetActiveDoc());
+  if (WDGDisplayJSDoc(DocScriptProcs(doc))) TZDocReInit(doc, false);
+}
+
+bool DebuggerOnProc(void*) { return IsDebuggerOn(); }
+void ShowDebuggerProc(void*) { WDGDisplayJSDebugger(); }
