@@ -73,9 +73,9 @@ void ObjectToAgg(CAgg& target, TZObject object, Walk& walk, QSBool textKeys) {
   const std::string_view className = TZObjectGetClassName(object);
   const TZContext context = TZObjectGetContext(object);
   if (className == "Icon" || className == "CosObj") {
-    void* const bits = TZObjectGetPrivateData(object, kCosObjKey);
-    if (!bits) return target.become<kVoid>();
-    return target.become<kCosObj>(CosObj{reinterpret_cast<uintptr_t>(bits)});
+    const auto* held = static_cast<const CosObj*>(TZObjectGetPrivateData(object, kCosObjKey));
+    if (!held) return target.become<kVoid>();
+    return target.become<kCosObj>(*held);
   }
   if (className == "CosObjShadow") {
     const auto* shadow = GetPrivate<const CCosObjShadow*>(object, kShadowKey);

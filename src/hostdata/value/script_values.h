@@ -7,7 +7,7 @@
 #include "tezra/script.h"
 
 // Private data of the script objects that stand for PDF objects.
-inline constexpr char kCosObjKey[] = "CosObj";  // the 64 bits of the object, as the pointer
+inline constexpr char kCosObjKey[] = "CosObj";  // a CosObj that the object owns
 inline constexpr char kShadowKey[] = "*";       // a CCosObjShadow that the object owns
 inline constexpr char kShadowProviderKey[] = "CosObjProvider";
 

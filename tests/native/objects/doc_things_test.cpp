@@ -2,6 +2,7 @@
 // class CosObj, which only other plug-ins make.
 #include <gtest/gtest.h>
 
+#include "hostdata/value/script_values.h"
 #include "objects/doc/cosobj/cos_object.h"
 #include "pdf/document.h"
 #include "plugin/scripts/doc_flags.h"
@@ -188,6 +189,13 @@ TEST_F(DocThings, CosObjObjectsTellTheirObjects) {
   CosObj other = HostObjects_NewDict(objects, kIndirect);
   EXPECT_NE(TZObjectNewTZObject(context, "CosObj", &other), first);
   EXPECT_EQ(CosObjOf(first), dictionary);
+  // As a tagged value it is the same PDF object.
+  const TZVal value = TZValCreate(context, kTemporary);
+  TZValSetObject(value, first);
+  CAgg tagged;
+  TZValToCAgg(tagged, value, false);
+  EXPECT_EQ(tagged.getType(), CAgg::kCosObj);
+  EXPECT_EQ(tagged.toCosObj(), dictionary);
 
   HostDocument_ReleaseDocument(doc);
   EXPECT_TRUE(IsDead(first));
