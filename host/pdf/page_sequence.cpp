@@ -122,29 +122,6 @@ void MendDestinations(PDDoc doc, const Successors& successors) {
   if (open.isDictionary()) MendOwner(doc, catalog, successors);
 }
 
-// Stream data is read from a copied object's source when the copy is written, so it is read now.
-void OwnStreamData(QPDFObjectHandle copy) {
-  Visited visited;
-  std::vector<QPDFObjectHandle> pending{std::move(copy)};
-  while (!pending.empty()) {
-    QPDFObjectHandle object = pending.back();
-    pending.pop_back();
-    if (!visited.Enter(object)) continue;
-    if (object.isStream()) {
-      QPDFObjectHandle dictionary = object.getDict();
-      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
-                               dictionary.getKey("/DecodeParms"));
-      pending.push_back(dictionary);
-    } else if (object.isArray()) {
-      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
-    } else if (object.isDictionary()) {
-      for (const auto& [key, value] : object.ditems()) {
-        if (key != "/Parent") pending.push_back(value);
-      }
-    }
-  }
-}
-
 // Raises kErrorCancelled, before the document has changed, when the user stops.
 Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressSteps& steps) {
   const Pages& from = PagesOf(source);

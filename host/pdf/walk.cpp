@@ -21,4 +21,26 @@ std::vector<QPDFObjectHandle> Reachable(QPDFObjectHandle root, const std::string
   return found;
 }
 
+void OwnStreamData(QPDFObjectHandle copy) {
+  Visited visited;
+  std::vector<QPDFObjectHandle> pending{std::move(copy)};
+  while (!pending.empty()) {
+    QPDFObjectHandle object = pending.back();
+    pending.pop_back();
+    if (!visited.Enter(object)) continue;
+    if (object.isStream()) {
+      QPDFObjectHandle dictionary = object.getDict();
+      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
+                               dictionary.getKey("/DecodeParms"));
+      pending.push_back(dictionary);
+    } else if (object.isArray()) {
+      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
+    } else if (object.isDictionary()) {
+      for (const auto& [key, value] : object.ditems()) {
+        if (key != "/Parent") pending.push_back(value);
+      }
+    }
+  }
+}
+
 }  // namespace host

@@ -28,4 +28,8 @@ class Visited {
 // arrays of them: each once, before those that it leads to.
 std::vector<QPDFObjectHandle> Reachable(QPDFObjectHandle root, const std::string& key);
 
+// Reads the stream data of every stream reached from `copy` (not through "Parent") into the stream
+// itself, so that a copy keeps its data whatever becomes of the document it was copied from.
+void OwnStreamData(QPDFObjectHandle copy);
+
 }  // namespace host

@@ -7,7 +7,6 @@
 #include <numbers>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
 
 #include "core/atom.h"
 #include "core/error.h"
@@ -15,6 +14,7 @@
 #include "pdf/document.h"
 #include "pdf/fonts.h"
 #include "pdf/page_geometry.h"
+#include "pdf/walk.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
@@ -154,29 +154,6 @@ Stamp TextStamp(QPDF& pdf, const WatermarkTextParams& params) {
   QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
   resources.replaceKey("/Font", fonts);
   return {NewForm(pdf, width, height, resources, content), width, height};
-}
-
-// Copies of a page's objects keep their own stream data, whatever becomes of the page's document.
-void OwnStreamData(QPDFObjectHandle root) {
-  std::set<QPDFObjGen> seen;
-  std::vector<QPDFObjectHandle> pending{std::move(root)};
-  while (!pending.empty()) {
-    QPDFObjectHandle object = pending.back();
-    pending.pop_back();
-    if (object.isIndirect() && !seen.insert(object.getObjGen()).second) continue;
-    if (object.isStream()) {
-      QPDFObjectHandle dictionary = object.getDict();
-      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
-                               dictionary.getKey("/DecodeParms"));
-      pending.push_back(dictionary);
-    } else if (object.isArray()) {
-      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
-    } else if (object.isDictionary()) {
-      for (const auto& [key, value] : object.ditems()) {
-        if (key != "/Parent") pending.push_back(value);
-      }
-    }
-  }
 }
 
 Stamp PageStamp(PDDoc doc, PDPage source) {

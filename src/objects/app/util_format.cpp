@@ -37,7 +37,7 @@ struct Specification {
   bool Has(char16_t flag) const { return flags.find(flag) != flags.npos; }
 };
 
-// Reads digits, saturating, and keeps them in the specification's text.
+// Reads digits, saturating, and keeps them in the text of the format item.
 size_t TakeNumber(std::u16string_view format, size_t& at, Specification& specification) {
   size_t number = 0;
   for (; at < format.size() && IsDigit(format[at]); ++at) {

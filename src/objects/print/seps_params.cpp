@@ -95,7 +95,7 @@ void ReadProfile(const PropertyReader& from, const char* name, SepsImport& to) {
   std::copy_n(bytes.begin(), std::min(bytes.size(), kProfileNameSize - 1), profile);
 }
 
-// The raster level also goes into the spec, unsigned.
+// The raster level also goes into the separation record, unsigned.
 void ReadTransparency(const PropertyReader& from, const char* name, SepsImport& to) {
   const TZVal value = from[name];
   to.record().spec->transparencyLevel = ValueAs<uint32_t>(value);
