@@ -6,6 +6,9 @@
 
 #include <utility>
 
+#include "runtime/clients.h"
+#include "runtime/members.h"
+#include "runtime/object.h"
 #include "runtime/weak_cache.h"
 
 template <class Thing>
@@ -42,4 +45,19 @@ template <class T>
 void FreePrivateValue(TZObject object, const char* key) {
   delete GetPrivateValue<T>(object, key);
   TZObjectSetPrivateData(object, key, nullptr);
+}
+
+// A new object of a class of things: no parent, the class's members, the thing's document and the
+// destruct procedure. `fill` adds what is the thing's own before the class's clients hear of it.
+template <class Fill>
+TZObject NewThingObject(TZContext context, const char* className, MemberList members, PDDoc doc,
+                        TZDestructProc destruct, Fill fill) {
+  const TZObject object = TZObjectCreate(context, kTemporary, className, nullptr);
+  TZObjectSetParent(object, nullptr);
+  AddMembers(object, members);
+  TZObjectSetPrivateData(object, kPDDocKey, doc);
+  fill(object);
+  TZObjectSetDestructProc(object, destruct);
+  TZClientAddTZObject(context, object, className);
+  return object;
 }

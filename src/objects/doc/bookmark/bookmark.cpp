@@ -322,14 +322,9 @@ TZObject BookmarkConstruct(TZContext context, void* data) {
   const auto& [doc, bookmark] = *static_cast<const TZBookmarkData*>(data);
   if (!doc || bookmark == PDBookmark()) return nullptr;
   return Objects().FindOrMake(doc, bookmark, [&] {
-    const TZObject object = TZObjectCreate(context, kTemporary, kBookmarkClass, nullptr);
-    TZObjectSetParent(object, nullptr);
-    AddMembers(object, kBookmarkMembers);
-    TZObjectSetPrivateData(object, kPDDocKey, doc);
-    SetPrivateValue(object, kBookmarkKey, bookmark);
-    TZObjectSetDestructProc(object, BookmarkDestruct);
-    TZClientAddTZObject(context, object, kBookmarkClass);
-    return object;
+    return NewThingObject(
+        context, kBookmarkClass, kBookmarkMembers, doc, BookmarkDestruct,
+        [&](TZObject object) { SetPrivateValue(object, kBookmarkKey, bookmark); });
   });
 }
 

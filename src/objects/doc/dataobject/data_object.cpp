@@ -90,14 +90,8 @@ constexpr Member kDataMembers[] = {
 
 TZObject DataObjectFor(TZContext context, PDDoc doc, const std::u16string& name) {
   return Objects().FindOrMake(doc, name, [&] {
-    const TZObject object = TZObjectCreate(context, kTemporary, kDataClass, nullptr);
-    TZObjectSetParent(object, nullptr);
-    AddMembers(object, kDataMembers);
-    TZObjectSetPrivateData(object, kPDDocKey, doc);
-    SetPrivateValue(object, kNameKey, name);
-    TZObjectSetDestructProc(object, DataDestruct);
-    TZClientAddTZObject(context, object, kDataClass);
-    return object;
+    return NewThingObject(context, kDataClass, kDataMembers, doc, DataDestruct,
+                          [&](TZObject object) { SetPrivateValue(object, kNameKey, name); });
   });
 }
 

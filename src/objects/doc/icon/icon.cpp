@@ -83,15 +83,11 @@ constexpr Member kIconMembers[] = {
 
 TZObject IconFor(TZContext context, PDDoc doc, CosObj icon, const std::u16string& name) {
   return Objects().FindOrMake(doc, icon, [&] {
-    const TZObject object = TZObjectCreate(context, kTemporary, kIconClass, nullptr);
-    TZObjectSetParent(object, nullptr);
-    AddMembers(object, kIconMembers);
-    SetPrivateValue(object, kNameKey, name);
-    SetPrivateValue(object, kIconKey, icon);
-    TZObjectSetPrivateData(object, kPDDocKey, doc);
-    TZObjectSetDestructProc(object, IconDestruct);
-    TZClientAddTZObject(context, object, kIconClass);
-    return object;
+    return NewThingObject(context, kIconClass, kIconMembers, doc, IconDestruct,
+                          [&](TZObject object) {
+                            SetPrivateValue(object, kNameKey, name);
+                            SetPrivateValue(object, kIconKey, icon);
+                          });
   });
 }
 

@@ -69,14 +69,8 @@ constexpr Member kSoundMembers[] = {
 
 TZObject SoundFor(TZContext context, PDDoc doc, const std::u16string& name) {
   return Objects().FindOrMake(doc, name, [&] {
-    const TZObject object = TZObjectCreate(context, kTemporary, kSoundClass, nullptr);
-    TZObjectSetParent(object, nullptr);
-    AddMembers(object, kSoundMembers);
-    SetPrivateValue(object, kNameKey, name);
-    TZObjectSetPrivateData(object, kPDDocKey, doc);
-    TZObjectSetDestructProc(object, SoundDestruct);
-    TZClientAddTZObject(context, object, kSoundClass);
-    return object;
+    return NewThingObject(context, kSoundClass, kSoundMembers, doc, SoundDestruct,
+                          [&](TZObject object) { SetPrivateValue(object, kNameKey, name); });
   });
 }
 
