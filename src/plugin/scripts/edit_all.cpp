@@ -18,6 +18,7 @@
 #include "plugin/scripts/script_store.h"
 #include "plugin/scripts/upcalls.h"
 #include "tezra/host/application.h"
+#include "tezra/unicode.h"
 
 namespace {
 
@@ -138,10 +139,16 @@ size_t CountBlocks(const std::u16string& text) {
   return count;
 }
 
-bool Write(PDAction action, const std::u16string& script) {
+// A registered source takes its scripts back itself; any other lives in its action.
+bool Write(const CScriptRecord& record, const std::u16string& script) {
+  if (record.type == ScriptType::kExternal && record.setter) {
+    record.setter(ToUtf8(script).c_str(), ToUtf8(record.label()).c_str(), record.document,
+                  record.window);
+    return true;
+  }
   const CTZStr text(TZStrNewFromQSText(CQSText(script).get()));
   bool written = false;
-  CatchHostError([&] { written = TZPDActionSetJavaScript(action, text.get()); });
+  CatchHostError([&] { written = TZPDActionSetJavaScript(record.action, text.get()); });
   return written;
 }
 
@@ -179,13 +186,12 @@ bool EditAllReadAllScripts(QVDoc window, const std::u16string& editedText) {
   }
   bool reloadDocument = false;
   for (size_t i = 0; i < changes.size(); ++i) {
-    if (Write(changes[i].block->record->action, changes[i].script)) {
+    if (Write(*changes[i].block->record, changes[i].script)) {
       reloadDocument |= changes[i].block->record->type == ScriptType::kDocumentLevel;
       continue;
     }
     // Nothing changes when one write fails.
-    for (size_t j = 0; j < i; ++j)
-      Write(changes[j].block->record->action, changes[j].block->script);
+    for (size_t j = 0; j < i; ++j) Write(*changes[j].block->record, changes[j].block->script);
     EditAllAlert();
     return false;
   }

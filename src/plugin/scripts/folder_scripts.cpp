@@ -6,10 +6,13 @@
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/run_with_event.h"
 #include "plugin/scripts/script_files.h"
+#include "plugin/scripts/script_store.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
 #include "runtime/script.h"
 #include "runtime/typed_values.h"
+#include "tezra/owned.h"
+#include "tezra/unicode.h"
 
 namespace {
 
@@ -22,12 +25,15 @@ bool LoadFolderScriptFile(ScriptFile& file, TZContext context, EventKind kind, T
   const std::u16string text =
       DecodeScriptFile(LoadJSFileFromQSPathName(file.path, /*appendNewline=*/false));
   if (text.empty()) return false;
+  const std::string label = FolderScriptName(file.owner, file.name);
+  CScriptStore().storeScript(CQSText(text), FromUtf8(label.substr(label.find(':') + 1)),
+                             u"Folder-Level", ScriptType::kFolderLevel);
 
   return OrOnHostError(false, [&] {
     const LoadingScripts loading;
     const TempScope scope(context);
     const TZObject event = NewEvent(context, kind);
-    DefineProperty(event, "fileName", FolderScriptName(file.owner, file.name));
+    DefineProperty(event, "fileName", label);
     DefineProperty(event, "targetName", file.name);
     return RunScript(nullptr, text, event, {.result = result});
   });
@@ -56,6 +62,7 @@ void TZLoadScripts(TZContext context, QSFileSys fileSystem, QSPathName folder) {
   const bool ownFolders = !fileSystem || !folder;
   if (ownFolders && TZContextScriptsLoaded(context)) return;
   TZContextSetScriptsLoaded(context);
+  const OnExit debuggerScripts([] { CScriptStore().storeAllFEATScripts(); });
 
   const OnExit restore([previous = TZGetExecScriptFlag()] { TZSetExecScriptFlag(previous); });
   TZSetExecScriptFlag(true);

@@ -2,7 +2,10 @@
 #include "plugin/scripts/script_store.h"
 
 #include <algorithm>
+#include <unordered_set>
 
+#include "foundation/alert.h"
+#include "foundation/atoms.h"
 #include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
@@ -14,6 +17,7 @@
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/host/objects.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 
 namespace {
@@ -27,12 +31,47 @@ bool HoldsOneAtATime(ScriptType type) {
   return type == ScriptType::kConsole || type == ScriptType::kBatch;
 }
 
-CLazyAtom JavaScriptSubtype_K("JavaScript");
-
+// A JavaScript action, or a rendition action that carries a script.
 bool IsScriptAction(PDAction action) {
-  return HostDocument_ActionIsValid(action) &&
-         HostDocument_ActionGetSubtype(action) == JavaScriptSubtype_K;
+  if (!HostDocument_ActionIsValid(action)) return false;
+  const QSAtom subtype = HostDocument_ActionGetSubtype(action);
+  return subtype == JavaScript_K ||
+         (subtype == Rendition_K &&
+          HostObjects_GetType(HostObjects_DictGet(HostDocument_ActionGetObject(action), JS_K)) !=
+              CosType::kNull);
 }
+
+// A source of scripts that another plug-in registered.
+struct EditAllSource {
+  TZNextScriptProc next;
+  TZSetScriptProc setter;
+  std::string name;
+  void* data;
+};
+
+std::vector<EditAllSource>& Sources() {
+  static auto& sources = *new std::vector<EditAllSource>;
+  return sources;
+}
+
+constexpr std::string_view kDebuggerSource = "FEAT";
+
+// Script bytes from a source: UTF-16 behind its mark, which ends at a zero unit, or UTF-8.
+std::u16string SourceText(const char* bytes) {
+  if (!bytes) return {};
+  if (bytes[0] != '\xFE' || bytes[1] != '\xFF') return FromUtf8(bytes);
+  size_t size = 2;
+  while (bytes[size] != '\0' || bytes[size + 1] != '\0') size += 2;
+  return FromMarkedOrUtf8(std::string_view(bytes, size));
+}
+
+std::u16string BookmarkTitle(PDBookmark bookmark) {
+  std::string bytes(HostDocument_BookmarkGetTitle(bookmark, nullptr, 0), '\0');
+  HostDocument_BookmarkGetTitle(bookmark, bytes.data(), bytes.size());
+  return CQSText::FromPdfText(bytes).Units();
+}
+
+constexpr int32_t kPagesScannedWithoutAsking = 1000;
 
 std::u16string Units(std::string_view utf8) { return FromUtf8(utf8); }
 
@@ -177,8 +216,127 @@ bool CScriptStore::storePDFScripts(QVDoc window) {
   // Each kind in its own frame: a host error ends that kind and keeps what it filed.
   CatchHostError([&] { storeDocLevelScripts(window); });
   CatchHostError([&] { storeDocActionsScripts(window); });
-  CatchHostError([&] { storePageScripts(window); });
-  return true;
+  CatchHostError([&] { storeBookmarkScripts(window); });
+  if (ContinueStorage(window)) {
+    CatchHostError([&] { storeLinksScripts(window); });
+    CatchHostError([&] { storePageScripts(window); });
+  }
+  return storeExternalScripts(window);
+}
+
+bool CScriptStore::storeExternalScripts(QVDoc window) {
+  const PDDoc document = window ? HostApplication_DocGetPDDoc(window) : nullptr;
+  // A copy, since a source may register another.
+  const std::vector<EditAllSource> sources = Sources();
+  return CatchHostError([&] {
+           for (const EditAllSource& source : sources) {
+             if (!source.next) continue;
+             const char* script = nullptr;
+             const char* label = nullptr;
+             PDAction action = PIPDActionNewNull();
+             while (source.next(&script, &label, &action, document, source.data)) {
+               const std::u16string whole = FromUtf8(label ? label : "");
+               const size_t colon = whole.find(u':');
+               store({.name = colon == whole.npos ? whole : whole.substr(colon + 1),
+                      .kind = whole.substr(0, colon),
+                      .text = CQSText(SourceText(script)),
+                      .window = window,
+                      .action = action,
+                      .type = ScriptType::kExternal,
+                      .setter = source.setter});
+               script = label = nullptr;
+               action = PIPDActionNewNull();
+             }
+           }
+         }) == kNoError;
+}
+
+void CScriptStore::storeAllFEATScripts() {
+  if (HostApplication_GetPrefFlag("JSPrefs", "EnableDebugger", false))
+    storeExternalScripts(nullptr);
+  auto& sources = Sources();
+  const auto debugger = std::ranges::find(sources, kDebuggerSource, &EditAllSource::name);
+  if (debugger != sources.end()) sources.erase(debugger);
+}
+
+bool CScriptStore::ContinueStorage(QVDoc window) {
+  if (HostDocument_GetPageCount(HostApplication_DocGetPDDoc(window)) <= kPagesScannedWithoutAsking)
+    return true;
+  const CQSText page = CQSText::FromUtf8(LocalText(IDS_PAGE_SCRIPTS));
+  return CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo, IDS_CONTINUE_SCANNING,
+                               page.get()) != AlertAnswer::kNo;
+}
+
+void CScriptStore::storeActionScripts(PDAction action, const std::u16string& name,
+                                      std::u16string_view kind, ScriptType type, QVDoc window) {
+  if (!HostDocument_ActionIsValid(action)) return;
+  struct Chain {
+    CScriptStore* store;
+    const std::u16string& name;
+    std::u16string_view kind;
+    ScriptType type;
+    QVDoc window;
+    int32_t position = 0;
+  } chain{this, name, kind, type, window};
+  TZPDActionEnum(
+      action,
+      [](PDAction each, void* data) {
+        auto& chain = *static_cast<Chain*>(data);
+        ++chain.position;
+        if (IsScriptAction(each)) {
+          chain.store->store({.name = chain.name + u":Action" + Number(chain.position),
+                              .kind = std::u16string(chain.kind),
+                              .window = chain.window,
+                              .action = each,
+                              .type = chain.type});
+        }
+        return true;
+      },
+      &chain);
+}
+
+void CScriptStore::storeBookmarkScripts(QVDoc window) {
+  const PDBookmark root = HostDocument_GetBookmarkRoot(HostApplication_DocGetPDDoc(window));
+  // Depth first, parents before children; a damaged outline's loops are walked once.
+  std::unordered_set<uint64_t> seen{root.bits};
+  std::vector<std::pair<PDBookmark, std::u16string>> pending;  // With the titles above it.
+  const auto addChildren = [&](PDBookmark parent, const std::u16string& prefix) {
+    std::vector<PDBookmark> children;
+    for (PDBookmark child = HostDocument_BookmarkGetFirstChild(parent);
+         child != PDBookmark() && seen.insert(child.bits).second;
+         child = HostDocument_BookmarkGetNext(child)) {
+      children.push_back(child);
+    }
+    for (auto child = children.rbegin(); child != children.rend(); ++child)
+      pending.emplace_back(*child, prefix);
+  };
+  addChildren(root, u"");
+  while (!pending.empty()) {
+    const auto [bookmark, prefix] = std::move(pending.back());
+    pending.pop_back();
+    const std::u16string name = prefix + BookmarkTitle(bookmark);
+    storeActionScripts(HostDocument_BookmarkGetAction(bookmark), name, u"Bookmark",
+                       ScriptType::kBookmark, window);
+    addChildren(bookmark, name + u':');
+  }
+}
+
+void CScriptStore::storeLinksScripts(QVDoc window) {
+  const PDDoc document = HostApplication_DocGetPDDoc(window);
+  static const CLazyAtom kLink("Link");
+  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+    const PDPage page = HostDocument_AcquirePage(document, p);
+    const OnExit release([page] { HostDocument_ReleasePage(page); });
+    for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
+      const PDAnnot annot = HostDocument_PageGetAnnot(page, a);
+      if (!HostDocument_AnnotIsValid(annot) || HostDocument_AnnotGetSubtype(annot) != kLink)
+        continue;
+      const PDAction action = HostDocument_ActionFromObject(
+          HostObjects_DictGet(HostDocument_AnnotGetObject(annot), A_K));
+      storeActionScripts(action, u"Page" + Number(p + 1) + u":Annot" + Number(a + 1), u"Link",
+                         ScriptType::kLink, window);
+    }
+  }
 }
 
 void CScriptStore::storeDocLevelScripts(QVDoc window) {
@@ -248,6 +406,12 @@ void CScriptStore::storePageScripts(QVDoc window) {
     }
     HostDocument_ReleasePage(page);
   }
+}
+
+QSBool TZRegisterEditAllJavaScripts(TZNextScriptProc next, TZSetScriptProc setter, const char* name,
+                                    void* data) {
+  Sources().push_back({next, setter, name ? name : "", data});
+  return true;
 }
 
 QSBool AdvancedJSMenuGroupCleanup() {

@@ -1,5 +1,6 @@
 // The catalogue of the scripts the system knows, each filed under a label of kind ":" name: those
-// of the active document by where they live, and the newest console and batch scripts.
+// of the active document by where they live, the folder-level files, the newest console and batch
+// scripts, and those that other plug-ins deliver through the sources they register.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "foundation/text.h"
 #include "tezra/host/documents.h"
 #include "tezra/host/windows.h"
+#include "tezra/tzhft.h"
 
 enum class ScriptType : int32_t {
   kNone = 0,
@@ -32,6 +34,7 @@ struct CScriptRecord {
   PDDoc document = nullptr;
   PDAction action{};  // The null object for none.
   ScriptType type = ScriptType::kNone;
+  TZSetScriptProc setter = nullptr;  // Takes an edited script of a registered source back.
 
   std::u16string label() const { return kind + u':' + name; }
   bool hasAction() const;
@@ -68,14 +71,31 @@ class CScriptStore {
   void enumScripts(QVDoc window, const Visit& visit);
   // False when the user cancelled or the document may not show its scripts.
   bool storePDFScripts(QVDoc window);
+  // Files what every registered source delivers for the window's document (none without a window);
+  // false when a host error ended the walk.
+  bool storeExternalScripts(QVDoc window);
+  // Once per load of the folder scripts: the debugger's source delivers its scripts, if the
+  // debugger is on, and is then dropped either way.
+  void storeAllFEATScripts();
 
   const std::vector<CScriptRecord>& records() const;
 
  private:
   void storeDocLevelScripts(QVDoc window);
   void storeDocActionsScripts(QVDoc window);
+  void storeBookmarkScripts(QVDoc window);
+  void storeLinksScripts(QVDoc window);
   void storePageScripts(QVDoc window);
+  // Files each script action of the chain as name ":Action" n, n counting every action of it.
+  void storeActionScripts(PDAction action, const std::u16string& name, std::u16string_view kind,
+                          ScriptType type, QVDoc window);
+  // False when the user declines to scan the links and pages of a very long document.
+  static bool ContinueStorage(QVDoc window);
 };
+
+// Adds a source of scripts for the store, and so for the editor of all scripts.
+QSBool TZRegisterEditAllJavaScripts(TZNextScriptProc next, TZSetScriptProc setter, const char* name,
+                                    void* data);
 
 // Whether the host lets the document's scripts be seen, and changed.
 bool DocPermitsViewScripts(PDDoc document);

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "core/text.h"
+#include "foundation/atoms.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/memory.h"
 #include "foundation/str_class.h"
@@ -20,8 +21,11 @@
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/shell.h"
+#include "tezra/owned.h"
+#include "tezra/tzhft.h"
 #include "tezra/unicode.h"
 #include "ui/dialogs/entry_list.h"
 #include "ui/dialogs/script_text_item.h"
@@ -228,6 +232,109 @@ TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
   host::CloseAllWindows();
   EXPECT_EQ(store.getType(u"Document-Level:init"), ScriptType::kNone);
   EXPECT_EQ(store.getType(u"Console:Exec"), ScriptType::kConsole);
+}
+
+// Another plug-in's source of scripts. On each walk it delivers one script with an action and one
+// without, whose label has no kind. It lives as long as the registration does.
+struct Source {
+  PDAction action{};
+  int step = 0;
+  int asked = 0;
+  std::string edited;
+
+  static QSBool Next(const char** script, const char** label, CosObj* action, PDDoc, void* data) {
+    auto& source = *static_cast<Source*>(data);
+    ++source.asked;
+    switch (source.step++) {
+      case 0:
+        *script = "shown()";
+        *label = "Forms:Calculate:total";
+        *action = source.action;
+        return true;
+      case 1:
+        *script = "\xFE\xFF\x00h\x00i\x00\x00";
+        *label = "Plain";
+        return true;
+      default:
+        source.step = 0;
+        return false;
+    }
+  }
+  static void Set(const char* script, const char* label, PDDoc, QVDoc) {
+    Forms().edited = std::string(label) + " = " + script;
+  }
+  static Source& Forms() {
+    static Source source;
+    return source;
+  }
+};
+
+TEST_F(Editing, StoreFilesBookmarksLinksAndTheSourcesOfOtherPlugIns) {
+  PdfBuilder pdf(2);
+  pdf.Page(1,
+           "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /A << /S /URI /URI "
+           "(http://a.example/) /Next " +
+               JavaScriptAction("link()") + " >> >>]");
+  Open(pdf);
+  const PDDoc doc = window_->doc;
+  const auto scriptAction = [&](const char* code) {
+    const PDAction action = HostDocument_ActionNew(doc, JavaScript_K);
+    EXPECT_TRUE(TZPDActionSetJavaScript(action, CTZStr(code, TZEncoding::kPlatform).get()));
+    return action;
+  };
+  const PDBookmark top =
+      HostDocument_BookmarkAddNewChild(HostDocument_GetBookmarkRoot(doc), "A", 1);
+  HostDocument_BookmarkSetAction(HostDocument_BookmarkAddNewChild(top, "B", 1),
+                                 scriptAction("inner()"));
+  HostDocument_BookmarkSetAction(top, scriptAction("outer()"));
+
+  const auto& tz = *static_cast<const TZHFTTable*>(
+      HostKernel_GetTable(HostKernel_AtomFromString(kTZHFTName), kTZHFTVersion));
+  Source& source = Source::Forms();
+  source.action = scriptAction("shown()");
+  const OnExit forget([&] { source.action = PDAction(); });
+  static Source debugger;
+  ASSERT_TRUE(tz.TZRegisterEditAllJavaScripts(Source::Next, Source::Set, "Forms", &source));
+  ASSERT_TRUE(tz.TZRegisterEditAllJavaScripts(Source::Next, nullptr, "FEAT", &debugger));
+
+  CScriptStore store;
+  // With the debugger off, its source delivers nothing and is dropped all the same.
+  store.storeAllFEATScripts();
+  EXPECT_EQ(debugger.asked, 0);
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(debugger.asked, 0);
+  EXPECT_EQ(store.getScript(u"Bookmark:A:Action1")->Utf8(), "outer()");
+  EXPECT_EQ(store.getScript(u"Bookmark:A:B:Action1")->Utf8(), "inner()");
+  EXPECT_EQ(store.getScript(u"Link:Page2:Annot1:Action2")->Utf8(), "link()");
+  EXPECT_EQ(store.getType(u"Link:Page2:Annot1:Action1"), ScriptType::kNone);
+  EXPECT_EQ(store.getType(u"Forms:Calculate:total"), ScriptType::kExternal);
+  EXPECT_EQ(store.getScript(u"Plain:Plain")->Utf8(), "hi");
+  EXPECT_EQ(store.getQVDoc(u"Plain:Plain"), window_);
+
+  // The edit-all text offers the source's script that has an action, and hands it back to the
+  // source's setter.
+  std::string text = ToUtf8(EditAllText(window_));
+  EXPECT_THAT(text, HasSubstr("//<QORV_source>Calculate:total</QORV_source>"));
+  EXPECT_THAT(text, Not(HasSubstr(">Plain<")));
+  text.replace(text.find("shown()"), 7, "edited()");
+  EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(text)));
+  EXPECT_EQ(source.edited, "Forms:Calculate:total = edited()");
+}
+
+TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
+  const std::string pageScript = "/AA << /O " + JavaScriptAction("opened()") + " >>";
+  PdfBuilder pdf(1001);
+  pdf.Page(1000, pageScript);
+  Open(pdf);
+  CScriptStore store;
+  Answer({"No"});
+  testing::internal::CaptureStderr();
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("continue scanning for Page"));
+  EXPECT_EQ(store.getType(u"Page-Actions:Page1001:Page Open:Action1"), ScriptType::kNone);
+  Answer({"Yes"});
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(store.getType(u"Page-Actions:Page1001:Page Open:Action1"), ScriptType::kPageActions);
 }
 
 TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
