@@ -5,17 +5,20 @@
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
 #include "foundation/local_strings.h"
+#include "foundation/memory.h"
 #include "foundation/str_class.h"
 #include "foundation/stream.h"
 #include "hostdata/pdf/null_action.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/run_with_event.h"
+#include "plugin/scripts/upcalls.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
 #include "runtime/typed_values.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
+#include "tezra/unicode.h"
 
 namespace {
 
@@ -76,6 +79,34 @@ void JSActionPerformProc(void*, const PDAction* action, QVDoc window,
   CatchHostError([&] { Perform(HostApplication_DocGetPDDoc(window), *action, occasion); });
 }
 
+// Edits the actions' scripts as one: the editor shows the script that they share, or nothing when
+// they differ, and an accepted change goes to every one of them.
+QSBool JSActionEditProc(void*, QVDoc, const PDAction* actions, size_t count) {
+  QSBool accepted = false;
+  CatchHostError([&] {
+    std::u16string shared;
+    for (size_t i = 0; i < count; ++i) {
+      const CTZStr script("", TZEncoding::kUnicode);
+      if (!TZPDActionGetJavaScript(actions[i], script.get())) return;
+      if (i == 0) {
+        shared = TZStrUnits(script.get());
+      } else if (TZStrUnits(script.get()) != shared) {
+        shared.clear();
+        break;
+      }
+    }
+    char* edited = nullptr;
+    accepted = TZEditJavaScript(ToUtf8(shared).c_str(), &edited, true);
+    const HostBlock<char> owned(edited);
+    if (!accepted || !edited || FromUtf8(edited) == shared) return;
+    const CTZStr text(edited, TZEncoding::kPlatform);
+    for (size_t i = 0; i < count; ++i) {
+      if (!TZPDActionSetJavaScript(actions[i], text.get())) return;
+    }
+  });
+  return accepted;
+}
+
 }  // namespace
 
 bool TZPDActionGetJavaScript(PDAction action, TZStr text) {
@@ -115,6 +146,7 @@ void JSInstallJSAction() {
   QVActionHandlerProcs procs;
   if (earlier) procs = *HostApplication_GetActionHandlerProcs(earlier);
   procs.perform = MakeCallback(JSActionPerformProc);
+  procs.edit = MakeCallback(JSActionEditProc);
   HostApplication_RegisterActionHandler(&procs, nullptr, JavaScript_K.key(),
                                         LocalText(IDS_ACTION_JAVASCRIPT).c_str());
 }

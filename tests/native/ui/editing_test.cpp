@@ -177,6 +177,44 @@ TEST_F(Editing, DocumentActionsWriteOnOkAndNothingOnCancel) {
   EXPECT_EQ(Trigger("WC"), "(none)");
 }
 
+TEST_F(Editing, ActionsEditedTogetherShareTheirScriptOrStartEmpty) {
+  Open(PdfBuilder());
+  const PDDoc doc = window_->doc;
+  const auto scripts = [&](std::initializer_list<const char*> codes) {
+    std::vector<PDAction> actions;
+    for (const char* code : codes) {
+      actions.push_back(HostDocument_ActionNew(doc, JavaScript_K));
+      EXPECT_TRUE(
+          TZPDActionSetJavaScript(actions.back(), CTZStr(code, TZEncoding::kPlatform).get()));
+    }
+    return actions;
+  };
+  const auto scriptOf = [](PDAction action) {
+    const CTZStr text("", TZEncoding::kUnicode);
+    EXPECT_TRUE(TZPDActionGetJavaScript(action, text.get()));
+    return ToUtf8(TZStrUnits(text.get()));
+  };
+  const auto edit =
+      HostApplication_GetActionHandlerProcs(HostApplication_GetActionHandler(JavaScript_K))->edit;
+  ASSERT_NE(edit, nullptr);
+
+  const auto same = scripts({"a()", "a()"});
+  Answer({"Cancel"});
+  EXPECT_FALSE(edit(nullptr, window_, same.data(), same.size()));
+  EXPECT_EQ(scriptOf(same[1]), "a()");
+  Answer({"b()"});
+  EXPECT_TRUE(edit(nullptr, window_, same.data(), same.size()));
+  EXPECT_EQ(scriptOf(same[0]) + scriptOf(same[1]), "b()b()");
+
+  // Scripts that differ are shown as nothing, and an accepted empty text changes none of them.
+  const auto differing = scripts({"a()", "c()"});
+  testing::internal::CaptureStderr();
+  Answer({"OK"});
+  EXPECT_TRUE(edit(nullptr, window_, differing.data(), differing.size()));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(scriptOf(differing[0]) + scriptOf(differing[1]), "a()c()");
+}
+
 TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   Open(PdfBuilder()
            .Script("init", "var a = 1;\n")
