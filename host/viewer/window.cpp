@@ -1,6 +1,7 @@
 // Opens, orders and closes document windows.
 #include "viewer/window.h"
 
+#include <algorithm>
 #include <deque>
 
 #include "core/path.h"
@@ -21,7 +22,8 @@ namespace {
 using State = _t_QVDoc::State;
 
 std::vector<QVDoc> s_windows;
-std::vector<QVDoc> s_stack;  // The visible windows; the last is in front.
+std::vector<QVDoc> s_stack;   // The visible windows; the last is in front.
+std::vector<QVDoc> s_pushed;  // Active in place of the front one; null once closed.
 QVDoc s_announcedFront = nullptr;
 QVDocCloseRequestProc s_closeRequest = nullptr;
 
@@ -68,6 +70,7 @@ void Close(QVDoc window) {
   window->state = State::kClosed;
   std::erase(s_windows, window);
   std::erase(s_stack, window);
+  std::ranges::replace(s_pushed, window, nullptr);
   window->doc->window = nullptr;
   Broadcast<Notification::kDocViewDidClose>(window);
   CloseDocumentIfUnused(window->doc);
@@ -126,7 +129,10 @@ void CloseAllWindows() {
 
 const std::vector<QVDoc>& Windows() { return s_windows; }
 
-QVDoc ActiveWindow() { return s_stack.empty() ? nullptr : s_stack.back(); }
+QVDoc ActiveWindow() {
+  if (!s_pushed.empty() && s_pushed.back()) return s_pushed.back();
+  return s_stack.empty() ? nullptr : s_stack.back();
+}
 
 _t_QVDoc& Live(QVDoc window) {
   Require(window != nullptr, "A window is required.");
@@ -198,6 +204,13 @@ bool HostApplication_WindowIsVisible(QVWindow frame) {
 void HostApplication_WindowBringToFront(QVWindow frame) { BringToFront(Deref(frame).content); }
 
 void HostShell_SetDocCloseRequestProc(QVDocCloseRequestProc request) { s_closeRequest = request; }
+
+void HostShell_PushActiveDoc(QVDoc window) { s_pushed.push_back(&Live(window)); }
+
+void HostShell_PopActiveDoc() {
+  Require(!s_pushed.empty(), "No window was made active.");
+  s_pushed.pop_back();
+}
 
 bool HostShell_DocWindowQuery(QVDoc window) { return Live(window).state == State::kClosing; }
 

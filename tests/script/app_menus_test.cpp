@@ -66,6 +66,24 @@ TEST_F(Menus, ToolbarButtonsCanBeListedAndHidden) {
   ExpectInDocument({{"app.hideToolbarButton('NextPage')", Throws("NotAllowedError")}});
 }
 
+TEST_F(Menus, AnItemActsOnTheDocumentItIsGiven) {
+  const auto closing = [](const char* name) {
+    return "/AA << /WC " +
+           JavaScriptAction(std::string("console.println('closing ") + name + "')") + " >>";
+  };
+  PdfBuilder(3).Catalog(closing("back")).Write(Path("back.pdf"));
+  Open(PdfBuilder().Catalog(closing("front")));
+  const std::string back = "var back = app.activeDocs.find(d => d.documentFileName == 'back.pdf');";
+  const auto turned =
+      Run({Path("back.pdf"), Document(), "-e",
+           back + "var front = app.activeDocs.find(d => d != back);"
+                  "app.execMenuItem('NextPage', back); [back.pageNum, front.pageNum]"});
+  EXPECT_EQ(turned.out, "1,0\nclosing front\nclosing back\n");
+  const auto closed =
+      Run({Path("back.pdf"), Document(), "-e", back + "app.execMenuItem('Close', back)"});
+  EXPECT_EQ(closed.out, "closing back\nclosing front\n");
+}
+
 TEST_F(Menus, DocumentsRunOnlyHarmlessItems) {
   AddUserScript("menus.js", kFolderMenus);
   ExpectInDocument({

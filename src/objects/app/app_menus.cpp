@@ -339,11 +339,15 @@ void QTZAppExecMenuItemCall(Call& call) {
   if (!item) throw ScriptError(TZErrorType::kInvalidArgs);
 
   const bool privileged = IsFeatRun(call) || call.IsPrivileged(kBatchOrConsole);
+  // The item acts on the given document, in the viewer as in scripts.
+  const QVDoc window = doc ? HostApplication_DocFromPDDoc(doc) : nullptr;
+  if (window) HostShell_PushActiveDoc(window);
   if (doc) TZPushActiveDoc(doc);
   const QSErrorCode error = CatchHostError([&] {
     privileged ? HostApplication_ExecuteMenuItem(item) : HostShell_ExecuteMenuItemForScript(item);
   });
   if (doc) TZPopActiveDoc();
+  if (window) HostShell_PopActiveDoc();
   HostApplication_ReleaseMenuItem(item);
   if (error) throw ScriptError::Raise(error);
   // The script's document may be gone; it ends here, quietly.
