@@ -1,5 +1,7 @@
 // The exported table as another plug-in meets it.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include <vector>
 
 #include "core/error.h"
 #include "runtime/errors.h"
@@ -17,6 +19,20 @@ TEST(ExportedTable, OneTableServesEveryVersionUpToItsOwn) {
   EXPECT_EQ(Request(kTZHFTVersion + 1), nullptr);
   ASSERT_NE(Request(kTZHFTVersion), nullptr);
   EXPECT_EQ(Request(0), Request(kTZHFTVersion));
+}
+
+TEST(ExportedTable, EverySelectorButTheFirstIsFilled) {
+  const TZHFTTable& tz = *Request(kTZHFTVersion);
+  std::vector<int> empty;
+#define SELECTOR(number, Result, Name, Parameters) \
+  if (!tz.Name) empty.push_back(number)
+#define NOT_IMPLEMENTED(number) \
+  if (!tz.TZNotImplemented##number) empty.push_back(number)
+#include "tezra/tzhft.def"
+#undef SELECTOR
+#undef NOT_IMPLEMENTED
+  EXPECT_THAT(empty, testing::IsEmpty());
+  EXPECT_EQ(tz.unused, nullptr);
 }
 
 TEST(ExportedTable, FailuresArriveAsHostErrorsInTheCallersFrame) {
