@@ -8,6 +8,7 @@
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/folder_scripts.h"
 #include "plugin/scripts/script_files.h"
+#include "plugin/scripts/script_store.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
 #include "runtime/members.h"
@@ -67,6 +68,9 @@ TEST_F(FolderLoading, EachScriptRunsOnceInOrderFromItsFileOrFromTheCache) {
   for (const char* name : {"a.js", "glob.js", "glob.settings.js"}) Add("user", name);
   const std::string first = "app:CONFIG.JS app:glob.js user:glob.js ";
   EXPECT_EQ(Load(), first + "Can't find a bytecode file to load.app:b.js app:c.js user:a.js ");
+  const CScriptStore store;
+  EXPECT_EQ(store.getType(u"Folder-Level:User:a.js"), ScriptType::kFolderLevel);
+  EXPECT_EQ(store.getScript(u"Folder-Level:App:b.js")->Utf8(), ReadFile(PathOf("app", "b.js")));
 
   ASSERT_TRUE(CacheApplicationScripts(context_.get()));
   std::filesystem::remove(PathOf("app", "c.js"));

@@ -357,6 +357,21 @@ TEST_F(Editing, StoreFilesBookmarksLinksAndTheSourcesOfOtherPlugIns) {
   text.replace(text.find("shown()"), 7, "edited()");
   EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(text)));
   EXPECT_EQ(source.edited, "Forms:Calculate:total = edited()");
+
+  // With the debugger on, the sources deliver once more, for no document, and the debugger's is
+  // then dropped.
+  store.clear(ScriptType::kExternal);
+  static Source delivering;
+  ASSERT_TRUE(tz.TZRegisterEditAllJavaScripts(Source::Next, nullptr, "FEAT", &delivering));
+  HostShell_SetPrefFlag("JSPrefs", "EnableDebugger", true);
+  store.storeAllFEATScripts();
+  store.storeAllFEATScripts();
+  HostShell_SetPrefFlag("JSPrefs", "EnableDebugger", false);
+  EXPECT_EQ(delivering.asked, 3);
+  EXPECT_EQ(store.getType(u"Plain:Plain"), ScriptType::kExternal);
+  EXPECT_EQ(store.getQVDoc(u"Plain:Plain"), nullptr);
+  // Records of no document would outlive this one's actions.
+  store.clear(ScriptType::kExternal);
 }
 
 TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
