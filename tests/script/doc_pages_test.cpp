@@ -97,6 +97,25 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
 }
 
+TEST_F(DocPages, PagesMadeFromTemplatesGoWhereOnlySpawningIsAllowed) {
+  // Assembly is refused, filling in is allowed; pages 2 and 3 were made from the template.
+  const std::vector<std::string> rights = {"--assemble=n", "--modify-other=n"};
+  const auto document = [&](bool withTemplate) {
+    PdfBuilder pdf(4);
+    pdf.Catalog("/AcroForm << /Fields [] >>").Page(2, "/TemplateInstantiated /form");
+    pdf.Page(3, "/TemplateInstantiated /form");
+    if (withTemplate)
+      pdf.Names("/Pages << /Names [(form) " + PdfBuilder::PageReference(0) + "] >>");
+    return pdf.Encrypt("", "owner", rights);
+  };
+  Open(document(true));
+  Expect({{"deletePages(1, 2)", Throws("NotAllowedError")},
+          {"deletePages(3); numPages", "3"},
+          {"deletePages(2); numPages", "2"}});
+  Open(document(false));
+  Expect({{"deletePages(2, 3)", Throws("NotAllowedError")}});
+}
+
 TEST_F(DocPages, NewAndMovedPages) {
   Open(PdfBuilder(3));
   Expect({{"newPage(); numPages", "4"},

@@ -2,11 +2,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/atoms.h"
 #include "foundation/text.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/page_progress.h"
 #include "runtime/conversions.h"
+#include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
@@ -130,13 +132,30 @@ void SetPageRotations(DocCall& call) {
   }
 }
 
+// Whether the pages were all made from the document's templates, by a caller who may make them:
+// such pages may go where plain deletion is refused.
+bool AreSpawnedPages(const DocCall& call, PDDoc doc, PageRange range) {
+  if (!call.IsPermitted(PermissionOperation::kSpawnTemplate, PermissionObject::kForm)) return false;
+  const auto level = static_cast<int16_t>(HostAuxiliary_QueryDocForms(doc) >> 16);
+  if (level < static_cast<int16_t>(DocFormsLevel::kTemplates)) return false;
+  for (int32_t number = range.first; number <= range.last; ++number) {
+    if (!HostObjects_DictKnown(Page(doc, number).Dictionary(), TemplateInstantiated_K))
+      return false;
+  }
+  return true;
+}
+
 void DeletePages(DocCall& call) {
   std::optional<int32_t> start, end;
   call.Parse(Optional("nStart", start), Optional("nEnd", end));
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, {0, 0});
   if (range.size() >= HostDocument_GetPageCount(doc)) throw ScriptError::Type("nEnd");
-  call.Document(PermissionOperation::kDelete, PermissionObject::kPage);
+  // Both questions are asked, so that a permission handler hears each.
+  const bool spawned = AreSpawnedPages(call, doc, range);
+  if (!call.IsPermitted(PermissionOperation::kDelete, PermissionObject::kPage) && !spawned) {
+    throw ScriptError::NotAllowed();
+  }
   const Progress progress(IDS_PROGRESSMONITOR_DELETEPAGES);
   HostDocument_DeletePages(doc, range.first, range.last, progress.monitor(),
                            progress.monitorData());
