@@ -1,5 +1,6 @@
 // The members that read and change pages one by one: boxes, labels, rotations, deletion.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "foundation/atoms.h"
@@ -254,6 +255,29 @@ void SetPageLabels(DocCall& call) {
                             bytes.size(), first);
 }
 
+// Red, green and blue of 256 entries: the web's cube of six steps a component, the greys that it
+// lacks, and white for the rest.
+using ThumbnailPalette = std::array<uint8_t, 3 * 256>;
+constexpr char kThumbnailBaseSpace[] = "DeviceRGB";
+
+ThumbnailPalette BuildThumbnailPalette() {
+  ThumbnailPalette palette;
+  palette.fill(255);
+  uint8_t* entry = palette.data();
+  for (int red = 0; red < 6; ++red) {
+    for (int green = 0; green < 6; ++green) {
+      for (int blue = 0; blue < 6; ++blue) {
+        for (const int step : {red, green, blue}) *entry++ = static_cast<uint8_t>(51 * step);
+      }
+    }
+  }
+  for (int grey = 17; grey < 255; grey += 17) {
+    if (grey % 51 == 0) continue;
+    entry = std::fill_n(entry, 3, static_cast<uint8_t>(grey));
+  }
+  return palette;
+}
+
 // addThumbnails and removeThumbnails.
 void Thumbnails(DocCall& call) {
   const bool add = call.name() == "addThumbnails";
@@ -266,8 +290,11 @@ void Thumbnails(DocCall& call) {
   const Progress progress(add ? IDS_PROGRESSMONITOR_ADDTHUMBNAILS
                               : IDS_PROGRESSMONITOR_REMOVETHUMBNAILS);
   if (add) {
-    HostDocument_CreateThumbnails(doc, range.first, range.last, progress.monitor(),
-                                  progress.monitorData(), progress.cancel(), progress.cancelData());
+    const ThumbnailPalette palette = BuildThumbnailPalette();
+    HostDocument_CreateThumbnails(doc, range.first, range.last,
+                                  HostKernel_AtomFromString(kThumbnailBaseSpace), 8, 255,
+                                  palette.data(), progress.monitor(), progress.monitorData(),
+                                  progress.cancel(), progress.cancelData());
   } else {
     HostDocument_DeleteThumbnails(doc, range.first, range.last, progress.monitor(),
                                   progress.monitorData());
