@@ -134,12 +134,13 @@ void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   const auto destroy = [](PDTextSelect selection) { HostDocument_TextSelectDestroy(selection); };
   std::unique_ptr<_t_PDTextSelect, decltype(destroy)> made(
       HostDocument_CreateTextSelect(page, &range, 1), destroy);
+  // Measured first: the page's open action may select something else.
+  const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(made.get());
   HostApplication_DocSetSelection(window, Text_K, made.get(), true);
-  const PDTextSelect selection = made.release();
+  made.release();
   const QVPageView view = HostApplication_DocGetPageView(window);
   HostApplication_PageViewGoTo(view, number);
   if (!scroll) return;
-  const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(selection);
   const QVRect device = HostApplication_PageViewRectToDeviceEx(view, &bounds);
   HostApplication_PageViewBeginOperation(view);
   const OnExit end(

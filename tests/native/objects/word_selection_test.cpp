@@ -63,4 +63,13 @@ TEST_F(WordSelection, TheWordBecomesTheWindowsSelectionAndItsPageIsShown) {
   EXPECT_EQ(Selected(window), "Page ");
 }
 
+TEST_F(WordSelection, APageActionMaySelectAnotherWordOnTheWay) {
+  const QVDoc window =
+      Open(PdfBuilder(2)
+               .Text(1, "Hello, world!\n(see page 2)")
+               .Page(1, "/AA << /O " + JavaScriptAction("selectPageNthWord(1, 0, false)") + " >>"));
+  EXPECT_EQ(Eval(window, u"selectPageNthWord(1, 3); pageNum"), "1");
+  EXPECT_EQ(Selected(window), "Hello, ");
+}
+
 }  // namespace
