@@ -1,9 +1,11 @@
 // Content fonts: system fonts written out as PDF font dictionaries, simple ones with a one-byte
-// encoding and composite ones over Identity-H, with or without the whole font program.
+// encoding and composite ones over Identity-H, with or without their font program.
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_CID_H
 #include FT_GLYPH_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
 #include <array>
@@ -101,6 +103,33 @@ CosObj Compressed() {
   return attributes;
 }
 
+// A TrueType program whole; of an OpenType font with PostScript outlines, its CFF table.
+void Embed(CosObj descriptor, FT_Face face, SysFont font, const SysFontAttrRec& attributes) {
+  if (attributes.type == Atom("TrueType")) {
+    const std::string program = ReadWholeFile(font->file);
+    if (program.empty()) Raise(kErrorLibrary, "Cannot read the font program.");
+    const CosObj attributesOfFile = Compressed();
+    Put(attributesOfFile, "Length1", Integer(static_cast<int32_t>(program.size())));
+    Put(descriptor, "FontFile2", Stream(program, attributesOfFile));
+    return;
+  }
+  // A CFF whose glyphs are CIDs serves composite fonts only, which are made from TrueType alone.
+  FT_Bool cidKeyed = false;
+  FT_Get_CID_Is_Internally_CID_Keyed(face, &cidKeyed);
+  FT_ULong length = 0;
+  if (attributes.format != SysFontFormat::kOpenTypeCff || cidKeyed ||
+      FT_Load_Sfnt_Table(face, TTAG_CFF, 0, nullptr, &length) != 0 || length == 0) {
+    Raise(kErrorNotImplemented, "Only TrueType and CFF programs can be embedded.");
+  }
+  std::string program(length, '\0');
+  if (FT_Load_Sfnt_Table(face, TTAG_CFF, 0, reinterpret_cast<FT_Byte*>(program.data()), &length)) {
+    Raise(kErrorLibrary, "Cannot read the font program.");
+  }
+  const CosObj attributesOfFile = Compressed();
+  Put(attributesOfFile, "Subtype", Name("Type1C"));
+  Put(descriptor, "FontFile3", Stream(program, attributesOfFile));
+}
+
 CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, bool embed) {
   const CosObj descriptor = HostObjects_NewDict(Scratch(), kDirect);
   Put(descriptor, "Type", Name("FontDescriptor"));
@@ -120,16 +149,7 @@ CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, 
   Put(descriptor, "CapHeight", Integer(Scaled(face, capHeight)));
   // A common estimate from the weight, for want of a measured stem.
   Put(descriptor, "StemV", Integer(os2 ? 50 + os2->usWeightClass / 10 : 80));
-  if (embed) {
-    if (attributes.type != Atom("TrueType")) {
-      Raise(kErrorNotImplemented, "Only TrueType programs can be embedded.");
-    }
-    const std::string program = ReadWholeFile(font->file);
-    if (program.empty()) Raise(kErrorLibrary, "Cannot read the font program.");
-    const CosObj attributesOfFile = Compressed();
-    Put(attributesOfFile, "Length1", Integer(static_cast<int32_t>(program.size())));
-    Put(descriptor, "FontFile2", Stream(program, attributesOfFile));
-  }
+  if (embed) Embed(descriptor, face, font, attributes);
   return descriptor;
 }
 

@@ -1,24 +1,23 @@
-// The fonts that the host writes text in, and their metrics.
+// The fonts that the host writes text in.
 #pragma once
 
-#include <array>
 #include <optional>
-#include <string>
 #include <string_view>
+
+#include "tezra/host/typefaces.h"
 
 namespace host {
 
-// A font of the system, as a PDF document names it and lays text out in it, in WinAnsiEncoding.
-struct FontMetrics {
-  std::string baseFont;  // As a PDF name, without the slash.
-  double ascent = 0;     // Thousandths of the size, upward from the baseline.
-  double descent = 0;    // The same, negative.
-  // By character code; 0 for a character that the font lacks.
-  std::array<double, 256> widths{};
+// A font of the system and the measures that text is laid out by.
+struct MatchedFont {
+  SysFont font;
+  double ascent = 0;   // Thousandths of the size, upward from the baseline.
+  double descent = 0;  // The same, negative.
 };
 
-// Found through fontconfig, as for "Helvetica" or "Times-Bold"; raises when none is.
-const FontMetrics& MetricsOf(std::string_view name);
+// The installed font that fontconfig finds for a name such as "Helvetica" or "Times-Bold"; raises
+// when it finds none.
+const MatchedFont& MatchFont(std::string_view name);
 
 // The code of a character in WinAnsiEncoding.
 std::optional<uint8_t> WinAnsiCode(char32_t character);

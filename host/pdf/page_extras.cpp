@@ -2,8 +2,11 @@
 // thumbnail images.
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <algorithm>
+#include <climits>
 #include <cstring>
+#include <unordered_map>
 
+#include "core/atom.h"
 #include "core/error.h"
 #include "core/progress_steps.h"
 #include "pdf/reading.h"
@@ -49,6 +52,39 @@ void RequireRange(PDDoc doc, int32_t first, int32_t last) {
   if (first > last) Raise(kErrorBadParameter, "The range of pages is reversed.");
   if (first < 0 || last >= count) Raise(kErrorNoSuchPage, "The document lacks pages of the range.");
 }
+
+const std::string kThumbnailBase = "DeviceRGB";
+
+// The entries of an RGB palette, and which of them is nearest a colour.
+class Palette {
+ public:
+  Palette(const uint8_t* bytes, int32_t count) : bytes_(bytes), count_(count) {}
+
+  // Of equally near entries the first; a colour is 0xRRGGBB.
+  uint8_t Nearest(uint32_t colour) {
+    const auto [found, added] = nearest_.try_emplace(colour, 0);
+    if (!added) return found->second;
+    const int red = colour >> 16 & 0xFF, green = colour >> 8 & 0xFF, blue = colour & 0xFF;
+    int best = INT_MAX;
+    for (int32_t i = 0; i < count_; ++i) {
+      const uint8_t* entry = bytes_ + 3 * i;
+      const int distance =
+          Square(entry[0] - red) + Square(entry[1] - green) + Square(entry[2] - blue);
+      if (distance >= best) continue;
+      best = distance;
+      found->second = static_cast<uint8_t>(i);
+    }
+    return found->second;
+  }
+
+ private:
+  static int Square(int value) { return value * value; }
+
+  const uint8_t* bytes_;
+  int32_t count_;
+  // Pages have few colours, and most pixels are white.
+  std::unordered_map<uint32_t, uint8_t> nearest_;
+};
 
 bool IsWebLink(QPDFObjectHandle annotation) {
   QPDFObjectHandle action = ValueAt(annotation, "/A");
@@ -124,10 +160,17 @@ int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t l
   return count;
 }
 
-void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last,
-                                   const ProgressMonitor* monitor, void* monitorData,
-                                   CancelProc cancel, void* cancelData) {
+void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last, QSAtom baseSpace,
+                                   int32_t bitsPerComponent, int32_t highIndex,
+                                   const uint8_t* palette, const ProgressMonitor* monitor,
+                                   void* monitorData, CancelProc cancel, void* cancelData) {
   RequireRange(doc, first, last);
+  if (TextOf(baseSpace) != kThumbnailBase) {
+    Raise(kErrorBadParameter, "Thumbnails are drawn over DeviceRGB only.");
+  }
+  Require(bitsPerComponent == 8, "Thumbnails have 8 bits a pixel.");
+  Require(highIndex >= 0 && highIndex <= 255 && palette, "The palette is missing or too long.");
+  Palette entries(palette, highIndex + 1);
   ProgressSteps steps(monitor, monitorData, cancel, cancelData, last - first + 1);
   QPDF& pdf = CosDocOf(doc).pdf();
   // Drawn from the document as it was before the first thumbnail is added.
@@ -143,9 +186,13 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last,
     images.emplace_back(number, std::move(image));
     steps.StepOrRaise();
   }
+  QPDFObjectHandle space = QPDFObjectHandle::newArray(std::vector{
+      QPDFObjectHandle::newName("/Indexed"), QPDFObjectHandle::newName("/" + kThumbnailBase),
+      QPDFObjectHandle::newInteger(highIndex),
+      QPDFObjectHandle::newString(std::string(palette, palette + 3 * (highIndex + 1)))});
   for (const auto& [number, image] : images) {
     std::string pixels;
-    pixels.reserve(3 * image.width() * image.height());
+    pixels.reserve(image.width() * image.height());
     for (int y = 0; y < image.height(); ++y) {
       const auto* row =
           reinterpret_cast<const uint8_t*>(image.const_data()) + y * image.bytes_per_row();
@@ -153,16 +200,14 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last,
       for (int x = 0; x < image.width(); ++x) {
         uint32_t word;
         std::memcpy(&word, row + 4 * x, 4);
-        pixels += static_cast<char>(word >> 16 & 0xFF);
-        pixels += static_cast<char>(word >> 8 & 0xFF);
-        pixels += static_cast<char>(word & 0xFF);
+        pixels += static_cast<char>(entries.Nearest(word & 0xFFFFFF));
       }
     }
     QPDFObjectHandle thumbnail = QPDFObjectHandle::newStream(&pdf, pixels);
     QPDFObjectHandle dictionary = thumbnail.getDict();
     dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width()));
     dictionary.replaceKey("/Height", QPDFObjectHandle::newInteger(image.height()));
-    dictionary.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceRGB"));
+    dictionary.replaceKey("/ColorSpace", space.shallowCopy());
     dictionary.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
     QPDFObjectHandle(PagesOf(doc)[number]).replaceKey("/Thumb", thumbnail);
   }

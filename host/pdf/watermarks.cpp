@@ -3,19 +3,28 @@
 // The form is placed on the page as it is shown, so that it stands upright on turned pages too.
 // Its opacity is an ExtGState of its own; when it is to be seen only on screen or only in print,
 // it is drawn in an optional content group that says so.
+#include <array>
+#include <bitset>
 #include <cmath>
+#include <map>
+#include <memory>
 #include <numbers>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 
 #include "core/atom.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "fonts/system_fonts.h"
 #include "pdf/document.h"
 #include "pdf/fonts.h"
+#include "pdf/objects.h"
 #include "pdf/page_geometry.h"
 #include "pdf/walk.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/content_builder.h"
+#include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
 #include "tezra/unicode.h"
@@ -42,6 +51,11 @@ std::string Number(double value) {
 
 QPDFObjectHandle Real(double value) { return QPDFObjectHandle::newReal(value, 4, true); }
 
+// The first code of a font's Widths.
+constexpr int kFirstTextCode = 32;
+// Thousandths of the size, for a blank that the font does not draw.
+constexpr int kBlankWidth = 250;
+
 // A form that stands by itself: its size and what draws it.
 struct Stamp {
   QPDFObjectHandle form;
@@ -58,33 +72,121 @@ void RequirePlacement(const WatermarkParams& placement) {
   Require(placement.scale > 0, "A watermark's scale must be above 0.");
 }
 
-// Thousandths of the size, for a line in WinAnsiEncoding.
-double WidthOf(const FontMetrics& font, std::string_view line) {
-  double width = 0;
-  for (const char code : line) width += font.widths[static_cast<uint8_t>(code)];
-  return width;
+// The text's font as the document has it: the system font through a one-byte encoding of the
+// characters that the text uses.
+struct TextFont {
+  QPDFObjectHandle dictionary;
+  std::map<char32_t, uint8_t> codes;
+  std::array<double, 256> widths{};  // Thousandths of the size, by code.
+};
+
+bool IsLineEnd(char32_t character) { return character == U'\r' || character == U'\n'; }
+
+[[noreturn]] void CannotShow(SysFont font, char32_t character) {
+  std::u16string shown;
+  AppendCharacter(shown, character);
+  Raise(kErrorBadParameter,
+        "The font " + font->name + " cannot show the character \"" + ToUtf8(shown) + "\".");
 }
 
-// The text's lines in WinAnsiEncoding; raises for a character that the font cannot show.
-std::vector<std::string> LinesOf(std::u16string_view text, const FontMetrics& font) {
-  std::vector<std::string> lines(1);
-  while (!text.empty()) {
-    const char32_t character = TakeCharacter(text);
-    if (character == u'\r' && !text.empty() && text.front() == u'\n') continue;
-    if (character == u'\r' || character == u'\n') {
-      lines.emplace_back();
-      continue;
-    }
+// The characters of WinAnsiEncoding keep their codes, so that they show in a font without names for
+// its glyphs too; the others take the codes that the text leaves free.
+std::map<char32_t, uint8_t> CodesOf(const std::set<char32_t>& characters, SysFont font) {
+  std::map<char32_t, uint8_t> codes;
+  std::bitset<256> used;
+  for (const char32_t character : characters) {
     const auto code = WinAnsiCode(character);
-    if (!code || font.widths[*code] == 0) {
-      std::u16string shown;
-      AppendCharacter(shown, character);
-      Raise(kErrorBadParameter,
-            "The font " + font.baseFont + " cannot show the character \"" + ToUtf8(shown) + "\".");
-    }
-    lines.back() += static_cast<char>(*code);
+    if (!code) continue;
+    codes.emplace(character, *code);
+    used.set(*code);
   }
-  return lines;
+  int next = kFirstTextCode;
+  for (const char32_t character : characters) {
+    if (codes.contains(character)) continue;
+    // The encoding's table holds characters of 16 bits.
+    if (character > 0xFFFF) CannotShow(font, character);
+    while (next < 256 && used[next]) ++next;
+    if (next == 256) Raise(kErrorBadParameter, "The text has too many different characters.");
+    used.set(next);
+    codes.emplace(character, static_cast<uint8_t>(next));
+  }
+  return codes;
+}
+
+// A font as the font builder writes it, in a document of its own until it is copied.
+class BuiltFont {
+ public:
+  BuiltFont(SysFont font, const std::array<char16_t, 256>& table, bool embed)
+      : encoding_(HostContentBuilder_NewEncoding(AtomOf("WinAnsiEncoding"), table.data())),
+        content_(HostContentBuilder_FontFromSysFontWithEncoding(
+            font, encoding_.get(), kNullAtom, embed ? kContentFontEmbed : kContentFontNoEmbed)) {
+    HostContentBuilder_CompleteFont(content_.get(), 0);
+  }
+
+  CosObj Dictionary() const { return HostContentInspector_GetFontObject(content_.get()); }
+
+ private:
+  struct Release {
+    void operator()(ContentObject object) const { HostContentInspector_Release(object); }
+  };
+  std::unique_ptr<_t_ContentObject, Release> encoding_;
+  std::unique_ptr<_t_ContentObject, Release> content_;
+};
+
+// Embedded where the font's program and its rights allow. Raises, leaving the document as it was,
+// for a character that the font cannot show.
+TextFont FontFor(PDDoc doc, SysFont font, std::u16string_view text) {
+  std::set<char32_t> characters;
+  for (std::u16string_view rest = text; !rest.empty();) {
+    const char32_t character = TakeCharacter(rest);
+    if (!IsLineEnd(character)) characters.insert(character);
+  }
+  TextFont made{.codes = CodesOf(characters, font)};
+  std::array<char16_t, 256> table{};
+  for (const auto& [character, code] : made.codes) table[code] = static_cast<char16_t>(character);
+
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(font, &attributes);
+  std::unique_ptr<BuiltFont> built;
+  if (!(attributes.embeddingRights & kMayNotEmbed)) {
+    const auto error =
+        Try([&] { built = std::make_unique<BuiltFont>(font, table, /*embed=*/true); });
+    if (error && error->code != kErrorNotImplemented) Raise(error->code, error->message);
+  }
+  const bool embedded = built != nullptr;
+  if (!embedded) built = std::make_unique<BuiltFont>(font, table, /*embed=*/false);
+  QPDFObjectHandle dictionary = ObjectOf(built->Dictionary());
+
+  QPDFObjectHandle widths = dictionary.getKey("/Widths");
+  for (int code = kFirstTextCode; code < 256 && widths.isArray(); ++code) {
+    double width = 0;
+    widths.getArrayItem(code - kFirstTextCode).getValueAsNumber(width);
+    made.widths[code] = width;
+  }
+  // A blank is a character of every font, even where the font draws none.
+  if (made.codes.contains(U' ') && made.widths[' '] == 0 && widths.isArray()) {
+    made.widths[' '] = kBlankWidth;
+    widths.setArrayItem(' ' - kFirstTextCode, QPDFObjectHandle::newInteger(kBlankWidth));
+  }
+  // Other characters need a name for their glyph, and a font that is not embedded may lack it.
+  std::bitset<256> named;
+  int32_t code = 0;
+  for (QPDFObjectHandle item : ValueAt(dictionary.getKey("/Encoding"), "/Differences").aitems()) {
+    if (item.isInteger()) {
+      code = item.getIntValueAsInt();
+    } else if (item.isName() && code >= 0 && code < 256) {
+      named.set(code++);
+    }
+  }
+  for (const auto& [character, code] : made.codes) {
+    const bool winAnsi = WinAnsiCode(character).has_value();
+    if (made.widths[code] == 0 || (!winAnsi && (!embedded || !named[code]))) {
+      CannotShow(font, character);
+    }
+  }
+  made.dictionary =
+      ObjectOf(HostObjects_CopyObject(built->Dictionary(), HostDocument_GetCosDocument(doc)));
+  return made;
 }
 
 std::string ColourOperator(const PDColorValueRec& colour) {
@@ -99,20 +201,6 @@ std::string ColourOperator(const PDColorValueRec& colour) {
   }
 }
 
-QPDFObjectHandle FontDictionary(QPDF& pdf, const FontMetrics& font) {
-  QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
-  dictionary.replaceKey("/Type", QPDFObjectHandle::newName("/Font"));
-  dictionary.replaceKey("/Subtype", QPDFObjectHandle::newName("/Type1"));
-  dictionary.replaceKey("/BaseFont", QPDFObjectHandle::newName("/" + font.baseFont));
-  dictionary.replaceKey("/Encoding", QPDFObjectHandle::newName("/WinAnsiEncoding"));
-  dictionary.replaceKey("/FirstChar", QPDFObjectHandle::newInteger(32));
-  dictionary.replaceKey("/LastChar", QPDFObjectHandle::newInteger(255));
-  std::vector<QPDFObjectHandle> widths;
-  for (int code = 32; code < 256; ++code) widths.push_back(Real(font.widths[code]));
-  dictionary.replaceKey("/Widths", QPDFObjectHandle::newArray(widths));
-  return pdf.makeIndirectObject(dictionary);
-}
-
 QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, QPDFObjectHandle resources,
                          const std::string& content) {
   QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
@@ -125,35 +213,53 @@ QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, QPDFObjectHandl
   return form;
 }
 
-Stamp TextStamp(QPDF& pdf, const WatermarkTextParams& params) {
+Stamp TextStamp(PDDoc doc, const WatermarkTextParams& params) {
   Require(params.size == sizeof params, "The text record has the wrong size.");
   Require(std::isfinite(params.fontSize) && params.fontSize > 0, "The font size must be above 0.");
   const std::string_view name = TextOf(params.font);
-  const FontMetrics& font = MetricsOf(name.empty() ? "Helvetica" : name);
-  const std::vector<std::string> lines = LinesOf(UnitsOf(params.text), font);
+  const MatchedFont& matched = MatchFont(name.empty() ? "Helvetica" : name);
+  const std::u16string_view text = UnitsOf(params.text);
+  const TextFont font = FontFor(doc, matched.font, text);
+
+  // The lines as codes of the font.
+  std::vector<std::string> lines(1);
+  for (std::u16string_view rest = text; !rest.empty();) {
+    const char32_t character = TakeCharacter(rest);
+    if (character == U'\r' && !rest.empty() && rest.front() == u'\n') continue;
+    if (IsLineEnd(character)) {
+      lines.emplace_back();
+    } else {
+      lines.back() += static_cast<char>(font.codes.at(character));
+    }
+  }
   const double size = params.fontSize;
-  const double leading = (font.ascent - font.descent) / 1000 * size;
+  const auto widthOf = [&](const std::string& line) {
+    double width = 0;
+    for (const char code : line) width += font.widths[static_cast<uint8_t>(code)];
+    return width * size / 1000;
+  };
+  const double leading = (matched.ascent - matched.descent) / 1000 * size;
   double width = 0;
-  for (const std::string& line : lines) width = std::max(width, WidthOf(font, line) * size / 1000);
+  for (const std::string& line : lines) width = std::max(width, widthOf(line));
   const double height = leading * lines.size();
 
   std::string content = "BT\n/F1 " + Number(size) + " Tf\n" + ColourOperator(params.color);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const double lineWidth = WidthOf(font, lines[i]) * size / 1000;
+    const double lineWidth = widthOf(lines[i]);
     const double x = params.alignment == WatermarkAlignment::kCentre ? (width - lineWidth) / 2
                      : params.alignment == WatermarkAlignment::kEnd  ? width - lineWidth
                                                                      : 0;
-    const double y = height - font.ascent / 1000 * size - leading * i;
+    const double y = height - matched.ascent / 1000 * size - leading * i;
     content += "1 0 0 1 " + Number(x) + " " + Number(y) + " Tm " +
                QPDFObjectHandle::newString(lines[i]).unparse() + " Tj\n";
   }
   content += "ET\n";
 
   QPDFObjectHandle fonts = QPDFObjectHandle::newDictionary();
-  fonts.replaceKey("/F1", FontDictionary(pdf, font));
+  fonts.replaceKey("/F1", font.dictionary);
   QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
   resources.replaceKey("/Font", fonts);
-  return {NewForm(pdf, width, height, resources, content), width, height};
+  return {NewForm(CosDocOf(doc).pdf(), width, height, resources, content), width, height};
 }
 
 Stamp PageStamp(PDDoc doc, PDPage source) {
@@ -322,7 +428,7 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
 void HostAuxiliary_AddWatermarkFromText(PDDoc doc, const WatermarkTextParams* text,
                                         const WatermarkParams* placement) {
   RequirePlacement(Deref(placement));
-  Place(doc, TextStamp(CosDocOf(doc).pdf(), Deref(text)), *placement);
+  Place(doc, TextStamp(doc, Deref(text)), *placement);
 }
 
 void HostDocument_AddWatermarkFromPage(PDDoc doc, PDPage source, const WatermarkParams* placement) {

@@ -1,12 +1,16 @@
 // The words of pages as a reader lays them out, and the bounds of what a page draws.
 #include <glib.h>
+
 #include <poppler/cpp/poppler-page-renderer.h>
+#include <algorithm>
+#include <cmath>
 
 #include "core/error.h"
 #include "core/fixed.h"
 #include "pdf/reading.h"
 #include "pdf/words.h"
 #include "tezra/host/document.h"
+#include "tezra/numbers.h"
 
 struct _t_PDWordFinder {
   PDDoc doc;
@@ -150,7 +154,38 @@ PDTextSelect HostDocument_CreatePageTextSelect(PDDoc doc, int32_t page, int32_t 
   return new _t_PDTextSelect{{std::make_move_iterator(begin), std::make_move_iterator(end)}};
 }
 
+PDTextSelect HostDocument_CreateTextSelect(PDPage page, const PDTextSelectRangeRec* ranges,
+                                           int32_t count) {
+  Require(count >= 0 && (count == 0 || ranges), "The ranges are missing.");
+  std::vector<_t_PDWord> words = ReadWords(Deref(page).doc, HostDocument_GetPageNumber(page));
+  auto* selection = new _t_PDTextSelect;
+  for (_t_PDWord& word : words) {
+    const int64_t start = word.position;
+    const int64_t end = start + static_cast<int64_t>(word.text.size());
+    const bool selected = std::any_of(ranges, ranges + count, [&](const PDTextSelectRangeRec& r) {
+      const int64_t last = std::max(r.f1, r.f2);
+      return start <= last && (end > r.f1 || start == r.f1);
+    });
+    if (selected) selection->words.push_back(std::move(word));
+  }
+  return selection;
+}
+
 void HostDocument_TextSelectDestroy(PDTextSelect selection) { delete selection; }
+
+QSFixedRect HostDocument_TextSelectGetBoundingRect(PDTextSelect selection) {
+  const std::vector<_t_PDWord>& words = Deref(selection).words;
+  if (words.empty()) return {};
+  Box bounds{INFINITY, INFINITY, -INFINITY, -INFINITY};
+  for (const _t_PDWord& word : words) {
+    for (const QSFixedPoint& corner : {word.quad.tl, word.quad.tr, word.quad.bl, word.quad.br}) {
+      const double h = FixedToDouble(corner.h), v = FixedToDouble(corner.v);
+      bounds = {std::min(bounds.left, h), std::min(bounds.bottom, v), std::max(bounds.right, h),
+                std::max(bounds.top, v)};
+    }
+  }
+  return FixedRectOf(bounds);
+}
 
 void HostDocument_TextSelectEnumQuads(PDTextSelect selection, PDTextSelectQuadProc visit,
                                       void* clientData) {

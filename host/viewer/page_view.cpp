@@ -76,6 +76,11 @@ int32_t DeviceUnit(double value) {
   return static_cast<int32_t>(std::clamp(std::round(value), double{INT32_MIN}, double{INT32_MAX}));
 }
 
+QVRect Normalised(const QVRect& rect) {
+  return {std::min(rect.left, rect.right), std::min(rect.top, rect.bottom),
+          std::max(rect.left, rect.right), std::max(rect.top, rect.bottom)};
+}
+
 void Mark(QVPageView view, PageViewMark mark) {
   Require(mark.rect.left <= mark.rect.right && mark.rect.top <= mark.rect.bottom,
           "The rectangle is not upright.");
@@ -146,10 +151,9 @@ QSFixedRect HostApplication_PageViewDeviceRectToPage(QVPageView view, const QVRe
   // The matrix turns by a multiple of a right angle, so its inverse is its transpose with the
   // translation undone.
   const Matrix inverse{m.a, m.c, m.b, m.d, -(m.a * m.h + m.b * m.v), -(m.c * m.h + m.d * m.v)};
-  const Box device{static_cast<double>(std::min(rect->left, rect->right)),
-                   static_cast<double>(std::min(rect->top, rect->bottom)),
-                   static_cast<double>(std::max(rect->left, rect->right)),
-                   static_cast<double>(std::max(rect->top, rect->bottom))};
+  const QVRect upright = Normalised(*rect);
+  const Box device{static_cast<double>(upright.left), static_cast<double>(upright.top),
+                   static_cast<double>(upright.right), static_cast<double>(upright.bottom)};
   return FixedRectOf(Transformed(inverse, device));
 }
 
@@ -159,6 +163,31 @@ QVRect HostApplication_PageViewGetAnnotDeviceRect(QVPageView view, PDAnnot annot
   const Box device = Transformed(PageToDevice(view), *box);
   return {DeviceUnit(device.left), DeviceUnit(device.bottom), DeviceUnit(device.right),
           DeviceUnit(device.top)};
+}
+
+QVRect HostApplication_PageViewRectToDeviceEx(QVPageView view, const QSFixedRect* rect) {
+  Require(rect);
+  const Box device = Transformed(PageToDevice(view), BoxOf(*rect));
+  return {DeviceUnit(device.left), DeviceUnit(device.bottom), DeviceUnit(device.right),
+          DeviceUnit(device.top)};
+}
+
+void HostApplication_PageViewBeginOperation(QVPageView view) { ++Live(view).operations; }
+
+void HostApplication_PageViewEndOperation(QVPageView view) {
+  Require(Live(view).operations > 0, "No operation of the view has begun.");
+  --view->operations;
+}
+
+void HostApplication_PageViewScrollToRect(QVPageView view, const QVRect* rect, bool favourLeft,
+                                          bool favourTop, int32_t margin) {
+  Require(rect && margin >= 0);
+  const QVRect device = Normalised(*rect);
+  const int64_t x = favourLeft ? int64_t{device.left} - margin : int64_t{device.right} + margin;
+  const int64_t y = favourTop ? int64_t{device.top} - margin : int64_t{device.bottom} + margin;
+  const QVRect corner{DeviceUnit(x), DeviceUnit(y), DeviceUnit(x), DeviceUnit(y)};
+  const QSFixedRect point = HostApplication_PageViewDeviceRectToPage(view, &corner);
+  Live(view).scrollPoint = {point.left, point.top};
 }
 
 PDColorValueRec HostApplication_PageViewGetColor(QVPageView view) { return Live(view).color; }

@@ -68,6 +68,7 @@ void Close(QVDoc window) {
   window->state = State::kClosing;
   Broadcast<Notification::kDocViewWillClose>(window);
   window->state = State::kClosed;
+  ClearSelection(window);
   std::erase(s_windows, window);
   std::erase(s_stack, window);
   std::ranges::replace(s_pushed, window, nullptr);

@@ -47,6 +47,7 @@ struct _t_QVPageView {
   int32_t zoomType = 0;
   bool wireframe = false;
   QSFixedPoint scrollPoint{};
+  int32_t operations = 0;  // Begun and not yet ended.
   // Where the pointer is over the view, in its device space. Without a display it stays at the
   // top left corner of the page.
   int32_t pointerX = 0;
@@ -65,6 +66,9 @@ struct _t_QVDoc {
   std::optional<int32_t> viewMode;            // Until set, the document's choice.
   std::map<AppPreference, int32_t> settings;  // Those that hold over the application's.
   std::map<AppPreference, PDColorValueRec> colors;
+  // What is selected, which the window owns, and its type.
+  QSAtom selectionType = kNullAtom;
+  void* selection = nullptr;
 };
 
 namespace host {
@@ -93,6 +97,9 @@ _t_QVDoc& Live(QVDoc window);
 _t_QVPageView& Live(QVPageView view);
 
 std::string TitleOf(QVDoc window);
+
+// Destroys what the window has selected, if anything.
+void ClearSelection(QVDoc window);
 
 // Always one of the document's pages, however many were deleted; 0 when it has none.
 int32_t CurrentPage(QVPageView view);

@@ -1,6 +1,8 @@
 // Reading and changing pages: boxes, labels, rotations, deletion, copies and moves.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "support/script_test.h"
 
 namespace {
@@ -19,6 +21,17 @@ std::string PageTexts(const std::string& path) {
       lines += c;
   }
   return lines;
+}
+
+// The number of the object that a key of a saved page refers to, as in "/Thumb 12 0 R".
+std::string ReferenceOf(const std::string& path, int page, const std::string& key) {
+  const std::string pages = RunProgram({"qpdf", "--show-pages", path}).out;
+  std::smatch found;
+  const std::regex pageLine("page " + std::to_string(page + 1) + ": (\\d+) 0 R");
+  if (!std::regex_search(pages, found, pageLine)) return {};
+  const std::string dictionary = RunProgram({"qpdf", "--show-object=" + found[1].str(), path}).out;
+  const std::regex reference(key + " (\\d+) 0 R");
+  return std::regex_search(dictionary, found, reference) ? found[1].str() : std::string();
 }
 
 class DocPages : public ScriptTest {
@@ -97,6 +110,25 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
 }
 
+TEST_F(DocPages, PagesMadeFromTemplatesGoWhereOnlySpawningIsAllowed) {
+  // Assembly is refused, filling in is allowed; pages 2 and 3 were made from the template.
+  const std::vector<std::string> rights = {"--assemble=n", "--modify-other=n"};
+  const auto document = [&](bool withTemplate) {
+    PdfBuilder pdf(4);
+    pdf.Catalog("/AcroForm << /Fields [] >>").Page(2, "/TemplateInstantiated /form");
+    pdf.Page(3, "/TemplateInstantiated /form");
+    if (withTemplate)
+      pdf.Names("/Pages << /Names [(form) " + PdfBuilder::PageReference(0) + "] >>");
+    return pdf.Encrypt("", "owner", rights);
+  };
+  Open(document(true));
+  Expect({{"deletePages(1, 2)", Throws("NotAllowedError")},
+          {"deletePages(3); numPages", "3"},
+          {"deletePages(2); numPages", "2"}});
+  Open(document(false));
+  Expect({{"deletePages(2, 3)", Throws("NotAllowedError")}});
+}
+
 TEST_F(DocPages, NewAndMovedPages) {
   Open(PdfBuilder(3));
   Expect({{"newPage(); numPages", "4"},
@@ -139,6 +171,22 @@ TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
   ExpectInDocument({{"extractPages(0, 0, 'x.pdf')", Throws("NotAllowedError")}});
 }
 
+TEST_F(DocPages, ThumbnailsShowThePageInTheColoursOfTheirPalette) {
+  Expect({{"addWatermarkFromText({cText: 'O', nFontSize: 600, aColor: ['RGB', 1, 0, 0]}); "
+           "addThumbnails(0)",
+           "undefined"}},
+         Save());
+  const std::string thumbnail = ReferenceOf(Saved(), 0, "/Thumb");
+  const std::string pixels =
+      RunProgram({"qpdf", "--show-object=" + thumbnail, "--filtered-stream-data", Saved()}).out;
+  // Palette entries 180 and 215 are pure red and white; the rest are where they blend, or the text.
+  const auto count = [&](uint8_t index) { return std::ranges::count(pixels, char(index)); };
+  ASSERT_FALSE(pixels.empty());
+  EXPECT_GT(count(215), pixels.size() / 2);
+  EXPECT_GT(count(180), pixels.size() / 20);
+  for (const char pixel : pixels) ASSERT_LT(uint8_t(pixel), 226);
+}
+
 TEST_F(DocPages, ThumbnailsAndWebLinks) {
   Open(PdfBuilder(3).Text(1, "See https://example.org/menu, or (www.example.com).\nNo link."));
   Expect({{"addWeblinks()", "2"},
@@ -150,6 +198,10 @@ TEST_F(DocPages, ThumbnailsAndWebLinks) {
   EXPECT_THAT(json, HasSubstr("https://example.org/menu\""));
   EXPECT_THAT(json, HasSubstr("http://www.example.com\""));
   EXPECT_THAT(json, HasSubstr("/Thumb"));
+  const std::string thumbnail = ReferenceOf(Saved(), 1, "/Thumb");
+  ASSERT_FALSE(thumbnail.empty());
+  EXPECT_THAT(RunProgram({"qpdf", "--show-object=" + thumbnail, Saved()}).out,
+              HasSubstr("/ColorSpace [ /Indexed /DeviceRGB 255 <000000000033"));
   ExpectInFile(Saved(), {{"removeWeblinks(1)", "2"}, {"removeThumbnails()", "undefined"}},
                {"-o", Path("bare.pdf")});
   const std::string bare = RunProgram({"qpdf", "--json", Path("bare.pdf")}).out;

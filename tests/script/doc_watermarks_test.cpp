@@ -1,6 +1,8 @@
 // Watermarks of text and of other files' pages.
 #include <gmock/gmock.h>
 
+#include <sstream>
+
 #include "support/script_test.h"
 
 namespace {
@@ -49,11 +51,40 @@ TEST_F(DocWatermarks, PageRangesOfTheStamp) {
   Expect(
       {{"addWatermarkFromText({cText: 'STAMP', nStart: 5})", Throws("RaiseError")},
        {"addWatermarkFromText({cText: 'STAMP', nStart: 3, nEnd: 1})", Throws("InvalidArgsError")},
-       {"addWatermarkFromText({cText: 'Ωmega'})", Throws("InvalidArgsError")},
+       {"addWatermarkFromText({cText: 'Ωmega 漢'})", Throws("InvalidArgsError")},
        {"addWatermarkFromText({cText: 'STAMP', nScale: 0})", Throws("InvalidArgsError")},
        {"addWatermarkFromText({cText: 'STAMP', cFont: 'F'.repeat(1 << 20)})",
         Throws("InvalidArgsError")},
        {"addWatermarkFromText()", Throws("MissingArgError", "cText")}});
+}
+
+TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
+  // A Type 1 program cannot be embedded: that font is named, and shows WinAnsiEncoding alone.
+  const std::string type1 = "cFont: 'URW Gothic:fontformat=Type 1', nStart: 2, nEnd: 2";
+  Expect({{"addWatermarkFromText({cText: 'STAMP Ωmega Grüße €', nEnd: 0})", "undefined"},
+          {"addWatermarkFromText({cText: 'STAMP ЖЯ', cFont: 'DejaVu Sans', nStart: 1, nEnd: 1})",
+           "undefined"},
+          {"addWatermarkFromText({cText: 'Ωmega', " + type1 + "})", Throws("InvalidArgsError")},
+          {"addWatermarkFromText({cText: 'STAMP Grüße', " + type1 + "})", "undefined"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  EXPECT_THAT(pages.at(0), HasSubstr("STAMP Ωmega Grüße €"));
+  EXPECT_THAT(pages.at(1), HasSubstr("STAMP ЖЯ"));
+  EXPECT_THAT(pages.at(2), HasSubstr("STAMP Grüße"));
+  // Every font but the document's own Helvetica and the Type 1 font is embedded.
+  const std::string fonts = RunProgram({"pdffonts", Saved()}).out;
+  EXPECT_THAT(fonts, HasSubstr("Type 1C"));
+  EXPECT_THAT(fonts, HasSubstr("DejaVuSans"));
+  EXPECT_THAT(fonts, HasSubstr("URWGothic-Book"));
+  const size_t embedded = fonts.find(" emb ") + 1;
+  std::istringstream lines(fonts.substr(fonts.find("\n-") + 2));
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    if (line.starts_with("Helvetica ") || line.starts_with("URWGothic-Book ")) continue;
+    EXPECT_EQ(line.substr(embedded, 3), "yes") << line;
+  }
 }
 
 TEST_F(DocWatermarks, StampsStandUprightOnTurnedPages) {

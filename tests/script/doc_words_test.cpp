@@ -25,6 +25,16 @@ TEST_F(DocWords, WordsAreReadAsTheyStandOrStripped) {
           {"String(selectPageNthWord(1, 0))", "null"}});
 }
 
+TEST_F(DocWords, SelectingAWordShowsItsPageAndScrollsToIt) {
+  const std::string corner =
+      "var q = getPageNthWordQuads(0, 3)[0], v = eval(viewState.toSource()); "
+      "[pageNum, Math.round(v.pageViewX - q[0]), Math.round(v.pageViewY - q[1])]";
+  Expect(
+      {{"selectPageNthWord(1, 0, false); [pageNum, eval(viewState.toSource()).pageViewX]", "1,0"},
+       {"selectPageNthWord(0, 3); " + corner, "0,0,0"},
+       {"selectPageNthWord(1, 0, false); " + corner, "1,0,0"}});
+}
+
 TEST_F(DocWords, QuadsAreInUserSpaceOnTurnedPagesToo) {
   // Text starts at (72, 720) in 12-point type.
   const std::string corners =

@@ -48,6 +48,10 @@ enum class PermissionOperation : int32_t {
 
 enum class PermissionStatus : int16_t { kDenied = -1, kGranted = 0 };
 
+// What interactive form a document has: the upper half of HostAuxiliary_QueryDocForms's answer.
+// Pages made from a document's templates may be deleted by whoever may spawn them.
+enum class DocFormsLevel : int16_t { kNone = 0, kFields = 1, kTemplates = 2 };
+
 // Takes rights away from the documents that it is put on; it cannot add any.
 struct PermHandler {
   size_t size = sizeof(PermHandler);

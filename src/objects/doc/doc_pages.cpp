@@ -1,12 +1,15 @@
 // The members that read and change pages one by one: boxes, labels, rotations, deletion.
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "foundation/atoms.h"
 #include "foundation/text.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/page_progress.h"
 #include "runtime/conversions.h"
+#include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
 #include "tezra/host/kernel.h"
@@ -130,13 +133,30 @@ void SetPageRotations(DocCall& call) {
   }
 }
 
+// Whether the pages were all made from the document's templates, by a caller who may make them:
+// such pages may go where plain deletion is refused.
+bool AreSpawnedPages(const DocCall& call, PDDoc doc, PageRange range) {
+  if (!call.IsPermitted(PermissionOperation::kSpawnTemplate, PermissionObject::kForm)) return false;
+  const auto level = static_cast<int16_t>(HostAuxiliary_QueryDocForms(doc) >> 16);
+  if (level < static_cast<int16_t>(DocFormsLevel::kTemplates)) return false;
+  for (int32_t number = range.first; number <= range.last; ++number) {
+    if (!HostObjects_DictKnown(Page(doc, number).Dictionary(), TemplateInstantiated_K))
+      return false;
+  }
+  return true;
+}
+
 void DeletePages(DocCall& call) {
   std::optional<int32_t> start, end;
   call.Parse(Optional("nStart", start), Optional("nEnd", end));
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, {0, 0});
   if (range.size() >= HostDocument_GetPageCount(doc)) throw ScriptError::Type("nEnd");
-  call.Document(PermissionOperation::kDelete, PermissionObject::kPage);
+  // Both questions are asked, so that a permission handler hears each.
+  const bool spawned = AreSpawnedPages(call, doc, range);
+  if (!call.IsPermitted(PermissionOperation::kDelete, PermissionObject::kPage) && !spawned) {
+    throw ScriptError::NotAllowed();
+  }
   const Progress progress(IDS_PROGRESSMONITOR_DELETEPAGES);
   HostDocument_DeletePages(doc, range.first, range.last, progress.monitor(),
                            progress.monitorData());
@@ -235,6 +255,29 @@ void SetPageLabels(DocCall& call) {
                             bytes.size(), first);
 }
 
+// Red, green and blue of 256 entries: the web's cube of six steps a component, the greys that it
+// lacks, and white for the rest.
+using ThumbnailPalette = std::array<uint8_t, 3 * 256>;
+constexpr char kThumbnailBaseSpace[] = "DeviceRGB";
+
+ThumbnailPalette BuildThumbnailPalette() {
+  ThumbnailPalette palette;
+  palette.fill(255);
+  uint8_t* entry = palette.data();
+  for (int red = 0; red < 6; ++red) {
+    for (int green = 0; green < 6; ++green) {
+      for (int blue = 0; blue < 6; ++blue) {
+        for (const int step : {red, green, blue}) *entry++ = static_cast<uint8_t>(51 * step);
+      }
+    }
+  }
+  for (int grey = 17; grey < 255; grey += 17) {
+    if (grey % 51 == 0) continue;
+    entry = std::fill_n(entry, 3, static_cast<uint8_t>(grey));
+  }
+  return palette;
+}
+
 // addThumbnails and removeThumbnails.
 void Thumbnails(DocCall& call) {
   const bool add = call.name() == "addThumbnails";
@@ -247,8 +290,11 @@ void Thumbnails(DocCall& call) {
   const Progress progress(add ? IDS_PROGRESSMONITOR_ADDTHUMBNAILS
                               : IDS_PROGRESSMONITOR_REMOVETHUMBNAILS);
   if (add) {
-    HostDocument_CreateThumbnails(doc, range.first, range.last, progress.monitor(),
-                                  progress.monitorData(), progress.cancel(), progress.cancelData());
+    const ThumbnailPalette palette = BuildThumbnailPalette();
+    HostDocument_CreateThumbnails(doc, range.first, range.last,
+                                  HostKernel_AtomFromString(kThumbnailBaseSpace), 8, 255,
+                                  palette.data(), progress.monitor(), progress.monitorData(),
+                                  progress.cancel(), progress.cancelData());
   } else {
     HostDocument_DeleteThumbnails(doc, range.first, range.last, progress.monitor(),
                                   progress.monitorData());

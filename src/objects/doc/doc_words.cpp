@@ -1,14 +1,19 @@
 // The words of pages, and the permission question as scripts may ask it.
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
+#include "foundation/atoms.h"
+#include "foundation/host_error.h"
 #include "foundation/notifications.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
+#include "tezra/owned.h"
 
 namespace {
 
@@ -119,11 +124,28 @@ TZObject QuadsOf(TZContext context, PDWord word) {
   return NewArray(context, quads);
 }
 
-void SelectWord(PDDoc doc, int32_t page, PDWord word) {
+// Makes the word the window's selection and shows its page, scrolled to the word if asked.
+void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   const QVDoc window = HostApplication_DocFromPDDoc(doc);
   if (!window) return;
-  HostApplication_PageViewGoTo(HostApplication_DocGetPageView(window), page);
-  (void)word;
+  const CSmartPDPage page(doc, number);
+  const PDTextSelectRangeRec range{HostDocument_WordGetPosition(word), 0, 0, 0};
+  // The window owns the selection once it is set.
+  const auto destroy = [](PDTextSelect selection) { HostDocument_TextSelectDestroy(selection); };
+  std::unique_ptr<_t_PDTextSelect, decltype(destroy)> made(
+      HostDocument_CreateTextSelect(page, &range, 1), destroy);
+  // Measured first: the page's open action may select something else.
+  const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(made.get());
+  HostApplication_DocSetSelection(window, Text_K, made.get(), true);
+  made.release();
+  const QVPageView view = HostApplication_DocGetPageView(window);
+  HostApplication_PageViewGoTo(view, number);
+  if (!scroll) return;
+  const QVRect device = HostApplication_PageViewRectToDeviceEx(view, &bounds);
+  HostApplication_PageViewBeginOperation(view);
+  const OnExit end(
+      [view] { IgnoreErrors([view] { HostApplication_PageViewEndOperation(view); }); });
+  HostApplication_PageViewScrollToRect(view, &device, true, true, 0);
 }
 
 void PageWords(DocCall& call) {
@@ -149,7 +171,7 @@ void PageWords(DocCall& call) {
     case WordMode::kQuads:
       return call.Return(QuadsOf(call.context(), word));
     case WordMode::kSelect:
-      return SelectWord(doc, page, word);
+      return SelectWord(doc, page, word, flag);
     case WordMode::kCount:
       break;
   }

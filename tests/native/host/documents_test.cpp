@@ -248,8 +248,10 @@ TEST_F(Documents, LongWorkOnPagesReportsItsStepsAndStopsWhenTheUserSays) {
   EXPECT_EQ(HostDocument_GetPageCount(doc), 3);
   watcher = {.stopAfter = 2};
   EXPECT_EQ(CatchHostError([&] {
-              HostDocument_CreateThumbnails(doc, 0, 2, &Watcher::kMonitor, &watcher,
-                                            Watcher::Cancel, &watcher);
+              const uint8_t palette[] = {0, 0, 0, 255, 255, 255};
+              HostDocument_CreateThumbnails(doc, 0, 2, Atom("DeviceRGB"), 8, 1, palette,
+                                            &Watcher::kMonitor, &watcher, Watcher::Cancel,
+                                            &watcher);
             }),
             kErrorCancelled);
   for (QPDFObjectHandle page : host::PagesOf(doc)) EXPECT_FALSE(page.hasKey("/Thumb"));
