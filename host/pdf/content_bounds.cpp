@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "pdf/objects.h"
+#include "pdf/text_fonts.h"
 
 namespace host {
 
@@ -59,29 +60,6 @@ struct Matrix {
 };
 
 Matrix Translation(double x, double y) { return {1, 0, 0, 1, x, y}; }
-
-// A font as far as bounding its text needs: widths and a glyph box in thousandths of the size.
-struct TextFont {
-  bool known = false;
-  bool twoByte = false;  // Codes of two bytes, which are the CIDs.
-  int32_t firstChar = 0;
-  std::vector<double> widths;                               // From firstChar on.
-  std::map<int32_t, std::pair<int32_t, double>> cidWidths;  // First CID to last CID and width.
-  double otherWidth = 1000;                                 // Of every other code.
-  double llx = -500, lly = -500, urx = 1500, ury = 1500;
-
-  double Width(int32_t code) const {
-    if (twoByte) {
-      const auto range = cidWidths.upper_bound(code);
-      if (range != cidWidths.begin() && code <= std::prev(range)->second.first) {
-        return std::prev(range)->second.second;
-      }
-      return otherWidth;
-    }
-    const int64_t index = int64_t{code} - firstChar;
-    return index >= 0 && index < std::ssize(widths) ? widths[index] : otherWidth;
-  }
-};
 
 struct GraphicsState {
   Matrix ctm;
@@ -535,99 +513,9 @@ class Splitter {
     if (number.isIndirect()) {
       if (const auto known = fonts_.find(number); known != fonts_.end()) return known->second;
     }
-    auto font = std::make_shared<const TextFont>(LoadFont(dictionary));
+    auto font = std::make_shared<const TextFont>(TextFontOf(dictionary));
     if (number.isIndirect()) fonts_[number] = font;
     return font;
-  }
-
-  static TextFont LoadFont(QPDFObjectHandle dictionary) {
-    TextFont font;
-    if (!dictionary.isDictionary()) return font;
-    QPDFObjectHandle subtype = dictionary.getKey("/Subtype");
-    // Glyphs of their own making, and vertical writing, are not bounded.
-    if (subtype.isNameAndEquals("/Type3")) return font;
-    QPDFObjectHandle descriptor;
-    if (subtype.isNameAndEquals("/Type0")) {
-      QPDFObjectHandle descendants = dictionary.getKey("/DescendantFonts");
-      QPDFObjectHandle descendant =
-          descendants.isArray() ? descendants.getArrayItem(0) : QPDFObjectHandle::newNull();
-      QPDFObjectHandle encoding = dictionary.getKey("/Encoding");
-      if (encoding.isName()) {
-        if (encoding.getName().ends_with("-V")) return font;
-        font.twoByte = encoding.isNameAndEquals("/Identity-H");
-      } else if (!encoding.isStream() ||
-                 NumberOf(encoding.getDict().getKey("/WMode")).value_or(0) != 0) {
-        return font;
-      }
-      if (descendant.isDictionary()) {
-        descriptor = descendant.getKey("/FontDescriptor");
-        font.otherWidth = NumberOf(descendant.getKey("/DW")).value_or(1000);
-        ReadCidWidths(descendant.getKey("/W"), font);
-      }
-      // Codes that are not CIDs are taken a byte at a time, each as wide as the widest glyph.
-      if (!font.twoByte) {
-        for (const auto& [first, range] : font.cidWidths) {
-          font.otherWidth = std::max(font.otherWidth, range.second);
-        }
-        font.cidWidths.clear();
-      }
-    } else {
-      descriptor = dictionary.getKey("/FontDescriptor");
-      QPDFObjectHandle missing =
-          descriptor.isDictionary() ? descriptor.getKey("/MissingWidth") : descriptor;
-      font.otherWidth = NumberOf(missing).value_or(1000);
-      QPDFObjectHandle widths = dictionary.getKey("/Widths");
-      if (widths.isArray()) {
-        font.firstChar =
-            static_cast<int32_t>(NumberOf(dictionary.getKey("/FirstChar")).value_or(0));
-        for (QPDFObjectHandle width : widths.getArrayAsVector()) {
-          font.widths.push_back(NumberOf(width).value_or(font.otherWidth));
-        }
-      } else {
-        font.otherWidth = std::max(font.otherWidth, 1000.0);
-      }
-    }
-    QPDFObjectHandle box =
-        descriptor.isDictionary() ? descriptor.getKey("/FontBBox") : QPDFObjectHandle::newNull();
-    if (box.isRectangle()) {
-      const QPDFObjectHandle::Rectangle r = box.getArrayAsRectangle();
-      if (r.urx > r.llx && r.ury > r.lly) {
-        // Glyphs of usual shape fit, whatever the box says.
-        font.llx = std::min(r.llx, 0.0);
-        font.lly = std::min(r.lly, -300.0);
-        font.urx = r.urx;
-        font.ury = std::max(r.ury, 1000.0);
-      }
-    }
-    font.known = true;
-    return font;
-  }
-
-  // [c [w1 w2 ...]] gives CIDs from c on one width each; [c1 c2 w] gives them all one width.
-  static void ReadCidWidths(QPDFObjectHandle array, TextFont& font) {
-    if (!array.isArray()) return;
-    std::vector<QPDFObjectHandle> items = array.getArrayAsVector();
-    for (size_t i = 0; i + 1 < items.size();) {
-      const std::optional<double> first = NumberOf(items[i]);
-      if (!first) return;
-      const auto cid = static_cast<int32_t>(*first);
-      if (items[i + 1].isArray()) {
-        int32_t next = cid;
-        for (QPDFObjectHandle width : items[i + 1].getArrayAsVector()) {
-          font.cidWidths[next] = {next, NumberOf(width).value_or(font.otherWidth)};
-          ++next;
-        }
-        i += 2;
-      } else if (i + 2 < items.size()) {
-        const std::optional<double> last = NumberOf(items[i + 1]);
-        if (!last) return;
-        font.cidWidths[cid] = {static_cast<int32_t>(*last),
-                               NumberOf(items[i + 2]).value_or(font.otherWidth)};
-        i += 3;
-      } else {
-        return;
-      }
-    }
   }
 
   std::string_view data_;
