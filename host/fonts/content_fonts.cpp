@@ -18,6 +18,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "fonts/system_fonts.h"
+#include "pdf/content_object.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
@@ -27,23 +28,36 @@
 #include "tezra/host/utility.h"
 #include "tezra/unicode.h"
 
-struct _t_ContentObject {
-  int32_t references = 1;
+namespace host {
+namespace {
+
+// A font or an encoding.
+struct FontObject final : _t_ContentObject {
+  ~FontObject() override {
+    HostContentInspector_Release(encoding);
+    try {
+      if (scratch) HostObjects_CloseDocument(scratch);
+    } catch (...) {  // Nothing is lost with a scratch document.
+    }
+  }
+
   // An encoding: a table of Unicode values, or a CMap.
   QSAtom baseEncoding = kNullAtom;
   std::optional<std::array<char16_t, 256>> table;
   std::string cmap;
   // A font.
   SysFont font = nullptr;
-  ContentEncoding encoding = nullptr;
+  FontObject* encoding = nullptr;
   uint32_t flags = 0;
   std::optional<CosObj> dictionary;
   // Where a font keeps its dictionary until a document takes a copy; closed with the font.
   CosDoc scratch = nullptr;
 };
 
-namespace host {
-namespace {
+FontObject* AsFont(ContentObject object) { return &ContentAs<FontObject>(object); }
+FontObject* AsEncoding(ContentEncoding encoding) {
+  return encoding ? &ContentAs<FontObject>(encoding) : nullptr;
+}
 
 constexpr char kIdentityCMap[] = "Identity-H";
 // The registry and ordering of a font whose CIDs are its glyphs.
@@ -154,7 +168,7 @@ CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, 
 }
 
 // A one-byte font: the codes of the encoding's table, or of the font's own.
-CosObj SimpleFont(ContentObject font) {
+CosObj SimpleFont(const FontObject* font) {
   const Face face = OpenOwnedFace(font->font);
   SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font->font, &attributes);
@@ -230,7 +244,7 @@ std::string GlyphsToUnicode(FT_Face face) {
 }
 
 // A composite font whose CIDs are its glyphs.
-CosObj IdentityFont(ContentObject font) {
+CosObj IdentityFont(const FontObject* font) {
   const Face face = OpenOwnedFace(font->font);
   SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font->font, &attributes);
@@ -269,12 +283,13 @@ CosObj IdentityFont(ContentObject font) {
   return dictionary;
 }
 
-bool IsIdentity(ContentEncoding encoding) { return encoding && encoding->cmap == kIdentityCMap; }
+bool IsIdentity(const FontObject* encoding) { return encoding && encoding->cmap == kIdentityCMap; }
 
-ContentFont NewFont(SysFont font, ContentEncoding encoding, uint32_t flags) {
+FontObject* NewFont(SysFont font, ContentEncoding handle, uint32_t flags) {
   Require(font != nullptr);
+  FontObject* encoding = AsEncoding(handle);
   if (encoding) ++encoding->references;
-  auto* made = new _t_ContentObject;
+  auto* made = new FontObject;
   made->font = font;
   made->encoding = encoding;
   made->flags = flags;
@@ -285,7 +300,7 @@ ContentFont NewFont(SysFont font, ContentEncoding encoding, uint32_t flags) {
 
 ContentEncoding HostContentBuilder_NewEncoding(QSAtom baseEncoding, const char16_t* table) {
   Require(table != nullptr);
-  auto* encoding = new _t_ContentObject;
+  auto* encoding = new FontObject;
   encoding->baseEncoding = baseEncoding;
   encoding->table.emplace();
   std::copy(table, table + 256, encoding->table->begin());
@@ -295,13 +310,13 @@ ContentEncoding HostContentBuilder_NewEncoding(QSAtom baseEncoding, const char16
 ContentEncoding HostContentBuilder_NewCMapEncoding(QSAtom name) {
   const std::string cmap = HostKernel_AtomToString(name);
   if (cmap != kIdentityCMap) Raise(kErrorNoCMapSupport, "There is no CMap " + cmap + ".");
-  auto* encoding = new _t_ContentObject;
+  auto* encoding = new FontObject;
   encoding->cmap = cmap;
   return encoding;
 }
 
 int32_t HostContentBuilder_GetCreateFlags(SysFont font, ContentEncoding encoding) {
-  if (!IsIdentity(encoding)) return kContentFontNoEmbed;
+  if (!IsIdentity(AsEncoding(encoding))) return kContentFontNoEmbed;
   SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(font, &attributes);
   return attributes.type == Atom("TrueType") ? int32_t{kContentFontNoEmbed} : -1;
@@ -325,8 +340,9 @@ ContentFont HostContentBuilder_FontFromSysFontWithEncodingEx(SysFont font, Conte
   return NewFont(font, encoding, flags);
 }
 
-void HostContentBuilder_CompleteFont(ContentFont font, uint32_t) {
-  Require(font && font->font);
+void HostContentBuilder_CompleteFont(ContentFont handle, uint32_t) {
+  FontObject* font = AsFont(handle);
+  Require(font->font != nullptr);
   if (font->dictionary) return;
   if (!font->scratch) font->scratch = HostObjects_NewDocument();
   s_scratch = font->scratch;
@@ -352,29 +368,20 @@ ContentFont HostContentBuilder_FontFromObject(CosObj font) {
       },
       new std::pair<std::string*, SysFont*>(&name, &found));
   if (!found) return nullptr;
-  ContentFont made = NewFont(found, nullptr, kContentFontNoEmbed);
+  FontObject* made = NewFont(found, nullptr, kContentFontNoEmbed);
   made->dictionary = font;
   return made;
 }
 
-SysFont HostTypefaces_FindForContentFont(ContentFont font, uint32_t) { return Deref(font).font; }
+SysFont HostTypefaces_FindForContentFont(ContentFont font, uint32_t) { return AsFont(font)->font; }
 
 void HostAuxiliary_GetContentFontStyle(ContentFont font, FontStyleRec* style, uint32_t) {
-  HostAuxiliary_GetSysFontStyle(Deref(font).font, style);
-}
-
-void HostContentInspector_Acquire(ContentObject object) { ++Deref(object).references; }
-
-void HostContentInspector_Release(ContentObject object) {
-  if (!object || --object->references > 0) return;
-  HostContentInspector_Release(object->encoding);
-  if (object->scratch) HostObjects_CloseDocument(object->scratch);
-  delete object;
+  HostAuxiliary_GetSysFontStyle(AsFont(font)->font, style);
 }
 
 CosObj HostContentInspector_GetFontObject(ContentFont font) {
   HostContentBuilder_CompleteFont(font, 0);
-  return *font->dictionary;
+  return *AsFont(font)->dictionary;
 }
 
 }  // namespace host

@@ -22,7 +22,10 @@ namespace {
 // Icons are small; a side beyond this is refused rather than drawn into a huge image.
 constexpr int32_t kMaxIconSide = 2048;
 
-auto& s_drawnIcons = *new std::map<QVIcon, std::unique_ptr<_t_QVIcon>>;
+// A drawn icon is its own picture.
+struct DrawnIcon : _t_QVIcon, QVIconImageRec {};
+
+auto& s_drawnIcons = *new std::map<QVIcon, std::unique_ptr<DrawnIcon>>;
 
 // The form's box in the space where it is drawn.
 QPDFObjectHandle::Rectangle ShownBox(QPDFObjectHandle form) {
@@ -79,9 +82,20 @@ std::string PixelsOf(const poppler::image& image) {
   return pixels;
 }
 
-_t_QVIcon* DrawnIcon(QVIcon icon) {
+DrawnIcon* Drawn(QVIcon icon) {
   const auto found = s_drawnIcons.find(icon);
   return found != s_drawnIcons.end() ? found->second.get() : nullptr;
+}
+
+void ImageSize(const QVIconImageRec* image, int32_t* width, int32_t* height) {
+  const auto& icon = static_cast<const DrawnIcon&>(Deref(image));
+  if (width) *width = icon.width;
+  if (height) *height = icon.height;
+}
+
+QSStm OpenImageStream(const QVIconImageRec* image, IconPixels form) {
+  const auto& icon = static_cast<const DrawnIcon&>(Deref(image));
+  return form == IconPixels::kArgb ? NewMemoryStream(icon.pixels) : nullptr;
 }
 
 }  // namespace
@@ -97,15 +111,19 @@ QVIcon HostShell_IconFromFormXObject(CosObj form, int32_t width, int32_t height)
   renderer.set_image_format(poppler::image::format_argb32);
   const poppler::image image = renderer.render_page(page.get(), 72, 72);
   if (!image.is_valid()) return nullptr;
-  auto icon = std::make_unique<_t_QVIcon>(
-      _t_QVIcon{.width = image.width(), .height = image.height(), .pixels = PixelsOf(image)});
+  auto icon = std::make_unique<DrawnIcon>();
+  icon->width = image.width();
+  icon->height = image.height();
+  icon->pixels = PixelsOf(image);
+  icon->getSize = ImageSize;
+  icon->openStream = OpenImageStream;
   const QVIcon handle = icon.get();
   s_drawnIcons[handle] = std::move(icon);
   return handle;
 }
 
 bool HostShell_GetIconSize(QVIcon icon, int32_t* width, int32_t* height) {
-  const _t_QVIcon* drawn = DrawnIcon(icon);
+  const DrawnIcon* drawn = Drawn(icon);
   if (!drawn) return false;
   if (width) *width = drawn->width;
   if (height) *height = drawn->height;
@@ -113,9 +131,11 @@ bool HostShell_GetIconSize(QVIcon icon, int32_t* width, int32_t* height) {
 }
 
 QSStm HostShell_OpenIconDataStream(QVIcon icon) {
-  const _t_QVIcon* drawn = DrawnIcon(icon);
+  const DrawnIcon* drawn = Drawn(icon);
   return drawn ? NewMemoryStream(drawn->pixels) : nullptr;
 }
+
+QVIconImage HostShell_GetIconImage(QVIcon icon) { return Drawn(icon); }
 
 void HostShell_ReleaseIcon(QVIcon icon) { s_drawnIcons.erase(icon); }
 

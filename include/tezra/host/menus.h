@@ -18,6 +18,21 @@ using QVToolButton = struct _t_QVToolButton*;
 
 using QVIcon = struct _t_QVIcon*;
 
+// The forms in which an icon's picture gives its pixels.
+enum class IconPixels : int32_t {
+  kArgb = 0  // Rows from the top, each pixel its alpha, red, green and blue bytes.
+};
+
+// An icon's picture, which lives as long as its icon.
+struct QVIconImageRec {
+  size_t size = sizeof(QVIconImageRec);
+  // Its width and height in pixels.
+  void (*getSize)(const QVIconImageRec* image, int32_t* width, int32_t* height) = nullptr;
+  // A new read stream of its pixels in that form; null for a form that it cannot give.
+  QSStm (*openStream)(const QVIconImageRec* image, IconPixels form) = nullptr;
+};
+using QVIconImage = const QVIconImageRec*;
+
 // A named piece of work that a batch sequence or a document's message bar runs.
 using QVCommand = struct _t_QVCommand*;
 

@@ -2,7 +2,6 @@
 #include "hostdata/pdf/page_forms.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -14,6 +13,8 @@
 #include "hostdata/cos/dictionaries.h"
 #include "hostdata/pdf/fixed_geometry.h"
 #include "hostdata/pdf/object_helpers.h"
+#include "tezra/host/content_builder.h"
+#include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
@@ -57,9 +58,7 @@ void CollectContentStreams(CosObj contents, std::vector<CosObj>& streams) {
 // line end. A null object in the list stands for a "q" or a "Q".
 class ContentList {
  public:
-  // The background, if any, is drawn first, right after the opening "q".
-  ContentList(std::vector<CosObj> parts, std::string_view background)
-      : parts_(std::move(parts)), opening_(std::string("q\n").append(background)) {}
+  explicit ContentList(std::vector<CosObj> parts) : parts_(std::move(parts)) {}
 
   static size_t ContentListReadProc(char* buffer, size_t size, void* self) {
     return static_cast<ContentList*>(self)->Read(buffer, size);
@@ -92,7 +91,7 @@ class ContentList {
         open_.reset(HostObjects_OpenStream(part, CosStreamForm::kDecoded));
         last_ = 0;
       } else {
-        Queue(std::exchange(opened_, !opened_) ? std::string_view("Q\n") : opening_);
+        Queue(std::exchange(opened_, !opened_) ? "Q\n" : "q\n");
       }
     }
     return written;
@@ -104,12 +103,11 @@ class ContentList {
   }
 
   std::vector<CosObj> parts_;
-  const std::string opening_;
   size_t next_ = 0;
   OwnedStream open_;
   char last_ = 0;
   bool opened_ = false;
-  std::string_view pending_;  // Of a constant or of opening_.
+  std::string_view pending_;  // Of a constant.
 };
 
 QSFixedRect CosArrayGetFixedRect(CosObj array) {
@@ -138,19 +136,72 @@ QSFixedMatrix FormMatrix(const QSFixedRect& box, PDPage page, CosObj pageDict) {
   return matrix;
 }
 
-// An opaque white rectangle over the box, under everything that the page draws.
-std::string WhiteBackground(const QSFixedRect& box) {
-  const auto number = [](int64_t value) {
-    char digits[32];
-    std::snprintf(digits, sizeof digits, "%.5f", value / 65536.0);
-    std::string text(digits);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text == "-0" ? std::string("0") : text;
-  };
-  return "1 g " + number(box.left) + ' ' + number(box.bottom) + ' ' +
-         number(int64_t{box.right} - box.left) + ' ' + number(int64_t{box.top} - box.bottom) +
-         " re f\n";
+bool ContentEditingUsable() {
+  return gHostContentInspectorHFT && HostUtility_IsTableValid(gHostContentInspectorHFT) &&
+         gHostContentBuilderHFT && HostUtility_IsTableValid(gHostContentBuilderHFT);
+}
+
+// Makes a content object, and gives it up when it goes.
+class OwnedContent {
+ public:
+  explicit OwnedContent(ContentObject object) : object_(object) {}
+  OwnedContent(const OwnedContent&) = delete;
+  OwnedContent& operator=(const OwnedContent&) = delete;
+  ~OwnedContent() {
+    IgnoreErrors([&] { HostContentInspector_Release(object_); });
+  }
+  ContentObject get() const { return object_; }
+  ContentObject release() { return std::exchange(object_, nullptr); }
+
+ private:
+  ContentObject object_;
+};
+
+// An opaque white rectangle over the box, painted first, under everything that the page draws.
+void AddWhiteBackground(ContentObject content, const QSFixedRect& box) {
+  OwnedContent path(HostContentBuilder_NewPath());
+  HostContentBuilder_AddPathSegment(path.get(), PathSegment::kRectangle, box.left, box.top,
+                                    box.right - box.left, box.bottom - box.top, 0, 0);
+  HostContentBuilder_SetPathPaintOp(path.get(), kPathFill);
+  const OwnedContent gray(HostContentBuilder_ColorSpaceFromName("DeviceGray"));
+  ContentGraphicStateRec white;
+  white.set = kStateFillSpace | kStateFillColor;
+  white.fillSpace = gray.get();
+  white.fill[0] = kFixedOne;
+  HostContentBuilder_SetGraphicState(path.get(), &white);
+  HostContentBuilder_AddElement(content, -1, path.get());
+  path.release();
+}
+
+// Takes out each element that lies wholly outside the box. A failure ends the walk and leaves the
+// rest as it is.
+void RemoveElementsOutside(ContentObject content, const QSFixedRect& box) {
+  for (int32_t i = 0;;) {
+    const bool goOn = OrOnHostError<bool>(false, [&] {
+      const ContentObject element = HostContentInspector_GetElement(content, i);
+      if (!element) return false;
+      QSFixedRect bounds, common;
+      HostContentInspector_GetElementBBox(element, &bounds);
+      if (QFFixedRectIntersect(common, bounds, box)) {
+        ++i;
+      } else {
+        HostContentBuilder_RemoveElement(content, i);
+      }
+      return true;
+    });
+    if (!goOn) return;
+  }
+}
+
+// The page's drawing with a white background or without what lies outside the box, written as new
+// objects in the destination: contents and resources are replaced by them.
+void EditContent(CosDoc destination, CosObj& contents, CosObj& resources, const QSFixedRect& box,
+                 bool whiteBackground, bool removeOutside) {
+  const OwnedContent content(HostContentInspector_ContentFromObjects(contents, resources));
+  if (whiteBackground) AddWhiteBackground(content.get(), box);
+  if (removeOutside) RemoveElementsOutside(content.get(), box);
+  HostContentBuilder_ContentToObjects(content.get(), kContentCompressed, destination, &contents,
+                                      &resources);
 }
 
 // The page's annotations that would be drawn into its form, in page order.
@@ -181,7 +232,7 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
   if (!HasPermmissionToBeSourceForCosAppearance(doc)) return {};
 
   return OrOnHostError<CosObj>({}, [&]() -> CosObj {
-    const CosObj contents = HostObjects_DictGet(pageDict, Contents_K);
+    CosObj contents = HostObjects_DictGet(pageDict, Contents_K);
     const CosObj resources = PICosObjInheritedValue(pageDict, Resources_K, false);
     const CosObj group = PICosObjInheritedValue(pageDict, Group_K, false);
     const bool flatten = options.flatten && page;
@@ -215,11 +266,17 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
       if (HostObjects_GetType(value) != CosType::kNull) box = CosArrayGetFixedRect(value);
     }
 
-    // Without a copy of its resources, a form would draw without its fonts and images.
-    CosObj copiedResources = PICosObjCopy(destination, resources, false, false);
-    if (HostObjects_GetType(resources) != CosType::kNull &&
-        HostObjects_GetType(copiedResources) == CosType::kNull) {
-      return {};
+    CosObj copiedResources = resources;
+    if ((options.box || options.whiteBackground) && ContentEditingUsable()) {
+      EditContent(destination, contents, copiedResources, box, options.whiteBackground,
+                  options.box != nullptr);
+    } else {
+      // Without a copy of its resources, a form would draw without its fonts and images.
+      copiedResources = PICosObjCopy(destination, resources, false, false);
+      if (HostObjects_GetType(resources) != CosType::kNull &&
+          HostObjects_GetType(copiedResources) == CosType::kNull) {
+        return {};
+      }
     }
 
     CosObj annotationContents;
@@ -236,7 +293,7 @@ CosObj QFPDFormFromPageImpl(CosDoc destination, PDPage page, CosObj pageDict,
     CollectContentStreams(contents, parts);
     parts.push_back(CosObj{});
     CollectContentStreams(annotationContents, parts);
-    ContentList list(std::move(parts), options.whiteBackground ? WhiteBackground(box) : "");
+    ContentList list(std::move(parts));
 
     const CosObj filters = HostObjects_NewArray(destination, kDirect);
     HostObjects_ArrayPut(filters, 0, HostObjects_NewName(destination, kDirect, FlateDecode_K));

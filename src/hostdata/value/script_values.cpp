@@ -13,6 +13,7 @@
 #include "runtime/value.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
+#include "tezra/host/shell.h"
 #include "tezra/unicode.h"
 
 namespace {
@@ -208,8 +209,20 @@ void ToTZObject(TZVal target, CAgg& value) {
       return TZValSetObject(target, TZObjectCreateArrayFromTZVals(context, elements.data(),
                                                                   elements.size(), kTemporary));
     }
+    case kQVIcon: {
+      // A Stream object of the picture's pixels, with its size; undefined without a picture.
+      const QVIconImage image = HostShell_GetIconImage(value.payload<kQVIcon>());
+      if (!image) return TZValSetUndefined(target);
+      int32_t width = -1, height = -1;
+      image->getSize(image, &width, &height);
+      const QSStm pixels = image->openStream(image, IconPixels::kArgb);
+      if (!pixels) return TZValSetUndefined(target);
+      const TZObject object = QSStmToTZObject(context, kTemporary, pixels, true);
+      DefineProperty(object, "width", width);
+      DefineProperty(object, "height", height);
+      return TZValSetObject(target, object);
+    }
     default:
-      // Icons have no image in this host.
       return TZValSetUndefined(target);
   }
 }

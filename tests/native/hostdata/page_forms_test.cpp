@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/stream.h"
 #include "foundation/atoms.h"
@@ -14,6 +15,7 @@
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "support/process.h"
+#include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
@@ -155,9 +157,71 @@ TEST_F(PageForms, TheFormDrawsEachContentStreamBetweenASaveAndARestore) {
   const CosObj boxed = QFPDFormFromPageEx(target_.get(), HostDocument_AcquirePage(doc, 1), true,
                                           &box, true, &flattened);
   // The white background covers the box, under all that the page draws.
-  EXPECT_EQ(DataOf(boxed), "q\n1 g 0 0 20 10 re f\nQ\n");
+  EXPECT_EQ(DataOf(boxed), "q\nq /DeviceGray cs 1 sc 0 10 20 -10 re f Q\nQ\n");
   EXPECT_EQ(Syntax(HostObjects_DictGet(boxed, BBox_K)), "[ 0 0 20 10 ]");
   EXPECT_EQ(flattened, 0);
+}
+
+TEST_F(PageForms, ABoxTakesOutWhatLiesWhollyOutsideIt) {
+  PdfBuilder pdf(1);
+  pdf.Page(0, "/Contents " + pdf.AddStream("0 0 1 rg 10 10 20 20 re f 50 50 10 10 re f\n"
+                                           "BT /F1 12 Tf 100 100 Td (Gone) Tj ET"));
+  const PDDoc doc = Open(pdf);
+  const QSFixedRect box{.left = 0, .top = 50 * kOne, .right = 50 * kOne, .bottom = 0};
+  const CosObj form = QFPDFormFromPageEx(target_.get(), HostDocument_AcquirePage(doc, 0), true,
+                                         &box, false, nullptr);
+  // The white background comes first; the square that touches the box at a corner stays.
+  EXPECT_EQ(DataOf(form),
+            "q\nq /DeviceGray cs 1 sc 0 50 50 -50 re f Q\n0 0 1 rg\n10 10 20 20 re f\n"
+            "50 50 10 10 re f\nQ\n");
+  EXPECT_EQ(Syntax(HostObjects_DictGet(form, BBox_K)), "[ 0 0 50 50 ]");
+  // The resources are copies, whole.
+  const CosObj resources = HostObjects_DictGet(form, Resources_K);
+  EXPECT_EQ(HostObjects_GetDocument(resources), target_.get());
+  EXPECT_NE(Syntax(resources).find("/Helvetica"), std::string::npos);
+
+  // Without the host's content tables, the box only bounds the form.
+  const auto* inspector = std::exchange(gHostContentInspectorHFT, nullptr);
+  const CosObj plain = QFPDFormFromPageEx(target_.get(), HostDocument_AcquirePage(doc, 0), true,
+                                          &box, false, nullptr);
+  gHostContentInspectorHFT = inspector;
+  EXPECT_TRUE(DataOf(plain).ends_with("(Gone) Tj ET\nQ\n")) << DataOf(plain);
+  EXPECT_TRUE(DataOf(plain).starts_with("q\n0 0 1 rg")) << DataOf(plain);
+  EXPECT_EQ(Syntax(HostObjects_DictGet(plain, BBox_K)), "[ 0 0 50 50 ]");
+}
+
+TEST_F(PageForms, AFormWithinABoxOfARealPageDrawsWhatIsInsideAsBefore) {
+  const std::string original = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
+  const PDDoc doc = Open(original);
+  constexpr int kPage = 3;
+  const PDPage page = HostDocument_AcquirePage(doc, kPage - 1);
+  // The top half of the page: the title and the first entries of the contents.
+  const QSFixedRect box{.left = 0, .top = 792 * kOne, .right = 612 * kOne, .bottom = 396 * kOne};
+  const CosObj form = QFPDFormFromPageEx(target_.get(), page, true, &box, false, nullptr);
+  ASSERT_EQ(HostObjects_GetType(form), CosType::kStream);
+  // The entries that lie wholly below are gone; the one that the edge cuts stays.
+  const std::string whole = DataOf(QFPDFormFromPage(target_.get(), page));
+  EXPECT_NE(whole.find("(Concept)"), std::string::npos);
+  EXPECT_EQ(DataOf(form).find("(Concept)"), std::string::npos);
+  EXPECT_NE(DataOf(form).find("(DER)"), std::string::npos);
+
+  const std::string saved = folder_ / "form.pdf";
+  SaveAsPage(form, HostDocument_PageGetObject(page), saved);
+  host::CloseRemainingDocuments();
+  EXPECT_EQ(RunProgram({"qpdf", "--check", saved}).status, 0);
+  // At 60 pixels to the inch, the top half is 330 rows of 510 pixels.
+  const std::string expected = Render(original, kPage);
+  const std::string drawn = Render(saved, 1);
+  ASSERT_EQ(drawn.size(), expected.size());
+  const size_t header = expected.size() - 510 * 660;
+  const size_t half = 328 * 510;
+  // Glyphs placed through the form's matrix may be a shade off at a few pixels.
+  const auto [count, most] = Differences(drawn.substr(header, half), expected.substr(header, half));
+  EXPECT_LT(count, 50);
+  EXPECT_LE(most, 2);
+  // What lies below is gone.
+  EXPECT_EQ(drawn.substr(header + 332 * 510).find_first_not_of('\xFF'), std::string::npos);
+  EXPECT_NE(expected.substr(header + 332 * 510).find_first_not_of('\xFF'), std::string::npos);
 }
 
 TEST_F(PageForms, APageOfADocumentThatForbidsCopiesGivesNoForm) {

@@ -6,8 +6,12 @@
 #include "foundation/host_error.h"
 #include "native/hostdata/values.h"
 #include "native/runtime/runtime_test.h"
+#include "pdf/document.h"
 #include "runtime/typed_values.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
 #include "tezra/host/document.h"
+#include "tezra/host/shell.h"
 
 namespace {
 
@@ -118,6 +122,27 @@ TEST_F(ScriptValues, PdfObjectsBecomeShadowObjects) {
   EXPECT_EQ(back.getType(), kCCosObjShadow);
   EXPECT_EQ(back.toCosObj(), object);
   HostDocument_ReleaseDocument(doc);
+}
+
+TEST_F(ScriptValues, IconsBecomeStreamsOfTheirPixels) {
+  TempFolder folder;
+  PdfBuilder pdf(1);
+  const std::string form = pdf.AddStream("1 0 0 rg 0 0 2 1 re f 0 0 1 rg 2 0 2 1 re f",
+                                         "/Type /XObject /Subtype /Form /BBox [0 0 4 1]");
+  pdf.Catalog("/TestIcon " + form).Write(folder / "icon.pdf");
+  const PDDoc doc = host::OpenDocument(folder / "icon.pdf", PasswordPrompt::kNever);
+  const CosObj root = HostObjects_GetRoot(HostDocument_GetCosDocument(doc));
+  const QVIcon icon = HostShell_IconFromFormXObject(
+      HostObjects_DictGet(root, HostKernel_AtomFromString("TestIcon")), 4, 1);
+  ASSERT_NE(icon, nullptr);
+
+  // Each pixel is its alpha, red, green and blue, in rows from the top.
+  EXPECT_THAT(ToScript(CAgg(icon)), testing::EndsWith("width:4, height:1})"));
+  EXPECT_EQ(Eval("[made.toString(), made.width, made.height, made.read(16)].join()"),
+            "[object Stream],4,1,ffff0000ffff0000ff0000ffff0000ff");
+  EXPECT_EQ(ToScript(CAgg(HostShell_GetIconByName("NoPicture"))), "(void 0)");
+  HostShell_ReleaseIcon(icon);
+  host::CloseRemainingDocuments();
 }
 
 TEST_F(ScriptValues, SettingAndClearingProperties) {
