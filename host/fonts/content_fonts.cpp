@@ -366,7 +366,7 @@ ContentFont HostContentBuilder_FontFromObject(CosObj font) {
         *result = candidate;
         return false;
       },
-      new std::pair<std::string*, SysFont*>(&name, &found));
+      &search);
   if (!found) return nullptr;
   FontObject* made = NewFont(found, nullptr, kContentFontNoEmbed);
   made->dictionary = font;
