@@ -1,5 +1,6 @@
 // The formats other than PDF in which a document can be written.
 #include <algorithm>
+#include <fstream>
 #include <qpdf/Pl_String.hh>
 
 #include "core/atomic_file.h"
@@ -32,6 +33,15 @@ constexpr Conversion kConversions[] = {
     {{"tezra.json", kJsonExtensions, std::size(kJsonExtensions)}, ToJson},
 };
 
+// PDF readers look for the header within the first kilobyte.
+bool HoldsPdf(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::string start(1024, '\0');
+  file.read(start.data(), static_cast<std::streamsize>(start.size()));
+  start.resize(static_cast<size_t>(file.gcount()));
+  return start.find("%PDF-") != std::string::npos;
+}
+
 }  // namespace
 
 void HostApplication_EnumConversionHandlers(QVConversionEnumProc visit, void* clientData) {
@@ -53,6 +63,16 @@ void HostApplication_ConvertFromPDDoc(const QVConversionHandler* handler, PDDoc 
                                       ": the document does not allow copying its content.");
   }
   ReplaceFile(PathOf(path), conversion->convert(doc));
+}
+
+bool HostApplication_OpenFileAsDocument(const QVConversionHandler* handler, QSPathName path,
+                                        QSFileSys fileSys, PDDoc* doc, uint32_t) {
+  Require(doc != nullptr);
+  *doc = nullptr;
+  // The one conversion writes documents, and reads none.
+  if (handler || !HoldsPdf(PathOf(path))) return false;
+  *doc = OpenDocument(PathOf(path), PasswordPrompt::kWhenNeeded, fileSys);
+  return true;
 }
 
 }  // namespace host

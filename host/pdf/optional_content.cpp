@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 #include "core/atom.h"
@@ -11,6 +12,7 @@
 #include "pdf/objects.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
+#include "tezra/host/objects.h"
 #include "viewer/notifications.h"
 
 struct _t_PDOCG {
@@ -110,6 +112,20 @@ bool InitialState(PDOCG group, QPDFObjectHandle config) {
 QPDFObjectHandle DefaultConfigOf(PDDoc doc) {
   QPDFObjectHandle config = ValueAt(PropertiesOf(doc), "/D");
   return config.isDictionary() ? config : QPDFObjectHandle::newNull();
+}
+
+// What a group's usage says of a category: on, off, or nothing. Only the categories whose usage is
+// a plain state are read; zoom, user and language usage say nothing here.
+std::optional<bool> UsageState(QPDFObjectHandle group, const std::string& category) {
+  static const std::map<std::string, std::string> kStateKeys = {
+      {"/View", "/ViewState"}, {"/Print", "/PrintState"}, {"/Export", "/ExportState"}};
+  const auto key = kStateKeys.find(category);
+  if (key == kStateKeys.end()) return std::nullopt;
+  QPDFObjectHandle state = ValueAt(ValueAt(group.getKey("/Usage"), category), key->second);
+  if (!state.isName()) return std::nullopt;
+  if (state.getName() == "/ON") return true;
+  if (state.getName() == "/OFF") return false;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -220,6 +236,43 @@ void HostDocument_OCGSetCurrentState(PDOCG group, PDOCContext context, bool on) 
   context->states[group->id] = on;
   const PDOCG changed[] = {group, nullptr};
   Broadcast<Notification::kOCContextDidChange>(context, false, changed, 0);
+}
+
+bool HostDocument_OCApplyAutoState(PDOCContext context, PDOCConfig config, QSAtom event) {
+  const PDDoc doc = Deref(context).doc;
+  Live(doc);
+  // A document without optional content has no configuration.
+  if (HostObjects_GetType(config) == CosType::kNull) return false;
+  QPDFObjectHandle rules = ConfigOf(config).getKey("/AS");
+  if (!rules.isArray()) return false;
+  const std::string eventName = NameOf(event);
+  bool changed = false;
+  for (QPDFObjectHandle rule : rules.getArrayAsVector()) {
+    QPDFObjectHandle ruleEvent = ValueAt(rule, "/Event");
+    QPDFObjectHandle categories = ValueAt(rule, "/Category");
+    QPDFObjectHandle groups = ValueAt(rule, "/OCGs");
+    if (!ruleEvent.isName() || ruleEvent.getName() != eventName || !categories.isArray() ||
+        !groups.isArray()) {
+      continue;
+    }
+    for (QPDFObjectHandle object : groups.getArrayAsVector()) {
+      const PDOCG group = GroupOf(doc, object);
+      if (!group) continue;
+      // Where the categories disagree, one that says off turns the group off.
+      std::optional<bool> state;
+      for (QPDFObjectHandle category : categories.getArrayAsVector()) {
+        if (!category.isName()) continue;
+        if (const auto said = UsageState(object, category.getName())) {
+          state = state.value_or(true) && *said;
+        }
+      }
+      if (state && HostDocument_OCGGetCurrentState(group, context) != *state) {
+        HostDocument_OCGSetCurrentState(group, context, *state);
+        changed = true;
+      }
+    }
+  }
+  return changed;
 }
 
 PDOCConfig HostDocument_GetOCConfig(PDDoc doc) {

@@ -126,6 +126,29 @@ void RunPageActions(QVPageView view) {
 
 QVPageView HostApplication_DocGetPageView(QVDoc window) { return &Live(window).view; }
 
+int32_t HostApplication_DocGetNumPageViews(QVDoc window) {
+  Live(window);
+  return 1;
+}
+
+QVPageView HostApplication_DocGetNthPageView(QVDoc window, int32_t index) {
+  Require(index == 0, "A window has one page view.");
+  return HostApplication_DocGetPageView(window);
+}
+
+void HostApplication_PageViewRedraw(QVPageView view, const QVRect* rect) {
+  std::vector<PageViewMark>& marks = Live(view).marks;
+  if (!rect) {
+    marks.clear();
+    return;
+  }
+  const QVRect area = Normalised(*rect);
+  std::erase_if(marks, [&](const PageViewMark& mark) {
+    return mark.rect.left < area.right && area.left < mark.rect.right &&
+           mark.rect.top < area.bottom && area.top < mark.rect.bottom;
+  });
+}
+
 int32_t HostApplication_PageViewGetPageNumber(QVPageView view) { return CurrentPage(view); }
 
 void HostApplication_PageViewGoTo(QVPageView view, int32_t number) { GoToPage(view, number); }

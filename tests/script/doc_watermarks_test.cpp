@@ -118,6 +118,20 @@ TEST_F(DocWatermarks, OnlyInPrintIsAnOptionalGroup) {
   EXPECT_THAT(json.out, HasSubstr("/PrintState"));
 }
 
+TEST_F(DocWatermarks, AStampTakesTheStatesThatViewingGives) {
+  // A layer that starts on but that viewing turns off, and one whose usage says nothing.
+  PdfBuilder pdf(1);
+  const std::string hidden =
+      pdf.AddObject("<< /Type /OCG /Name (Hidden) /Usage << /View << /ViewState /OFF >> >> >>");
+  const std::string plain = pdf.AddObject("<< /Type /OCG /Name (Plain) >>");
+  pdf.Catalog("/OCProperties << /OCGs [" + hidden + " " + plain + "] /D << /AS [<< /Event /View " +
+              "/Category [/View] /OCGs [" + hidden + " " + plain + "] >>] >> >>");
+  Open(pdf);
+  Expect({{"getOCGs().map(g => g.state).join()", "true,true"},
+          {"addWatermarkFromText('STAMP'); getOCGs().map(g => g.name + ' ' + g.state).join()",
+           "Hidden false,Plain true"}});
+}
+
 TEST_F(DocWatermarks, PermissionsAndTheHiddenMember) {
   Open(PdfBuilder(2).Encrypt("", "owner", {"--modify=none"}));
   Expect({{"addWatermarkFromText('STAMP')", Throws("NotAllowedError")},
@@ -135,6 +149,15 @@ TEST_F(DocWatermarks, PagesOfAnotherFile) {
   ExpectValidPdf(Saved());
   EXPECT_EQ(Stamped(), (std::vector{true, true, false, false, false}));
   ExpectInDocument({{"addWatermarkFromFile('mark.pdf')", Throws("NotAllowedError")}});
+}
+
+TEST_F(DocWatermarks, AFileNamedOtherwiseIsReadByItsContent) {
+  PdfBuilder(1).Text(0, "STAMP").Write(Path("mark.data"));
+  WriteFile(Path("notes.txt"), "STAMP, but not a document\n");
+  Expect({{"addWatermarkFromFile('notes.txt')", Throws("GeneralError")},
+          {"addWatermarkFromFile({cDIPath: 'mark.data', nEnd: 0})", "undefined"}},
+         {"-o", Saved()});
+  EXPECT_EQ(Stamped(), (std::vector{true, false, false, false, false}));
 }
 
 }  // namespace

@@ -47,6 +47,18 @@ struct Placement {
   }
 };
 
+// A new watermark's group takes the state that viewing gives it, and the window shows the pages
+// again.
+void ShowWatermark(PDDoc doc) {
+  HostDocument_OCApplyAutoState(HostDocument_GetOCContext(doc), HostDocument_GetOCConfig(doc),
+                                HostKernel_AtomFromString("View"));
+  const QVDoc window = HostApplication_DocFromPDDoc(doc);
+  if (!window || HostApplication_QueryDocState(window)) return;
+  for (int32_t i = 0; i < HostApplication_DocGetNumPageViews(window); ++i) {
+    HostApplication_PageViewRedraw(HostApplication_DocGetNthPageView(window, i), nullptr);
+  }
+}
+
 void AddTextWatermark(DocCall& call) {
   std::u16string text;
   int32_t textAlignment = 0;
@@ -80,6 +92,7 @@ void AddTextWatermark(DocCall& call) {
   }
   const WatermarkParams placement = p.Record();
   HostAuxiliary_AddWatermarkFromText(doc, &record, &placement);
+  ShowWatermark(doc);
 }
 
 void AddWatermarkFromText(DocCall& call) {
@@ -121,8 +134,14 @@ void AddWatermarkFromFile(DocCall& call) {
 
   const CQSPathName path = ResolveScriptPath(pathText, {.relativeTo = doc});
   if (!path) throw ScriptError::General();
-  const Source source(
-      HostDocument_OpenDocument(path.get(), path.fileSys(), PasswordPrompt::kWhenNeeded));
+  // A file named otherwise may still be made a document.
+  PDDoc opened = nullptr;
+  if (path.isPDF(/*checkContent=*/false, CQSPathName::PdfKind::kPdf)) {
+    opened = HostDocument_OpenDocument(path.get(), path.fileSys(), PasswordPrompt::kWhenNeeded);
+  } else if (!HostApplication_OpenFileAsDocument(nullptr, path.get(), path.fileSys(), &opened, 0)) {
+    throw ScriptError::General();
+  }
+  const Source source(opened);
   if (sourcePage < 0 || sourcePage >= HostDocument_GetPageCount(source)) {
     throw ScriptError::General();
   }
@@ -130,6 +149,7 @@ void AddWatermarkFromFile(DocCall& call) {
   const WatermarkParams placement = p.Record();
   HostDocument_AddWatermarkFromPage(doc, page, &placement);
   HostDocument_ReleasePage(page);
+  ShowWatermark(doc);
 }
 
 constexpr Member kMembers[] = {

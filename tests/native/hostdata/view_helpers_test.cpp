@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/host_error.h"
 #include "foundation/text.h"
 #include "pdf/document.h"
 #include "support/files.h"
@@ -150,6 +151,25 @@ TEST_F(PageViews, FramesAreDrawnInTheirColourAndTheViewKeepsItsOwn) {
   EXPECT_EQ(handles.color, red);
   EXPECT_TRUE(handles.border);
   EXPECT_FALSE(handles.thin);
+}
+
+TEST_F(PageViews, ARedrawPaintsOverWhatWasDrawnThere) {
+  const QVPageView view = Open(0);
+  const PDColorValueRec red{PDColorSpace::kRGB, {kOne, 0, 0, 0}};
+  const QVRect elsewhere{.left = 400, .top = 10, .right = 420, .bottom = 30};
+  QFQVPageViewFrameAnnot(view, annotation_, red, 2, false);
+  HostApplication_PageViewDrawRectOutline(view, &elsewhere, 1, nullptr, 0);
+  const QVRect overFrame{.left = 150, .top = 600, .right = 160, .bottom = 500};  // Upside down.
+  HostApplication_PageViewRedraw(view, &overFrame);
+  ASSERT_EQ(view->marks.size(), 1u);
+  EXPECT_EQ(view->marks[0].rect, elsewhere);
+  HostApplication_PageViewRedraw(view, nullptr);
+  EXPECT_TRUE(view->marks.empty());
+
+  const QVDoc window = view->window;
+  EXPECT_EQ(HostApplication_DocGetNumPageViews(window), 1);
+  EXPECT_EQ(HostApplication_DocGetNthPageView(window, 0), view);
+  EXPECT_NE(CatchHostError([&] { HostApplication_DocGetNthPageView(window, 1); }), kNoError);
 }
 
 TEST(ViewHelpers, TheLanguageDecidesTheDefaultFontSize) {
