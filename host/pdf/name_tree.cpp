@@ -35,6 +35,20 @@ QPDFObjectHandle Storable(CosDoc objects, CosObj value) {
   return stored;
 }
 
+// Visits the string keys of the tree's nodes, with their values, in the order of the nodes.
+template <class Visit>
+void ForEachItem(QPDFObjectHandle tree, Visit visit) {
+  Visited visited;
+  for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
+    QPDFObjectHandle names = node.getKey("/Names");
+    if (!names.isArray() || !visited.Enter(names)) continue;
+    auto items = names.getArrayAsVector();
+    for (size_t i = 0; i + 1 < items.size(); i += 2) {
+      if (items[i].isString()) visit(items[i], items[i + 1]);
+    }
+  }
+}
+
 }  // namespace
 
 QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
@@ -44,16 +58,9 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
 
 NameTreeEntries EntriesOf(QPDFObjectHandle tree) {
   NameTreeEntries entries;
-  Visited visited;
-  for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
-    QPDFObjectHandle names = node.getKey("/Names");
-    if (!names.isArray() || !visited.Enter(names)) continue;
-    auto items = names.getArrayAsVector();
-    for (size_t i = 0; i + 1 < items.size(); i += 2) {
-      if (!items[i].isString()) continue;
-      entries.try_emplace(entries.end(), items[i].getStringValue(), items[i + 1]);
-    }
-  }
+  ForEachItem(tree, [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+    entries.try_emplace(entries.end(), key.getStringValue(), value);
+  });
   return entries;
 }
 
@@ -107,13 +114,17 @@ void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) 
 void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data) {
   Require(visit != nullptr);
   const PluginCall call;
-  const NameTreeEntries entries = EntriesOf(RootOf(tree));
+  // The keys are the tree's own string objects, so that listing again makes no new handles.
+  std::map<std::string, std::pair<QPDFObjectHandle, QPDFObjectHandle>> entries;
+  ForEachItem(RootOf(tree), [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+    entries.try_emplace(key.getStringValue(), key, value);
+  });
   const CosDoc objects = DocumentOf(tree);
   const PDDoc doc = HostDocument_DocFromCosDocument(objects);
-  for (const auto& [key, value] : entries) {
+  for (const auto& [text, entry] : entries) {
     if (doc && !IsOpen(doc)) return;
-    const CosObj name = HandleOf(OpenCosDoc(objects), QPDFObjectHandle::newString(key));
-    if (!visit(name, HandleOf(*objects, value), data)) return;
+    const auto& [key, value] = entry;
+    if (!visit(HandleOf(OpenCosDoc(objects), key), HandleOf(*objects, value), data)) return;
   }
 }
 
