@@ -67,6 +67,10 @@ void* TZObjectGetPrivateDataProto(TZObject object, const char* key);
 void TZObjectSetPreciseGetProc(TZObject object, const char* name, TZGetProc proc);
 void TZObjectSetPreciseSetProc(TZObject object, const char* name, TZSetProc proc);
 void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc proc);
+// The procedures of one member at once, of which any may be null, defined once; the member counts
+// as described, and is enumerable or not.
+void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+                              TZCallProc call, bool enumerable);
 // Removes a member or a plain property.
 QSBool TZObjectDeleteProp(TZObject object, const char* name);
 
