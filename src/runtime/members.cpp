@@ -41,11 +41,11 @@ void Call::ParseInto(_TZArgParseRec* descriptors) {
   if (mustBeAlive_) RequireAlive();
 }
 
-void AddMembers(TZObject object, MemberList members) {
+void AddMembers(TZObject object, MemberList members, MemberSetup setup) {
   const TempScope scope(TZObjectGetContext(object));
   for (const Member& member : members) {
     TZObjectSetPreciseMember(object, member.name, member.get, member.set, member.call,
-                             member.enumerable);
+                             member.enumerable, setup == MemberSetup::kOnFirstUse);
   }
 }
 

@@ -49,12 +49,14 @@ void FreePrivateValue(TZObject object, const char* key) {
 
 // A new object of a class of things: no parent, the class's members, the thing's document and the
 // destruct procedure. `fill` adds what is the thing's own before the class's clients hear of it.
+// The members are defined when a script first looks at the object, since a list makes many that
+// no script may look at.
 template <class Fill>
 TZObject NewThingObject(TZContext context, const char* className, MemberList members, PDDoc doc,
                         TZDestructProc destruct, Fill fill) {
   const TZObject object = TZObjectCreate(context, kTemporary, className, nullptr);
   TZObjectSetParent(object, nullptr);
-  AddMembers(object, members);
+  AddMembers(object, members, MemberSetup::kOnFirstUse);
   TZObjectSetPrivateData(object, kPDDocKey, doc);
   fill(object);
   TZObjectSetDestructProc(object, destruct);

@@ -31,6 +31,8 @@ PreciseMember& OwnMember(TZObject object, const char* name) {
 
 template <class Proc>
 void Register(TZObject object, const char* name, Proc PreciseMember::*slot, Proc proc) {
+  // Those that wait come first, as they were added first.
+  InstallPending(object);
   PreciseMember& member = OwnMember(object, name);
   member.*slot = proc;
   member.enumerable = true;
@@ -62,6 +64,7 @@ void engine::Install(PreciseMember& member) {
   const JS::HandleId id = member.name->id;
   const unsigned attributes = member.enumerable ? JSPROP_ENUMERATE : 0;
   member.displaced = false;
+  member.pending = false;
   if (member.call) {
     const JS::RootedObject method(cx, NewMemberFunction(member, Access::kCall));
     Sure(JS_DefinePropertyById(cx, backing, id, method, attributes | JSPROP_READONLY));
@@ -72,6 +75,14 @@ void engine::Install(PreciseMember& member) {
   const JS::RootedObject setter(cx,
                                 isWritable ? NewMemberFunction(member, Access::kWrite) : nullptr);
   Sure(JS_DefinePropertyById(cx, backing, id, getter, setter, attributes));
+}
+
+void engine::InstallPending(TZObject object) {
+  if (!object->hasPendingMembers) return;
+  for (PreciseMember& member : object->members) {
+    if (member.pending) Install(member);
+  }
+  object->hasPendingMembers = false;
 }
 
 void TZObjectSetPreciseGetProc(TZObject object, const char* name, TZGetProc proc) {
@@ -87,14 +98,20 @@ void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc pr
 }
 
 void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
-                              TZCallProc call, bool enumerable) {
+                              TZCallProc call, bool enumerable, bool onFirstUse) {
   PreciseMember& member = OwnMember(object, name);
   if (get) member.get = get;
   if (set) member.set = set;
   if (call) member.call = call;
   member.enumerable = enumerable;
   member.described = true;
-  Install(member);
+  if (onFirstUse) {
+    member.pending = true;
+    object->hasPendingMembers = true;
+  } else {
+    InstallPending(object);
+    Install(member);
+  }
 }
 
 QSBool TZObjectDeleteProp(TZObject object, const char* name) {
