@@ -26,7 +26,6 @@ uint32_t ObjectTable::NumberOf(QPDFObjGen id) const {
 }
 
 uint32_t ObjectTable::NumberOf(QPDFObjGen id, const QPDFObjectHandle& object) {
-  if (const uint32_t known = NumberOf(id)) return known;
   const uint32_t number = NumberOf(object);
   numbersById_.insert_or_assign(id, number);
   return number;

@@ -23,7 +23,7 @@ class ObjectTable {
   uint32_t NumberOf(const QPDFObjectHandle& object);
   // For an object of the document that `id` names: its number, or 0 while it has none.
   uint32_t NumberOf(QPDFObjGen id) const;
-  // The same, numbering the object that the document holds under that id if need be.
+  // The number of the object that the document holds under that id, which it then finds by the id.
   uint32_t NumberOf(QPDFObjGen id, const QPDFObjectHandle& object);
 
   // Null for an object that has no number, or a number that has no object.
