@@ -50,12 +50,13 @@ uint32_t Register(CosDoc document) {
 
 CosObj HandleOf(_t_CosDoc& document, QPDFObjectHandle object) {
   if (!object.isInitialized() || object.isNull()) return {};
-  if (object.isIndirect()) {
-    Require(object.getOwningQPDF() == &document.pdf(), "The object is another document's.");
-    // A replaced object has two addresses; the one that its number leads to never changes.
-    object = document.pdf().getObject(object.getObjGen());
-  }
-  return MakeHandle(document.serial(), document.objects().NumberOf(object));
+  ObjectTable& table = document.objects();
+  if (!object.isIndirect()) return MakeHandle(document.serial(), table.NumberOf(object));
+  Require(object.getOwningQPDF() == &document.pdf(), "The object is another document's.");
+  const QPDFObjGen id = object.getObjGen();
+  if (const uint32_t known = table.NumberOf(id)) return MakeHandle(document.serial(), known);
+  // A replaced object has two addresses; the one that its number leads to never changes.
+  return MakeHandle(document.serial(), table.NumberOf(id, document.pdf().getObject(id)));
 }
 
 QPDFObjectHandle ObjectOf(CosObj handle) {

@@ -1,6 +1,10 @@
 // Reads and edits name trees.
 #include "pdf/name_tree.h"
 
+#include <algorithm>
+#include <optional>
+#include <vector>
+
 #include "core/error.h"
 #include "core/plugin_call.h"
 #include "pdf/objects.h"
@@ -35,6 +39,20 @@ QPDFObjectHandle Storable(CosDoc objects, CosObj value) {
   return stored;
 }
 
+// Visits the string keys of the tree's nodes, with their values, in the order of the nodes.
+template <class Visit>
+void ForEachItem(QPDFObjectHandle tree, Visit visit) {
+  Visited visited;
+  for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
+    QPDFObjectHandle names = node.getKey("/Names");
+    if (!names.isArray() || !visited.Enter(names)) continue;
+    auto items = names.getArrayAsVector();
+    for (size_t i = 0; i + 1 < items.size(); i += 2) {
+      if (items[i].isString()) visit(items[i], items[i + 1]);
+    }
+  }
+}
+
 }  // namespace
 
 QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
@@ -44,16 +62,9 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
 
 NameTreeEntries EntriesOf(QPDFObjectHandle tree) {
   NameTreeEntries entries;
-  Visited visited;
-  for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
-    QPDFObjectHandle names = node.getKey("/Names");
-    if (!names.isArray() || !visited.Enter(names)) continue;
-    auto items = names.getArrayAsVector();
-    for (size_t i = 0; i + 1 < items.size(); i += 2) {
-      if (!items[i].isString()) continue;
-      entries.try_emplace(entries.end(), items[i].getStringValue(), items[i + 1]);
-    }
-  }
+  ForEachItem(tree, [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+    entries.try_emplace(entries.end(), key.getStringValue(), value);
+  });
   return entries;
 }
 
@@ -84,9 +95,13 @@ PDNameTree HostDocument_CreateNameTree(PDDoc doc, QSAtom name) {
 bool HostDocument_NameTreeIsValid(PDNameTree tree) { return ObjectOf(tree).isDictionary(); }
 
 bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, CosObj* value) {
-  const auto entry = EntriesOf(RootOf(tree)).extract(KeyOf(key, size));
-  Deref(value) = entry ? HandleOf(*DocumentOf(tree), entry.mapped()) : CosObj();
-  return !entry.empty();
+  const std::string wanted = KeyOf(key, size);
+  std::optional<QPDFObjectHandle> found;
+  ForEachItem(RootOf(tree), [&](QPDFObjectHandle name, QPDFObjectHandle item) {
+    if (!found && name.getStringValue() == wanted) found = item;
+  });
+  Deref(value) = found ? HandleOf(*DocumentOf(tree), *found) : CosObj();
+  return found.has_value();
 }
 
 void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
@@ -107,13 +122,32 @@ void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) 
 void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data) {
   Require(visit != nullptr);
   const PluginCall call;
-  const NameTreeEntries entries = EntriesOf(RootOf(tree));
+  // The keys are the tree's own string objects, so that listing again makes no new handles.
+  struct Entry {
+    std::string text;
+    QPDFObjectHandle key;
+    QPDFObjectHandle value;
+  };
+  std::vector<Entry> entries;
+  ForEachItem(RootOf(tree), [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+    entries.push_back({key.getStringValue(), key, value});
+  });
+  // Most trees are in order already. Of two equal keys the first counts.
+  const auto before = [](const Entry& a, const Entry& b) { return a.text < b.text; };
+  const auto notBefore = [&](const Entry& a, const Entry& b) { return !before(a, b); };
+  if (std::ranges::adjacent_find(entries, notBefore) != entries.end()) {
+    std::ranges::stable_sort(entries, before);
+    const auto same = [](const Entry& a, const Entry& b) { return a.text == b.text; };
+    entries.erase(std::ranges::unique(entries, same).begin(), entries.end());
+  }
+
   const CosDoc objects = DocumentOf(tree);
   const PDDoc doc = HostDocument_DocFromCosDocument(objects);
-  for (const auto& [key, value] : entries) {
+  for (const Entry& entry : entries) {
     if (doc && !IsOpen(doc)) return;
-    const CosObj name = HandleOf(OpenCosDoc(objects), QPDFObjectHandle::newString(key));
-    if (!visit(name, HandleOf(*objects, value), data)) return;
+    if (!visit(HandleOf(OpenCosDoc(objects), entry.key), HandleOf(*objects, entry.value), data)) {
+      return;
+    }
   }
 }
 

@@ -16,6 +16,21 @@ uint32_t ObjectTable::NumberOf(const QPDFObjectHandle& object) {
   return number;
 }
 
+uint32_t ObjectTable::NumberOf(QPDFObjGen id) const {
+  const auto known = numbersById_.find(id);
+  if (known == numbersById_.end()) return 0;
+  // Forgotten, or a number that leads elsewhere by now.
+  const uint32_t number = known->second;
+  const Entry& entry = entries_[number - 1];
+  return entry.object.isInitialized() && entry.object.getObjGen() == id ? number : 0;
+}
+
+uint32_t ObjectTable::NumberOf(QPDFObjGen id, const QPDFObjectHandle& object) {
+  const uint32_t number = NumberOf(object);
+  numbersById_.insert_or_assign(id, number);
+  return number;
+}
+
 ObjectTable::Entry* ObjectTable::Find(const QPDFObjectHandle& object) {
   const auto known = numbers_.find(object.getObjectPtr());
   return known != numbers_.end() ? Find(known->second) : nullptr;
@@ -30,6 +45,10 @@ ObjectTable::Entry* ObjectTable::Find(uint32_t number) {
 void ObjectTable::Forget(uint32_t number) {
   if (Entry* entry = Find(number)) {
     numbers_.erase(entry->object.getObjectPtr());
+    if (const auto byId = numbersById_.find(entry->object.getObjGen());
+        byId != numbersById_.end() && byId->second == number) {
+      numbersById_.erase(byId);
+    }
     *entry = {};
   }
 }

@@ -21,6 +21,10 @@ class ObjectTable {
   };
 
   uint32_t NumberOf(const QPDFObjectHandle& object);
+  // For an object of the document that `id` names: its number, or 0 while it has none.
+  uint32_t NumberOf(QPDFObjGen id) const;
+  // The number of the object that the document holds under that id, which it then finds by the id.
+  uint32_t NumberOf(QPDFObjGen id, const QPDFObjectHandle& object);
 
   // Null for an object that has no number, or a number that has no object.
   Entry* Find(const QPDFObjectHandle& object);
@@ -32,6 +36,13 @@ class ObjectTable {
   // By number from 1. A forgotten entry holds no object. A deque keeps entries where they are.
   std::deque<Entry> entries_;
   std::unordered_map<const QPDFObject*, uint32_t> numbers_;
+  // Of indirect objects, so that a handle is found without asking the library for the object.
+  struct IdHash {
+    size_t operator()(QPDFObjGen id) const {
+      return std::hash<uint64_t>()(uint64_t(uint32_t(id.getObj())) << 32 | uint32_t(id.getGen()));
+    }
+  };
+  std::unordered_map<QPDFObjGen, uint32_t, IdHash> numbersById_;
 };
 
 }  // namespace host

@@ -41,17 +41,11 @@ void Call::ParseInto(_TZArgParseRec* descriptors) {
   if (mustBeAlive_) RequireAlive();
 }
 
-void AddMembers(TZObject object, MemberList members) {
-  const TZContext context = TZObjectGetContext(object);
-  const TempScope scope(context);
+void AddMembers(TZObject object, MemberList members, MemberSetup setup) {
+  const TempScope scope(TZObjectGetContext(object));
   for (const Member& member : members) {
-    if (member.get) TZObjectSetPreciseGetProc(object, member.name, member.get);
-    if (member.set) TZObjectSetPreciseSetProc(object, member.name, member.set);
-    if (member.call) TZObjectSetPreciseCallProc(object, member.name, member.call);
-    if (!member.enumerable) {
-      TZObjectSetPropertyEnumerable(object, NewValue(context, member.name), false);
-    }
-    TZObjectMarkDescribed(object, member.name);
+    TZObjectSetPreciseMember(object, member.name, member.get, member.set, member.call,
+                             member.enumerable, setup == MemberSetup::kOnFirstUse);
   }
 }
 

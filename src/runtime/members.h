@@ -218,7 +218,12 @@ constexpr Member Hidden(Member member) {
 
 using MemberList = std::span<const Member>;
 
-void AddMembers(TZObject object, MemberList members);
+enum class MemberSetup {
+  kNow,
+  // When a script first looks at the object, for those that are made in numbers and mostly unused.
+  kOnFirstUse,
+};
+void AddMembers(TZObject object, MemberList members, MemberSetup setup = MemberSetup::kNow);
 
 // Serves all names that are not a member's; see TZObjectSetGetProc. Any may be null.
 void AddGenericProcs(TZObject object, TZGetProc get, TZSetProc set, TZDelProc remove = nullptr);

@@ -67,6 +67,11 @@ void* TZObjectGetPrivateDataProto(TZObject object, const char* key);
 void TZObjectSetPreciseGetProc(TZObject object, const char* name, TZGetProc proc);
 void TZObjectSetPreciseSetProc(TZObject object, const char* name, TZSetProc proc);
 void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc proc);
+// The procedures of one member at once, of which any may be null, defined once; the member counts
+// as described, and is enumerable or not. On first use, the engine defines it only when a script
+// first looks at the object, which then gets all such members in their order.
+void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+                              TZCallProc call, bool enumerable, bool onFirstUse = false);
 // Removes a member or a plain property.
 QSBool TZObjectDeleteProp(TZObject object, const char* name);
 

@@ -69,6 +69,24 @@ TEST_F(Bookmarks, ReadsTheOutlineOfAFile) {
   });
 }
 
+// The objects of a list get their members only when a script first looks at them, whichever way.
+TEST_F(Bookmarks, ObjectsOfAListHaveTheirMembersHoweverTheyAreFirstSeen) {
+  Expect({
+      {"var root = bookmarkRoot; for (var t of ['E', 'D', 'C', 'B', 'A']) root.createChild(t);"
+       "var k = root.children; Object.keys(k[0]).join()",
+       "children,parent,name,open,color,style,doc,execute,createChild,insertChild,remove,"
+       "toString,valueOf,setAction"},
+      {"[k[1].hasOwnProperty('setAction'), Object.getOwnPropertyNames(k[1]).length]", "true,14"},
+      {"Object.preventExtensions(k[2]); [Object.isExtensible(k[2]), k[2].name]", "false,C"},
+      {"['remove' in k[3], k[3].remove === k[3].remove, String(k[3])]",
+       R"(true,true,[object Bookmark="D"])"},
+      {"Object.defineProperty(k[4], 'extra', {value: 1, enumerable: true});"
+       "Object.keys(k[4]).slice(-2).join()",
+       "setAction,extra"},
+      {"k[0].name = 'Z'; delete k[0].name; [k[0].name, root.children[0] === k[0]]", "Z,true"},
+  });
+}
+
 TEST_F(Bookmarks, DocumentWithoutOutlineHasABareRoot) {
   Expect({{"[bookmarkRoot.name, bookmarkRoot.children, bookmarkRoot.parent]", "Root,,"},
           {"bookmarkRoot === bookmarkRoot", "true"}},

@@ -4,9 +4,11 @@
 // and a later request, for a document opened again, makes a new one.
 #pragma once
 
+#include <ranges>
 #include <utility>
 
 #include "runtime/clients.h"
+#include "runtime/context.h"
 #include "runtime/members.h"
 #include "runtime/object.h"
 #include "runtime/weak_cache.h"
@@ -30,6 +32,20 @@ class DocThings {
   WeakCache<Key> cache_;
 };
 
+// Answers an array of what `objectOf` makes of each thing, or null when there are none. Each object
+// goes into the array at once and its temporary values with it, so that their number stays the
+// same however long the list: the collector visits every one each time it runs.
+template <class Things, class ObjectOf>
+void ReturnObjects(Call& call, const Things& things, ObjectOf objectOf) {
+  if (std::ranges::empty(things)) return call.Return(nullptr);
+  const TZObject array = NewArray(call.context());
+  call.Return(array);
+  for (uint32_t index = 0; const auto& thing : things) {
+    const TempScope scope(call.context());
+    DefineProperty(array, index++, objectOf(thing));
+  }
+}
+
 // A host value kept by an object; it is freed with the object by FreePrivateValue.
 template <class T>
 void SetPrivateValue(TZObject object, const char* key, const T& value) {
@@ -49,12 +65,14 @@ void FreePrivateValue(TZObject object, const char* key) {
 
 // A new object of a class of things: no parent, the class's members, the thing's document and the
 // destruct procedure. `fill` adds what is the thing's own before the class's clients hear of it.
+// The members are defined when a script first looks at the object, since a list makes many that
+// no script may look at.
 template <class Fill>
 TZObject NewThingObject(TZContext context, const char* className, MemberList members, PDDoc doc,
                         TZDestructProc destruct, Fill fill) {
   const TZObject object = TZObjectCreate(context, kTemporary, className, nullptr);
   TZObjectSetParent(object, nullptr);
-  AddMembers(object, members);
+  AddMembers(object, members, MemberSetup::kOnFirstUse);
   TZObjectSetPrivateData(object, kPDDocKey, doc);
   fill(object);
   TZObjectSetDestructProc(object, destruct);

@@ -105,6 +105,16 @@ bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resol
   const TZObject object = OwnRecordOf(anchor);
   if (!object || !id.isString() || isDefiningNatively) return true;
 
+  if (object->hasPendingMembers) {
+    const bool installed = Enter(object, nullptr, [&](TZContext) {
+      InstallPending(object);
+      return true;
+    });
+    if (!installed) return false;
+    bool defined = false;
+    if (!JS_AlreadyHasOwnPropertyById(cx, anchor, id, &defined)) return false;
+    if (defined) return *resolved = true;
+  }
   if (object->hasDisplacedMembers) {
     if (PreciseMember* member = FindOwnMember(object, id); member && member->displaced) {
       return Enter(object, member->name->text.c_str(), [&](TZContext) {
@@ -123,13 +133,14 @@ bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resol
 // Lets the compiler cache look-ups that pass an object on their way to its prototype.
 bool MayResolve(const JSAtomState&, jsid, JSObject* anchor) {
   const TZObject object = anchor ? OwnRecordOf(anchor) : nullptr;
-  return !object || object->resolve || object->hasDisplacedMembers;
+  return !object || object->resolve || object->hasDisplacedMembers || object->hasPendingMembers;
 }
 
 bool OnEnumerate(JSContext*, JS::HandleObject anchor) {
   const TZObject object = OwnRecordOf(anchor);
-  if (!object || !object->hasDisplacedMembers) return true;
+  if (!object || !(object->hasDisplacedMembers || object->hasPendingMembers)) return true;
   return Enter(object, nullptr, [&](TZContext) {
+    InstallPending(object);
     for (PreciseMember& member : object->members) {
       if (member.displaced) Install(member);
     }

@@ -73,6 +73,8 @@ void ForgetNames();
 PreciseMember* FindOwnMember(TZObject object, JS::PropertyKey id);
 // Defines the engine's property for a member.
 void Install(PreciseMember& member);
+// Defines those of the object's members that wait for a first look-up, in their order.
+void InstallPending(TZObject object);
 // While set, our own definitions pass the guard against redefining members.
 inline bool isDefiningNatively = false;
 

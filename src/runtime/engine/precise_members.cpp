@@ -21,18 +21,22 @@ const MemberName& Intern(const char* name) {
   return s_names.try_emplace(text, KeyOfMember(name), text).first->second;
 }
 
-template <class Proc>
-void Register(TZObject object, const char* name, Proc PreciseMember::*slot, Proc proc) {
+PreciseMember& OwnMember(TZObject object, const char* name) {
   FaceOf(object);
   const MemberName& interned = Intern(name);
-  PreciseMember* member = FindOwnMember(object, interned.id);
-  if (!member) {
-    const auto* row = object->scriptClass ? object->scriptClass->FindRow(name) : nullptr;
-    member = &object->members.emplace_back(object, &interned, row);
-  }
-  member->*slot = proc;
-  member->enumerable = true;
-  Install(*member);
+  if (PreciseMember* member = FindOwnMember(object, interned.id)) return *member;
+  const auto* row = object->scriptClass ? object->scriptClass->FindRow(name) : nullptr;
+  return object->members.emplace_back(object, &interned, row);
+}
+
+template <class Proc>
+void Register(TZObject object, const char* name, Proc PreciseMember::*slot, Proc proc) {
+  // Those that wait come first, as they were added first.
+  InstallPending(object);
+  PreciseMember& member = OwnMember(object, name);
+  member.*slot = proc;
+  member.enumerable = true;
+  Install(member);
 }
 
 template <class Proc>
@@ -60,16 +64,25 @@ void engine::Install(PreciseMember& member) {
   const JS::HandleId id = member.name->id;
   const unsigned attributes = member.enumerable ? JSPROP_ENUMERATE : 0;
   member.displaced = false;
+  member.pending = false;
   if (member.call) {
     const JS::RootedObject method(cx, NewMemberFunction(member, Access::kCall));
     Sure(JS_DefinePropertyById(cx, backing, id, method, attributes | JSPROP_READONLY));
     return;
   }
   const JS::RootedObject getter(cx, NewMemberFunction(member, Access::kRead));
-  const bool isWritable = FindMember(backing, id, Access::kWrite);
+  const bool isWritable = member.set || FindMember(backing, id, Access::kWrite);
   const JS::RootedObject setter(cx,
                                 isWritable ? NewMemberFunction(member, Access::kWrite) : nullptr);
   Sure(JS_DefinePropertyById(cx, backing, id, getter, setter, attributes));
+}
+
+void engine::InstallPending(TZObject object) {
+  if (!object->hasPendingMembers) return;
+  for (PreciseMember& member : object->members) {
+    if (member.pending) Install(member);
+  }
+  object->hasPendingMembers = false;
 }
 
 void TZObjectSetPreciseGetProc(TZObject object, const char* name, TZGetProc proc) {
@@ -82,6 +95,23 @@ void TZObjectSetPreciseSetProc(TZObject object, const char* name, TZSetProc proc
 
 void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc proc) {
   Register(object, name, &PreciseMember::call, proc);
+}
+
+void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+                              TZCallProc call, bool enumerable, bool onFirstUse) {
+  PreciseMember& member = OwnMember(object, name);
+  if (get) member.get = get;
+  if (set) member.set = set;
+  if (call) member.call = call;
+  member.enumerable = enumerable;
+  member.described = true;
+  if (onFirstUse) {
+    member.pending = true;
+    object->hasPendingMembers = true;
+  } else {
+    InstallPending(object);
+    Install(member);
+  }
 }
 
 QSBool TZObjectDeleteProp(TZObject object, const char* name) {

@@ -285,6 +285,8 @@ bool TZObjectDefine(TZObject object, TZVal key, TZVal value, TZAttributes attrib
   JS::RootedId id(cx);
   if (!ToKey(key, &id)) return false;
   const JS::RootedObject backing(cx, BackingOf(object));
+  // Members that wait for a first use keep their place before what is added later.
+  InstallPending(object);
   return JS_DefinePropertyById(cx, backing, id, value->value, kFlags[static_cast<int>(attributes)]);
 }
 

@@ -56,6 +56,8 @@ struct PreciseMember {
   bool enumerable = true;
   // A script deleted the engine's property or tried to redefine it; the next look-up puts it back.
   bool displaced = false;
+  // Not defined in the engine yet; the first look-up at the object defines every such member.
+  bool pending = false;
 };
 
 }  // namespace engine
@@ -119,6 +121,7 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   void* resolveData = nullptr;
   bool genericProcsDescribed = false;
   bool hasDisplacedMembers = false;
+  bool hasPendingMembers = false;
   bool isBeingChecked = false;
 };
 

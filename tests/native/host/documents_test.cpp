@@ -169,6 +169,28 @@ TEST_F(Documents, NameTreeIsWalkedAsItWasAtTheStart) {
   EXPECT_THAT(KeysOf(tree), ElementsAre("a"));
 }
 
+// A listing that made new key objects each time would fill the document's handle table.
+TEST_F(Documents, NameTreeListedAgainGivesTheSameHandles) {
+  const PDDoc doc = Open(PdfBuilder().Names("/Things << /Names [(a) 1 (b) << /X 2 >> (a) 3] >>"));
+  const PDNameTree tree = HostDocument_GetNameTree(doc, Atom("Things"));
+  using Visits = std::vector<std::pair<CosObj, CosObj>>;
+  const auto list = [&] {
+    Visits visits;
+    HostDocument_EnumNameTree(
+        tree,
+        [](CosObj key, CosObj value, void* data) {
+          static_cast<Visits*>(data)->emplace_back(key, value);
+          return true;
+        },
+        &visits);
+    return visits;
+  };
+  const Visits first = list();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(HostObjects_GetIntegerValue(first[0].second), 1);
+  EXPECT_EQ(list(), first);
+}
+
 TEST_F(Documents, OnlyASuccessfulPlainSaveMovesAndCleansTheDocument) {
   static std::vector<std::string> events;
   RegisterNotification<Notification::kDocWillSave>([](PDDoc, void*) { events.push_back("will"); });

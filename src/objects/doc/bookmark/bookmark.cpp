@@ -97,15 +97,9 @@ std::u16string Title(PDBookmark bookmark) {
 void Children(BookmarkCall& call) {
   const PDBookmark bookmark = call.Bookmark();
   const auto children = bookmark != PDBookmark() ? ChildrenOf(bookmark) : std::vector<PDBookmark>();
-  if (children.empty()) return call.Return(nullptr);
-  // Each object goes into the array at once and its temporary values with it, so that their
-  // number stays the same however long the list: the collector visits every one each time it runs.
-  const TZObject array = NewArray(call.context());
-  call.Return(array);
-  for (uint32_t index = 0; PDBookmark child : children) {
-    const TempScope scope(call.context());
-    DefineProperty(array, index++, ObjectFor(call.context(), call.Document(), child));
-  }
+  ReturnObjects(call, children, [&](PDBookmark child) {
+    return ObjectFor(call.context(), call.Document(), child);
+  });
 }
 
 void Parent(BookmarkCall& call) {

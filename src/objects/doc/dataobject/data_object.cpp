@@ -151,11 +151,9 @@ void RefuseCryptFilter(const std::optional<std::string>& filter) {
 
 void DataObjects(DocDataCall& call) {
   const PDDoc doc = call.Document();
-  std::vector<TZObject> objects;
-  for (const auto& [name, fileSpec] : EmbeddedFilesOf(doc)) {
-    objects.push_back(DataObjectFor(call.context(), doc, name));
-  }
-  objects.empty() ? call.Return(nullptr) : call.Return(objects);
+  ReturnObjects(call, EmbeddedFilesOf(doc), [&](const EmbeddedFileEntry& entry) {
+    return DataObjectFor(call.context(), doc, entry.first);
+  });
 }
 
 TZObject GetDataObject(DocDataCall& call) {

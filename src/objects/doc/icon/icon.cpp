@@ -103,14 +103,10 @@ PDDoc DocumentOf(const Call& call) {
 // One value for each entry: its Icon object, or undefined for what is no icon.
 void Icons(LiveCall& call) {
   const PDDoc doc = DocumentOf(call);
-  const auto entries = IconsOf(doc).All();
-  if (entries.empty()) return call.Return(nullptr);
-  std::vector<std::optional<TZObject>> icons;
-  for (const auto& [name, icon] : entries) {
-    icons.push_back(IsIcon(icon) ? std::optional(IconFor(call.context(), doc, icon, name))
-                                 : std::nullopt);
-  }
-  call.Return(icons);
+  ReturnObjects(call, IconsOf(doc).All(), [&](const NamedEntries::Entry& entry) {
+    const auto& [name, icon] = entry;
+    return IsIcon(icon) ? std::optional(IconFor(call.context(), doc, icon, name)) : std::nullopt;
+  });
 }
 
 int32_t NumIcons(LiveCall& call) {

@@ -85,11 +85,9 @@ PDDoc DocumentOf(const Call& call) {
 
 void Sounds(LiveCall& call) {
   const PDDoc doc = DocumentOf(call);
-  std::vector<TZObject> sounds;
-  for (const auto& [name, sound] : SoundsOf(doc).All()) {
-    sounds.push_back(SoundFor(call.context(), doc, name));
-  }
-  sounds.empty() ? call.Return(nullptr) : call.Return(sounds);
+  ReturnObjects(call, SoundsOf(doc).All(), [&](const NamedEntries::Entry& entry) {
+    return SoundFor(call.context(), doc, entry.first);
+  });
 }
 
 void GetSound(LiveCall& call) {

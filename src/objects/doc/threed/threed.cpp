@@ -21,10 +21,17 @@ struct BoundKey {
   PDDoc doc;
   PDAnnot annot;
   uint64_t serial;
-  friend auto operator<=>(const BoundKey&, const BoundKey&) = default;
+  friend bool operator==(const BoundKey&, const BoundKey&) = default;
 };
 
-WeakCache<BoundKey> s_objects;
+struct BoundKeyHash {
+  size_t operator()(const BoundKey& key) const {
+    const ThingHash hash;
+    return ThingHash::Combine(hash(std::pair(key.doc, key.annot)), hash(key.serial));
+  }
+};
+
+WeakCache<BoundKey, BoundKeyHash> s_objects;
 uint64_t s_serial = 0;
 
 // Lets go of what the object holds; once dead or finalised it no longer looks at its scene.
