@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/progress.h"
 #include "foundation/text.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "objects/doc/page_progress.h"
 #include "runtime/conversions.h"
 #include "tezra/host/document.h"
 #include "tezra/host/hyperlinks.h"
