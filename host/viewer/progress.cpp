@@ -31,7 +31,8 @@ struct sigaction s_interruptBefore {};
 
 void Interrupt(int) { s_interrupted = 1; }
 
-// From the start of an operation to its end, an interrupt is a request to stop it.
+// From the start of an operation to its end, an interrupt is a request to stop it, unless the
+// viewer was started to ignore interrupts.
 void CatchInterrupts(bool on) {
   s_interrupted = 0;
   if (on) {
@@ -39,6 +40,7 @@ void CatchInterrupts(bool on) {
     action.sa_handler = Interrupt;
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, &s_interruptBefore);
+    if (s_interruptBefore.sa_handler == SIG_IGN) sigaction(SIGINT, &s_interruptBefore, nullptr);
   } else {
     sigaction(SIGINT, &s_interruptBefore, nullptr);
   }

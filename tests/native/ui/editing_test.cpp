@@ -415,6 +415,8 @@ TEST_F(Editing, StoreStopsWhenTheUserCancelsAndKeepsWhatItFiled) {
   static InterruptedSource first{.interruptAt = 2}, second;
   ASSERT_TRUE(TZRegisterEditAllJavaScripts(InterruptedSource::Next, nullptr, "Forms", &first));
   ASSERT_TRUE(TZRegisterEditAllJavaScripts(InterruptedSource::Next, nullptr, "More", &second));
+  // As in a terminal, whatever the test was started from.
+  std::signal(SIGINT, SIG_DFL);
   {
     CScriptStore store;
     EXPECT_FALSE(store.storePDFScripts(window_));
