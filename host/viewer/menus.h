@@ -57,11 +57,14 @@ struct _t_QVToolButton {
   HostProc<QVComputeProc> visible;
   QVMenu menu = nullptr;  // Holds a reference.
   QVToolBar toolBar = nullptr;
+  QVToolBar flyout = nullptr;
 };
 
 struct _t_QVToolBar {
   std::string name;
   std::vector<QVToolButton> buttons;
+  bool isFlyout = false;
+  QVToolButton parent = nullptr;  // Of a fly-out, the button that shows it.
 };
 
 struct _t_QVIcon {

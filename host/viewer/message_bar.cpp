@@ -3,6 +3,7 @@
 // Without a display the bar is written to standard error, whenever what it shows changes.
 #include "viewer/message_bar.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -65,6 +66,17 @@ std::string LineOf(QVDoc window, const MessageBar& bar) {
 const MessageBar* MessageBarOf(QVDoc window) {
   const auto found = s_bars.find(window);
   return found != s_bars.end() && IsOpen(window) ? &found->second.bar : nullptr;
+}
+
+bool IsMessageBarToolBar(QVToolBar toolBar) {
+  return std::ranges::any_of(std::vector(RegisteredCommands()), [&](QVCommand command) {
+    const QVCommandHandlerRec& handler = HandlerOf(command);
+    Cabinet props;
+    if (!handler.getProps || Try([&] { handler.getProps(command, &props); })) return false;
+    const auto* isItem = props.Find<bool>(kMessageBarItemKey);
+    const auto* name = props.Find<QSAtom>(kMessageBarToolBarKey);
+    return isItem && *isItem && name && HostKernel_AtomToString(*name) == Deref(toolBar).name;
+  });
 }
 
 // The command of the highest priority that asks for a bar shows its own.

@@ -19,4 +19,7 @@ struct MessageBar {
 // The bar of an open window, or null when it shows none.
 const MessageBar* MessageBarOf(QVDoc window);
 
+// Whether a registered command names the tool bar for its message bar.
+bool IsMessageBarToolBar(QVToolBar toolBar);
+
 }  // namespace host

@@ -1,7 +1,9 @@
-// The progress bar of long work, which shows on a terminal as a line that is written over.
+// The progress bar of long work, which shows on a terminal as a line that is written over. An
+// interrupt (Ctrl-C) while the work runs asks it to stop, as a Stop button would.
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -24,6 +26,26 @@ struct Progress {
 
 Progress s_progress;
 
+volatile std::sig_atomic_t s_interrupted = 0;
+struct sigaction s_interruptBefore {};
+
+void Interrupt(int) { s_interrupted = 1; }
+
+// From the start of an operation to its end, an interrupt is a request to stop it, unless the
+// viewer was started to ignore interrupts.
+void CatchInterrupts(bool on) {
+  s_interrupted = 0;
+  if (on) {
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, &s_interruptBefore);
+    if (s_interruptBefore.sa_handler == SIG_IGN) sigaction(SIGINT, &s_interruptBefore, nullptr);
+  } else {
+    sigaction(SIGINT, &s_interruptBefore, nullptr);
+  }
+}
+
 bool OnTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 void Draw(Progress& progress) {
@@ -40,14 +62,16 @@ Progress& Of(void* clientData) { return Deref(static_cast<Progress*>(clientData)
 
 void Begin(void* clientData) {
   Progress& progress = Of(clientData);
+  if (!progress.running) CatchInterrupts(true);
   progress = {.running = true};
   Draw(progress);
 }
 
 void End(void* clientData) {
   Progress& progress = Of(clientData);
-  if (!std::exchange(progress.running, false) || !OnTerminal()) return;
-  std::fputs("\n", stderr);
+  if (!std::exchange(progress.running, false)) return;
+  CatchInterrupts(false);
+  if (OnTerminal()) std::fputs("\n", stderr);
 }
 
 void SetDuration(int32_t duration, void* clientData) {
@@ -77,8 +101,7 @@ constexpr ProgressMonitor kMonitor{.beginOperation = Begin,
                                    .getCurrentValue = GetValue,
                                    .setText = SetText};
 
-// A terminal has no button to stop with.
-bool NeverCancelled(void*) { return false; }
+bool Interrupted(void*) { return s_interrupted != 0; }
 
 }  // namespace
 
@@ -89,7 +112,7 @@ const ProgressMonitor* HostApplication_GetProgressMonitor(void** clientData) {
 
 CancelProc HostApplication_GetCancelProc(void** clientData) {
   Deref(clientData) = nullptr;
-  return NeverCancelled;
+  return Interrupted;
 }
 
 }  // namespace host

@@ -1,5 +1,5 @@
-// The main tool bar with the viewer's own buttons, the message bars, and the buttons that plug-ins
-// add to them.
+// The main tool bar with the viewer's own buttons, the message bars, the fly-outs of buttons, and
+// the buttons that plug-ins add to them.
 #include <algorithm>
 #include <map>
 #include <utility>
@@ -11,6 +11,7 @@
 #include "tezra/host/shell.h"
 #include "tezra/unicode.h"
 #include "viewer/menus.h"
+#include "viewer/message_bar.h"
 
 namespace host {
 namespace {
@@ -162,6 +163,70 @@ const char* HostShell_GetToolbarName(QVToolBar toolBar) { return Deref(toolBar).
 
 bool HostShell_IsToolButtonListable(QVToolButton button) {
   return !Deref(button).isSeparator && IsVisible(button);
+}
+
+namespace {
+
+// Fly-outs have no name, so they are kept apart from the bars found by name.
+std::vector<QVToolBar>& Flyouts() {
+  static auto& flyouts = *new std::vector<QVToolBar>;
+  return flyouts;
+}
+
+}  // namespace
+
+QVToolBar HostApplication_NewFlyout() {
+  return Flyouts().emplace_back(NewRecord(_t_QVToolBar{.isFlyout = true}));
+}
+
+// One button to a fly-out keeps every chain of fly-outs from a bar free of loops.
+void HostApplication_SetToolButtonFlyout(QVToolButton button, QVToolBar flyout) {
+  if (flyout) {
+    Require(Deref(flyout).isFlyout, "That tool bar is no fly-out.");
+    Require(!flyout->parent || flyout->parent == button, "Another button shows that fly-out.");
+  }
+  if (Deref(button).flyout) button->flyout->parent = nullptr;
+  button->flyout = flyout;
+  if (flyout) flyout->parent = button;
+}
+
+QVToolBar HostApplication_GetToolButtonFlyout(QVToolButton button) { return Deref(button).flyout; }
+
+void HostShell_EnumToolbars(QVToolBarEnumProc visit, void* clientData) {
+  Require(visit != nullptr);
+  const QVToolBar main = HostApplication_GetToolbar();
+  std::vector<QVToolBar> bars{main};
+  for (const auto& [name, bar] : ToolBars()) {
+    if (bar != main) bars.push_back(bar);
+  }
+  bars.insert(bars.end(), Flyouts().begin(), Flyouts().end());
+  for (const QVToolBar bar : bars) {
+    if (!visit(bar, clientData)) return;
+  }
+}
+
+bool HostShell_IsToolbarShown(QVToolBar toolBar, QVDoc window) {
+  switch (HostShell_GetToolbarKind(toolBar)) {
+    case ToolBarKind::kFlyout:
+      return false;
+    case ToolBarKind::kMessageBar: {
+      const MessageBar* bar = window ? MessageBarOf(window) : nullptr;
+      return bar && bar->toolBar == toolBar;
+    }
+    case ToolBarKind::kToolArea:
+      break;
+  }
+  return window ? HostShell_IsDocToolbarVisible(window)
+                : HostApplication_GetAppPreference(AppPreference::kHorizontalToolbar).number != 0;
+}
+
+QVToolButton HostShell_GetToolbarParentButton(QVToolBar toolBar) { return Deref(toolBar).parent; }
+
+ToolBarKind HostShell_GetToolbarKind(QVToolBar toolBar) {
+  if (Deref(toolBar).isFlyout) return ToolBarKind::kFlyout;
+  return toolBar != HostApplication_GetToolbar() && IsMessageBarToolBar(toolBar)
+             ? ToolBarKind::kMessageBar
+             : ToolBarKind::kToolArea;
 }
 
 }  // namespace host

@@ -66,6 +66,17 @@ TEST_F(Menus, ToolbarButtonsCanBeListedAndHidden) {
   ExpectInDocument({{"app.hideToolbarButton('NextPage')", Throws("NotAllowedError")}});
 }
 
+// Message bars are the documents', not tool bars of the viewer's; fly-outs show under their
+// buttons.
+TEST_F(Menus, ToolbarsOfOtherPlugInsAreListedWithTheirFlyOuts) {
+  WriteFile(Path("home/plugins/zoom_buttons.so"), ReadFile(BuildDir() / "tests/zoom_buttons.so"));
+  Expect(
+      {{"app.listToolbarButtons().map(b => b.cName).join()", "Main,Magnifier"},
+       {"String(app.listToolbarButtons()[1])",
+        "[cName:Magnifier, oChildren:[[cName:Zoom, oChildren:[[cName:ZoomIn],[cName:ZoomOut]]]]]"},
+       {"app.toolbar = false; app.listToolbarButtons().length", "0"}});
+}
+
 TEST_F(Menus, AnItemActsOnTheDocumentItIsGiven) {
   const auto closing = [](const char* name) {
     return "/AA << /WC " +

@@ -11,10 +11,15 @@ using QVMenubar = struct _t_QVMenubar*;
 using QVMenu = struct _t_QVMenu*;
 using QVMenuItem = struct _t_QVMenuItem*;
 
-// Tool bars hold buttons. The main tool bar is always there; the message bar of a document is the
-// tool bar that a command names for it.
+// Tool bars hold buttons. The main tool bar is always there, and plug-ins add others to the
+// windows' tool area; the message bar of a document is the tool bar that a command names for it. A
+// button may show a fly-out: a tool bar of its own.
 using QVToolBar = struct _t_QVToolBar*;
 using QVToolButton = struct _t_QVToolButton*;
+
+// What a tool bar is: one of the windows' tool area, the buttons of a message bar, or the fly-out
+// of a button.
+enum class ToolBarKind : uint32_t { kFlyout = 1, kMessageBar = 2, kToolArea = 0x80000000 };
 
 using QVIcon = struct _t_QVIcon*;
 
@@ -43,8 +48,9 @@ inline constexpr int32_t kPrependPosition = -2;
 // What a menu item or tool button does, and whether it is enabled, marked or visible.
 using QVExecuteProc = void (*)(void* clientData);
 using QVComputeProc = QSBool (*)(void* clientData);
-// Answers whether to go on.
+// Answer whether to go on.
 using QVToolButtonEnumProc = bool (*)(QVToolButton button, void* clientData);
+using QVToolBarEnumProc = bool (*)(QVToolBar toolBar, void* clientData);
 // Fills a menu just before it is shown.
 using QVMenuUpdateProc = void (*)(QVMenu menu, void* clientData);
 

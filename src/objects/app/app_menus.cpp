@@ -290,22 +290,44 @@ TZObject QTZAppListMenuItemsCall(Call& call) {
   return array;
 }
 
-bool ListToolButtonsProc(QVToolButton button, void* children) {
-  if (HostShell_IsToolButtonListable(button)) {
-    AppendTreeItem(static_cast<TZObject>(children),
-                   HostKernel_AtomToString(HostApplication_GetToolButtonName(button)));
+// The buttons of a tool bar or fly-out go into the children of its item.
+struct ButtonList {
+  TZObject children;
+  QVToolBar toolBar;
+};
+
+bool ListToolButtonsProc(QVToolButton button, void* data) {
+  const auto& [children, toolBar] = *static_cast<ButtonList*>(data);
+  if (!HostShell_IsToolButtonListable(button)) return true;
+  ButtonList flyout{
+      AppendTreeItem(children, HostKernel_AtomToString(HostApplication_GetToolButtonName(button))),
+      HostApplication_GetToolButtonFlyout(button)};
+  if (flyout.toolBar && button != HostShell_GetToolbarParentButton(toolBar)) {
+    HostApplication_EnumToolButtons(flyout.toolBar, ListToolButtonsProc, &flyout);
   }
   return true;
 }
 
-// The viewer has one tool bar.
-TZObject QTZAppListToolbarButtonsCall(Call& call) {
-  const TZObject array = NewArray(call.context());
-  if (const QVToolBar toolbar = HostApplication_GetToolbar()) {
-    const TZObject children = AppendTreeItem(array, HostShell_GetToolbarName(toolbar));
-    HostApplication_EnumToolButtons(toolbar, ListToolButtonsProc, children);
+struct ToolbarList {
+  TZObject array;
+  QVDoc window;
+};
+
+// The bars of the tool area that the window shows; fly-outs are listed under their buttons.
+bool ListToolbarsProc(QVToolBar toolBar, void* data) {
+  const auto& [array, window] = *static_cast<ToolbarList*>(data);
+  if (HostShell_IsToolbarShown(toolBar, window) && !HostShell_GetToolbarParentButton(toolBar) &&
+      HostShell_GetToolbarKind(toolBar) == ToolBarKind::kToolArea) {
+    ButtonList buttons{AppendTreeItem(array, HostShell_GetToolbarName(toolBar)), toolBar};
+    HostApplication_EnumToolButtons(toolBar, ListToolButtonsProc, &buttons);
   }
-  return array;
+  return true;
+}
+
+TZObject QTZAppListToolbarButtonsCall(Call& call) {
+  ToolbarList list{NewArray(call.context()), RunningWindow()};
+  HostShell_EnumToolbars(ListToolbarsProc, &list);
+  return list.array;
 }
 
 constexpr Member kMembers[] = {

@@ -2,10 +2,10 @@
 #include <algorithm>
 
 #include "foundation/host_error.h"
+#include "foundation/progress.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
-#include "objects/doc/page_progress.h"
 #include "plugin/security/path_safety.h"
 #include "plugin/security/script_path.h"
 #include "tezra/host/application.h"

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "foundation/atoms.h"
+#include "foundation/progress.h"
 #include "foundation/text.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "objects/doc/page_progress.h"
 #include "runtime/conversions.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"

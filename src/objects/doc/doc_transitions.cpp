@@ -1,10 +1,10 @@
 // Page transitions of presentations: how long a page shows, and the effect that brings it in.
 #include <cmath>
 
+#include "foundation/progress.h"
 #include "hostdata/pdf/transitions.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "objects/doc/page_progress.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
 #include "tezra/numbers.h"

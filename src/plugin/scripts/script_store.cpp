@@ -73,6 +73,14 @@ std::u16string BookmarkTitle(PDBookmark bookmark) {
 
 constexpr int32_t kPagesScannedWithoutAsking = 1000;
 
+// The progress bar's length: each kind of script that a document holds takes a phase, and the
+// registered sources share one.
+constexpr int32_t kPhaseLength = 600000;
+constexpr int32_t kCollectingPhases = 6;
+
+// The text that a phase shows, if it has one.
+CQSText PhaseText(StrIDS id) { return CQSText::FromUtf8(LocalText(id)); }
+
 std::u16string Units(std::string_view utf8) { return FromUtf8(utf8); }
 
 std::u16string Number(int32_t n) { return FromUtf8(std::to_string(n)); }
@@ -213,14 +221,23 @@ void CScriptStore::enumScripts(QVDoc window, const Visit& visit) {
 
 bool CScriptStore::storePDFScripts(QVDoc window) {
   if (!OkToViewScripts(window)) return false;
+  progress_.Begin(kCollectingPhases * kPhaseLength);
+  progress_.SetText(IDS_PROGRESSMONITOR_EDITALL_DOCLEVEL);
   // Each kind in its own frame: a host error ends that kind and keeps what it filed.
   CatchHostError([&] { storeDocLevelScripts(window); });
+  if (!step(kPhaseLength, PhaseText(IDS_PROGRESSMONITOR_EDITALL_DOCACTION))) return false;
   CatchHostError([&] { storeDocActionsScripts(window); });
+  if (!step(kPhaseLength, PhaseText(IDS_PROGRESSMONITOR_EDITALL_BOOKMARK))) return false;
   CatchHostError([&] { storeBookmarkScripts(window); });
   if (ContinueStorage(window)) {
-    CatchHostError([&] { storeLinksScripts(window); });
-    CatchHostError([&] { storePageScripts(window); });
+    if (!step(kPhaseLength, PhaseText(IDS_PROGRESSMONITOR_EDITALL_LINK)) ||
+        !OrOnHostError(true, [&] { return storeLinksScripts(window); }) ||
+        !step(kPhaseLength, PhaseText(IDS_PROGRESSMONITOR_EDITALL_PAGES)) ||
+        !OrOnHostError(true, [&] { return storePageScripts(window); })) {
+      return false;
+    }
   }
+  progress_.SetText(IDS_PROGRESSMONITOR_EDITALL_EXTERNAL);
   return storeExternalScripts(window);
 }
 
@@ -228,27 +245,31 @@ bool CScriptStore::storeExternalScripts(QVDoc window) {
   const PDDoc document = window ? HostApplication_DocGetPDDoc(window) : nullptr;
   // A copy, since a source may register another.
   const std::vector<EditAllSource> sources = Sources();
-  return CatchHostError([&] {
-           for (const EditAllSource& source : sources) {
-             if (!source.next) continue;
-             const char* script = nullptr;
-             const char* label = nullptr;
-             PDAction action = PIPDActionNewNull();
-             while (source.next(&script, &label, &action, document, source.data)) {
-               const std::u16string whole = FromUtf8(label ? label : "");
-               const size_t colon = whole.find(u':');
-               store({.name = colon == whole.npos ? whole : whole.substr(colon + 1),
-                      .kind = whole.substr(0, colon),
-                      .text = CQSText(SourceText(script)),
-                      .window = window,
-                      .action = action,
-                      .type = ScriptType::kExternal,
-                      .setter = source.setter});
-               script = label = nullptr;
-               action = PIPDActionNewNull();
-             }
-           }
-         }) == kNoError;
+  const auto fileAll = [&] {
+    for (const EditAllSource& source : sources) {
+      const char* script = nullptr;
+      const char* label = nullptr;
+      PDAction action = PIPDActionNewNull();
+      while (source.next && source.next(&script, &label, &action, document, source.data)) {
+        const std::u16string whole = FromUtf8(label ? label : "");
+        const size_t colon = whole.find(u':');
+        const std::u16string name = colon == whole.npos ? whole : whole.substr(colon + 1);
+        store({.name = name,
+               .kind = whole.substr(0, colon),
+               .text = CQSText(SourceText(script)),
+               .window = window,
+               .action = action,
+               .type = ScriptType::kExternal,
+               .setter = source.setter});
+        if (!step(0, CQSText(name))) return false;
+        script = label = nullptr;
+        action = PIPDActionNewNull();
+      }
+      if (!step(kPhaseLength / static_cast<int32_t>(sources.size()))) return false;
+    }
+    return true;
+  };
+  return OrOnHostError(false, fileAll);
 }
 
 void CScriptStore::storeAllFEATScripts() {
@@ -257,6 +278,12 @@ void CScriptStore::storeAllFEATScripts() {
   auto& sources = Sources();
   const auto debugger = std::ranges::find(sources, kDebuggerSource, &EditAllSource::name);
   if (debugger != sources.end()) sources.erase(debugger);
+}
+
+bool CScriptStore::step(int32_t amount, const CQSText& text) {
+  if (!progress_.Advance(amount)) return false;
+  if (!text.isEmpty()) progress_.SetText(text);
+  return true;
 }
 
 bool CScriptStore::ContinueStorage(QVDoc window) {
@@ -321,10 +348,11 @@ void CScriptStore::storeBookmarkScripts(QVDoc window) {
   }
 }
 
-void CScriptStore::storeLinksScripts(QVDoc window) {
+bool CScriptStore::storeLinksScripts(QVDoc window) {
   const PDDoc document = HostApplication_DocGetPDDoc(window);
   static const CLazyAtom kLink("Link");
-  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+  const int32_t pages = HostDocument_GetPageCount(document);
+  for (int32_t p = 0; p < pages; ++p) {
     const PDPage page = HostDocument_AcquirePage(document, p);
     const OnExit release([page] { HostDocument_ReleasePage(page); });
     for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
@@ -336,7 +364,9 @@ void CScriptStore::storeLinksScripts(QVDoc window) {
       storeActionScripts(action, u"Page" + Number(p + 1) + u":Annot" + Number(a + 1), u"Link",
                          ScriptType::kLink, window);
     }
+    if (!step(kPhaseLength / pages)) return false;
   }
+  return true;
 }
 
 void CScriptStore::storeDocLevelScripts(QVDoc window) {
@@ -381,14 +411,16 @@ void CScriptStore::storeDocActionsScripts(QVDoc window) {
   }
 }
 
-void CScriptStore::storePageScripts(QVDoc window) {
+bool CScriptStore::storePageScripts(QVDoc window) {
   const PDDoc document = HostApplication_DocGetPDDoc(window);
   static const CLazyAtom kOpen("O");
   static const CLazyAtom kClose("C");
   const std::pair<QSAtom, StrIDS> triggers[] = {{kOpen, IDS_TRIGGER_PAGE_OPEN},
                                                 {kClose, IDS_TRIGGER_PAGE_CLOSE}};
-  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+  const int32_t pages = HostDocument_GetPageCount(document);
+  for (int32_t p = 0; p < pages; ++p) {
     const PDPage page = HostDocument_AcquirePage(document, p);
+    const OnExit release([page] { HostDocument_ReleasePage(page); });
     for (const auto& [key, id] : triggers) {
       const std::string name = LocalText(id);
       const TZQVTrigger trigger =
@@ -404,8 +436,9 @@ void CScriptStore::storePageScripts(QVDoc window) {
       }
       TZQVTriggerRelease(trigger);
     }
-    HostDocument_ReleasePage(page);
+    if (!step(kPhaseLength / pages)) return false;
   }
+  return true;
 }
 
 QSBool TZRegisterEditAllJavaScripts(TZNextScriptProc next, TZSetScriptProc setter, const char* name,

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/progress.h"
 #include "foundation/text.h"
 #include "tezra/host/documents.h"
 #include "tezra/host/windows.h"
@@ -40,7 +41,8 @@ struct CScriptRecord {
   bool hasAction() const;
 };
 
-// One task's view of the program-wide catalogue.
+// One task's view of the program-wide catalogue, with the progress bar of its collecting, which
+// ends with the task.
 class CScriptStore {
  public:
   using Visit = std::function<void(const CScriptRecord&)>;
@@ -69,10 +71,11 @@ class CScriptStore {
 
   // Collects the scripts of the window's document afresh, then visits every record in order.
   void enumScripts(QVDoc window, const Visit& visit);
-  // False when the user cancelled or the document may not show its scripts.
+  // False when the user cancelled or the document may not show its scripts. What was filed
+  // before a cancel stays filed.
   bool storePDFScripts(QVDoc window);
   // Files what every registered source delivers for the window's document (none without a window);
-  // false when a host error ended the walk.
+  // false when the user cancelled or a host error ended the walk.
   bool storeExternalScripts(QVDoc window);
   // Once per load of the folder scripts: the debugger's source delivers its scripts, if the
   // debugger is on, and is then dropped either way.
@@ -84,13 +87,18 @@ class CScriptStore {
   void storeDocLevelScripts(QVDoc window);
   void storeDocActionsScripts(QVDoc window);
   void storeBookmarkScripts(QVDoc window);
-  void storeLinksScripts(QVDoc window);
-  void storePageScripts(QVDoc window);
+  // False when the user cancelled between pages.
+  bool storeLinksScripts(QVDoc window);
+  bool storePageScripts(QVDoc window);
   // Files each script action of the chain as name ":Action" n, n counting every action of it.
   void storeActionScripts(PDAction action, const std::u16string& name, std::u16string_view kind,
                           ScriptType type, QVDoc window);
   // False when the user declines to scan the links and pages of a very long document.
   static bool ContinueStorage(QVDoc window);
+  // Counts work done and shows the next text, if any; false when the user cancelled.
+  bool step(int32_t amount, const CQSText& text = {});
+
+  Progress progress_;
 };
 
 // Adds a source of scripts for the store, and so for the editor of all scripts.

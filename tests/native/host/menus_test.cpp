@@ -192,4 +192,53 @@ TEST(Commands, AreRegisteredByTheirHandlerAndKeepTheirCabinets) {
   EXPECT_EQ(HostApplication_GetCommandCabinet(command, "Params", false), nullptr);
 }
 
+TEST(ToolBars, KindsAndFlyOuts) {
+  const auto kindOf = [](const char* name) {
+    return HostShell_GetToolbarKind(HostApplication_GetToolBarByName(name, ""));
+  };
+  EXPECT_EQ(kindOf("Main"), ToolBarKind::kToolArea);
+  EXPECT_EQ(kindOf("Test:Bar"), ToolBarKind::kToolArea);
+  const QVCommandHandlerRec handler{
+      .registerCommands = RegisterCommands, .getProps = [](QVCommand, QSCabinet props) {
+        HostData_CabinetPutBool(props, kMessageBarItemKey, true);
+        HostData_CabinetPutAtom(props, kMessageBarToolBarKey,
+                                HostKernel_AtomFromString("Test:MessageBar"));
+      }};
+  HostApplication_RegisterCommandHandler(HostKernel_AtomFromString("Test:Status"), &handler);
+  EXPECT_EQ(kindOf("Test:MessageBar"), ToolBarKind::kMessageBar);
+  EXPECT_FALSE(
+      HostShell_IsToolbarShown(HostApplication_GetToolBarByName("Test:MessageBar", ""), nullptr));
+
+  const QVToolBar flyout = HostApplication_NewFlyout();
+  EXPECT_EQ(HostShell_GetToolbarKind(flyout), ToolBarKind::kFlyout);
+  EXPECT_FALSE(HostShell_IsToolbarShown(flyout, nullptr));
+  const auto newButton = [] {
+    return HostApplication_NewToolButton(HostKernel_AtomFromString("Test:Zoom"), nullptr, 0, 0);
+  };
+  const QVToolButton zoom = newButton();
+  HostApplication_SetToolButtonFlyout(zoom, flyout);
+  EXPECT_EQ(HostApplication_GetToolButtonFlyout(zoom), flyout);
+  EXPECT_EQ(HostShell_GetToolbarParentButton(flyout), zoom);
+  // One button to a fly-out, so that no chain of fly-outs comes back to where it started.
+  const QVToolButton other = newButton();
+  EXPECT_NE(CatchHostError([&] { HostApplication_SetToolButtonFlyout(other, flyout); }), kNoError);
+  EXPECT_NE(CatchHostError(
+                [&] { HostApplication_SetToolButtonFlyout(other, HostApplication_GetToolbar()); }),
+            kNoError);
+  HostApplication_SetToolButtonFlyout(zoom, nullptr);
+  EXPECT_EQ(HostShell_GetToolbarParentButton(flyout), nullptr);
+  HostApplication_SetToolButtonFlyout(other, flyout);
+  EXPECT_EQ(HostShell_GetToolbarParentButton(flyout), other);
+
+  std::vector<QVToolBar> visited;
+  HostShell_EnumToolbars(
+      [](QVToolBar bar, void* data) {
+        static_cast<std::vector<QVToolBar>*>(data)->push_back(bar);
+        return true;
+      },
+      &visited);
+  EXPECT_EQ(visited.front(), HostApplication_GetToolbar());
+  EXPECT_EQ(visited.back(), flyout);
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "core/text.h"
@@ -388,6 +389,48 @@ TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
   Answer({"Yes"});
   store.enumScripts(window_, [](const CScriptRecord&) {});
   EXPECT_EQ(store.getType(u"Page-Actions:Page1001:Page Open:Action1"), ScriptType::kPageActions);
+}
+
+// A source of numbered scripts whose user presses Ctrl-C as it delivers one of them.
+struct InterruptedSource {
+  int interruptAt = 0;
+  int delivered = 0;
+  std::string label;
+
+  static QSBool Next(const char** script, const char** label, CosObj*, PDDoc, void* data) {
+    auto& source = *static_cast<InterruptedSource*>(data);
+    if (source.delivered == 3) return false;
+    if (++source.delivered == source.interruptAt) std::raise(SIGINT);
+    source.label = "Forms:script" + std::to_string(source.delivered);
+    *script = "1";
+    *label = source.label.c_str();
+    return true;
+  }
+};
+
+TEST_F(Editing, StoreStopsWhenTheUserCancelsAndKeepsWhatItFiled) {
+  Open(PdfBuilder(2)
+           .Script("init", "var a = 1;")
+           .Page(1, "/AA << /O " + JavaScriptAction("opened()") + " >>"));
+  static InterruptedSource first{.interruptAt = 2}, second;
+  ASSERT_TRUE(TZRegisterEditAllJavaScripts(InterruptedSource::Next, nullptr, "Forms", &first));
+  ASSERT_TRUE(TZRegisterEditAllJavaScripts(InterruptedSource::Next, nullptr, "More", &second));
+  // As in a terminal, whatever the test was started from.
+  std::signal(SIGINT, SIG_DFL);
+  {
+    CScriptStore store;
+    EXPECT_FALSE(store.storePDFScripts(window_));
+    for (const char16_t* label : {u"Document-Level:init", u"Page-Actions:Page2:Page Open:Action1",
+                                  u"Forms:script1", u"Forms:script2"}) {
+      EXPECT_NE(store.getType(label), ScriptType::kNone) << ToUtf8(label);
+    }
+    EXPECT_EQ(store.getType(u"Forms:script3"), ScriptType::kNone);
+    EXPECT_EQ(second.delivered, 0);
+  }
+  // Once the work is over, an interrupt ends the program again.
+  struct sigaction interrupt {};
+  sigaction(SIGINT, nullptr, &interrupt);
+  EXPECT_EQ(interrupt.sa_handler, SIG_DFL);
 }
 
 TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
