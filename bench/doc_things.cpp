@@ -111,6 +111,8 @@ PdfBuilder WithBookmarks(int count) {
 void List(benchmark::State& state, PdfBuilder (*make)(int), int count, const char* script) {
   const Document document{make(count)};
   const std::u16string list = FromUtf8(script);
+  // The first listing also reads each object from the file, once for the document's life.
+  if (!document.Run(state, list)) return;
   for (auto _ : state) {
     if (!document.Run(state, list)) break;
   }
@@ -119,7 +121,8 @@ void List(benchmark::State& state, PdfBuilder (*make)(int), int count, const cha
 BENCHMARK(AttachmentFileOnly)->Name("attachment/reference");
 BENCHMARK(AttachmentInAndOut)->Name("attachment/16 MB in and out");
 
-// Each listing makes the objects anew, as those of the last one were collected.
+// A listing finds the objects of the last one while they are not yet collected, and makes the
+// others anew.
 constexpr char kListAttachments[] = "dataObjects.length";
 BENCHMARK_CAPTURE(List, , WithAttachments, 500, kListAttachments)
     ->Name("attachment list/reference");
