@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "tezra/host/menus.h"
+#include "tezra/host/views.h"
 
 template <class Proc>
 struct HostProc {
@@ -57,11 +58,18 @@ struct _t_QVToolButton {
   HostProc<QVComputeProc> visible;
   QVMenu menu = nullptr;  // Holds a reference.
   QVToolBar toolBar = nullptr;
+  // Of a button made of views: what builds its face, and the face once built.
+  HostProc<QVViewCreateProc> create;
+  QVView face = nullptr;
 };
 
 struct _t_QVToolBar {
   std::string name;
   std::vector<QVToolButton> buttons;
+  std::string title;
+  QVView views = nullptr;  // What holds the faces of buttons made of views.
+  bool shown = false;
+  QVDoc window = nullptr;  // The window that it is shown over, null for the application.
 };
 
 struct _t_QVIcon {

@@ -10,6 +10,7 @@
 #include "tezra/host/printing.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
+#include "tezra/host/views.h"
 #include "tezra/host/windows.h"
 #include "tezra/resources.h"
 
