@@ -138,10 +138,18 @@ size_t CountBlocks(const std::u16string& text) {
   return count;
 }
 
-bool Write(PDAction action, const std::u16string& script) {
-  const CTZStr text(TZStrNewFromQSText(CQSText(script).get()));
+// A registered source takes its scripts back itself; any other goes into its action.
+bool Write(const CScriptRecord& record, QVDoc window, const std::u16string& script) {
   bool written = false;
-  CatchHostError([&] { written = TZPDActionSetJavaScript(action, text.get()); });
+  if (record.type == ScriptType::kExternal && record.setter) {
+    const std::string text = CQSText(script).Utf8();
+    const std::string label = CQSText(record.label()).Utf8();
+    const PDDoc doc = HostApplication_DocGetPDDoc(window);
+    CatchHostError([&] { record.setter(text.c_str(), label.c_str(), doc, window); });
+    return true;
+  }
+  const CTZStr text(TZStrNewFromQSText(CQSText(script).get()));
+  CatchHostError([&] { written = TZPDActionSetJavaScript(record.action, text.get()); });
   return written;
 }
 
@@ -179,13 +187,13 @@ bool EditAllReadAllScripts(QVDoc window, const std::u16string& editedText) {
   }
   bool reloadDocument = false;
   for (size_t i = 0; i < changes.size(); ++i) {
-    if (Write(changes[i].block->record->action, changes[i].script)) {
+    if (Write(*changes[i].block->record, window, changes[i].script)) {
       reloadDocument |= changes[i].block->record->type == ScriptType::kDocumentLevel;
       continue;
     }
     // Nothing changes when one write fails.
     for (size_t j = 0; j < i; ++j)
-      Write(changes[j].block->record->action, changes[j].block->script);
+      Write(*changes[j].block->record, window, changes[j].block->script);
     EditAllAlert();
     return false;
   }

@@ -1,6 +1,8 @@
 // Runs the scripts of the JavaScript folders.
 #include "plugin/scripts/folder_scripts.h"
 
+#include "plugin/scripts/script_store.h"
+
 #include "foundation/host_error.h"
 #include "plugin/scripts/byte_code_cache.h"
 #include "plugin/scripts/evaluation.h"
@@ -75,6 +77,7 @@ void TZLoadScripts(TZContext context, QSFileSys fileSystem, QSPathName folder) {
   CatchHostError([&] { LoadByteCodeCache(application, context); });
   LoadRemainingScripts(application, context);
   LoadRemainingScripts(user, context);
+  CScriptStore().storeAllFEATScripts();
 }
 
 TZVal ReadUserSettingsScript(TZContext context, std::string_view name) {

@@ -2,11 +2,15 @@
 #include "plugin/scripts/script_store.h"
 
 #include <algorithm>
+#include <set>
+#include <string_view>
 
+#include "foundation/alert.h"
 #include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
 #include "foundation/str_class.h"
+#include "hostdata/cos/smart_page.h"
 #include "hostdata/pdf/null_action.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/javascript_action.h"
@@ -42,6 +46,59 @@ std::u16string Number(int32_t n) { return FromUtf8(std::to_string(n)); }
 constexpr StrIDS kDocTriggerNames[] = {IDS_TRIGGER_DOC_OPEN,       IDS_TRIGGER_DOC_WILL_CLOSE,
                                        IDS_TRIGGER_DOC_WILL_SAVE,  IDS_TRIGGER_DOC_DID_SAVE,
                                        IDS_TRIGGER_DOC_WILL_PRINT, IDS_TRIGGER_DOC_DID_PRINT};
+
+// Beyond this many pages the user is asked before links and pages are scanned.
+constexpr int32_t kLongDocumentPages = 1000;
+
+constexpr char kFeatSource[] = "FEAT";
+
+struct EditAllSource {
+  TZNextScriptProc next;
+  TZSetScriptProc setter;
+  std::string name;
+  void* data;
+};
+
+std::vector<EditAllSource>& Sources() {
+  static auto& sources = *new std::vector<EditAllSource>;
+  return sources;
+}
+
+// Script bytes from a source: UTF-16 behind FE FF, else in the host encoding.
+std::u16string SourceText(const char* bytes) {
+  if (!bytes) return {};
+  const std::string_view view(bytes);
+  if (view.starts_with("\xFE\xFF")) {
+    std::u16string units;
+    for (size_t i = 2; bytes[i] || bytes[i + 1]; i += 2) {
+      units += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) << 8 |
+                                     static_cast<unsigned char>(bytes[i + 1]));
+    }
+    return units;
+  }
+  return CQSText::FromUtf8(view).Units();
+}
+
+std::u16string Title(PDBookmark bookmark) {
+  const size_t size = HostDocument_BookmarkGetTitle(bookmark, nullptr, 0);
+  std::string bytes(size, '\0');
+  HostDocument_BookmarkGetTitle(bookmark, bytes.data(), bytes.size());
+  return CQSText::FromPdfText(bytes).Units();
+}
+
+// The titles from the top-level bookmark down to this one, joined by ":". A loop or a missing
+// parent ends the climb.
+std::u16string BookmarkName(PDBookmark bookmark, PDBookmark root) {
+  std::u16string name = Title(bookmark);
+  std::set<CosObj> seen{bookmark};
+  for (PDBookmark parent = HostDocument_BookmarkGetParent(bookmark);
+       HostDocument_BookmarkIsValid(parent) && !HostObjects_Equal(parent, root) &&
+       seen.insert(parent).second;
+       parent = HostDocument_BookmarkGetParent(parent)) {
+    name = Title(parent) + u':' + name;
+  }
+  return name;
+}
 
 bool Permits(PDDoc document, PermissionOperation operation) {
   return HostDocument_RequestPermission(document, PermissionObject::kDocument, operation) ==
@@ -177,7 +234,131 @@ bool CScriptStore::storePDFScripts(QVDoc window) {
   // Each kind in its own frame: a host error ends that kind and keeps what it filed.
   CatchHostError([&] { storeDocLevelScripts(window); });
   CatchHostError([&] { storeDocActionsScripts(window); });
-  CatchHostError([&] { storePageScripts(window); });
+  CatchHostError([&] { storeBookmarkScripts(window); });
+  if (ContinueStorage(window)) {
+    CatchHostError([&] { storeLinksScripts(window); });
+    CatchHostError([&] { storePageScripts(window); });
+  }
+  CatchHostError([&] { storeExternalScripts(window); });
+  return true;
+}
+
+bool CScriptStore::ContinueStorage(QVDoc window) {
+  if (HostDocument_GetPageCount(HostApplication_DocGetPDDoc(window)) <= kLongDocumentPages) {
+    return true;
+  }
+  CQSText insert;
+  insert.set(IDS_PAGE_SCRIPTS);
+  return CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo, IDS_CONTINUE_SCANNING,
+                               insert.get()) != AlertAnswer::kNo;
+}
+
+void CScriptStore::storeActionChain(PDAction action, QVDoc window, const std::u16string& name,
+                                    std::u16string kind, ScriptType type) {
+  struct Chain {
+    CScriptStore* store;
+    QVDoc window;
+    const std::u16string& name;
+    std::u16string kind;
+    ScriptType type;
+    int32_t position = 0;
+  } chain{this, window, name, std::move(kind), type};
+  TZPDActionEnum(
+      action,
+      [](PDAction link, void* data) {
+        auto& chain = *static_cast<Chain*>(data);
+        ++chain.position;
+        if (IsScriptAction(link)) {
+          chain.store->store({.name = chain.name + u":Action" + Number(chain.position),
+                              .kind = chain.kind,
+                              .window = chain.window,
+                              .action = link,
+                              .type = chain.type});
+        }
+        return true;
+      },
+      &chain);
+}
+
+void CScriptStore::storeBookmarkScripts(QVDoc window) {
+  const PDBookmark root = HostDocument_GetBookmarkRoot(HostApplication_DocGetPDDoc(window));
+  // Depth first, parents before children, each bookmark once however the links loop.
+  std::set<CosObj> seen{root};
+  std::vector<PDBookmark> pending;
+  const auto addChildren = [&](PDBookmark parent) {
+    std::vector<PDBookmark> children;
+    for (PDBookmark child = HostDocument_BookmarkGetFirstChild(parent);
+         HostDocument_BookmarkIsValid(child) && seen.insert(child).second;
+         child = HostDocument_BookmarkGetNext(child)) {
+      children.push_back(child);
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  };
+  addChildren(root);
+  while (!pending.empty()) {
+    const PDBookmark bookmark = pending.back();
+    pending.pop_back();
+    const PDAction action = HostDocument_BookmarkGetAction(bookmark);
+    if (HostDocument_ActionIsValid(action)) {
+      storeActionChain(action, window, BookmarkName(bookmark, root), u"Bookmark",
+                       ScriptType::kBookmark);
+    }
+    addChildren(bookmark);
+  }
+}
+
+void CScriptStore::storeLinksScripts(QVDoc window) {
+  static const CLazyAtom kLink("Link");
+  static const CLazyAtom kAction("A");
+  const PDDoc document = HostApplication_DocGetPDDoc(window);
+  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+    const CSmartPDPage page(document, p);
+    for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
+      const PDAnnot annot = HostDocument_PageGetAnnot(page, a);
+      if (!HostDocument_AnnotIsValid(annot) || HostDocument_AnnotGetSubtype(annot) != kLink) {
+        continue;
+      }
+      const PDAction action = HostDocument_ActionFromObject(HostObjects_DictGet(annot, kAction));
+      if (!HostDocument_ActionIsValid(action)) continue;
+      storeActionChain(action, window, u"Page" + Number(p + 1) + u":Annot" + Number(a + 1), u"Link",
+                       ScriptType::kLink);
+    }
+  }
+}
+
+void CScriptStore::storeExternalScripts(QVDoc window) {
+  const PDDoc document = window ? HostApplication_DocGetPDDoc(window) : nullptr;
+  for (const EditAllSource& source : std::vector(Sources())) {
+    const char* script = nullptr;
+    const char* label = nullptr;
+    PDAction action = PIPDActionNewNull();
+    while (source.next && source.next(&script, &label, &action, document, source.data)) {
+      const std::u16string whole = CQSText::FromUtf8(label ? label : "").Units();
+      const size_t colon = whole.find(u':');
+      store({.name = colon == whole.npos ? whole : whole.substr(colon + 1),
+             .kind = colon == whole.npos ? whole : whole.substr(0, colon),
+             .text = CQSText(SourceText(script)),
+             .window = window,
+             .action = action,
+             .type = ScriptType::kExternal,
+             .setter = source.setter});
+      action = PIPDActionNewNull();
+    }
+  }
+}
+
+void CScriptStore::storeAllFEATScripts() {
+  if (HostApplication_GetPrefFlag("JSPrefs", "EnableDebugger", false)) {
+    CatchHostError([&] { storeExternalScripts(nullptr); });
+  }
+  auto& sources = Sources();
+  const auto feat = std::ranges::find(sources, std::string_view(kFeatSource), &EditAllSource::name);
+  if (feat != sources.end()) sources.erase(feat);
+}
+
+QSBool TZRegisterEditAllJavaScripts(TZNextScriptProc next, TZSetScriptProc setter, const char* name,
+                                    void* data) {
+  Sources().push_back({next, setter, name ? name : "", data});
   return true;
 }
 
@@ -230,7 +411,7 @@ void CScriptStore::storePageScripts(QVDoc window) {
   const std::pair<QSAtom, StrIDS> triggers[] = {{kOpen, IDS_TRIGGER_PAGE_OPEN},
                                                 {kClose, IDS_TRIGGER_PAGE_CLOSE}};
   for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
-    const PDPage page = HostDocument_AcquirePage(document, p);
+    const CSmartPDPage page(document, p);
     for (const auto& [key, id] : triggers) {
       const std::string name = LocalText(id);
       const TZQVTrigger trigger =
@@ -246,7 +427,6 @@ void CScriptStore::storePageScripts(QVDoc window) {
       }
       TZQVTriggerRelease(trigger);
     }
-    HostDocument_ReleasePage(page);
   }
 }
 

@@ -1,5 +1,6 @@
 // The catalogue of the scripts the system knows, each filed under a label of kind ":" name: those
-// of the active document by where they live, and the newest console and batch scripts.
+// of the active document by where they live, the newest console and batch scripts, and those that
+// other plug-ins' registered sources deliver.
 #pragma once
 
 #include <functional>
@@ -10,6 +11,7 @@
 #include "foundation/text.h"
 #include "tezra/host/documents.h"
 #include "tezra/host/windows.h"
+#include "tezra/tzhft.h"
 
 enum class ScriptType : int32_t {
   kNone = 0,
@@ -32,6 +34,7 @@ struct CScriptRecord {
   PDDoc document = nullptr;
   PDAction action{};  // The null object for none.
   ScriptType type = ScriptType::kNone;
+  TZSetScriptProc setter = nullptr;  // Of a registered source, which takes an edited script.
 
   std::u16string label() const { return kind + u':' + name; }
   bool hasAction() const;
@@ -68,14 +71,30 @@ class CScriptStore {
   void enumScripts(QVDoc window, const Visit& visit);
   // False when the user cancelled or the document may not show its scripts.
   bool storePDFScripts(QVDoc window);
+  // The scripts of every registered source for the window, which may be null.
+  void storeExternalScripts(QVDoc window);
+  // With the debugger enabled, files the sources' scripts of no document; then forgets the source
+  // named "FEAT", so that it delivers its scripts at most once.
+  void storeAllFEATScripts();
 
   const std::vector<CScriptRecord>& records() const;
 
  private:
   void storeDocLevelScripts(QVDoc window);
   void storeDocActionsScripts(QVDoc window);
+  void storeBookmarkScripts(QVDoc window);
+  void storeLinksScripts(QVDoc window);
   void storePageScripts(QVDoc window);
+  // Files the script actions of a chain, numbered from 1 among all its actions.
+  void storeActionChain(PDAction action, QVDoc window, const std::u16string& name,
+                        std::u16string kind, ScriptType type);
+  // False when the user declines to scan the pages of a long document.
+  bool ContinueStorage(QVDoc window);
 };
+
+// Adds a source of scripts, which the store asks each time it collects. Always 1.
+QSBool TZRegisterEditAllJavaScripts(TZNextScriptProc next, TZSetScriptProc setter, const char* name,
+                                    void* data);
 
 // Whether the host lets the document's scripts be seen, and changed.
 bool DocPermitsViewScripts(PDDoc document);

@@ -11,6 +11,7 @@
 #include "plugin/scripts/edit_all.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/run_with_event.h"
+#include "plugin/scripts/script_store.h"
 #include "plugin/scripts/upcalls.h"
 #include "plugin/security/data_access.h"
 #include "plugin/security/document_trust.h"
@@ -29,9 +30,6 @@
 #include "tezra/tzhft.h"
 
 namespace {
-
-// The operations that Tezra does not have yet. Their selectors are null.
-constexpr std::nullptr_t TZRegisterEditAllJavaScripts = nullptr;
 
 const TZHFTTable* gTZHFT = nullptr;
 

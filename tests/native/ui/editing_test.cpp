@@ -230,6 +230,100 @@ TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
   EXPECT_EQ(store.getType(u"Console:Exec"), ScriptType::kConsole);
 }
 
+std::string ScriptOf(const CScriptStore& store, const std::u16string& label) {
+  const auto script = store.getScript(label);
+  return script ? script->Utf8() : "(none)";
+}
+
+// A source of one script, under a label, for an action or none.
+struct Source {
+  const char* label;
+  PDAction action{};
+  bool delivered = false;
+  std::string edited;
+
+  static QSBool Next(const char** script, const char** label, CosObj* action, PDDoc, void* data) {
+    auto& source = *static_cast<Source*>(data);
+    if (std::exchange(source.delivered, true)) return false;
+    *script = "external()";
+    *label = source.label;
+    *action = source.action;
+    return true;
+  }
+  static void Set(const char* script, const char* label, PDDoc, QVDoc) {
+    std::string& edited = (std::string(label) == "Ext:linked" ? s_linked : s_other).edited;
+    edited = script;
+  }
+  static Source s_linked;
+  static Source s_other;
+};
+Source Source::s_linked{"Ext:linked"};
+Source Source::s_other{"no colon"};
+
+TEST_F(Editing, StoreFilesBookmarkLinkAndRegisteredScripts) {
+  PdfBuilder pdf(1);
+  const std::string script = pdf.AddObject(JavaScriptAction("b()"));
+  // The outline refers back to its parents, so its objects are numbered in advance.
+  const int first = std::stoi(pdf.AddObject("null")) + 1;
+  const auto ref = [&](int i) { return std::to_string(first + i) + " 0 R"; };
+  pdf.AddObject("<< /Type /Outlines /First " + ref(1) + " /Last " + ref(1) + " /Count 2 >>");
+  pdf.AddObject("<< /Title (A) /Parent " + ref(0) + " /First " + ref(2) + " /Last " + ref(2) +
+                " /Count 1 >>");
+  pdf.AddObject("<< /Title (B) /Parent " + ref(1) + " /A " + script + " >>");
+  pdf.Catalog("/Outlines " + ref(0));
+  const std::string link = pdf.AddObject("<< /S /URI /URI (https://a.test/) /Next " +
+                                         pdf.AddObject(JavaScriptAction("l()")) + " >>");
+  pdf.Page(0, "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /A " + link + " >>]");
+  Open(pdf);
+
+  CScriptStore store;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(ScriptOf(store, u"Bookmark:A:B:Action1"), "b()");
+  EXPECT_EQ(ScriptOf(store, u"Link:Page1:Annot1:Action2"), "l()");
+  EXPECT_EQ(store.getType(u"Link:Page1:Annot1:Action1"), ScriptType::kNone);
+
+  // Sources deliver each time the store collects; one named "FEAT" is dropped after loading.
+  Source::s_linked.action = store.getAction(u"Link:Page1:Annot1:Action2");
+  TZRegisterEditAllJavaScripts(Source::Next, Source::Set, "linked", &Source::s_linked);
+  TZRegisterEditAllJavaScripts(Source::Next, Source::Set, "FEAT", &Source::s_other);
+  store.storeAllFEATScripts();
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(store.getType(u"Ext:linked"), ScriptType::kExternal);
+  EXPECT_EQ(store.getType(u"no colon:no colon"), ScriptType::kNone);
+  TZRegisterEditAllJavaScripts(Source::Next, Source::Set, "other", &Source::s_other);
+  Source::s_other.delivered = Source::s_linked.delivered = false;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(ScriptOf(store, u"no colon:no colon"), "external()");
+
+  // In the edit-all text, a source's script with an action goes back to the source.
+  Source::s_other.delivered = Source::s_linked.delivered = false;
+  std::string text = ToUtf8(EditAllText(window_));
+  EXPECT_THAT(text, HasSubstr("//<Bookmark>\n//<QORV_source>A:B:Action1</QORV_source>"));
+  EXPECT_THAT(text, Not(HasSubstr("no colon")));
+  const size_t block = text.find("//<QORV_source>linked</QORV_source>");
+  ASSERT_NE(block, text.npos);
+  text.replace(text.find("l()", block), 3, "m()");
+  Source::s_other.delivered = Source::s_linked.delivered = false;
+  EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(text)));
+  EXPECT_EQ(Source::s_linked.edited, "m()");
+  EXPECT_EQ(ScriptOf(store, u"Link:Page1:Annot1:Action2"), "l()");
+}
+
+TEST_F(Editing, StoreVisitsALoopedOutlineOnce) {
+  PdfBuilder pdf(1);
+  const std::string action = pdf.AddObject(JavaScriptAction("loop()"));
+  const std::string loop = pdf.AddObject(
+      "<< /Title (L) /Parent @self /First @self /Next @self "
+      "/Last @self /A " +
+      action + " >>");
+  pdf.Catalog("/Outlines << /First " + loop + " /Last " + loop + " >>");
+  Open(pdf);
+  CScriptStore store;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(std::ranges::count(store.records(), ScriptType::kBookmark, &CScriptRecord::type), 1);
+  EXPECT_EQ(ScriptOf(store, u"Bookmark:L:Action1"), "loop()");
+}
+
 TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
   Open(PdfBuilder());
   Answer({"Yes"});
