@@ -1,6 +1,7 @@
 // The records behind the dialog manager's handles, shared by its suites and its GTK widgets.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,10 @@ enum class ItemKind {
   kDefault,   // ends the dialog with its id, also on Return
   kCancel,    // ends the dialog with its id, also on Escape and on closing the window
   kCheck,
-  kRadio,  // radio buttons in a row of the layout form one group
-  kList,   // a list box of one column
+  kRadio,      // radio buttons in a row of the layout form one group
+  kList,       // a list box of one column
+  kPopup,      // a pop-up list of one column, of which one entry shows
+  kEditPopup,  // a field of text, or of a whole number, with a pop-up list of values for it
 };
 
 struct _t_WDGEntry {
@@ -48,7 +51,9 @@ struct _t_WDGItem {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
   std::vector<std::unique_ptr<_t_WDGEntry>> entries;
-  int32_t selected = -1;  // The selected entry's index, without widgets.
+  int32_t selected = -1;         // The selected entry's index, without widgets.
+  int32_t smallest = INT32_MIN;  // The range of a number in the text.
+  int32_t largest = INT32_MAX;
 
   void* data = nullptr;
   WDGItemTrackProc track = nullptr;

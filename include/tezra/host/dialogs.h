@@ -71,6 +71,8 @@ using WDGItemDestroyProc = void (*)(WDGItem item);
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
 inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
+inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
+inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
 
 struct WDGDialogSuite {
   static constexpr char kName[] = "WDG Dialog Suite";
@@ -137,6 +139,11 @@ struct WDGItemSuite {
   void (*Destroy)(WDGItem item);
   // The height that the text takes in the item's font when it wraps at that width.
   int32_t (*MeasureTextHeight)(WDGItem item, const char16_t* text, int32_t width);
+  // The whole number that the text begins with, kept within the item's range; the range's lower
+  // end when the text holds none.
+  int32_t (*GetIntValue)(WDGItem item);
+  void (*SetIntValue)(WDGItem item, int32_t value);
+  void (*SetIntRange)(WDGItem item, int32_t smallest, int32_t largest);
 };
 
 // List boxes: their entries, each with a text, an index and a tag.
@@ -150,6 +157,8 @@ struct WDGListSuite {
   WDGEntry (*IndexEntry)(WDGItem list, int32_t index);
   // The selected entry, null when none.
   WDGEntry (*GetActiveEntry)(WDGItem list);
+  // The first entry with that text, null when none.
+  WDGEntry (*FindEntryW)(WDGItem list, const char16_t* text, bool ignoreCase);
 };
 
 struct WDGEntrySuite {
@@ -163,6 +172,9 @@ struct WDGEntrySuite {
   intptr_t (*GetTag)(WDGEntry entry);
   void (*Select)(WDGEntry entry, bool select);
   void (*Destroy)(WDGEntry entry);
+  int32_t (*GetTextLengthW)(WDGEntry entry);
+  // Copies at most capacity - 1 units and a terminating 0.
+  void (*GetTextW)(WDGEntry entry, char16_t* text, int32_t capacity);
 };
 
 struct WDGNotifierSuite {

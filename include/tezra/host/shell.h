@@ -14,6 +14,9 @@
 #include "tezra/host/windows.h"
 #include "tezra/resources.h"
 
+// Is given each family that the script editor may take.
+using QVFontNameProc = void (*)(QSConstText name, void* clientData);
+
 #define TEZRA_TABLE HostShell
 #define TEZRA_OPERATIONS "tezra/host/shell.def"
 #include "tezra/host/table.inc"

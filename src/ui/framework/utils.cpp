@@ -109,4 +109,46 @@ WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_
   return entry;
 }
 
+ListKind GetItemListKind(WDGItem list) {
+  const std::string_view type = list ? getWDGItem()->GetItemType(list) : "";
+  if (type == kWDGListBoxType) return ListKind::kListBox;
+  if (type == kWDGTextEditPopupType) return ListKind::kTextEditPopup;
+  return ListKind::kPopup;
+}
+
+WDGEntry GetSelectedEntry(WDGItem list) {
+  return list ? getWDGList()->GetActiveEntry(list) : nullptr;
+}
+
+int32_t GetIndexOfSelectedEntry(WDGItem list) {
+  const WDGEntry entry = GetSelectedEntry(list);
+  return entry ? getWDGEntry()->GetIndex(entry) : -1;
+}
+
+void GetTextOfSelectedEntry(WDGItem list, CQSText& text) {
+  const WDGEntry entry = GetSelectedEntry(list);
+  if (!entry) {
+    if (GetItemListKind(list) == ListKind::kTextEditPopup) text = GetQSText(list);
+    return;
+  }
+  std::u16string units(static_cast<size_t>(getWDGEntry()->GetTextLengthW(entry)) + 1, u'\0');
+  getWDGEntry()->GetTextW(entry, units.data(), static_cast<int32_t>(units.size()));
+  units.pop_back();
+  text = CQSText(std::u16string_view(units));
+}
+
+void SetSelectedEntryByIndex(WDGItem list, int32_t index) {
+  if (!list) return;
+  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) {
+    getWDGEntry()->Select(entry, true);
+  }
+}
+
+bool SetSelectedEntryByText(WDGItem list, QSConstText text) {
+  if (!list) return false;
+  const WDGEntry entry = getWDGList()->FindEntryW(list, UnitsFor(text).c_str(), true);
+  if (entry) getWDGEntry()->Select(entry, true);
+  return entry != nullptr;
+}
+
 }  // namespace WDGUtils

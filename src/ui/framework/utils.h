@@ -23,4 +23,18 @@ void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID>
 // A new entry at the end.
 WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 
+// How a list shows its entries: one of them (pop-up), all of them (list box), or a field of text
+// with the entries to choose from (text-edit pop-up).
+enum class ListKind { kPopup = 1, kListBox = 2, kTextEditPopup = 3 };
+ListKind GetItemListKind(WDGItem list);
+
+// Null, -1 and the text left alone when no entry is selected; a text-edit pop-up then gives its
+// field's text.
+WDGEntry GetSelectedEntry(WDGItem list);
+int32_t GetIndexOfSelectedEntry(WDGItem list);
+void GetTextOfSelectedEntry(WDGItem list, CQSText& text);
+void SetSelectedEntryByIndex(WDGItem list, int32_t index);
+// The first entry whose text is the same but for letter case; false when none is.
+bool SetSelectedEntryByText(WDGItem list, QSConstText text);
+
 }  // namespace WDGUtils
