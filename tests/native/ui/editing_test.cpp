@@ -377,6 +377,46 @@ TEST_F(Editing, PopUpsFindTheirEntriesAndTheSizeFieldKeepsItsRange) {
   getWDGDialog()->Destroy(dialog);
 }
 
+TEST_F(Editing, ListsSortInsertedEntriesAndItemsFitTheirText) {
+  const WDGDialog dialog = getWDGUITConversionSuite()->CreateDialog(
+      HostSuites_GetPluginRef(gExtensionID), "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  const WDGItem list = getWDGDialog()->GetItem(dialog, WDGCode("font"));
+  for (const char* text : {"b", "A", "c", "a"}) {
+    WDGUtils::InsertStringToItemList(list, CQSText::FromUtf8(text).get(), false, 1);
+  }
+  WDGUtils::InsertStringToItemList(list, nullptr, false, 1);
+  WDGUtils::AddStringToItemList(list, std::u16string_view(u"0"), false, 1);
+  std::string order;
+  for (int32_t i = 0; i < getWDGList()->CountEntries(list); ++i) {
+    WDGUtils::SetSelectedEntryByIndex(list, i);
+    CQSText text;
+    WDGUtils::GetTextOfSelectedEntry(list, text);
+    order += text.Utf8() + '|';
+  }
+  EXPECT_EQ(order, "|A|a|b|c|0|");
+  WDGUtils::RemoveAllEntries(list);
+  EXPECT_EQ(getWDGList()->CountEntries(list), 0);
+
+  const WDGItem label = getWDGDialog()->GetItem(dialog, WDGCode("fntl"));
+  const WDGRect before = getWDGItem()->GetBoundsRect(label);
+  const CQSText lines = CQSText::FromUtf8("one\ntwo\nthree");
+  WDGUtils::ResizeItemToFitText(label, lines.get());
+  const WDGRect fitted = getWDGItem()->GetBoundsRect(label);
+  EXPECT_EQ(fitted.top, before.top);
+  EXPECT_EQ(fitted.bottom - fitted.top,
+            getWDGItem()->MeasureTextHeight(label, u"one\ntwo\nthree", before.right - before.left));
+  WDGUtils::ResizeItemToFitText(label, nullptr);
+  EXPECT_EQ(getWDGItem()->GetBoundsRect(label).bottom, before.top);
+
+  const WDGItem field = getWDGDialog()->GetItem(dialog, WDGCode("edit"));
+  const CTZStr typed(TZStrNewFromQSText(CQSText::FromUtf8("é ok").get()));
+  WDGUtils::SetTZStrText(field, typed.get());
+  const CTZStr read(WDGUtils::GetTZStrText(field));
+  EXPECT_EQ(CQSText::Adopt(QSTextFromTZStr(read.get())).Utf8(), "é ok");
+  getWDGDialog()->Destroy(dialog);
+}
+
 TEST_F(Editing, PreferencesKeepTheEditorFontAtAWholeSize) {
   HostShell_SetEditorFont(CQSText::FromUtf8("Monospace").get(), 11.6);
   testing::internal::CaptureStderr();
