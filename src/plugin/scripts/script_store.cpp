@@ -52,15 +52,15 @@ constexpr int32_t kLongDocumentPages = 1000;
 
 constexpr char kFeatSource[] = "FEAT";
 
-struct EditAllSource {
+struct _TZEditAllRec {
   TZNextScriptProc next;
   TZSetScriptProc setter;
   std::string name;
   void* data;
 };
 
-std::vector<EditAllSource>& Sources() {
-  static auto& sources = *new std::vector<EditAllSource>;
+std::vector<_TZEditAllRec>& Sources() {
+  static auto& sources = *new std::vector<_TZEditAllRec>;
   return sources;
 }
 
@@ -98,6 +98,53 @@ std::u16string BookmarkName(PDBookmark bookmark, PDBookmark root) {
     name = Title(parent) + u':' + name;
   }
   return name;
+}
+
+// A chain of actions being filed, which counts every action, script or not.
+struct ActionChain {
+  CScriptStore* store;
+  QVDoc window;
+  const std::u16string& name;
+  std::u16string kind;
+  ScriptType type;
+  int32_t position = 0;
+};
+
+bool StoreActionScriptProc(PDAction action, void* data) {
+  auto& chain = *static_cast<ActionChain*>(data);
+  ++chain.position;
+  if (IsScriptAction(action)) {
+    chain.store->store({.name = chain.name + u":Action" + Number(chain.position),
+                        .kind = chain.kind,
+                        .window = chain.window,
+                        .action = action,
+                        .type = chain.type});
+  }
+  return true;
+}
+
+// Visits every bookmark below the root once, depth first and parents before children, however
+// their links loop, without recursion.
+template <class Visit>
+void VisitBookmarkTree(PDBookmark root, Visit&& visit) {
+  std::set<CosObj> seen{root};
+  std::vector<PDBookmark> pending;
+  const auto addChildren = [&](PDBookmark parent) {
+    std::vector<PDBookmark> children;
+    for (PDBookmark child = HostDocument_BookmarkGetFirstChild(parent);
+         HostDocument_BookmarkIsValid(child) && seen.insert(child).second;
+         child = HostDocument_BookmarkGetNext(child)) {
+      children.push_back(child);
+    }
+    pending.insert(pending.end(), children.rbegin(), children.rend());
+  };
+  addChildren(root);
+  while (!pending.empty()) {
+    const PDBookmark bookmark = pending.back();
+    pending.pop_back();
+    visit(bookmark);
+    addChildren(bookmark);
+  }
 }
 
 bool Permits(PDDoc document, PermissionOperation operation) {
@@ -255,56 +302,19 @@ bool CScriptStore::ContinueStorage(QVDoc window) {
 
 void CScriptStore::storeActionChain(PDAction action, QVDoc window, const std::u16string& name,
                                     std::u16string kind, ScriptType type) {
-  struct Chain {
-    CScriptStore* store;
-    QVDoc window;
-    const std::u16string& name;
-    std::u16string kind;
-    ScriptType type;
-    int32_t position = 0;
-  } chain{this, window, name, std::move(kind), type};
-  TZPDActionEnum(
-      action,
-      [](PDAction link, void* data) {
-        auto& chain = *static_cast<Chain*>(data);
-        ++chain.position;
-        if (IsScriptAction(link)) {
-          chain.store->store({.name = chain.name + u":Action" + Number(chain.position),
-                              .kind = chain.kind,
-                              .window = chain.window,
-                              .action = link,
-                              .type = chain.type});
-        }
-        return true;
-      },
-      &chain);
+  ActionChain chain{this, window, name, std::move(kind), type};
+  TZPDActionEnum(action, StoreActionScriptProc, &chain);
 }
 
 void CScriptStore::storeBookmarkScripts(QVDoc window) {
   const PDBookmark root = HostDocument_GetBookmarkRoot(HostApplication_DocGetPDDoc(window));
-  // Depth first, parents before children, each bookmark once however the links loop.
-  std::set<CosObj> seen{root};
-  std::vector<PDBookmark> pending;
-  const auto addChildren = [&](PDBookmark parent) {
-    std::vector<PDBookmark> children;
-    for (PDBookmark child = HostDocument_BookmarkGetFirstChild(parent);
-         HostDocument_BookmarkIsValid(child) && seen.insert(child).second;
-         child = HostDocument_BookmarkGetNext(child)) {
-      children.push_back(child);
-    }
-    pending.insert(pending.end(), children.rbegin(), children.rend());
-  };
-  addChildren(root);
-  while (!pending.empty()) {
-    const PDBookmark bookmark = pending.back();
-    pending.pop_back();
+  VisitBookmarkTree(root, [&](PDBookmark bookmark) {
     const PDAction action = HostDocument_BookmarkGetAction(bookmark);
     if (HostDocument_ActionIsValid(action)) {
       storeActionChain(action, window, BookmarkName(bookmark, root), u"Bookmark",
                        ScriptType::kBookmark);
     }
-    addChildren(bookmark);
-  }
+  });
 }
 
 void CScriptStore::storeLinksScripts(QVDoc window) {
@@ -328,7 +338,7 @@ void CScriptStore::storeLinksScripts(QVDoc window) {
 
 void CScriptStore::storeExternalScripts(QVDoc window) {
   const PDDoc document = window ? HostApplication_DocGetPDDoc(window) : nullptr;
-  for (const EditAllSource& source : std::vector(Sources())) {
+  for (const _TZEditAllRec& source : std::vector(Sources())) {
     const char* script = nullptr;
     const char* label = nullptr;
     PDAction action = PIPDActionNewNull();
@@ -352,7 +362,7 @@ void CScriptStore::storeAllFEATScripts() {
     CatchHostError([&] { storeExternalScripts(nullptr); });
   }
   auto& sources = Sources();
-  const auto feat = std::ranges::find(sources, std::string_view(kFeatSource), &EditAllSource::name);
+  const auto feat = std::ranges::find(sources, std::string_view(kFeatSource), &_TZEditAllRec::name);
   if (feat != sources.end()) sources.erase(feat);
 }
 

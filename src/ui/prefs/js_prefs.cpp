@@ -167,7 +167,7 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
 
   void Changed(WDGItem item) {
     if (item == Find(kBrowse)) return BrowseForEditor();
-    if (item == Find(kFontSize)) return AddEntryAndSelect(item);
+    if (item == Find(kFontSize)) return NotifyPopUp(item);
     EnableDisableControls();
   }
 
@@ -219,6 +219,8 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     AddEntryAndSelect(size);
     watched_.push_back(std::make_unique<CJSPrefsItem>(size, *this));
   }
+
+  static void NotifyPopUp(WDGItem size) { AddEntryAndSelect(size); }
 
   // A size typed into the field joins the list.
   static void AddEntryAndSelect(WDGItem size) {
