@@ -269,6 +269,8 @@ const char* ItemGetItemType(WDGItem item) {
       return kWDGPopupListType;
     case ItemKind::kEditPopup:
       return kWDGTextEditPopupType;
+    case ItemKind::kUser:
+      return kWDGUserItemType;
     case ItemKind::kPassword:
       return kWDGPasswordType;
     default:
@@ -281,6 +283,15 @@ void ItemSetUserData(WDGItem item, void* data) { Live(item).data = data; }
 void ItemSetTrackProc(WDGItem item, WDGItemTrackProc proc) { Live(item).track = proc; }
 void ItemSetNotifyProc(WDGItem item, WDGItemNotifyProc proc) { Live(item).notify = proc; }
 void ItemSetDestroyProc(WDGItem item, WDGItemDestroyProc proc) { Live(item).destroy = proc; }
+void ItemSetDrawProc(WDGItem item, WDGItemDrawProc proc) {
+  Live(item).draw = proc;
+  if (item->widget) widgets::Invalidate(*item);
+}
+// The widgets of other items draw themselves, and an item that its plug-in draws shows nothing.
+void ItemDefaultDraw(WDGItem item, WDGDrawer) { Live(item); }
+void ItemInvalidate(WDGItem item) {
+  if (Live(item).widget) widgets::Invalidate(*item);
+}
 bool ItemDefaultTrack(WDGItem, WDGTracker) { return false; }
 
 void ItemDefaultNotify(WDGItem item, WDGNotifier notifier) {
@@ -378,10 +389,9 @@ void ItemSetSelectionRange(WDGItem item, int32_t start, int32_t end) {
 
 ItemKind KindOfType(std::string_view type) {
   constexpr std::pair<std::string_view, ItemKind> kTypes[] = {
-      {kWDGPasswordType, ItemKind::kPassword},
-      {kWDGListBoxType, ItemKind::kList},
-      {kWDGPopupListType, ItemKind::kPopup},
-      {kWDGTextEditPopupType, ItemKind::kEditPopup},
+      {kWDGPasswordType, ItemKind::kPassword}, {kWDGListBoxType, ItemKind::kList},
+      {kWDGPopupListType, ItemKind::kPopup},   {kWDGTextEditPopupType, ItemKind::kEditPopup},
+      {kWDGUserItemType, ItemKind::kUser},
   };
   for (const auto& [name, kind] : kTypes) {
     if (type == name) return kind;
@@ -619,7 +629,10 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemMeasureTextHeight,
                                      ItemGetIntValue,
                                      ItemSetIntValue,
-                                     ItemSetIntRange};
+                                     ItemSetIntRange,
+                                     ItemSetDrawProc,
+                                     ItemDefaultDraw,
+                                     ItemInvalidate};
 
 constexpr WDGListSuite kListSuite = {ListInsertEntry, ListCountEntries, ListIndexEntry,
                                      ListGetActiveEntry, ListFindEntryW};
@@ -694,7 +707,7 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
 bool DialogsHaveWidgets() { return GuiEnabled(); }
 
 std::span<const SuiteOffer> DialogSuites() {
-  static constexpr SuiteOffer kSuites[] = {
+  static const SuiteOffer kSuites[] = {
       {WDGDialogSuite::kName, WDGDialogSuite::kVersion, &kDialogSuite},
       {WDGItemSuite::kName, WDGItemSuite::kVersion, &kItemSuite},
       {WDGListSuite::kName, WDGListSuite::kVersion, &kListSuite},
@@ -702,6 +715,8 @@ std::span<const SuiteOffer> DialogSuites() {
       {WDGNotifierSuite::kName, WDGNotifierSuite::kVersion, &kNotifierSuite},
       {WDGTrackerSuite::kName, WDGTrackerSuite::kVersion, &kTrackerSuite},
       {WDGUITConversionSuite::kName, WDGUITConversionSuite::kVersion, &kConversionSuite},
+      {WDGDrawerSuite::kName, WDGDrawerSuite::kVersion, &DrawerSuite()},
+      {WDGImageSuite::kName, WDGImageSuite::kVersion, &ImageSuite()},
   };
   return kSuites;
 }

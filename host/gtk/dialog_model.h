@@ -30,6 +30,7 @@ enum class ItemKind {
   kList,       // a list box of one column
   kPopup,      // a pop-up list of one column, of which one entry shows
   kEditPopup,  // a field of text, or of a whole number, with a pop-up list of values for it
+  kUser,       // an area that its plug-in draws
 };
 
 struct _t_WDGEntry {
@@ -59,6 +60,7 @@ struct _t_WDGItem {
   WDGItemTrackProc track = nullptr;
   WDGItemNotifyProc notify = nullptr;
   WDGItemDestroyProc destroy = nullptr;
+  WDGItemDrawProc draw = nullptr;
 
   GtkWidget* widget = nullptr;   // What the fixed area holds, null without widgets.
   GtkWidget* content = nullptr;  // The widget that has the text, inside a scrolled window.
@@ -102,6 +104,16 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
 // Whether dialogs get widgets: only when the application has a display.
 bool DialogsHaveWidgets();
 
+// Lets the item draw itself on the cairo context, whose origin is the item's top-left corner.
+void DrawItem(_t_WDGItem& item, struct _cairo* cairo);
+// What the item shows, drawn off-screen: rows from the top, each pixel 0xAARRGGBB.
+std::vector<uint32_t> RenderItem(WDGItem item);
+// The suites of drawers and images.
+const WDGDrawerSuite& DrawerSuite();
+const WDGImageSuite& ImageSuite();
+// How many images exist.
+size_t ImageCount();
+
 }  // namespace host
 
 // The widgets, for dialog_widgets.cpp. Each keeps the widget and the record in step.
@@ -133,5 +145,6 @@ int32_t SelectedEntry(const _t_WDGItem& list);
 void SelectEntry(_t_WDGItem& list, int32_t index, bool select);
 void Reparent(_t_WDGItem& root, _t_WDGItem& group);
 int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_t width);
+void Invalidate(_t_WDGItem& item);
 
 }  // namespace host::widgets

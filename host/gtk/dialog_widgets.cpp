@@ -297,6 +297,13 @@ GtkWidget* MakePopup(_t_WDGItem& item) {
   return combo;
 }
 
+gboolean Exposed(GtkWidget* widget, GdkEventExpose*, gpointer item) {
+  cairo_t* cairo = gdk_cairo_create(widget->window);
+  DrawItem(*static_cast<_t_WDGItem*>(item), cairo);
+  cairo_destroy(cairo);
+  return true;
+}
+
 GtkWidget* MakeWidget(_t_WDGItem& item, GtkWidget* previousRadio) {
   const std::string text = ToUtf8(item.text);
   switch (item.kind) {
@@ -342,6 +349,11 @@ GtkWidget* MakeWidget(_t_WDGItem& item, GtkWidget* previousRadio) {
     case ItemKind::kPopup:
     case ItemKind::kEditPopup:
       return MakePopup(item);
+    case ItemKind::kUser: {
+      GtkWidget* area = gtk_drawing_area_new();
+      g_signal_connect(area, "expose-event", G_CALLBACK(Exposed), &item);
+      return area;
+    }
   }
   return gtk_fixed_new();
 }
@@ -635,5 +647,7 @@ int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_
   g_object_unref(layout);
   return h;
 }
+
+void Invalidate(_t_WDGItem& item) { gtk_widget_queue_draw(item.widget); }
 
 }  // namespace host::widgets

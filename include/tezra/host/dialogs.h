@@ -7,6 +7,9 @@
 using WDGDialog = struct _t_WDGDialog*;
 using WDGItem = struct _t_WDGItem*;
 using WDGEntry = struct _t_WDGEntry*;
+// Draws into an item or an off-screen image, in its pixels from the top-left corner.
+using WDGDrawer = struct _t_WDGDrawer*;
+using WDGImage = struct _t_WDGImage*;
 
 // Four-character item ids read as big-endian numbers, such as WDGCode("text"); 1 is OK, 2 Cancel, 4
 // Help.
@@ -67,12 +70,15 @@ using WDGItemInitProc = QSErrorCode (*)(WDGItem item);
 using WDGItemTrackProc = bool (*)(WDGItem item, WDGTracker tracker);
 using WDGItemNotifyProc = void (*)(WDGItem item, WDGNotifier notifier);
 using WDGItemDestroyProc = void (*)(WDGItem item);
+using WDGItemDrawProc = void (*)(WDGItem item, WDGDrawer drawer);
 
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
 inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
 inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
 inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
+// An item that its plug-in draws.
+inline constexpr char kWDGUserItemType[] = "WDG User Item Type";
 
 struct WDGDialogSuite {
   static constexpr char kName[] = "WDG Dialog Suite";
@@ -144,6 +150,42 @@ struct WDGItemSuite {
   int32_t (*GetIntValue)(WDGItem item);
   void (*SetIntValue)(WDGItem item, int32_t value);
   void (*SetIntRange)(WDGItem item, int32_t smallest, int32_t largest);
+  // The procedure that draws the item whenever it shows anew; null for the default.
+  void (*SetDrawProc)(WDGItem item, WDGItemDrawProc proc);
+  // Draws what the item shows by itself: nothing for an item that its plug-in draws.
+  void (*DefaultDraw)(WDGItem item, WDGDrawer drawer);
+  // Has the item drawn again soon.
+  void (*Invalidate)(WDGItem item);
+};
+
+// Drawing with one colour at a time, black at first, clipped to the bounds.
+struct WDGDrawerSuite {
+  static constexpr char kName[] = "WDG Drawer Suite";
+  static constexpr int32_t kVersion = 5;
+
+  WDGRect (*GetBoundsRect)(WDGDrawer drawer);
+  void (*SetColor)(WDGDrawer drawer, const PDColorValueRec* color);
+  void (*FillRect)(WDGDrawer drawer, WDGRect rect);
+  void (*FrameRect)(WDGDrawer drawer, WDGRect rect);
+  // One line of text in the dialog's font, its top-left corner at the point.
+  void (*DrawTextW)(WDGDrawer drawer, const char16_t* text, int32_t left, int32_t top);
+  void (*DrawImage)(WDGDrawer drawer, WDGImage image, int32_t left, int32_t top);
+};
+
+// Off-screen images, into which a drawer draws before the image is drawn at once.
+struct WDGImageSuite {
+  static constexpr char kName[] = "WDG Image Suite";
+  static constexpr int32_t kVersion = 2;
+
+  // Transparent at first; null when a side is not positive or above 4096. The value is the
+  // caller's own.
+  WDGImage (*Create)(int32_t width, int32_t height, int32_t value);
+  void (*Destroy)(WDGImage image);
+  int32_t (*GetWidth)(WDGImage image);
+  int32_t (*GetHeight)(WDGImage image);
+  // A drawer into the image until EndDrawing; null while another is open.
+  WDGDrawer (*BeginDrawing)(WDGImage image);
+  void (*EndDrawing)(WDGImage image, WDGDrawer drawer);
 };
 
 // List boxes: their entries, each with a text, an index and a tag.

@@ -19,19 +19,39 @@ class BaseWDGItem {
 
   virtual QSErrorCode Init() { return 0; }
   // The defaults hand the event to the host.
+  virtual void Draw(WDGDrawer drawer);
   virtual bool Track(WDGTracker tracker);
   virtual void Notify(WDGNotifier notifier);
+  // What the host's drawing request reaches first; it draws with Draw.
+  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
 
  protected:
   void* userData_;
 
  private:
   static QSErrorCode InitProc(WDGItem item);
+  static void DrawProc(WDGItem item, WDGDrawer drawer);
   static bool TrackProc(WDGItem item, WDGTracker tracker);
   static void NotifyProc(WDGItem item, WDGNotifier notifier);
   static void DestroyProc(WDGItem item);
 
   WDGItem item_;
+};
+
+// An item that draws itself into an off-screen image of its size, which is then drawn at once, so
+// that it never shows half drawn. The image is made again only when the size changes.
+class BaseWDGImageItem : public BaseWDGItem {
+ public:
+  BaseWDGImageItem(WDGItem item, void* userData, int32_t imageValue);
+  ~BaseWDGImageItem() override;
+
+  void BaseDraw(WDGDrawer drawer) override;
+  // Whether to draw through the image; otherwise straight into the item.
+  virtual bool UseImage() { return true; }
+
+ private:
+  WDGImage image_ = nullptr;
+  int32_t imageValue_;
 };
 
 // Bound to an entry of a list; the entry stays the list's when the object goes.

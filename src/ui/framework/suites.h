@@ -8,6 +8,8 @@ const WDGDialogSuite* getWDGDialog();
 const WDGItemSuite* getWDGItem();
 const WDGListSuite* getWDGList();
 const WDGEntrySuite* getWDGEntry();
+const WDGImageSuite* getWDGImage();
+const WDGDrawerSuite* getWDGDrawer();
 const WDGNotifierSuite* getWDGNotifier();
 const WDGTrackerSuite* getWDGTracker();
 const WDGUITConversionSuite* getWDGUITConversionSuite();
