@@ -32,10 +32,16 @@ bool HoldsOneAtATime(ScriptType type) {
 }
 
 CLazyAtom JavaScriptSubtype_K("JavaScript");
+CLazyAtom RenditionSubtype_K("Rendition");
+CLazyAtom ScriptKey_K("JS");
 
+// A JavaScript action, or a rendition action that runs a script of its own.
 bool IsScriptAction(PDAction action) {
-  return HostDocument_ActionIsValid(action) &&
-         HostDocument_ActionGetSubtype(action) == JavaScriptSubtype_K;
+  if (!HostDocument_ActionIsValid(action)) return false;
+  const QSAtom subtype = HostDocument_ActionGetSubtype(action);
+  return subtype == JavaScriptSubtype_K ||
+         (subtype == RenditionSubtype_K &&
+          HostObjects_DictKnown(HostDocument_ActionGetObject(action), ScriptKey_K));
 }
 
 std::u16string Units(std::string_view utf8) { return FromUtf8(utf8); }

@@ -275,8 +275,10 @@ TEST_F(Editing, StoreFilesBookmarkLinkAndRegisteredScripts) {
                 " /Count 1 >>");
   pdf.AddObject("<< /Title (B) /Parent " + ref(1) + " /A " + script + " >>");
   pdf.Catalog("/Outlines " + ref(0));
-  const std::string link = pdf.AddObject("<< /S /URI /URI (https://a.test/) /Next " +
-                                         pdf.AddObject(JavaScriptAction("l()")) + " >>");
+  const std::string rendition = pdf.AddObject("<< /S /Rendition /OP 0 /JS (r()) >>");
+  const std::string link = pdf.AddObject("<< /S /URI /URI (https://a.test/) /Next [" +
+                                         pdf.AddObject(JavaScriptAction("l()")) + " " + rendition +
+                                         " << /S /Rendition /OP 0 >>] >>");
   pdf.Page(0, "/Annots [<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] /A " + link + " >>]");
   Open(pdf);
 
@@ -285,6 +287,8 @@ TEST_F(Editing, StoreFilesBookmarkLinkAndRegisteredScripts) {
   EXPECT_EQ(ScriptOf(store, u"Bookmark:A:B:Action1"), "b()");
   EXPECT_EQ(ScriptOf(store, u"Link:Page1:Annot1:Action2"), "l()");
   EXPECT_EQ(store.getType(u"Link:Page1:Annot1:Action1"), ScriptType::kNone);
+  EXPECT_EQ(ScriptOf(store, u"Link:Page1:Annot1:Action3"), "r()");
+  EXPECT_EQ(store.getType(u"Link:Page1:Annot1:Action4"), ScriptType::kNone);
 
   // Sources deliver each time the store collects; one named "FEAT" is dropped after loading.
   Source::s_linked.action = store.getAction(u"Link:Page1:Annot1:Action2");
