@@ -83,6 +83,7 @@ void DestroyRecord(_t_WDGDialog& dialog) {
     const auto destroy = std::exchange(item.destroy, nullptr);
     CallPlugin([&] { destroy(&item); });
   }
+  for (const auto& item : dialog.items) ForgetTree(*item);
   if (dialog.window) widgets::Destroy(dialog);
   std::erase_if(Dialogs(), [&](const auto& known) { return known.get() == &dialog; });
 }
@@ -271,6 +272,8 @@ const char* ItemGetItemType(WDGItem item) {
       return kWDGTextEditPopupType;
     case ItemKind::kUser:
       return kWDGUserItemType;
+    case ItemKind::kHierarchy:
+      return kWDGHierarchyListType;
     case ItemKind::kPassword:
       return kWDGPasswordType;
     default:
@@ -391,7 +394,7 @@ ItemKind KindOfType(std::string_view type) {
   constexpr std::pair<std::string_view, ItemKind> kTypes[] = {
       {kWDGPasswordType, ItemKind::kPassword}, {kWDGListBoxType, ItemKind::kList},
       {kWDGPopupListType, ItemKind::kPopup},   {kWDGTextEditPopupType, ItemKind::kEditPopup},
-      {kWDGUserItemType, ItemKind::kUser},
+      {kWDGUserItemType, ItemKind::kUser},     {kWDGHierarchyListType, ItemKind::kHierarchy},
   };
   for (const auto& [name, kind] : kTypes) {
     if (type == name) return kind;
@@ -653,6 +656,7 @@ constexpr WDGUITConversionSuite kConversionSuite = {ConversionModal, ConversionC
 
 void ItemDestroyDirect(WDGItem item) {
   _t_WDGItem& live = Live(item);
+  ForgetTree(live);
   if (live.widget) widgets::Destroy(live);
   auto& items = live.dialog->items;
   std::erase_if(items, [&](const auto& known) { return known.get() == item; });
@@ -716,6 +720,8 @@ std::span<const SuiteOffer> DialogSuites() {
       {WDGTrackerSuite::kName, WDGTrackerSuite::kVersion, &kTrackerSuite},
       {WDGUITConversionSuite::kName, WDGUITConversionSuite::kVersion, &kConversionSuite},
       {WDGDrawerSuite::kName, WDGDrawerSuite::kVersion, &DrawerSuite()},
+      {WDGHierarchyListSuite::kName, WDGHierarchyListSuite::kVersion, &HierarchyListSuite()},
+      {WDGListEntrySuite::kName, WDGListEntrySuite::kVersion, &ListEntrySuite()},
       {WDGImageSuite::kName, WDGImageSuite::kVersion, &ImageSuite()},
   };
   return kSuites;

@@ -31,12 +31,31 @@ enum class ItemKind {
   kPopup,      // a pop-up list of one column, of which one entry shows
   kEditPopup,  // a field of text, or of a whole number, with a pop-up list of values for it
   kUser,       // an area that its plug-in draws
+  kHierarchy,  // a list of entries that hold entries
 };
 
 struct _t_WDGEntry {
   WDGItem list;
   std::u16string text;
   intptr_t tag = 0;
+};
+
+struct _t_WDGListEntry;
+
+struct _t_WDGHierarchyList {
+  WDGItem item;
+  WDGListEntry parent = nullptr;
+  std::vector<std::unique_ptr<_t_WDGListEntry>> entries;
+};
+
+struct _t_WDGListEntry {
+  WDGHierarchyList list;
+  std::u16string text;
+  int32_t id = 0;
+  bool selected = false;
+  void* data = nullptr;
+  void (*destroy)(WDGListEntry entry) = nullptr;
+  std::unique_ptr<_t_WDGHierarchyList> children;
 };
 
 struct _t_WDGItem {
@@ -61,6 +80,7 @@ struct _t_WDGItem {
   WDGItemNotifyProc notify = nullptr;
   WDGItemDestroyProc destroy = nullptr;
   WDGItemDrawProc draw = nullptr;
+  std::unique_ptr<_t_WDGHierarchyList> tree;  // Of a hierarchy list.
 
   GtkWidget* widget = nullptr;   // What the fixed area holds, null without widgets.
   GtkWidget* content = nullptr;  // The widget that has the text, inside a scrolled window.
@@ -108,6 +128,11 @@ bool DialogsHaveWidgets();
 void DrawItem(_t_WDGItem& item, struct _cairo* cairo);
 // What the item shows, drawn off-screen: rows from the top, each pixel 0xAARRGGBB.
 std::vector<uint32_t> RenderItem(WDGItem item);
+// The suites of hierarchy lists and their entries.
+const WDGHierarchyListSuite& HierarchyListSuite();
+const WDGListEntrySuite& ListEntrySuite();
+// Tells the owners of the item's hierarchy entries that they go, before the item does.
+void ForgetTree(_t_WDGItem& item);
 // The suites of drawers and images.
 const WDGDrawerSuite& DrawerSuite();
 const WDGImageSuite& ImageSuite();
@@ -146,5 +171,8 @@ void SelectEntry(_t_WDGItem& list, int32_t index, bool select);
 void Reparent(_t_WDGItem& root, _t_WDGItem& group);
 int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_t width);
 void Invalidate(_t_WDGItem& item);
+GtkWidget* MakeTree(_t_WDGItem& item);
+// Shows the item's entries and which one is selected.
+void SyncTree(_t_WDGItem& item);
 
 }  // namespace host::widgets

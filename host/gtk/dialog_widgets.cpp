@@ -349,6 +349,8 @@ GtkWidget* MakeWidget(_t_WDGItem& item, GtkWidget* previousRadio) {
     case ItemKind::kPopup:
     case ItemKind::kEditPopup:
       return MakePopup(item);
+    case ItemKind::kHierarchy:
+      return MakeTree(item);
     case ItemKind::kUser: {
       GtkWidget* area = gtk_drawing_area_new();
       g_signal_connect(area, "expose-event", G_CALLBACK(Exposed), &item);

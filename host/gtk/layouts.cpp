@@ -28,7 +28,7 @@ constexpr KindName kKinds[] = {
     {"cancel", ItemKind::kCancel}, {"check", ItemKind::kCheck},
     {"radio", ItemKind::kRadio},   {"list", ItemKind::kList},
     {"popup", ItemKind::kPopup},   {"editpopup", ItemKind::kEditPopup},
-    {"user", ItemKind::kUser},
+    {"user", ItemKind::kUser},     {"tree", ItemKind::kHierarchy},
 };
 
 // The rest of the line after the fields read so far, without white space around it.

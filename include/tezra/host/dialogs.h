@@ -10,6 +10,9 @@ using WDGEntry = struct _t_WDGEntry*;
 // Draws into an item or an off-screen image, in its pixels from the top-left corner.
 using WDGDrawer = struct _t_WDGDrawer*;
 using WDGImage = struct _t_WDGImage*;
+// One level of a hierarchy list: the top level of its item, or the children of an entry.
+using WDGHierarchyList = struct _t_WDGHierarchyList*;
+using WDGListEntry = struct _t_WDGListEntry*;
 
 // Four-character item ids read as big-endian numbers, such as WDGCode("text"); 1 is OK, 2 Cancel, 4
 // Help.
@@ -79,6 +82,7 @@ inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
 inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
 // An item that its plug-in draws.
 inline constexpr char kWDGUserItemType[] = "WDG User Item Type";
+inline constexpr char kWDGHierarchyListType[] = "WDG Hierarchy List Type";
 
 struct WDGDialogSuite {
   static constexpr char kName[] = "WDG Dialog Suite";
@@ -156,6 +160,48 @@ struct WDGItemSuite {
   void (*DefaultDraw)(WDGItem item, WDGDrawer drawer);
   // Has the item drawn again soon.
   void (*Invalidate)(WDGItem item);
+};
+
+// The entries of a hierarchy list, each of which may hold a level of its own. One entry of the
+// whole list is selected at a time.
+struct WDGHierarchyListSuite {
+  static constexpr char kName[] = "WDG Hierarchy List Suite";
+  static constexpr int32_t kVersion = 5;
+
+  // The top level of a hierarchy list item; null for other items.
+  WDGHierarchyList (*GetItemList)(WDGItem item);
+  // At index -1, or past the end, the entry goes last.
+  WDGListEntry (*InsertEntry)(WDGHierarchyList list, int32_t index);
+  int32_t (*CountEntries)(WDGHierarchyList list);
+  WDGListEntry (*IndexEntry)(WDGHierarchyList list, int32_t index);
+  // The entry whose children the level is; null for the top level.
+  WDGListEntry (*GetParentEntry)(WDGHierarchyList list);
+  // The selected entries of the level and the levels below it.
+  int32_t (*NumberOfSelectedEntries)(WDGHierarchyList list);
+  WDGListEntry (*IndexSelectedEntry)(WDGHierarchyList list, int32_t index);
+};
+
+struct WDGListEntrySuite {
+  static constexpr char kName[] = "WDG List Entry Suite";
+  static constexpr int32_t kVersion = 4;
+
+  WDGHierarchyList (*GetList)(WDGListEntry entry);
+  // The level of the entry's children, made when first asked for.
+  WDGHierarchyList (*GetChildList)(WDGListEntry entry);
+  void (*SetTextW)(WDGListEntry entry, const char16_t* text);
+  int32_t (*GetTextLengthW)(WDGListEntry entry);
+  // Copies at most capacity - 1 units and a terminating 0.
+  void (*GetTextW)(WDGListEntry entry, char16_t* text, int32_t capacity);
+  void (*SetID)(WDGListEntry entry, int32_t id);
+  int32_t (*GetID)(WDGListEntry entry);
+  void* (*GetUserData)(WDGListEntry entry);
+  void (*SetUserData)(WDGListEntry entry, void* data);
+  // Called once when the entry goes, with its user data still set; null for none.
+  void (*SetDestroyProc)(WDGListEntry entry, void (*destroy)(WDGListEntry entry));
+  void (*Select)(WDGListEntry entry, bool select);
+  bool (*IsSelected)(WDGListEntry entry);
+  // Removes the entry with its children.
+  void (*Destroy)(WDGListEntry entry);
 };
 
 // Drawing with one colour at a time, black at first, clipped to the bounds.

@@ -106,3 +106,40 @@ void BaseWDGImageItem::BaseDraw(WDGDrawer drawer) {
   drawers->DrawImage(drawer, image_, 0, 0);
   if (!offScreen) Draw(drawer);
 }
+
+BaseWDGListEntry::BaseWDGListEntry(WDGListEntry entry, void* userData)
+    : userData_(userData), entry_(entry) {
+  Bind();
+}
+
+BaseWDGListEntry::BaseWDGListEntry(WDGHierarchyList list, void* userData)
+    : userData_(userData),
+      entry_(list && getWDGHierarchyList() ? getWDGHierarchyList()->InsertEntry(list, -1)
+                                           : nullptr) {
+  Bind();
+}
+
+void BaseWDGListEntry::Bind() {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry_ || !entries) return;
+  entries->SetUserData(entry_, this);
+  entries->SetDestroyProc(entry_, DestroyProc);
+}
+
+BaseWDGListEntry::~BaseWDGListEntry() {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry_ || !entries) return;
+  IgnoreErrors([&] {
+    entries->SetDestroyProc(entry_, nullptr);
+    entries->SetUserData(entry_, nullptr);
+    entries->Destroy(entry_);
+  });
+}
+
+// The host is removing the entry, so the object must not remove it again.
+void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
+  auto* object = static_cast<BaseWDGListEntry*>(getWDGListEntry()->GetUserData(entry));
+  if (!object) return;
+  object->entry_ = nullptr;
+  delete object;
+}

@@ -69,5 +69,28 @@ class BaseWDGEntry {
   void* userData_;
 };
 
+// Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object
+// removes the entry, and the host removing the entry deletes the object, once either way.
+class BaseWDGListEntry {
+ public:
+  BaseWDGListEntry(WDGListEntry entry, void* userData);
+  // Makes a new entry at the end of the level.
+  BaseWDGListEntry(WDGHierarchyList list, void* userData);
+  BaseWDGListEntry(const BaseWDGListEntry&) = delete;
+  BaseWDGListEntry& operator=(const BaseWDGListEntry&) = delete;
+  virtual ~BaseWDGListEntry();
+
+  WDGListEntry handle() const { return entry_; }
+
+ protected:
+  void* userData_;
+
+ private:
+  void Bind();
+  static void DestroyProc(WDGListEntry entry);
+
+  WDGListEntry entry_;
+};
+
 // Whether the notification is of that type.
 bool IsNotification(WDGNotifier notifier, const char* type);

@@ -10,6 +10,8 @@ const WDGListSuite* getWDGList();
 const WDGEntrySuite* getWDGEntry();
 const WDGImageSuite* getWDGImage();
 const WDGDrawerSuite* getWDGDrawer();
+const WDGHierarchyListSuite* getWDGHierarchyList();
+const WDGListEntrySuite* getWDGListEntry();
 const WDGNotifierSuite* getWDGNotifier();
 const WDGTrackerSuite* getWDGTracker();
 const WDGUITConversionSuite* getWDGUITConversionSuite();

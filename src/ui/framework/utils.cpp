@@ -194,6 +194,40 @@ void RemoveAllEntries(WDGItem list) {
   }
 }
 
+WDGListEntry AddStringToItemHierarchyList(WDGHierarchyList list, QSConstText text, bool select,
+                                          int32_t entryId) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!list || !lists || !entries) return nullptr;
+  const WDGListEntry entry = lists->InsertEntry(list, -1);
+  entries->SetTextW(entry, UnitsFor(text).c_str());
+  entries->SetID(entry, entryId);
+  if (select) SmartSelect(entry, true);
+  return entry;
+}
+
+void SmartSelect(WDGListEntry entry, bool select) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry || !lists || !entries) return;
+  if (select) {
+    WDGHierarchyList top = entries->GetList(entry);
+    while (const WDGListEntry parent = lists->GetParentEntry(top)) top = entries->GetList(parent);
+    for (int32_t count = lists->NumberOfSelectedEntries(top); count > 0; --count) {
+      entries->Select(lists->IndexSelectedEntry(top, 0), false);
+    }
+  }
+  entries->Select(entry, select);
+}
+
+void RemoveAllEntriesFromHierarchy(WDGHierarchyList list) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  if (!list || !lists) return;
+  for (int32_t count = lists->CountEntries(list); count > 0; --count) {
+    getWDGListEntry()->Destroy(lists->IndexEntry(list, 0));
+  }
+}
+
 bool IsWDGAvailable() { return getWDGItem() && getWDGList() && getWDGEntry(); }
 
 namespace {

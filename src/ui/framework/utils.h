@@ -42,6 +42,12 @@ WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t en
 // Selects the entry, or deselects it, the way its list selects.
 void SmartSelect(WDGEntry entry, bool select);
 void RemoveAllEntries(WDGItem list);
+// The same for hierarchy lists, in which selecting an entry deselects every other of the whole
+// list, from its top level down.
+WDGListEntry AddStringToItemHierarchyList(WDGHierarchyList list, QSConstText text, bool select,
+                                          int32_t entryId);
+void SmartSelect(WDGListEntry entry, bool select);
+void RemoveAllEntriesFromHierarchy(WDGHierarchyList list);
 // Whether the host has a dialog manager.
 bool IsWDGAvailable();
 
