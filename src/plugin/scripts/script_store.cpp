@@ -53,6 +53,9 @@ constexpr StrIDS kDocTriggerNames[] = {IDS_TRIGGER_DOC_OPEN,       IDS_TRIGGER_D
                                        IDS_TRIGGER_DOC_WILL_SAVE,  IDS_TRIGGER_DOC_DID_SAVE,
                                        IDS_TRIGGER_DOC_WILL_PRINT, IDS_TRIGGER_DOC_DID_PRINT};
 
+// The share of the progress of a walk over pages or sources, in the viewer's units.
+constexpr int32_t kPhaseOfPages = 600000;
+
 // Beyond this many pages the user is asked before links and pages are scanned.
 constexpr int32_t kLongDocumentPages = 1000;
 
@@ -282,18 +285,71 @@ void CScriptStore::enumScripts(QVDoc window, const Visit& visit) {
   for (const CScriptRecord& record : records) visit(record);
 }
 
+CProgress::CProgress()
+    : monitor_(HostApplication_GetProgressMonitor(&monitorData_)),
+      cancel_(HostApplication_GetCancelProc(&cancelData_)) {}
+
+CProgress::~CProgress() {
+  if (begun_ && monitor_ && monitor_->endOperation) {
+    IgnoreErrors([&] { monitor_->endOperation(monitorData_); });
+  }
+}
+
+void CProgress::begin(int32_t duration, StrIDS text) {
+  if (monitor_ && monitor_->beginOperation) monitor_->beginOperation(monitorData_);
+  if (monitor_ && monitor_->setDuration) monitor_->setDuration(duration, monitorData_);
+  begun_ = true;
+  setText(text);
+}
+
+bool CProgress::step(int32_t amount, const std::u16string* text) {
+  if (amount != 0 && monitor_ && monitor_->setCurrentValue) {
+    value_ += amount;
+    monitor_->setCurrentValue(value_, monitorData_);
+  }
+  if (cancelled_ || (cancel_ && cancel_(cancelData_))) {
+    cancelled_ = true;
+    return false;
+  }
+  if (text && monitor_ && monitor_->setText) {
+    monitor_->setText(CQSText(std::u16string_view(*text)).get(), monitorData_);
+  }
+  return true;
+}
+
+void CProgress::setText(StrIDS text) {
+  CQSText shown;
+  shown.set(text);
+  if (monitor_ && monitor_->setText) monitor_->setText(shown.get(), monitorData_);
+}
+
 bool CScriptStore::storePDFScripts(QVDoc window) {
-  if (!OkToViewScripts(window)) return false;
+  if (!OkToViewScripts(window)) return true;
+  // Six phases of a tenth of an hour each, in the viewer's units.
+  constexpr int32_t kPhase = 600000;
+  progress_.begin(6 * kPhase, IDS_PROGRESSMONITOR_EDITALL_DOCLEVEL);
+  const auto next = [&](StrIDS id) {
+    CQSText text;
+    text.set(id);
+    const std::u16string units = text.Units();
+    return progress_.step(kPhase, &units);
+  };
   // Each kind in its own frame: a host error ends that kind and keeps what it filed.
   CatchHostError([&] { storeDocLevelScripts(window); });
+  if (!next(IDS_PROGRESSMONITOR_EDITALL_DOCACTION)) return false;
   CatchHostError([&] { storeDocActionsScripts(window); });
+  if (!next(IDS_PROGRESSMONITOR_EDITALL_BOOKMARK)) return false;
   CatchHostError([&] { storeBookmarkScripts(window); });
   if (ContinueStorage(window)) {
+    if (!next(IDS_PROGRESSMONITOR_EDITALL_LINK)) return false;
     CatchHostError([&] { storeLinksScripts(window); });
+    if (!next(IDS_PROGRESSMONITOR_EDITALL_PAGES)) return false;
     CatchHostError([&] { storePageScripts(window); });
   }
-  CatchHostError([&] { storeExternalScripts(window); });
-  return true;
+  progress_.setText(IDS_PROGRESSMONITOR_EDITALL_EXTERNAL);
+  bool finished = true;
+  CatchHostError([&] { finished = storeExternalScripts(window); });
+  return finished;
 }
 
 bool CScriptStore::ContinueStorage(QVDoc window) {
@@ -327,7 +383,8 @@ void CScriptStore::storeLinksScripts(QVDoc window) {
   static const CLazyAtom kLink("Link");
   static const CLazyAtom kAction("A");
   const PDDoc document = HostApplication_DocGetPDDoc(window);
-  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+  const int32_t pages = HostDocument_GetPageCount(document);
+  for (int32_t p = 0; p < pages && (p == 0 || progress_.step(kPhaseOfPages / pages)); ++p) {
     const CSmartPDPage page(document, p);
     for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
       const PDAnnot annot = HostDocument_PageGetAnnot(page, a);
@@ -340,11 +397,13 @@ void CScriptStore::storeLinksScripts(QVDoc window) {
                        ScriptType::kLink);
     }
   }
+  if (pages > 0) progress_.step(kPhaseOfPages / pages);
 }
 
-void CScriptStore::storeExternalScripts(QVDoc window) {
+bool CScriptStore::storeExternalScripts(QVDoc window) {
   const PDDoc document = window ? HostApplication_DocGetPDDoc(window) : nullptr;
-  for (const _TZEditAllRec& source : std::vector(Sources())) {
+  const std::vector<_TZEditAllRec> sources = Sources();
+  for (const _TZEditAllRec& source : sources) {
     const char* script = nullptr;
     const char* label = nullptr;
     PDAction action = PIPDActionNewNull();
@@ -359,8 +418,11 @@ void CScriptStore::storeExternalScripts(QVDoc window) {
              .type = ScriptType::kExternal,
              .setter = source.setter});
       action = PIPDActionNewNull();
+      if (!progress_.step(0, &records().back().name)) return false;
     }
+    if (!progress_.step(kPhaseOfPages / static_cast<int32_t>(sources.size()))) return false;
   }
+  return true;
 }
 
 void CScriptStore::storeAllFEATScripts() {
@@ -426,7 +488,8 @@ void CScriptStore::storePageScripts(QVDoc window) {
   static const CLazyAtom kClose("C");
   const std::pair<QSAtom, StrIDS> triggers[] = {{kOpen, IDS_TRIGGER_PAGE_OPEN},
                                                 {kClose, IDS_TRIGGER_PAGE_CLOSE}};
-  for (int32_t p = 0; p < HostDocument_GetPageCount(document); ++p) {
+  const int32_t pages = HostDocument_GetPageCount(document);
+  for (int32_t p = 0; p < pages && (p == 0 || progress_.step(kPhaseOfPages / pages)); ++p) {
     const CSmartPDPage page(document, p);
     for (const auto& [key, id] : triggers) {
       const std::string name = LocalText(id);
@@ -444,6 +507,7 @@ void CScriptStore::storePageScripts(QVDoc window) {
       TZQVTriggerRelease(trigger);
     }
   }
+  if (pages > 0) progress_.step(kPhaseOfPages / pages);
 }
 
 QSBool AdvancedJSMenuGroupCleanup() {

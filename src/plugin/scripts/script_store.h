@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "foundation/string_ids.h"
 #include "foundation/text.h"
 #include "tezra/host/documents.h"
+#include "tezra/host/progress.h"
 #include "tezra/host/windows.h"
 #include "tezra/tzhft.h"
 
@@ -38,6 +40,30 @@ struct CScriptRecord {
 
   std::u16string label() const { return kind + u':' + name; }
   bool hasAction() const;
+};
+
+// The viewer's progress bar and the user's way to stop, over one collection of scripts.
+class CProgress {
+ public:
+  CProgress();
+  CProgress(const CProgress&) = delete;
+  CProgress& operator=(const CProgress&) = delete;
+  ~CProgress();
+
+  void begin(int32_t duration, StrIDS text);
+  // Advances by the amount and shows the text, if any; false once the user has asked to stop.
+  bool step(int32_t amount, const std::u16string* text = nullptr);
+  void setText(StrIDS text);
+
+ private:
+  // The client data come first, since the host fills them in as the procedures are fetched.
+  void* monitorData_ = nullptr;
+  void* cancelData_ = nullptr;
+  const ProgressMonitor* monitor_;
+  CancelProc cancel_;
+  int32_t value_ = 0;
+  bool begun_ = false;
+  bool cancelled_ = false;
 };
 
 // One task's view of the program-wide catalogue.
@@ -69,10 +95,12 @@ class CScriptStore {
 
   // Collects the scripts of the window's document afresh, then visits every record in order.
   void enumScripts(QVDoc window, const Visit& visit);
-  // False when the user cancelled or the document may not show its scripts.
+  // With the viewer's progress bar; false when the user stopped it. A document that may not show
+  // its scripts files none.
   bool storePDFScripts(QVDoc window);
-  // The scripts of every registered source for the window, which may be null.
-  void storeExternalScripts(QVDoc window);
+  // The scripts of every registered source for the window, which may be null; false when the
+  // user stopped.
+  bool storeExternalScripts(QVDoc window);
   // With the debugger enabled, files the sources' scripts of no document; then forgets the source
   // named "FEAT", so that it delivers its scripts at most once.
   void storeAllFEATScripts();
@@ -90,6 +118,8 @@ class CScriptStore {
                         std::u16string kind, ScriptType type);
   // False when the user declines to scan the pages of a long document.
   bool ContinueStorage(QVDoc window);
+
+  CProgress progress_;
 };
 
 // Adds a source of scripts, which the store asks each time it collects. Always 1.

@@ -330,6 +330,13 @@ TEST_F(Editing, StoreVisitsALoopedOutlineOnce) {
   store.enumScripts(window_, [](const CScriptRecord&) {});
   EXPECT_EQ(std::ranges::count(store.records(), ScriptType::kBookmark, &CScriptRecord::type), 1);
   EXPECT_EQ(ScriptOf(store, u"Bookmark:L:Action1"), "loop()");
+  // The progress bar went through all six phases, and through the sources that other tests of
+  // the same process may have registered.
+  void* data = nullptr;
+  const ProgressMonitor* monitor = HostApplication_GetProgressMonitor(&data);
+  EXPECT_EQ(monitor->getDuration(data), 3600000);
+  EXPECT_GE(monitor->getCurrentValue(data), 3600000);
+  EXPECT_LE(monitor->getCurrentValue(data), 4200000);
 }
 
 TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
