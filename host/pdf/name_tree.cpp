@@ -42,7 +42,7 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
   return tree.isDictionary() ? tree : QPDFObjectHandle::newNull();
 }
 
-NameTreeEntries EntriesOf(QPDFObjectHandle tree) {
+NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   NameTreeEntries entries;
   Visited visited;
   for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {

@@ -50,7 +50,7 @@ void RequireRange(PDDoc doc, int32_t first, int32_t last) {
   if (first < 0 || last >= count) Raise(kErrorNoSuchPage, "The document lacks pages of the range.");
 }
 
-bool IsWebLink(QPDFObjectHandle annotation) {
+bool IsWebLink(const QPDFObjectHandle& annotation) {
   QPDFObjectHandle action = ValueAt(annotation, "/A");
   return ValueAt(annotation, "/Subtype").isNameAndEquals("/Link") &&
          ValueAt(action, "/S").isNameAndEquals("/URI");
@@ -65,7 +65,7 @@ QPDFObjectHandle Annotations(QPDFObjectHandle page) {
   return annotations;
 }
 
-QPDFObjectHandle NewLink(QPDF& pdf, QPDFObjectHandle page, const _t_PDWord& word,
+QPDFObjectHandle NewLink(QPDF& pdf, const QPDFObjectHandle& page, const _t_PDWord& word,
                          const std::string& address) {
   const QSFixedPoint corners[] = {word.quad.tl, word.quad.tr, word.quad.bl, word.quad.br};
   double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
@@ -101,7 +101,7 @@ int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t l
       QPDFObjectHandle annotations = page.getKey("/Annots");
       if (annotations.isArray()) {
         std::vector<QPDFObjectHandle> kept;
-        for (QPDFObjectHandle annotation : annotations.aitems()) {
+        for (const QPDFObjectHandle& annotation : annotations.aitems()) {
           if (IsWebLink(annotation)) {
             ++count;
           } else {

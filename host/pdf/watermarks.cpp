@@ -113,7 +113,7 @@ QPDFObjectHandle FontDictionary(QPDF& pdf, const FontMetrics& font) {
   return pdf.makeIndirectObject(dictionary);
 }
 
-QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, QPDFObjectHandle resources,
+QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, const QPDFObjectHandle& resources,
                          const std::string& content) {
   QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
   QPDFObjectHandle dictionary = form.getDict();
@@ -218,7 +218,7 @@ QPDFObjectHandle VisibilityGroup(QPDF& pdf, const WatermarkParams& placement) {
   }
   groups.appendItem(group);
   QPDFObjectHandle configuration = SubDictionary(properties, "/D");
-  const auto appendTo = [&](const std::string& key, QPDFObjectHandle item) {
+  const auto appendTo = [&](const std::string& key, const QPDFObjectHandle& item) {
     QPDFObjectHandle array = configuration.getKey(key);
     if (!array.isArray()) {
       array = QPDFObjectHandle::newArray();
