@@ -37,7 +37,7 @@ class BaseWDGItem {
 // Bound to an entry of a list; the entry stays the list's when the object goes.
 class BaseWDGEntry {
  public:
-  BaseWDGEntry(WDGEntry entry, void* userData) : entry_(entry), userData_(userData) {}
+  BaseWDGEntry(WDGEntry entry, void* /*userData*/) : entry_(entry) {}
   BaseWDGEntry(const BaseWDGEntry&) = delete;
   BaseWDGEntry& operator=(const BaseWDGEntry&) = delete;
   virtual ~BaseWDGEntry() = default;
@@ -46,7 +46,6 @@ class BaseWDGEntry {
 
  private:
   WDGEntry entry_;
-  void* userData_;
 };
 
 // Whether the notification is of that type.
