@@ -31,7 +31,7 @@ QSAtom AtomOf(std::string_view text) {
 std::string_view TextOf(QSAtom atom) {
   static constexpr char kNone[kTerminatorSize] = {};
   const auto index = static_cast<size_t>(atom);
-  if (index >= s_terminatedTexts.size()) return {kNone, 0};
+  if (index >= s_terminatedTexts.size()) return kNone;
   const std::string& text = s_terminatedTexts[index];
   return {text.data(), text.size() - kTerminatorSize};
 }

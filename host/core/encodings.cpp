@@ -235,7 +235,7 @@ std::string EncodePdfText(std::u16string_view units, LanguageTag tag) {
   std::u16string tagged;
   if (tag.language != 0) {
     tagged = {kEscape, tag.language};
-    if (tag.country != 0) tagged += tag.country;
+    if (tag.country != 0) tagged += static_cast<char16_t>(tag.country);
     tagged += kEscape;
   } else if (auto narrow = EncodePdfDoc(units); !narrow.lossy && !IsMarked(narrow.text)) {
     return std::move(narrow.text);

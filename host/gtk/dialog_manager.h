@@ -19,7 +19,7 @@ struct SuiteOffer {
 std::span<const SuiteOffer> DialogSuites();
 
 // For the host's own dialogs, which are made without a layout.
-WDGDialog AddDialog(std::unique_ptr<struct _t_WDGDialog> dialog);
+WDGDialog AddDialog(std::unique_ptr<struct _t_WDGDialog> made);
 // Shows the dialog, or answers it from the queue without widgets, until an item ends it.
 WDGItemID RunDialog(WDGDialog dialog);
 

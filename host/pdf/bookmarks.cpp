@@ -52,7 +52,7 @@ void SetLink(QPDFObjectHandle item, const char* key, QPDFObjectHandle target) {
   }
 }
 
-bool IsRoot(_t_CosDoc& objects, QPDFObjectHandle item) {
+bool IsRoot(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   if (item.isSameObjectAs(objects.pdf().getRoot().getKey(kOutlines))) return true;
   const auto unlinked = s_unlinkedRoots.find(objects.serial());
   return unlinked != s_unlinkedRoots.end() && item.isSameObjectAs(unlinked->second);
@@ -63,18 +63,18 @@ int64_t CountOf(QPDFObjectHandle item) {
   return count.isInteger() ? count.getIntValue() : 0;
 }
 
-bool IsOpen(_t_CosDoc& objects, QPDFObjectHandle item) {
+bool IsOpen(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   return IsRoot(objects, item) || CountOf(item) > 0;
 }
 
 // How many descendants show while it is open.
-int64_t ShownBelow(QPDFObjectHandle item) {
+int64_t ShownBelow(const QPDFObjectHandle& item) {
   const int64_t count = CountOf(item);
   return count < 0 ? -count : count;
 }
 
 // What its parent gains in shown descendants when it is linked.
-int64_t Weight(_t_CosDoc& objects, QPDFObjectHandle item) {
+int64_t Weight(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   return 1 + (IsOpen(objects, item) ? ShownBelow(item) : 0);
 }
 
@@ -98,7 +98,7 @@ void AddShown(_t_CosDoc& objects, QPDFObjectHandle item, int64_t change) {
 }
 
 // Whether `item` is `other` or lies above it.
-bool IsSelfOrAncestorOf(QPDFObjectHandle item, QPDFObjectHandle other) {
+bool IsSelfOrAncestorOf(const QPDFObjectHandle& item, QPDFObjectHandle other) {
   Visited visited;
   for (; other.isDictionary() && visited.Enter(other); other = Link(other, kParent)) {
     if (other.isSameObjectAs(item)) return true;
@@ -106,13 +106,13 @@ bool IsSelfOrAncestorOf(QPDFObjectHandle item, QPDFObjectHandle other) {
   return false;
 }
 
-void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, QPDFObjectHandle newParent) {
+void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, const QPDFObjectHandle& newParent) {
   Require(!item.hasKey(kParent) && !IsRoot(objects, item), "The bookmark is in a tree already.");
   Require(!IsSelfOrAncestorOf(item, newParent), "A bookmark cannot hold itself.");
 }
 
 // The root gets into the catalog with its first child.
-void LinkRoot(_t_CosDoc& objects, QPDFObjectHandle parent) {
+void LinkRoot(_t_CosDoc& objects, const QPDFObjectHandle& parent) {
   const auto unlinked = s_unlinkedRoots.find(objects.serial());
   if (unlinked == s_unlinkedRoots.end() || !parent.isSameObjectAs(unlinked->second)) return;
   objects.pdf().getRoot().replaceKey(kOutlines, parent);
@@ -120,7 +120,7 @@ void LinkRoot(_t_CosDoc& objects, QPDFObjectHandle parent) {
 }
 
 // Puts a loose item between two siblings, either of which may be null.
-void Insert(_t_CosDoc& objects, QPDFObjectHandle parent, QPDFObjectHandle item,
+void Insert(_t_CosDoc& objects, const QPDFObjectHandle& parent, QPDFObjectHandle item,
             QPDFObjectHandle prev, QPDFObjectHandle next) {
   RequireLoose(objects, item, parent);
   LinkRoot(objects, parent);

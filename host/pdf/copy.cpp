@@ -64,7 +64,7 @@ class Copier {
 
 }  // namespace
 
-QPDFObjectHandle DeepCopy(QPDFObjectHandle object, QPDF& target) {
+QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target) {
   return Copier(target).Copy(object);
 }
 

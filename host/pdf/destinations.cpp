@@ -17,7 +17,7 @@ QPDFObjectHandle ResolveDestination(PDDoc doc, QPDFObjectHandle destination) {
   return destination.isArray() ? destination : QPDFObjectHandle::newNull();
 }
 
-int32_t PageOfDestination(PDDoc doc, QPDFObjectHandle destination) {
+int32_t PageOfDestination(PDDoc doc, const QPDFObjectHandle& destination) {
   QPDFObjectHandle array = ResolveDestination(doc, destination);
   if (array.isNull() || array.getArrayNItems() == 0) return -1;
   return PageNumberOf(doc, array.getArrayItem(0));

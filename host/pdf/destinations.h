@@ -9,6 +9,6 @@ namespace host {
 QPDFObjectHandle ResolveDestination(PDDoc doc, QPDFObjectHandle destination);
 
 // -1 when the destination leads to no page of the document.
-int32_t PageOfDestination(PDDoc doc, QPDFObjectHandle destination);
+int32_t PageOfDestination(PDDoc doc, const QPDFObjectHandle& destination);
 
 }  // namespace host

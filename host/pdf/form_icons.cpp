@@ -39,7 +39,7 @@ QPDFObjectHandle::Rectangle ShownBox(QPDFObjectHandle form) {
 }
 
 // A document of one page, the size of the icon in points, that draws the form over all of it.
-std::string PageShowing(QPDFObjectHandle form, int32_t width, int32_t height) {
+std::string PageShowing(const QPDFObjectHandle& form, int32_t width, int32_t height) {
   QPDF pdf;
   pdf.emptyPDF();
   const QPDFObjectHandle::Rectangle box = ShownBox(form);

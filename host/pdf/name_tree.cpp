@@ -60,7 +60,7 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
   return tree.isDictionary() ? tree : QPDFObjectHandle::newNull();
 }
 
-NameTreeEntries EntriesOf(QPDFObjectHandle tree) {
+NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   NameTreeEntries entries;
   ForEachItem(tree, [&](QPDFObjectHandle key, QPDFObjectHandle value) {
     entries.try_emplace(entries.end(), key.getStringValue(), value);

@@ -14,7 +14,7 @@ using NameTreeEntries = std::map<std::string, QPDFObjectHandle>;
 QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key);
 
 // Whatever can be read, however the tree is ordered or damaged. Of two equal keys the first counts.
-NameTreeEntries EntriesOf(QPDFObjectHandle tree);
+NameTreeEntries EntriesOf(const QPDFObjectHandle& tree);
 
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);

@@ -30,6 +30,6 @@ QPDFObjectHandle RealOf(QSFixed value);
 std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form);
 
 // See HostObjects_CopyObject.
-QPDFObjectHandle DeepCopy(QPDFObjectHandle object, QPDF& target);
+QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target);
 
 }  // namespace host

@@ -49,7 +49,7 @@ bool IsGroup(QPDFObjectHandle object) {
          object.getKey("/Type").getName() == "/OCG";
 }
 
-PDOCG GroupOf(PDDoc doc, QPDFObjectHandle object) {
+PDOCG GroupOf(PDDoc doc, const QPDFObjectHandle& object) {
   if (!IsGroup(object)) return nullptr;
   const QPDFObjGen id = object.getObjGen();
   return &RecordsOf(doc).groups.try_emplace(id, _t_PDOCG{doc, id}).first->second;
@@ -78,7 +78,7 @@ void Visit(const std::vector<PDOCG>& groups, PDOCGEnumProc visit, void* data) {
 bool ListHolds(QPDFObjectHandle config, const char* key, PDOCG group) {
   QPDFObjectHandle list = config.getKey(key);
   if (!list.isArray()) return false;
-  for (QPDFObjectHandle item : list.getArrayAsVector()) {
+  for (const QPDFObjectHandle& item : list.getArrayAsVector()) {
     if (item.isIndirect() && item.getObjGen() == group->id) return true;
   }
   return false;
@@ -87,7 +87,7 @@ bool ListHolds(QPDFObjectHandle config, const char* key, PDOCG group) {
 void SetListed(QPDFObjectHandle config, const char* key, PDOCG group, bool listed) {
   std::vector<QPDFObjectHandle> items;
   if (QPDFObjectHandle list = config.getKey(key); list.isArray()) items = list.getArrayAsVector();
-  std::erase_if(items, [&](QPDFObjectHandle item) {
+  std::erase_if(items, [&](const QPDFObjectHandle& item) {
     return item.isIndirect() && item.getObjGen() == group->id;
   });
   if (listed) items.push_back(DictionaryOf(group));
@@ -134,7 +134,7 @@ void HostDocument_DocEnumOCGs(PDDoc doc, PDOCGEnumProc visit, void* clientData) 
   std::vector<PDOCG> groups;
   std::set<PDOCG> seen;
   if (QPDFObjectHandle list = ValueAt(PropertiesOf(doc), "/OCGs"); list.isArray()) {
-    for (QPDFObjectHandle item : list.getArrayAsVector()) {
+    for (const QPDFObjectHandle& item : list.getArrayAsVector()) {
       if (const PDOCG group = GroupOf(doc, item); group && seen.insert(group).second) {
         groups.push_back(group);
       }
@@ -147,7 +147,7 @@ void HostDocument_PageEnumOCGs(PDPage page, PDOCGEnumProc visit, void* clientDat
   const PDDoc doc = Deref(page).doc;
   std::vector<PDOCG> groups;
   std::set<PDOCG> seen;
-  const auto add = [&](QPDFObjectHandle object) {
+  const auto add = [&](const QPDFObjectHandle& object) {
     if (const PDOCG group = GroupOf(doc, object); group && seen.insert(group).second) {
       groups.push_back(group);
     }
@@ -158,7 +158,7 @@ void HostDocument_PageEnumOCGs(PDPage page, PDOCGEnumProc visit, void* clientDat
       // A membership dictionary names its groups.
       QPDFObjectHandle members = ValueAt(value, "/OCGs");
       if (members.isArray()) {
-        for (QPDFObjectHandle member : members.getArrayAsVector()) add(member);
+        for (const QPDFObjectHandle& member : members.getArrayAsVector()) add(member);
       } else {
         add(members.isDictionary() ? members : value);
       }

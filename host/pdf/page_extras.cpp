@@ -86,7 +86,7 @@ class Palette {
   std::unordered_map<uint32_t, uint8_t> nearest_;
 };
 
-bool IsWebLink(QPDFObjectHandle annotation) {
+bool IsWebLink(const QPDFObjectHandle& annotation) {
   QPDFObjectHandle action = ValueAt(annotation, "/A");
   return ValueAt(annotation, "/Subtype").isNameAndEquals("/Link") &&
          ValueAt(action, "/S").isNameAndEquals("/URI");
@@ -101,7 +101,7 @@ QPDFObjectHandle Annotations(QPDFObjectHandle page) {
   return annotations;
 }
 
-QPDFObjectHandle NewLink(QPDF& pdf, QPDFObjectHandle page, const _t_PDWord& word,
+QPDFObjectHandle NewLink(QPDF& pdf, const QPDFObjectHandle& page, const _t_PDWord& word,
                          const std::string& address) {
   const QSFixedPoint corners[] = {word.quad.tl, word.quad.tr, word.quad.bl, word.quad.br};
   double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
@@ -137,7 +137,7 @@ int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t l
       QPDFObjectHandle annotations = page.getKey("/Annots");
       if (annotations.isArray()) {
         std::vector<QPDFObjectHandle> kept;
-        for (QPDFObjectHandle annotation : annotations.aitems()) {
+        for (const QPDFObjectHandle& annotation : annotations.aitems()) {
           if (IsWebLink(annotation)) {
             ++count;
           } else {

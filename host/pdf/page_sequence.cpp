@@ -110,7 +110,7 @@ void MendDestinations(PDDoc doc, const Successors& successors) {
   for (QPDFObjectHandle page : PagesOf(doc)) {
     QPDFObjectHandle annotations = page.getKey("/Annots");
     if (!annotations.isArray()) continue;
-    for (QPDFObjectHandle annotation : annotations.aitems()) {
+    for (const QPDFObjectHandle& annotation : annotations.aitems()) {
       MendOwner(doc, annotation, successors);
     }
   }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kMaxPageTreeDepth = 500;
 
 // What is wrong with the page tree, or null.
-const char* FaultOfPageTree(QPDFObjectHandle root) {
+const char* FaultOfPageTree(const QPDFObjectHandle& root) {
   Visited visited;
   std::vector level{root};
   for (int depth = 0; !level.empty(); ++depth) {

@@ -3,7 +3,7 @@
 
 namespace host {
 
-std::vector<QPDFObjectHandle> Reachable(QPDFObjectHandle root, const std::string& key) {
+std::vector<QPDFObjectHandle> Reachable(const QPDFObjectHandle& root, const std::string& key) {
   std::vector<QPDFObjectHandle> found;
   Visited visited;
   for (std::vector pending{root}; !pending.empty();) {
@@ -21,9 +21,9 @@ std::vector<QPDFObjectHandle> Reachable(QPDFObjectHandle root, const std::string
   return found;
 }
 
-void OwnStreamData(QPDFObjectHandle copy) {
+void OwnStreamData(const QPDFObjectHandle& copy) {
   Visited visited;
-  std::vector<QPDFObjectHandle> pending{std::move(copy)};
+  std::vector<QPDFObjectHandle> pending{copy};
   while (!pending.empty()) {
     QPDFObjectHandle object = pending.back();
     pending.pop_back();
@@ -34,7 +34,7 @@ void OwnStreamData(QPDFObjectHandle copy) {
                                dictionary.getKey("/DecodeParms"));
       pending.push_back(dictionary);
     } else if (object.isArray()) {
-      for (QPDFObjectHandle item : object.aitems()) pending.push_back(item);
+      for (const QPDFObjectHandle& item : object.aitems()) pending.push_back(item);
     } else if (object.isDictionary()) {
       for (const auto& [key, value] : object.ditems()) {
         if (key != "/Parent") pending.push_back(value);

@@ -26,10 +26,10 @@ class Visited {
 
 // The dictionaries that are reached from `root` through the key, whose values are dictionaries or
 // arrays of them: each once, before those that it leads to.
-std::vector<QPDFObjectHandle> Reachable(QPDFObjectHandle root, const std::string& key);
+std::vector<QPDFObjectHandle> Reachable(const QPDFObjectHandle& root, const std::string& key);
 
 // Reads the stream data of every stream reached from `copy` (not through "Parent") into the stream
 // itself, so that a copy keeps its data whatever becomes of the document it was copied from.
-void OwnStreamData(QPDFObjectHandle copy);
+void OwnStreamData(const QPDFObjectHandle& copy);
 
 }  // namespace host

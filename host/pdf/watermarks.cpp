@@ -201,7 +201,7 @@ std::string ColourOperator(const PDColorValueRec& colour) {
   }
 }
 
-QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, QPDFObjectHandle resources,
+QPDFObjectHandle NewForm(QPDF& pdf, double width, double height, const QPDFObjectHandle& resources,
                          const std::string& content) {
   QPDFObjectHandle form = QPDFObjectHandle::newStream(&pdf, content);
   QPDFObjectHandle dictionary = form.getDict();
@@ -324,7 +324,7 @@ QPDFObjectHandle VisibilityGroup(QPDF& pdf, const WatermarkParams& placement) {
   }
   groups.appendItem(group);
   QPDFObjectHandle configuration = SubDictionary(properties, "/D");
-  const auto appendTo = [&](const std::string& key, QPDFObjectHandle item) {
+  const auto appendTo = [&](const std::string& key, const QPDFObjectHandle& item) {
     QPDFObjectHandle array = configuration.getKey(key);
     if (!array.isArray()) {
       array = QPDFObjectHandle::newArray();

@@ -65,9 +65,9 @@ Packet PacketOf(PDDoc doc) {
   }
 }
 
-void StoreBytes(PDDoc doc, std::string bytes) {
+void StoreBytes(PDDoc doc, const std::string& bytes) {
   QPDF& pdf = CosDocOf(doc).pdf();
-  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, std::move(bytes));
+  QPDFObjectHandle stream = QPDFObjectHandle::newStream(&pdf, bytes);
   stream.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/Metadata"));
   stream.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/XML"));
   CatalogOf(doc).replaceKey("/Metadata", stream);
@@ -78,9 +78,9 @@ void Store(PDDoc doc, xmlDoc* packet) {
   xmlChar* bytes = nullptr;
   int size = 0;
   xmlDocDumpMemoryEnc(packet, &bytes, &size, "UTF-8");
-  std::string text(reinterpret_cast<const char*>(bytes), size);
+  const std::string text(reinterpret_cast<const char*>(bytes), size);
   xmlFree(bytes);
-  StoreBytes(doc, std::move(text));
+  StoreBytes(doc, text);
 }
 
 bool IsElement(const xmlNode* node, const char* namespaceUri, const char* name) {

@@ -39,7 +39,7 @@ QVActionHandler FindHandler(std::string_view subtype) {
 
 void PerformChain(QVDoc window, const QPDFObjectHandle& first, const QVActionContext* context) {
   const PluginCall call;
-  for (QPDFObjectHandle object : Reachable(first, "/Next")) {
+  for (const QPDFObjectHandle& object : Reachable(first, "/Next")) {
     if (!IsOpen(window)) return;
     QPDFObjectHandle subtype = ValueAt(object, "/S");
     const auto handler = subtype.isName() ? FindHandler(subtype.getName().substr(1)) : nullptr;

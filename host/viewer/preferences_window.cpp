@@ -2,6 +2,7 @@
 #include "viewer/preferences_window.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -67,8 +68,8 @@ void ChoosePage(WDGItem list, WDGNotifier) {
 
 std::unique_ptr<_t_WDGItem> MakeItem(WDGItemID id, ItemKind kind, WDGRect bounds,
                                      std::u16string text = {}) {
-  return std::make_unique<_t_WDGItem>(
-      _t_WDGItem{.dialog = nullptr, .id = id, .kind = kind, .bounds = bounds, .text = text});
+  return std::make_unique<_t_WDGItem>(_t_WDGItem{
+      .dialog = nullptr, .id = id, .kind = kind, .bounds = bounds, .text = std::move(text)});
 }
 
 }  // namespace

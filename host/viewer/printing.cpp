@@ -194,7 +194,7 @@ std::vector<std::string> Colorants(PDDoc doc) {
     const std::string text = name.getName().substr(1);
     if (text != "All" && text != "None" && seen.insert(text).second) names.push_back(text);
   };
-  for (QPDFObjectHandle page : PagesOf(doc)) {
+  for (const QPDFObjectHandle& page : PagesOf(doc)) {
     QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
     QPDFObjectHandle spaces =
         resources.isDictionary() ? resources.getKey("/ColorSpace") : resources;
@@ -205,7 +205,7 @@ std::vector<std::string> Colorants(PDDoc doc) {
       QPDFObjectHandle names = space.getArrayItem(1);
       if (family.isNameAndEquals("/Separation")) add(names);
       if (family.isNameAndEquals("/DeviceN") && names.isArray()) {
-        for (QPDFObjectHandle name : names.getArrayAsVector()) add(name);
+        for (const QPDFObjectHandle& name : names.getArrayAsVector()) add(name);
       }
     }
   }

@@ -10,6 +10,7 @@
 #include "foundation/memory.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
+#include "tezra/numbers.h"
 
 struct Ini {
   char* section;
@@ -161,8 +162,7 @@ int Ini_Scanf(Ini* ini, const char* key, uint16_t index, const char* format, ...
         *va_arg(arguments, float*) = static_cast<float>(std::atof(at));
         break;
       case 'x':
-        *va_arg(arguments, QSFixed*) =
-            static_cast<QSFixed>(static_cast<float>(std::atof(at)) * 65536.0f + 0.5f);
+        *va_arg(arguments, QSFixed*) = DoubleToFixed(static_cast<float>(std::atof(at)));
         break;
       case 's': {
         char* buffer = va_arg(arguments, char*);

@@ -322,7 +322,7 @@ CQSPathName miCreateQSTempFile(const char* name) {
   return miCreateQSTempFile(CQSText::FromUtf8(name ? name : "").get());
 }
 
-void miDestroyTempFile(CQSPathName path) {
+void miDestroyTempFile(const CQSPathName& path) {
   path.rmFile();
   if (const CQSPathName folder = path.getParent()) {
     HostUtility_RemoveFolder(folder.fileSys(), folder.get());

@@ -123,4 +123,4 @@ CQSPathName miCreateQSTempFile(QSConstText name);
 CQSPathName miCreateQSTempFile(const char* name);
 
 // Removes such a file and its folder.
-void miDestroyTempFile(CQSPathName path);
+void miDestroyTempFile(const CQSPathName& path);

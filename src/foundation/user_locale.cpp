@@ -30,7 +30,9 @@ const char* miStrftime(const char* format) {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
+  // Without a format, the fixed English form that no locale changes.
   size_t size = format ? std::strftime(s_text, sizeof s_text, format, &local)
+                       // NOLINTNEXTLINE(bugprone-unsafe-functions)
                        : std::strlen(asctime_r(&local, s_text));
   if (size > 0 && s_text[size - 1] == '\n') --size;
   s_text[size] = 0;

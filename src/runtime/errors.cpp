@@ -131,7 +131,7 @@ std::string CurrentFileName() {
   const TZObject event = TZEventStackGetTop();
   if (!event) return {};
   if (std::string name = OwnString(event, "fileName"); !name.empty()) return name;
-  const auto orUnknown = [](std::string text) { return text.empty() ? "?" : text; };
+  const auto orUnknown = [](const std::string& text) { return text.empty() ? "?" : text; };
   const TZEventPair kind = TZEventGetKind(event);
   return std::string(HostKernel_AtomToString(kind.type)) + ' ' +
          orUnknown(OwnString(event, "targetName")) + ':' +

@@ -16,7 +16,7 @@ TZVal TZValCreateFromURL(TZContext context, QSBool temporary, const char* url, Q
 char* TZValGetURL(TZVal value, QSBool temporary, QSBool* singleByte) {
   std::u16string units;
   if (!TZValGetUnits(value, units)) RaiseHostError(kErrorGeneral);
-  const std::u16string_view beforeZero = units.c_str();
+  const std::u16string_view beforeZero = std::u16string_view(units).substr(0, units.find(u'\0'));
   if (singleByte) {
     *singleByte = std::ranges::all_of(beforeZero, [](char16_t unit) { return unit <= 0xFF; });
   }

@@ -8,7 +8,6 @@
 namespace {
 
 using testing::HasSubstr;
-using testing::Not;
 
 class DocWatermarks : public ScriptTest {
  protected:

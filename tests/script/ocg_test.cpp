@@ -7,8 +7,6 @@
 
 namespace {
 
-using testing::HasSubstr;
-
 class Layers : public ScriptTest {
  protected:
   // One page covered in black by an annotation of the layer "Box"; the layer "Notes" starts off.

@@ -55,7 +55,7 @@ class CQSCabLocalMgr {
     QSCabinet cabinet;
     int32_t count;
   };
-  static void IdleRelease(void* cabinet);
+  static void IdleRelease(void* data);
 
   std::map<Names, Entry> cabinets_;
   std::map<QSCabinet, Names> names_;

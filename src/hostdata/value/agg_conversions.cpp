@@ -398,9 +398,6 @@ const Rule kIconRules[] = {
      }},
 };
 
-// A source that keeps its value when the mask accepts it.
-const Rule kKeepRules[] = {{kAnyTarget, [](CAgg&, const Mask&) {}}};
-
 std::span<const Rule> RulesOf(CAgg::CAggType type) {
   static const std::span<const Rule> kRules[CAgg::kTypeCount] = {
       {},  // void: the defaults alone

@@ -142,7 +142,7 @@ void QTZAppIsValidSaveLocationCall(Call& call) {
     miBasicString<> url;
     TZErrorType type{};
     if (!QTZUtilPdUnicodeUrlToPercentEncodedUtf8Url(text, url, type)) throw ScriptError(type);
-    text = CQSText::FromUtf8(url.c_str());
+    text = CQSText::FromUtf8(url);
   }
   if (text.isEmpty()) return call.Return(true);
 

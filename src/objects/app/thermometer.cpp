@@ -60,7 +60,7 @@ void SetValue(LiveCall& call, TZVal value) {
   }
 }
 
-void SetText(LiveCall& call, CQSText text) {
+void SetText(LiveCall& call, const CQSText& text) {
   if (const ThermometerRec* record = RecordOf(call.self())) {
     record->Run(&ProgressMonitor::setText, static_cast<QSConstText>(text.get()));
   }

@@ -76,8 +76,8 @@ bool TakeSpecification(std::u16string_view format, size_t& at, Specification& sp
 }
 
 // Places sign and digits in the field's width, as printf does.
-std::string Justify(const Specification& specification, std::string sign, std::string digits,
-                    bool zeroPadding) {
+std::string Justify(const Specification& specification, const std::string& sign,
+                    const std::string& digits, bool zeroPadding) {
   const size_t width = std::min(specification.width, kLongestNumber + kBeyondAnyNumber);
   const size_t length = sign.size() + digits.size();
   if (length >= width) return sign + digits;

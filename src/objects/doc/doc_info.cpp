@@ -43,7 +43,7 @@ constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title"
 
 // The canonical name of a known entry, whatever its case; any other name as it is.
 std::string EntryName(std::string_view member) {
-  const std::string name(member);
+  std::string name(member);
   for (const char* known : kKnownEntries) {
     if (strcasecmp(known, name.c_str()) == 0) return known;
   }
@@ -278,7 +278,7 @@ CQSText Metadata(DocCall& call) {
   return text;
 }
 
-void SetMetadata(DocCall& call, std::u16string text) {
+void SetMetadata(DocCall& call, const std::u16string& text) {
   if (!HasXmp()) throw ScriptError::NotSupportedHFT();
   HostXmp_SetMetadata(call.Document(PermissionOperation::kModify), CQSText(text).get());
 }

@@ -49,7 +49,7 @@ std::optional<std::string> Layout(DocCall& call) {
 }
 
 // An unknown name changes nothing.
-void SetLayout(DocCall& call, std::string name) {
+void SetLayout(DocCall& call, const std::string& name) {
   const QVPageView view = PageView(call);
   if (const int32_t index = IndexOf(kLayouts, name); index >= 0) {
     HostApplication_PageViewSetLayoutMode(view, index + 1);
@@ -74,7 +74,7 @@ std::optional<std::string> ZoomType(DocCall& call) {
 }
 
 // The current zoom goes with the new type.
-void SetZoomType(DocCall& call, std::string name) {
+void SetZoomType(DocCall& call, const std::string& name) {
   const QVPageView view = PageView(call);
   const int32_t type = IndexOf(kZoomTypes, name);
   if (type < 0) throw ScriptError(TZErrorType::kInvalidSet);

@@ -99,7 +99,7 @@ std::string GetWordMatching(Call& call) {
   return kWordMatchings[static_cast<size_t>(data ? data->matching : WordMatching::kBooleanQuery)];
 }
 
-void SetWordMatching(Call& call, std::string name) {
+void SetWordMatching(Call& call, const std::string& name) {
   SearchData& data = RequireData(call);
   for (uint32_t mode = 0; const char* known : kWordMatchings) {
     if (name == known) return void(data.matching = WordMatching{mode});

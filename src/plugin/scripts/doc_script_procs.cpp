@@ -15,7 +15,6 @@
 #include "tezra/host/document.h"
 #include "tezra/host/objects.h"
 #include "tezra/unicode.h"
-#include "ui/dialogs/doc_scripts.h"
 
 namespace {
 

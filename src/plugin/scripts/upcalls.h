@@ -8,6 +8,8 @@
 
 #include "tezra/script.h"
 
+struct JSDocDialogProcs;
+
 // Shows an uncaught error, set apart from what scripts print.
 void PrintErrorToJSConsole(std::string_view message);
 
@@ -25,3 +27,7 @@ QSBool TZEditJavaScript(const char* text, char** edited, QSBool validate);
 // Shows the sites that a document took data from, beside the address that it now asks for.
 void ShowEntryList(PDDoc document, const std::vector<std::string>& sites,
                    const std::string& address);
+
+// The dialog of a document's own scripts, working through the record's procedures; true when a
+// script was added, changed or deleted.
+bool WDGDisplayJSDoc(const JSDocDialogProcs& record);

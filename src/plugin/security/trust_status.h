@@ -10,8 +10,8 @@ class CJavaScriptTrustStatusModule {
   static void Init();
 
   // The procedures of the items of the Options menu, for a document's window.
-  static void EnableJSOnceForDoc(void* window);
-  static void EnableJSAlwaysForDoc(void* window);
+  static void EnableJSOnceForDoc(void* data);
+  static void EnableJSAlwaysForDoc(void* data);
 
  private:
   static inline CJavaScriptTrustStatusModule* fSelf = nullptr;

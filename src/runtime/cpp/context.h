@@ -29,7 +29,9 @@ class Context {
 
   // A copy never owns the context; moving and swapping pass the ownership on.
   Context(const Context& other) noexcept;
-  Context(Context&& other) noexcept : Context(other) { std::swap(owns_, other.owns_); }
+  Context(Context&& other) noexcept : Context(other) {  // NOLINT(performance-move-constructor-init)
+    std::swap(owns_, other.owns_);
+  }
   Context& operator=(Context other) noexcept;
   ~Context();
   void Swap(Context& other) noexcept;

@@ -31,6 +31,11 @@ using SharedText = CQS::SmartPtr<QSText, COP::ExceptionOp<Val, TZContext>>;
 template <class T, class... Candidates>
 concept OneOf = (std::same_as<T, Candidates> || ...);
 
+// What a value converts to as a script would convert it.
+template <class T>
+concept ValueType = OneOf<T, TZValType, bool, QSBool, int32_t, uint32_t, double, std::string,
+                          std::u16string, CQSText, SharedText>;
+
 class Val {
  public:
   class const_iterator;
@@ -81,11 +86,8 @@ class Val {
   TZContext context() const { return TZValGetContext(record_); }
 
   // Converts as a script would.
-  template <class T>
-  requires OneOf<T, TZValType, bool, QSBool, int32_t, uint32_t, double, std::string, std::u16string,
-                 CQSText, SharedText>
-      T as()
-  const {
+  template <ValueType T>
+  T as() const {
     if constexpr (std::same_as<T, TZValType>) {
       return TZValGetType(record_);
     } else if constexpr (std::same_as<T, QSBool>) {
@@ -96,9 +98,10 @@ class Val {
       return Bridged(context(), [this] { return ValueAs<T>(record_); });
     }
   }
-  template <class T>
-  requires requires(const Val& value) { value.as<T>(); }
-  explicit operator T() const { return as<T>(); }
+  template <ValueType T>
+  explicit operator T() const {
+    return as<T>();
+  }
   // As marked text.
   Context::Buffer getUCBuffer() const;
 

@@ -63,13 +63,15 @@ class InterceptingHandler final : public js::ForwardingProxyHandler {
     return ForwardingProxyHandler::getOwnEnumerablePropertyKeys(cx, proxy, ids);
   }
 
+  // The base's enumeration goes through the keys above; the forwarding one would list the target's.
   bool enumerate(JSContext*, JS::HandleObject proxy, JS::MutableHandleIdVector ids) const override {
-    return BaseProxyHandler::enumerate(cx, proxy, ids);
+    return BaseProxyHandler::enumerate(cx, proxy, ids);  // NOLINT(bugprone-parent-virtual-call)
   }
 
   // The engine's version would hand a standard method the object behind the proxy.
   bool nativeCall(JSContext*, JS::IsAcceptableThis test, JS::NativeImpl method,
                   const JS::CallArgs& args) const override {
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     return BaseProxyHandler::nativeCall(cx, test, method, args);
   }
 

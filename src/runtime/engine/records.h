@@ -178,7 +178,7 @@ TZObject RecordOf(JSObject* object);
 // The same, but only for an object of a script class.
 TZObject OwnRecordOf(JSObject* object);
 // A new reference to the object's record, which is made if need be. Null for a null object.
-TZObject Wrap(TZContext context, JSObject* object, QSBool temporary);
+TZObject Wrap(TZContext context, JSObject* unrooted, QSBool temporary);
 // Adds a reference, unless the object is null, and returns the object. A temporary one belongs to
 // the innermost scope of the context.
 TZObject Reference(TZContext context, TZObject object, QSBool temporary);

@@ -1,12 +1,12 @@
 // The scripts of a document's JavaScript name tree, changed one at a time through the record's
 // procedures, which write each change at once.
-#include "ui/dialogs/doc_scripts.h"
-
 #include <map>
 #include <memory>
 #include <string>
 
 #include "foundation/str_class.h"
+#include "plugin/scripts/doc_script_procs.h"
+#include "plugin/scripts/upcalls.h"
 #include "ui/framework/dialog.h"
 #include "ui/framework/suites.h"
 #include "ui/framework/utils.h"

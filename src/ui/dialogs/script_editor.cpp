@@ -264,7 +264,7 @@ bool RunExternalEditor(_TextDialogDataRec& record) {
 
 char* HostCopy(const std::string& bytes) {
   auto* copy = static_cast<char*>(QSSureCalloc(bytes.size() + 1, 1));
-  std::memcpy(copy, bytes.data(), bytes.size());
+  std::memcpy(copy, bytes.c_str(), bytes.size() + 1);
   return copy;
 }
 

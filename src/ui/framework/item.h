@@ -57,7 +57,7 @@ class BaseWDGImageItem : public BaseWDGItem {
 // Bound to an entry of a list; the entry stays the list's when the object goes.
 class BaseWDGEntry {
  public:
-  BaseWDGEntry(WDGEntry entry, void* userData) : entry_(entry), userData_(userData) {}
+  BaseWDGEntry(WDGEntry entry, void* /*userData*/) : entry_(entry) {}
   BaseWDGEntry(const BaseWDGEntry&) = delete;
   BaseWDGEntry& operator=(const BaseWDGEntry&) = delete;
   virtual ~BaseWDGEntry() = default;
@@ -66,7 +66,6 @@ class BaseWDGEntry {
 
  private:
   WDGEntry entry_;
-  void* userData_;
 };
 
 // Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object

@@ -272,7 +272,7 @@ void initJSPrefs() {
 bool IsDebuggerEnabled() { return HostApplication_GetPrefFlag(kSection, "EnableDebugger", false); }
 
 std::string EditorCommandFor(std::string_view programPath) {
-  const std::string path(programPath);
+  std::string path(programPath);
   std::string name = path.substr(path.find_last_of('/') + 1);
   std::ranges::transform(name, name.begin(), [](unsigned char c) { return std::tolower(c); });
   const auto known = std::ranges::find_if(

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "foundation/memory.h"
@@ -40,6 +41,16 @@ TEST(Ini, WritesItemsAndScansThemBack) {
   EXPECT_STREQ(rest, "rest of");
   EXPECT_EQ(Ini_Scanf(ini, "Missing", kIniNoIndex, "d", &number), 0);
   EXPECT_EQ(number, 4);
+  Ini_Delete(ini);
+}
+
+TEST(Ini, FixedNumbersBeyondTheRangeSaturate) {
+  Ini_SaveString("Tezra", "Far", "1e12 -1e12");
+  Ini* ini = Ini_New();
+  QSFixed high = 0, low = 0;
+  EXPECT_EQ(Ini_Scanf(ini, "Far", kIniNoIndex, "xx", &high, &low), 1);
+  EXPECT_EQ(high, std::numeric_limits<QSFixed>::max());
+  EXPECT_EQ(low, std::numeric_limits<QSFixed>::min());
   Ini_Delete(ini);
 }
 

@@ -241,11 +241,13 @@ struct Watcher {
   size_t stopAfter = 1000;
 
   static Watcher& Of(void* data) { return *static_cast<Watcher*>(data); }
-  static constexpr ProgressMonitor kMonitor{
-      .setDuration = [](int32_t duration, void* data) { Of(data).duration = duration; },
-      .setCurrentValue = [](int32_t value, void* data) { Of(data).values.push_back(value); }};
+  static const ProgressMonitor kMonitor;
   static bool Cancel(void* data) { return Of(data).values.size() > Of(data).stopAfter; }
 };
+
+const ProgressMonitor Watcher::kMonitor{
+    .setDuration = [](int32_t duration, void* data) { Of(data).duration = duration; },
+    .setCurrentValue = [](int32_t value, void* data) { Of(data).values.push_back(value); }};
 
 TEST_F(Documents, LongWorkOnPagesReportsItsStepsAndStopsWhenTheUserSays) {
   const PDDoc doc = Open(PdfBuilder(3).Text(0, "see https://a.test").Text(1, "and https://b.test"));

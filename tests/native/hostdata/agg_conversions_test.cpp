@@ -195,7 +195,7 @@ TEST_F(ValueConversions, ObjectsMoveIntoTheTargetDocumentOnlyWhenTheyMust) {
 }
 
 TEST_F(ValueConversions, Colors) {
-  const auto color = [](std::vector<CAgg> elements) {
+  const auto color = [](const std::vector<CAgg>& elements) {
     return [elements] { return List(elements); };
   };
   Expect({
@@ -278,7 +278,7 @@ TEST_F(ValueConversions, Geometry) {
 }
 
 TEST_F(ValueConversions, Containers) {
-  const auto map = [](std::vector<std::pair<const char*, CAgg>> entries) {
+  const auto map = [](const std::vector<std::pair<const char*, CAgg>>& entries) {
     return [entries] {
       CAgg value;
       value.toMap();

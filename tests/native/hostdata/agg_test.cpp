@@ -70,7 +70,8 @@ TEST_F(TaggedValues, CopiesAreDeepAndSurviveTheirSource) {
   // Assigning a value one of its own entries reads the entry before letting the old payload go.
   value = value["list"];
   EXPECT_EQ(Describe(value), "[void, void, int 1]");
-  value = value;
+  const CAgg& itself = value;
+  value = itself;
   EXPECT_EQ(Describe(value), "[void, void, int 1]");
   value = CAgg(value.toVector()[2]);
   EXPECT_EQ(Describe(value), "int 1");

@@ -9,7 +9,7 @@
 
 // Describes a value by its type and content, as in `int 42`, `str "a"`, `[int 1, bool 1]` and
 // `{a: int 1}`; PDF objects as `obj` and their syntax.
-std::string Describe(const CAgg& value);
+std::string Describe(const CAgg& constant);
 inline void PrintTo(const CAgg& value, std::ostream* out) { *out << Describe(value); }
 
 // The syntax of a PDF object, with what it refers to written out.

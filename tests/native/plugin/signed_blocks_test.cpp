@@ -109,7 +109,7 @@ TEST_F(SignedBlocks, SignedScriptsValidateUntilAByteChanges) {
   moved.replace(moved.find("a\r\nb"), 4, "a\nb");
   EXPECT_EQ(Validate(moved), (std::vector<SignedLines>{{3, 4}}));
 
-  for (const size_t at : {text.find("a\r\nb"), text.find("[") + 3}) {
+  for (const size_t at : {text.find("a\r\nb"), text.find('[') + 3}) {
     std::string changed = text;
     changed[at] ^= 1;
     EXPECT_TRUE(Validate(changed).empty()) << at;

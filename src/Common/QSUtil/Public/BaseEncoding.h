@@ -72,7 +72,7 @@ PEMOutput virtual_inserter(PEMList& list, PEMList::iterator position);
 PEMOutput virtual_back_inserter(PEMList& list);
 
 // Writes each block whose end label matches its begin label, in text order.
-void readPEMBundle(const IConstMem& source, PEMOutput output);
+void readPEMBundle(const IConstMem& source, const PEMOutput& output);
 // The data of the one block with a wanted label; throws kNoPemBlock or kSeveralPemBlocks.
 CMemBlob readPEMSingleton(const IConstMem& source, const char* label);
 CMemBlob readPEMSingleton(const IConstMem& source, const char* label, const char* otherLabel);

@@ -80,7 +80,8 @@ class CMemBlob : public CBase, public IConstMem {
     CByteProxy(CMemBlob& blob, unsigned long index) : blob_(&blob), index_(index) {}
     operator unsigned char() const;
     CByteProxy& operator=(unsigned char byte);
-    CByteProxy& operator=(const CByteProxy& other) {
+    // Reads the byte before writing it, so a proxy may be assigned itself.
+    CByteProxy& operator=(const CByteProxy& other) {  // NOLINT(bugprone-unhandled-self-assignment)
       return *this = static_cast<unsigned char>(other);
     }
 

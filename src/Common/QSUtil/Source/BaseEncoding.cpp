@@ -192,7 +192,7 @@ PEMOutput virtual_inserter(PEMList& list, PEMList::iterator position) {
 
 PEMOutput virtual_back_inserter(PEMList& list) { return virtual_inserter(list, list.end()); }
 
-void readPEMBundle(const IConstMem& source, PEMOutput output) {
+void readPEMBundle(const IConstMem& source, const PEMOutput& output) {
   static constexpr std::string_view kBegin = "-----BEGIN ";
   static constexpr std::string_view kEnd = "-----END ";
   static constexpr std::string_view kClosing = "-----";

@@ -16,6 +16,7 @@
 #include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
+#include "tezra/numbers.h"
 
 namespace {
 
@@ -143,17 +144,15 @@ void Color(BookmarkCall& call) {
 
 // The RGB colour that looks the same.
 PDColorValueRec AsRgb(const PDColorValueRec& color) {
-  constexpr double kOne = 65536.0;
-  const auto component = [](double value) { return static_cast<QSFixed>(value * kOne + 0.5); };
-  const auto part = [&](int index) { return color.value[index] / kOne; };
+  const auto part = [&](int index) { return FixedToDouble(color.value[index]); };
   switch (color.space) {
     case PDColorSpace::kGray:
       return {PDColorSpace::kRGB, {color.value[0], color.value[0], color.value[0]}};
     case PDColorSpace::kCMYK: {
       const double black = 1 - part(3);
       return {PDColorSpace::kRGB,
-              {component((1 - part(0)) * black), component((1 - part(1)) * black),
-               component((1 - part(2)) * black)}};
+              {DoubleToFixed((1 - part(0)) * black), DoubleToFixed((1 - part(1)) * black),
+               DoubleToFixed((1 - part(2)) * black)}};
     }
     default:
       return color;
