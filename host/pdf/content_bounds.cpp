@@ -175,8 +175,8 @@ QPDFObjectHandle LastOperand(const Instruction& instruction) {
 
 class Splitter {
  public:
-  Splitter(std::string_view data, QPDFObjectHandle resources, std::vector<Instruction> list)
-      : data_(data), resources_(std::move(resources)), list_(std::move(list)) {}
+  Splitter(std::string_view data, const QPDFObjectHandle& resources, std::vector<Instruction> list)
+      : data_(data), resources_(resources), list_(std::move(list)) {}
 
   std::vector<ContentPiece> Split() {
     std::vector<ContentPiece> pieces;
@@ -508,7 +508,7 @@ class Splitter {
     }
   }
 
-  std::shared_ptr<const TextFont> FontOf(QPDFObjectHandle dictionary) {
+  std::shared_ptr<const TextFont> FontOf(const QPDFObjectHandle& dictionary) {
     const QPDFObjGen number = dictionary.getObjGen();
     if (number.isIndirect()) {
       if (const auto known = fonts_.find(number); known != fonts_.end()) return known->second;
@@ -531,7 +531,7 @@ class Splitter {
 
 }  // namespace
 
-std::vector<ContentPiece> SplitContent(std::string_view data, QPDFObjectHandle resources) {
+std::vector<ContentPiece> SplitContent(std::string_view data, const QPDFObjectHandle& resources) {
   QPDF scratch;
   scratch.emptyPDF();
   scratch.setSuppressWarnings(true);
@@ -544,8 +544,7 @@ std::vector<ContentPiece> SplitContent(std::string_view data, QPDFObjectHandle r
     damaged = true;
   }
   const size_t resumeAt = lister.resumeAt();
-  std::vector<ContentPiece> pieces =
-      Splitter(data, std::move(resources), std::move(lister.list)).Split();
+  std::vector<ContentPiece> pieces = Splitter(data, resources, std::move(lister.list)).Split();
   // What cannot be read stays, whole and in place.
   if (damaged && resumeAt < data.size()) {
     pieces.push_back({.text = std::string(data.substr(resumeAt)), .extent = Extent::Everywhere()});

@@ -34,6 +34,6 @@ struct ContentPiece {
 // transformation that the content sets up, with the fonts, forms and images of the resources. Text
 // is bounded from its fonts' widths and boxes, and rather too large than too small. Groups and text
 // objects that the data leaves open are closed.
-std::vector<ContentPiece> SplitContent(std::string_view data, QPDFObjectHandle resources);
+std::vector<ContentPiece> SplitContent(std::string_view data, const QPDFObjectHandle& resources);
 
 }  // namespace host

@@ -153,7 +153,7 @@ void AppendContentData(QPDFObjectHandle contents, std::string& data, std::set<QP
     data += '\n';
   } else if (contents.isArray() && depth < kMaxContentNesting &&
              (!contents.isIndirect() || walking.insert(contents.getObjGen()).second)) {
-    for (QPDFObjectHandle part : contents.getArrayAsVector()) {
+    for (const QPDFObjectHandle& part : contents.getArrayAsVector()) {
       AppendContentData(part, data, walking, depth + 1);
     }
     walking.erase(contents.getObjGen());

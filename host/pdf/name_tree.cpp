@@ -41,7 +41,7 @@ QPDFObjectHandle Storable(CosDoc objects, CosObj value) {
 
 // Visits the string keys of the tree's nodes, with their values, in the order of the nodes.
 template <class Visit>
-void ForEachItem(QPDFObjectHandle tree, Visit visit) {
+void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
   Visited visited;
   for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
     QPDFObjectHandle names = node.getKey("/Names");
@@ -97,7 +97,7 @@ bool HostDocument_NameTreeIsValid(PDNameTree tree) { return ObjectOf(tree).isDic
 bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, CosObj* value) {
   const std::string wanted = KeyOf(key, size);
   std::optional<QPDFObjectHandle> found;
-  ForEachItem(RootOf(tree), [&](QPDFObjectHandle name, QPDFObjectHandle item) {
+  ForEachItem(RootOf(tree), [&](QPDFObjectHandle name, const QPDFObjectHandle& item) {
     if (!found && name.getStringValue() == wanted) found = item;
   });
   Deref(value) = found ? HandleOf(*DocumentOf(tree), *found) : CosObj();
@@ -129,7 +129,7 @@ void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data
     QPDFObjectHandle value;
   };
   std::vector<Entry> entries;
-  ForEachItem(RootOf(tree), [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+  ForEachItem(RootOf(tree), [&](QPDFObjectHandle key, const QPDFObjectHandle& value) {
     entries.push_back({key.getStringValue(), key, value});
   });
   // Most trees are in order already. Of two equal keys the first counts.

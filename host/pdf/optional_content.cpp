@@ -247,7 +247,7 @@ bool HostDocument_OCApplyAutoState(PDOCContext context, PDOCConfig config, QSAto
   if (!rules.isArray()) return false;
   const std::string eventName = NameOf(event);
   bool changed = false;
-  for (QPDFObjectHandle rule : rules.getArrayAsVector()) {
+  for (const QPDFObjectHandle& rule : rules.getArrayAsVector()) {
     QPDFObjectHandle ruleEvent = ValueAt(rule, "/Event");
     QPDFObjectHandle categories = ValueAt(rule, "/Category");
     QPDFObjectHandle groups = ValueAt(rule, "/OCGs");
@@ -255,7 +255,7 @@ bool HostDocument_OCApplyAutoState(PDOCContext context, PDOCConfig config, QSAto
         !groups.isArray()) {
       continue;
     }
-    for (QPDFObjectHandle object : groups.getArrayAsVector()) {
+    for (const QPDFObjectHandle& object : groups.getArrayAsVector()) {
       const PDOCG group = GroupOf(doc, object);
       if (!group) continue;
       // Where the categories disagree, one that says off turns the group off.

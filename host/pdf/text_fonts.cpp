@@ -32,7 +32,7 @@ void ReadCidWidths(QPDFObjectHandle array, TextFont& font) {
     const int32_t cid = CodeOf(*first);
     if (items[i + 1].isArray()) {
       int64_t next = cid;
-      for (QPDFObjectHandle width : items[i + 1].getArrayAsVector()) {
+      for (const QPDFObjectHandle& width : items[i + 1].getArrayAsVector()) {
         if (next > INT32_MAX) break;
         const auto code = static_cast<int32_t>(next++);
         font.cidWidths[code] = {code, NumberOf(width).value_or(font.otherWidth)};
@@ -90,7 +90,7 @@ TextFont TextFontOf(QPDFObjectHandle dictionary) {
     QPDFObjectHandle widths = dictionary.getKey("/Widths");
     if (widths.isArray()) {
       font.firstChar = CodeOf(NumberOf(dictionary.getKey("/FirstChar")).value_or(0));
-      for (QPDFObjectHandle width : widths.getArrayAsVector()) {
+      for (const QPDFObjectHandle& width : widths.getArrayAsVector()) {
         font.widths.push_back(NumberOf(width).value_or(font.otherWidth));
       }
     } else {

@@ -137,7 +137,7 @@ void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   // Measured first: the page's open action may select something else.
   const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(made.get());
   HostApplication_DocSetSelection(window, Text_K, made.get(), true);
-  made.release();
+  [[maybe_unused]] const PDTextSelect handedOver = made.release();  // The window has it now.
   const QVPageView view = HostApplication_DocGetPageView(window);
   HostApplication_PageViewGoTo(view, number);
   if (!scroll) return;
