@@ -32,6 +32,8 @@
 #include "tezra/host/tag_browsing.h"
 #include "tezra/host/typefaces.h"
 #include "tezra/host/utility.h"
+#include "tezra/host/views.h"
+#include "tezra/host/web_capture.h"
 #include "tezra/host/writing_systems.h"
 #include "tezra/host/xmp.h"
 
@@ -61,7 +63,35 @@ void Offer(const char* name, uint32_t version, TableAccess access = TableAccess:
   OfferTable(name, version, &table, access);
 }
 
+template <class Table>
+const Table* Filled() {
+  static const Table table = [] {
+    Table filled;
+    FillTable<Entry>(filled);
+    return filled;
+  }();
+  return &table;
+}
+
 }  // namespace
+
+// The view tables are reached through HostShell rather than the directory.
+const HostBaseViewTable* HostShell_GetBaseViewTable() { return Filled<HostBaseViewTable>(); }
+const HostContainerViewTable* HostShell_GetContainerViewTable() {
+  return Filled<HostContainerViewTable>();
+}
+const HostTableContainerViewTable* HostShell_GetTableContainerViewTable() {
+  return Filled<HostTableContainerViewTable>();
+}
+const HostStaticTextViewTable* HostShell_GetStaticTextViewTable() {
+  return Filled<HostStaticTextViewTable>();
+}
+const HostPropertyButtonViewTable* HostShell_GetPropertyButtonViewTable() {
+  return Filled<HostPropertyButtonViewTable>();
+}
+const HostComboBoxViewTable* HostShell_GetComboBoxViewTable() {
+  return Filled<HostComboBoxViewTable>();
+}
 
 void OfferOwnTables() {
   Offer<HostApplicationTable>("HostApplication", 0x80000);
@@ -93,6 +123,7 @@ void OfferOwnTables() {
   Offer<HostTagBrowsingTable>("HostTagBrowsing", 0x60000);
   Offer<HostTypefacesTable>("HostTypefaces", 0x60000);
   Offer<HostUtilityTable>("HostUtility", 0x60000);
+  Offer<HostWebCaptureTable>("HostWebCapture", 0x10000);
   Offer<HostWritingSystemsTable>("HostWritingSystems", kWritingSystemsVersion);
   Offer<HostXmpTable>("HostXmp", 0x80000);
 }

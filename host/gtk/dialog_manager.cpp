@@ -5,7 +5,10 @@
 #include <glib.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "core/error.h"
 #include "core/report.h"
@@ -80,6 +83,7 @@ void DestroyRecord(_t_WDGDialog& dialog) {
     const auto destroy = std::exchange(item.destroy, nullptr);
     CallPlugin([&] { destroy(&item); });
   }
+  for (const auto& item : dialog.items) ForgetTree(*item);
   if (dialog.window) widgets::Destroy(dialog);
   std::erase_if(Dialogs(), [&](const auto& known) { return known.get() == &dialog; });
 }
@@ -262,6 +266,14 @@ const char* ItemGetItemType(WDGItem item) {
   switch (Live(item).kind) {
     case ItemKind::kList:
       return kWDGListBoxType;
+    case ItemKind::kPopup:
+      return kWDGPopupListType;
+    case ItemKind::kEditPopup:
+      return kWDGTextEditPopupType;
+    case ItemKind::kUser:
+      return kWDGUserItemType;
+    case ItemKind::kHierarchy:
+      return kWDGHierarchyListType;
     case ItemKind::kPassword:
       return kWDGPasswordType;
     default:
@@ -274,6 +286,15 @@ void ItemSetUserData(WDGItem item, void* data) { Live(item).data = data; }
 void ItemSetTrackProc(WDGItem item, WDGItemTrackProc proc) { Live(item).track = proc; }
 void ItemSetNotifyProc(WDGItem item, WDGItemNotifyProc proc) { Live(item).notify = proc; }
 void ItemSetDestroyProc(WDGItem item, WDGItemDestroyProc proc) { Live(item).destroy = proc; }
+void ItemSetDrawProc(WDGItem item, WDGItemDrawProc proc) {
+  Live(item).draw = proc;
+  if (item->widget) widgets::Invalidate(*item);
+}
+// The widgets of other items draw themselves, and an item that its plug-in draws shows nothing.
+void ItemDefaultDraw(WDGItem item, WDGDrawer) { Live(item); }
+void ItemInvalidate(WDGItem item) {
+  if (Live(item).widget) widgets::Invalidate(*item);
+}
 bool ItemDefaultTrack(WDGItem, WDGTracker) { return false; }
 
 void ItemDefaultNotify(WDGItem item, WDGNotifier notifier) {
@@ -369,17 +390,23 @@ void ItemSetSelectionRange(WDGItem item, int32_t start, int32_t end) {
   if (item->widget) widgets::SetSelection(*item, start, end);
 }
 
+ItemKind KindOfType(std::string_view type) {
+  constexpr std::pair<std::string_view, ItemKind> kTypes[] = {
+      {kWDGPasswordType, ItemKind::kPassword}, {kWDGListBoxType, ItemKind::kList},
+      {kWDGPopupListType, ItemKind::kPopup},   {kWDGTextEditPopupType, ItemKind::kEditPopup},
+      {kWDGUserItemType, ItemKind::kUser},     {kWDGHierarchyListType, ItemKind::kHierarchy},
+  };
+  for (const auto& [name, kind] : kTypes) {
+    if (type == name) return kind;
+  }
+  return ItemKind::kEdit;
+}
+
 WDGItem ItemCreate(WDGDialog dialog, WDGItemID id, const char* type, WDGRect bounds,
                    WDGItemInitProc init, void* data) {
   const std::string_view kind = type ? type : "";
-  auto made =
-      std::make_unique<_t_WDGItem>(_t_WDGItem{.dialog = &Live(dialog),
-                                              .id = id,
-                                              .kind = kind == kWDGPasswordType ? ItemKind::kPassword
-                                                      : kind == kWDGListBoxType ? ItemKind::kList
-                                                                                : ItemKind::kEdit,
-                                              .bounds = bounds,
-                                              .data = data});
+  auto made = std::make_unique<_t_WDGItem>(_t_WDGItem{
+      .dialog = &Live(dialog), .id = id, .kind = KindOfType(kind), .bounds = bounds, .data = data});
   const WDGItem item = dialog->items.emplace_back(std::move(made)).get();
   if (dialog->area) widgets::Build(*item);
   if (init) {
@@ -410,6 +437,26 @@ int32_t ItemMeasureTextHeight(WDGItem item, const char16_t* text, int32_t width)
   return lines * kLine;
 }
 
+int32_t ItemGetIntValue(WDGItem item) {
+  const std::string text = ToUtf8(TextOf(Live(item)));
+  char* end = nullptr;
+  const long long value = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str()) return item->smallest == INT32_MIN ? 0 : item->smallest;
+  return static_cast<int32_t>(std::clamp<long long>(value, item->smallest, item->largest));
+}
+
+void ItemSetIntValue(WDGItem item, int32_t value) {
+  const std::u16string text =
+      FromUtf8(std::to_string(std::clamp(value, Live(item).smallest, item->largest)));
+  ItemSetTextW(item, text.c_str());
+}
+
+void ItemSetIntRange(WDGItem item, int32_t smallest, int32_t largest) {
+  Require(smallest <= largest, "The range is empty.");
+  Live(item).smallest = smallest;
+  item->largest = largest;
+}
+
 int32_t ListCountEntries(WDGItem list) { return static_cast<int32_t>(Live(list).entries.size()); }
 
 WDGEntry ListInsertEntry(WDGItem list, int32_t index) {
@@ -434,7 +481,36 @@ WDGEntry ListGetActiveEntry(WDGItem list) {
   return ListIndexEntry(list, index);
 }
 
+WDGEntry ListFindEntryW(WDGItem list, const char16_t* text, bool ignoreCase) {
+  const std::string sought = ToUtf8(text ? text : u"");
+  const auto folded = [](const std::string& bytes) {
+    gchar* fold = g_utf8_casefold(bytes.c_str(), -1);
+    std::string result = fold;
+    g_free(fold);
+    return result;
+  };
+  const std::string foldedSought = ignoreCase ? folded(sought) : sought;
+  for (const auto& entry : Live(list).entries) {
+    const std::string own = ToUtf8(entry->text);
+    if ((ignoreCase ? folded(own) : own) == foldedSought) return entry.get();
+  }
+  return nullptr;
+}
+
 WDGItem EntryGetList(WDGEntry entry) { return Live(entry).list; }
+
+int32_t EntryGetTextLengthW(WDGEntry entry) {
+  return static_cast<int32_t>(Live(entry).text.size());
+}
+
+void EntryGetTextW(WDGEntry entry, char16_t* text, int32_t capacity) {
+  if (capacity <= 0) return;
+  const std::u16string& units = Live(entry).text;
+  const size_t count = std::min(units.size(), static_cast<size_t>(capacity - 1));
+  Require(text != nullptr, "The buffer is null.");
+  std::copy_n(units.begin(), count, text);
+  text[count] = 0;
+}
 
 void EntrySetTextW(WDGEntry entry, const char16_t* text) {
   Live(entry).text = text ? text : u"";
@@ -450,6 +526,8 @@ void EntrySelect(WDGEntry entry, bool select) {
   const int32_t index = IndexOf(*entry);
   if (select) list.selected = index;
   if (!select && list.selected == index) list.selected = -1;
+  // A field with a pop-up list shows the value chosen from it.
+  if (select && list.kind == ItemKind::kEditPopup) list.text = entry->text;
   if (list.widget) widgets::SelectEntry(list, index, select);
 }
 
@@ -551,13 +629,20 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemSetSelectionRange,
                                      ItemCreate,
                                      ItemDestroyDirect,
-                                     ItemMeasureTextHeight};
+                                     ItemMeasureTextHeight,
+                                     ItemGetIntValue,
+                                     ItemSetIntValue,
+                                     ItemSetIntRange,
+                                     ItemSetDrawProc,
+                                     ItemDefaultDraw,
+                                     ItemInvalidate};
 
 constexpr WDGListSuite kListSuite = {ListInsertEntry, ListCountEntries, ListIndexEntry,
-                                     ListGetActiveEntry};
+                                     ListGetActiveEntry, ListFindEntryW};
 
-constexpr WDGEntrySuite kEntrySuite = {EntryGetList, EntrySetTextW, EntryGetIndex, EntrySetTag,
-                                       EntryGetTag,  EntrySelect,   EntryDestroy};
+constexpr WDGEntrySuite kEntrySuite = {EntryGetList, EntrySetTextW,       EntryGetIndex,
+                                       EntrySetTag,  EntryGetTag,         EntrySelect,
+                                       EntryDestroy, EntryGetTextLengthW, EntryGetTextW};
 
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 
@@ -571,6 +656,7 @@ constexpr WDGUITConversionSuite kConversionSuite = {ConversionModal, ConversionC
 
 void ItemDestroyDirect(WDGItem item) {
   _t_WDGItem& live = Live(item);
+  ForgetTree(live);
   if (live.widget) widgets::Destroy(live);
   auto& items = live.dialog->items;
   std::erase_if(items, [&](const auto& known) { return known.get() == item; });
@@ -625,7 +711,7 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
 bool DialogsHaveWidgets() { return GuiEnabled(); }
 
 std::span<const SuiteOffer> DialogSuites() {
-  static constexpr SuiteOffer kSuites[] = {
+  static const SuiteOffer kSuites[] = {
       {WDGDialogSuite::kName, WDGDialogSuite::kVersion, &kDialogSuite},
       {WDGItemSuite::kName, WDGItemSuite::kVersion, &kItemSuite},
       {WDGListSuite::kName, WDGListSuite::kVersion, &kListSuite},
@@ -633,6 +719,10 @@ std::span<const SuiteOffer> DialogSuites() {
       {WDGNotifierSuite::kName, WDGNotifierSuite::kVersion, &kNotifierSuite},
       {WDGTrackerSuite::kName, WDGTrackerSuite::kVersion, &kTrackerSuite},
       {WDGUITConversionSuite::kName, WDGUITConversionSuite::kVersion, &kConversionSuite},
+      {WDGDrawerSuite::kName, WDGDrawerSuite::kVersion, &DrawerSuite()},
+      {WDGHierarchyListSuite::kName, WDGHierarchyListSuite::kVersion, &HierarchyListSuite()},
+      {WDGListEntrySuite::kName, WDGListEntrySuite::kVersion, &ListEntrySuite()},
+      {WDGImageSuite::kName, WDGImageSuite::kVersion, &ImageSuite()},
   };
   return kSuites;
 }

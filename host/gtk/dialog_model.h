@@ -1,6 +1,7 @@
 // The records behind the dialog manager's handles, shared by its suites and its GTK widgets.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,14 +26,36 @@ enum class ItemKind {
   kDefault,   // ends the dialog with its id, also on Return
   kCancel,    // ends the dialog with its id, also on Escape and on closing the window
   kCheck,
-  kRadio,  // radio buttons in a row of the layout form one group
-  kList,   // a list box of one column
+  kRadio,      // radio buttons in a row of the layout form one group
+  kList,       // a list box of one column
+  kPopup,      // a pop-up list of one column, of which one entry shows
+  kEditPopup,  // a field of text, or of a whole number, with a pop-up list of values for it
+  kUser,       // an area that its plug-in draws
+  kHierarchy,  // a list of entries that hold entries
 };
 
 struct _t_WDGEntry {
   WDGItem list;
   std::u16string text;
   intptr_t tag = 0;
+};
+
+struct _t_WDGListEntry;
+
+struct _t_WDGHierarchyList {
+  WDGItem item;
+  WDGListEntry parent = nullptr;
+  std::vector<std::unique_ptr<_t_WDGListEntry>> entries;
+};
+
+struct _t_WDGListEntry {
+  WDGHierarchyList list;
+  std::u16string text;
+  int32_t id = 0;
+  bool selected = false;
+  void* data = nullptr;
+  void (*destroy)(WDGListEntry entry) = nullptr;
+  std::unique_ptr<_t_WDGHierarchyList> children;
 };
 
 struct _t_WDGItem {
@@ -48,12 +71,16 @@ struct _t_WDGItem {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
   std::vector<std::unique_ptr<_t_WDGEntry>> entries;
-  int32_t selected = -1;  // The selected entry's index, without widgets.
+  int32_t selected = -1;         // The selected entry's index, without widgets.
+  int32_t smallest = INT32_MIN;  // The range of a number in the text.
+  int32_t largest = INT32_MAX;
 
   void* data = nullptr;
   WDGItemTrackProc track = nullptr;
   WDGItemNotifyProc notify = nullptr;
   WDGItemDestroyProc destroy = nullptr;
+  WDGItemDrawProc draw = nullptr;
+  std::unique_ptr<_t_WDGHierarchyList> tree;  // Of a hierarchy list.
 
   GtkWidget* widget = nullptr;   // What the fixed area holds, null without widgets.
   GtkWidget* content = nullptr;  // The widget that has the text, inside a scrolled window.
@@ -97,6 +124,21 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
 // Whether dialogs get widgets: only when the application has a display.
 bool DialogsHaveWidgets();
 
+// Lets the item draw itself on the cairo context, whose origin is the item's top-left corner.
+void DrawItem(_t_WDGItem& item, struct _cairo* cairo);
+// What the item shows, drawn off-screen: rows from the top, each pixel 0xAARRGGBB.
+std::vector<uint32_t> RenderItem(WDGItem item);
+// The suites of hierarchy lists and their entries.
+const WDGHierarchyListSuite& HierarchyListSuite();
+const WDGListEntrySuite& ListEntrySuite();
+// Tells the owners of the item's hierarchy entries that they go, before the item does.
+void ForgetTree(_t_WDGItem& item);
+// The suites of drawers and images.
+const WDGDrawerSuite& DrawerSuite();
+const WDGImageSuite& ImageSuite();
+// How many images exist.
+size_t ImageCount();
+
 }  // namespace host
 
 // The widgets, for dialog_widgets.cpp. Each keeps the widget and the record in step.
@@ -128,5 +170,9 @@ int32_t SelectedEntry(const _t_WDGItem& list);
 void SelectEntry(_t_WDGItem& list, int32_t index, bool select);
 void Reparent(_t_WDGItem& root, _t_WDGItem& group);
 int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_t width);
+void Invalidate(_t_WDGItem& item);
+GtkWidget* MakeTree(_t_WDGItem& item);
+// Shows the item's entries and which one is selected.
+void SyncTree(_t_WDGItem& item);
 
 }  // namespace host::widgets

@@ -12,6 +12,7 @@
 #include "gtk/dialog_model.h"
 #include "gtk/gui.h"
 #include "tezra/unicode.h"
+#include "viewer/editor_font.h"
 
 namespace host::widgets {
 namespace {
@@ -76,7 +77,12 @@ bool IsTextView(const _t_WDGItem& item) {
 }
 
 bool IsEntry(const _t_WDGItem& item) {
-  return item.kind == ItemKind::kEdit || item.kind == ItemKind::kPassword;
+  return item.kind == ItemKind::kEdit || item.kind == ItemKind::kPassword ||
+         item.kind == ItemKind::kEditPopup;
+}
+
+bool IsPopup(const _t_WDGItem& item) {
+  return item.kind == ItemKind::kPopup || item.kind == ItemKind::kEditPopup;
 }
 
 GtkTextBuffer* BufferOf(const _t_WDGItem& item) {
@@ -225,7 +231,9 @@ GtkWidget* MakeTextView(_t_WDGItem& item, const std::string& text) {
   gtk_text_view_set_editable(view, item.kind == ItemKind::kText);
   gtk_text_view_set_wrap_mode(view,
                               item.kind == ItemKind::kText ? GTK_WRAP_NONE : GTK_WRAP_WORD_CHAR);
-  PangoFontDescription* font = pango_font_description_from_string("Monospace");
+  // Script text shows in the editor's font.
+  PangoFontDescription* font = pango_font_description_from_string(
+      item.kind == ItemKind::kText ? EditorFontDescription().c_str() : "Monospace");
   gtk_widget_modify_font(item.content, font);
   pango_font_description_free(font);
   GtkTextBuffer* buffer = gtk_text_view_get_buffer(view);
@@ -249,6 +257,51 @@ GtkWidget* MakeList(_t_WDGItem& item) {
                    &item);
   g_signal_connect(item.content, "row-activated", G_CALLBACK(RowActivated), &item);
   return Scrolled(item.content, GTK_POLICY_NEVER);
+}
+
+// A value chosen from the list, or a typed one that the user leaves, is the user's change.
+void Chosen(GtkComboBox* combo, gpointer item) {
+  if (s_quiet == 0 && gtk_combo_box_get_active(combo) >= 0) {
+    Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  }
+}
+
+void Entered(GtkEntry*, gpointer item) {
+  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+}
+
+gboolean Left(GtkWidget*, GdkEventFocus*, gpointer item) {
+  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  return false;
+}
+
+GtkWidget* MakePopup(_t_WDGItem& item) {
+  GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+  GtkWidget* combo = nullptr;
+  if (item.kind == ItemKind::kEditPopup) {
+    combo = gtk_combo_box_entry_new_with_model(GTK_TREE_MODEL(store), 0);
+    item.content = gtk_bin_get_child(GTK_BIN(combo));
+    gtk_entry_set_text(GTK_ENTRY(item.content), ToUtf8(item.text).c_str());
+    g_signal_connect(item.content, "changed", G_CALLBACK(Changed), &item);
+    g_signal_connect(item.content, "activate", G_CALLBACK(Entered), &item);
+    g_signal_connect(item.content, "focus-out-event", G_CALLBACK(Left), &item);
+  } else {
+    combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(store));
+    GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
+    gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), renderer, true);
+    gtk_cell_layout_set_attributes(GTK_CELL_LAYOUT(combo), renderer, "text", 0, nullptr);
+    item.content = combo;
+  }
+  g_object_unref(store);
+  g_signal_connect(combo, "changed", G_CALLBACK(Chosen), &item);
+  return combo;
+}
+
+gboolean Exposed(GtkWidget* widget, GdkEventExpose*, gpointer item) {
+  cairo_t* cairo = gdk_cairo_create(widget->window);
+  DrawItem(*static_cast<_t_WDGItem*>(item), cairo);
+  cairo_destroy(cairo);
+  return true;
 }
 
 GtkWidget* MakeWidget(_t_WDGItem& item, GtkWidget* previousRadio) {
@@ -293,11 +346,22 @@ GtkWidget* MakeWidget(_t_WDGItem& item, GtkWidget* previousRadio) {
     }
     case ItemKind::kList:
       return MakeList(item);
+    case ItemKind::kPopup:
+    case ItemKind::kEditPopup:
+      return MakePopup(item);
+    case ItemKind::kHierarchy:
+      return MakeTree(item);
+    case ItemKind::kUser: {
+      GtkWidget* area = gtk_drawing_area_new();
+      g_signal_connect(area, "expose-event", G_CALLBACK(Exposed), &item);
+      return area;
+    }
   }
   return gtk_fixed_new();
 }
 
 GtkListStore* StoreOf(const _t_WDGItem& list) {
+  if (IsPopup(list)) return GTK_LIST_STORE(gtk_combo_box_get_model(GTK_COMBO_BOX(list.widget)));
   return GTK_LIST_STORE(gtk_tree_view_get_model(GTK_TREE_VIEW(list.content)));
 }
 
@@ -532,6 +596,7 @@ void RemoveEntry(_t_WDGItem& list, int32_t index) {
 }
 
 int32_t SelectedEntry(const _t_WDGItem& list) {
+  if (IsPopup(list)) return gtk_combo_box_get_active(GTK_COMBO_BOX(list.widget));
   GtkTreeModel* model = nullptr;
   GtkTreeIter row;
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(list.content));
@@ -546,6 +611,13 @@ void SelectEntry(_t_WDGItem& list, int32_t index, bool select) {
   const Quiet quiet;
   GtkTreeIter row;
   if (!RowAt(list, index, row)) return;
+  if (IsPopup(list)) {
+    GtkComboBox* combo = GTK_COMBO_BOX(list.widget);
+    if (select || gtk_combo_box_get_active(combo) == index) {
+      gtk_combo_box_set_active(combo, select ? index : -1);
+    }
+    return;
+  }
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(list.content));
   if (select) {
     gtk_tree_selection_select_iter(selection, &row);
@@ -577,5 +649,7 @@ int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_
   g_object_unref(layout);
   return h;
 }
+
+void Invalidate(_t_WDGItem& item) { gtk_widget_queue_draw(item.widget); }
 
 }  // namespace host::widgets

@@ -27,6 +27,8 @@ constexpr KindName kKinds[] = {
     {"button", ItemKind::kButton}, {"default", ItemKind::kDefault},
     {"cancel", ItemKind::kCancel}, {"check", ItemKind::kCheck},
     {"radio", ItemKind::kRadio},   {"list", ItemKind::kList},
+    {"popup", ItemKind::kPopup},   {"editpopup", ItemKind::kEditPopup},
+    {"user", ItemKind::kUser},     {"tree", ItemKind::kHierarchy},
 };
 
 // The rest of the line after the fields read so far, without white space around it.

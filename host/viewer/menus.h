@@ -11,6 +11,7 @@
 
 #include "core/error.h"
 #include "tezra/host/menus.h"
+#include "tezra/host/views.h"
 
 template <class Proc>
 struct HostProc {
@@ -58,6 +59,9 @@ struct _t_QVToolButton {
   QVMenu menu = nullptr;  // Holds a reference.
   QVToolBar toolBar = nullptr;
   QVToolBar flyout = nullptr;
+  // Of a button made of views: what builds its face, and the face once built.
+  HostProc<QVViewCreateProc> create;
+  QVView face = nullptr;
 };
 
 struct _t_QVToolBar {
@@ -65,6 +69,10 @@ struct _t_QVToolBar {
   std::vector<QVToolButton> buttons;
   bool isFlyout = false;
   QVToolButton parent = nullptr;  // Of a fly-out, the button that shows it.
+  std::string title;
+  QVView views = nullptr;  // What holds the faces of buttons made of views.
+  bool shown = false;
+  QVDoc window = nullptr;  // The window that it is shown over, null for the application.
 };
 
 struct _t_QVIcon {

@@ -8,7 +8,9 @@
 #include "core/encodings.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
+#include "tezra/host/data.h"
 #include "tezra/host/shell.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 #include "viewer/menus.h"
 #include "viewer/message_bar.h"
@@ -50,6 +52,30 @@ std::map<std::string, QVToolBar, std::less<>>& ToolBars() {
     }
   }
   return bars;
+}
+
+// Builds the faces of the bar's buttons that are made of views and have none, in a view at the top
+// that holds them all. Views that were destroyed are built again.
+void BuildFaces(QVToolBar toolBar) {
+  for (const QVToolButton button : toolBar->buttons) {
+    const auto [create, clientData] = button->create;
+    if (!create || button->face) continue;
+    if (!toolBar->views) {
+      toolBar->views = HostContainerView_New(nullptr, toolBar->name.c_str());
+      const Owned<QSText, HostData_DestroyText> title(NewText(FromUtf8(toolBar->title)));
+      HostBaseView_SetText(toolBar->views, title.get());
+      HostBaseView_AddDeathProc(
+          toolBar->views, [](QVView, void* bar) { static_cast<QVToolBar>(bar)->views = nullptr; },
+          toolBar);
+      HostBaseView_Show(toolBar->views, toolBar->shown);
+    }
+    button->face = create(toolBar->views, clientData);
+    if (button->face) {
+      HostBaseView_AddDeathProc(
+          button->face, [](QVView, void* face) { static_cast<QVToolButton>(face)->face = nullptr; },
+          button);
+    }
+  }
 }
 
 }  // namespace
@@ -100,6 +126,7 @@ void HostApplication_AddToolButton(QVToolBar toolBar, QVToolButton button, int32
                         : static_cast<size_t>(position);
   buttons.insert(buttons.begin() + at, button);
   button->toolBar = toolBar;
+  BuildFaces(toolBar);
 }
 
 void HostApplication_RemoveToolButton(QVToolButton button) {
@@ -151,6 +178,29 @@ void HostApplication_SetToolButtonMenu(QVToolButton button, QVMenu menu) {
   if (menu) HostApplication_AcquireMenu(menu);
   if (Deref(button).menu) HostApplication_ReleaseMenu(button->menu);
   button->menu = menu;
+}
+
+QVToolBar HostShell_FindToolBar(const char* name) {
+  const auto& bars = ToolBars();
+  const auto known = bars.find(RequireText(name));
+  return known != bars.end() ? known->second : nullptr;
+}
+
+QVToolBar HostShell_NewToolBar(const char* name, QSConstText title) {
+  Require(*RequireText(name) && !HostShell_FindToolBar(name), "A tool bar of that name exists.");
+  return ToolBars()[name] = NewRecord(_t_QVToolBar{.name = name, .title = Utf8Of(title)});
+}
+
+QVToolButton HostShell_NewViewToolButton(QSAtom name, QVViewCreateProc create, void* clientData) {
+  Require(create != nullptr, "A button made of views needs a procedure that makes them.");
+  return NewRecord(_t_QVToolButton{.name = name, .create = {create, clientData}});
+}
+
+void HostShell_ShowToolBar(QVToolBar toolBar, QVDoc window, bool show) {
+  Deref(toolBar).shown = show;
+  toolBar->window = window;
+  BuildFaces(toolBar);
+  if (toolBar->views) HostBaseView_Show(toolBar->views, show);
 }
 
 QVIcon HostShell_GetIconByName(const char* name) {

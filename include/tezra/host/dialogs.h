@@ -7,6 +7,12 @@
 using WDGDialog = struct _t_WDGDialog*;
 using WDGItem = struct _t_WDGItem*;
 using WDGEntry = struct _t_WDGEntry*;
+// Draws into an item or an off-screen image, in its pixels from the top-left corner.
+using WDGDrawer = struct _t_WDGDrawer*;
+using WDGImage = struct _t_WDGImage*;
+// One level of a hierarchy list: the top level of its item, or the children of an entry.
+using WDGHierarchyList = struct _t_WDGHierarchyList*;
+using WDGListEntry = struct _t_WDGListEntry*;
 
 // Four-character item ids read as big-endian numbers, such as WDGCode("text"); 1 is OK, 2 Cancel, 4
 // Help.
@@ -67,10 +73,16 @@ using WDGItemInitProc = QSErrorCode (*)(WDGItem item);
 using WDGItemTrackProc = bool (*)(WDGItem item, WDGTracker tracker);
 using WDGItemNotifyProc = void (*)(WDGItem item, WDGNotifier notifier);
 using WDGItemDestroyProc = void (*)(WDGItem item);
+using WDGItemDrawProc = void (*)(WDGItem item, WDGDrawer drawer);
 
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
 inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
+inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
+inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
+// An item that its plug-in draws.
+inline constexpr char kWDGUserItemType[] = "WDG User Item Type";
+inline constexpr char kWDGHierarchyListType[] = "WDG Hierarchy List Type";
 
 struct WDGDialogSuite {
   static constexpr char kName[] = "WDG Dialog Suite";
@@ -137,6 +149,89 @@ struct WDGItemSuite {
   void (*Destroy)(WDGItem item);
   // The height that the text takes in the item's font when it wraps at that width.
   int32_t (*MeasureTextHeight)(WDGItem item, const char16_t* text, int32_t width);
+  // The whole number that the text begins with, kept within the item's range; the range's lower
+  // end when the text holds none.
+  int32_t (*GetIntValue)(WDGItem item);
+  void (*SetIntValue)(WDGItem item, int32_t value);
+  void (*SetIntRange)(WDGItem item, int32_t smallest, int32_t largest);
+  // The procedure that draws the item whenever it shows anew; null for the default.
+  void (*SetDrawProc)(WDGItem item, WDGItemDrawProc proc);
+  // Draws what the item shows by itself: nothing for an item that its plug-in draws.
+  void (*DefaultDraw)(WDGItem item, WDGDrawer drawer);
+  // Has the item drawn again soon.
+  void (*Invalidate)(WDGItem item);
+};
+
+// The entries of a hierarchy list, each of which may hold a level of its own. One entry of the
+// whole list is selected at a time.
+struct WDGHierarchyListSuite {
+  static constexpr char kName[] = "WDG Hierarchy List Suite";
+  static constexpr int32_t kVersion = 5;
+
+  // The top level of a hierarchy list item; null for other items.
+  WDGHierarchyList (*GetItemList)(WDGItem item);
+  // At index -1, or past the end, the entry goes last.
+  WDGListEntry (*InsertEntry)(WDGHierarchyList list, int32_t index);
+  int32_t (*CountEntries)(WDGHierarchyList list);
+  WDGListEntry (*IndexEntry)(WDGHierarchyList list, int32_t index);
+  // The entry whose children the level is; null for the top level.
+  WDGListEntry (*GetParentEntry)(WDGHierarchyList list);
+  // The selected entries of the level and the levels below it.
+  int32_t (*NumberOfSelectedEntries)(WDGHierarchyList list);
+  WDGListEntry (*IndexSelectedEntry)(WDGHierarchyList list, int32_t index);
+};
+
+struct WDGListEntrySuite {
+  static constexpr char kName[] = "WDG List Entry Suite";
+  static constexpr int32_t kVersion = 4;
+
+  WDGHierarchyList (*GetList)(WDGListEntry entry);
+  // The level of the entry's children, made when first asked for.
+  WDGHierarchyList (*GetChildList)(WDGListEntry entry);
+  void (*SetTextW)(WDGListEntry entry, const char16_t* text);
+  int32_t (*GetTextLengthW)(WDGListEntry entry);
+  // Copies at most capacity - 1 units and a terminating 0.
+  void (*GetTextW)(WDGListEntry entry, char16_t* text, int32_t capacity);
+  void (*SetID)(WDGListEntry entry, int32_t id);
+  int32_t (*GetID)(WDGListEntry entry);
+  void* (*GetUserData)(WDGListEntry entry);
+  void (*SetUserData)(WDGListEntry entry, void* data);
+  // Called once when the entry goes, with its user data still set; null for none.
+  void (*SetDestroyProc)(WDGListEntry entry, void (*destroy)(WDGListEntry entry));
+  void (*Select)(WDGListEntry entry, bool select);
+  bool (*IsSelected)(WDGListEntry entry);
+  // Removes the entry with its children.
+  void (*Destroy)(WDGListEntry entry);
+};
+
+// Drawing with one colour at a time, black at first, clipped to the bounds.
+struct WDGDrawerSuite {
+  static constexpr char kName[] = "WDG Drawer Suite";
+  static constexpr int32_t kVersion = 5;
+
+  WDGRect (*GetBoundsRect)(WDGDrawer drawer);
+  void (*SetColor)(WDGDrawer drawer, const PDColorValueRec* color);
+  void (*FillRect)(WDGDrawer drawer, WDGRect rect);
+  void (*FrameRect)(WDGDrawer drawer, WDGRect rect);
+  // One line of text in the dialog's font, its top-left corner at the point.
+  void (*DrawTextW)(WDGDrawer drawer, const char16_t* text, int32_t left, int32_t top);
+  void (*DrawImage)(WDGDrawer drawer, WDGImage image, int32_t left, int32_t top);
+};
+
+// Off-screen images, into which a drawer draws before the image is drawn at once.
+struct WDGImageSuite {
+  static constexpr char kName[] = "WDG Image Suite";
+  static constexpr int32_t kVersion = 2;
+
+  // Transparent at first; null when a side is not positive or above 4096. The value is the
+  // caller's own.
+  WDGImage (*Create)(int32_t width, int32_t height, int32_t value);
+  void (*Destroy)(WDGImage image);
+  int32_t (*GetWidth)(WDGImage image);
+  int32_t (*GetHeight)(WDGImage image);
+  // A drawer into the image until EndDrawing; null while another is open.
+  WDGDrawer (*BeginDrawing)(WDGImage image);
+  void (*EndDrawing)(WDGImage image, WDGDrawer drawer);
 };
 
 // List boxes: their entries, each with a text, an index and a tag.
@@ -150,6 +245,8 @@ struct WDGListSuite {
   WDGEntry (*IndexEntry)(WDGItem list, int32_t index);
   // The selected entry, null when none.
   WDGEntry (*GetActiveEntry)(WDGItem list);
+  // The first entry with that text, null when none.
+  WDGEntry (*FindEntryW)(WDGItem list, const char16_t* text, bool ignoreCase);
 };
 
 struct WDGEntrySuite {
@@ -163,6 +260,9 @@ struct WDGEntrySuite {
   intptr_t (*GetTag)(WDGEntry entry);
   void (*Select)(WDGEntry entry, bool select);
   void (*Destroy)(WDGEntry entry);
+  int32_t (*GetTextLengthW)(WDGEntry entry);
+  // Copies at most capacity - 1 units and a terminating 0.
+  void (*GetTextW)(WDGEntry entry, char16_t* text, int32_t capacity);
 };
 
 struct WDGNotifierSuite {

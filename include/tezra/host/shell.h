@@ -10,8 +10,12 @@
 #include "tezra/host/printing.h"
 #include "tezra/host/settings.h"
 #include "tezra/host/table.h"
+#include "tezra/host/views.h"
 #include "tezra/host/windows.h"
 #include "tezra/resources.h"
+
+// Is given each family that the script editor may take.
+using QVFontNameProc = void (*)(QSConstText name, void* clientData);
 
 #define TEZRA_TABLE HostShell
 #define TEZRA_OPERATIONS "tezra/host/shell.def"

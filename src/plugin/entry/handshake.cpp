@@ -10,6 +10,7 @@
 #include "runtime/exported/table.h"
 #include "tezra/plugin.h"
 #include "ui/console/window.h"
+#include "ui/views/command_bar.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ QSBool PITezraInit() {
 
 QSBool PITezraUnload() {
   JSTerm();
+  JSCommandBar::DestroyViews();
   DestroyConsoleWindow();
   mdTerm();
   ReleaseLocalStringSuites();

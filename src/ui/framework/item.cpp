@@ -1,7 +1,10 @@
 // Binding objects to items through the item's user data and procedures.
 #include "ui/framework/item.h"
 
+#include <utility>
+
 #include "foundation/host_error.h"
+#include "tezra/owned.h"
 #include "ui/framework/suites.h"
 
 namespace {
@@ -22,6 +25,7 @@ BaseWDGItem::BaseWDGItem(WDGItem item, void* userData) : userData_(userData), it
   const WDGItemSuite* items = getWDGItem();
   if (!item_ || !items) return;
   items->SetUserData(item_, this);
+  items->SetDrawProc(item_, DrawProc);
   items->SetTrackProc(item_, TrackProc);
   items->SetNotifyProc(item_, NotifyProc);
   items->SetDestroyProc(item_, DestroyProc);
@@ -31,11 +35,14 @@ BaseWDGItem::~BaseWDGItem() {
   const WDGItemSuite* items = getWDGItem();
   if (!item_ || !items) return;
   items->SetUserData(item_, nullptr);
+  items->SetDrawProc(item_, nullptr);
   items->SetNotifyProc(item_, nullptr);
   items->SetTrackProc(item_, nullptr);
   items->SetDestroyProc(item_, nullptr);
   items->Destroy(item_);
 }
+
+void BaseWDGItem::Draw(WDGDrawer drawer) { getWDGItem()->DefaultDraw(item_, drawer); }
 
 bool BaseWDGItem::Track(WDGTracker tracker) { return getWDGItem()->DefaultTrack(item_, tracker); }
 
@@ -47,6 +54,10 @@ QSErrorCode BaseWDGItem::InitProc(WDGItem item) {
   QSErrorCode result = kWDGNoObject;
   IgnoreErrors([&] { result = object->Init(); });
   return result;
+}
+
+void BaseWDGItem::DrawProc(WDGItem item, WDGDrawer drawer) {
+  if (BaseWDGItem* object = ObjectOf(item)) IgnoreErrors([&] { object->BaseDraw(drawer); });
 }
 
 bool BaseWDGItem::TrackProc(WDGItem item, WDGTracker tracker) {
@@ -65,5 +76,70 @@ void BaseWDGItem::DestroyProc(WDGItem item) {
   BaseWDGItem* object = ObjectOf(item);
   if (!object) return;
   object->item_ = nullptr;
+  delete object;
+}
+
+BaseWDGImageItem::BaseWDGImageItem(WDGItem item, void* userData, int32_t imageValue)
+    : BaseWDGItem(item, userData), imageValue_(imageValue) {}
+
+BaseWDGImageItem::~BaseWDGImageItem() {
+  if (image_ && getWDGImage()) IgnoreErrors([&] { getWDGImage()->Destroy(image_); });
+}
+
+void BaseWDGImageItem::BaseDraw(WDGDrawer drawer) {
+  const WDGImageSuite* images = getWDGImage();
+  const WDGDrawerSuite* drawers = getWDGDrawer();
+  if (!UseImage() || !images || !drawers) return Draw(drawer);
+  const WDGRect bounds = drawers->GetBoundsRect(drawer);
+  const int32_t width = bounds.right - bounds.left;
+  const int32_t height = bounds.bottom - bounds.top;
+  if (image_ && (images->GetWidth(image_) != width || images->GetHeight(image_) != height)) {
+    images->Destroy(std::exchange(image_, nullptr));
+  }
+  if (!image_) image_ = images->Create(width, height, imageValue_);
+  if (!image_) return Draw(drawer);
+  const WDGDrawer offScreen = images->BeginDrawing(image_);
+  if (offScreen) {
+    const OnExit end([&] { images->EndDrawing(image_, offScreen); });
+    Draw(offScreen);
+  }
+  drawers->DrawImage(drawer, image_, 0, 0);
+  if (!offScreen) Draw(drawer);
+}
+
+BaseWDGListEntry::BaseWDGListEntry(WDGListEntry entry, void* userData)
+    : userData_(userData), entry_(entry) {
+  Bind();
+}
+
+BaseWDGListEntry::BaseWDGListEntry(WDGHierarchyList list, void* userData)
+    : userData_(userData),
+      entry_(list && getWDGHierarchyList() ? getWDGHierarchyList()->InsertEntry(list, -1)
+                                           : nullptr) {
+  Bind();
+}
+
+void BaseWDGListEntry::Bind() {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry_ || !entries) return;
+  entries->SetUserData(entry_, this);
+  entries->SetDestroyProc(entry_, DestroyProc);
+}
+
+BaseWDGListEntry::~BaseWDGListEntry() {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry_ || !entries) return;
+  IgnoreErrors([&] {
+    entries->SetDestroyProc(entry_, nullptr);
+    entries->SetUserData(entry_, nullptr);
+    entries->Destroy(entry_);
+  });
+}
+
+// The host is removing the entry, so the object must not remove it again.
+void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
+  auto* object = static_cast<BaseWDGListEntry*>(getWDGListEntry()->GetUserData(entry));
+  if (!object) return;
+  object->entry_ = nullptr;
   delete object;
 }

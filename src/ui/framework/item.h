@@ -19,19 +19,39 @@ class BaseWDGItem {
 
   virtual QSErrorCode Init() { return 0; }
   // The defaults hand the event to the host.
+  virtual void Draw(WDGDrawer drawer);
   virtual bool Track(WDGTracker tracker);
   virtual void Notify(WDGNotifier notifier);
+  // What the host's drawing request reaches first; it draws with Draw.
+  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
 
  protected:
   void* userData_;
 
  private:
   static QSErrorCode InitProc(WDGItem item);
+  static void DrawProc(WDGItem item, WDGDrawer drawer);
   static bool TrackProc(WDGItem item, WDGTracker tracker);
   static void NotifyProc(WDGItem item, WDGNotifier notifier);
   static void DestroyProc(WDGItem item);
 
   WDGItem item_;
+};
+
+// An item that draws itself into an off-screen image of its size, which is then drawn at once, so
+// that it never shows half drawn. The image is made again only when the size changes.
+class BaseWDGImageItem : public BaseWDGItem {
+ public:
+  BaseWDGImageItem(WDGItem item, void* userData, int32_t imageValue);
+  ~BaseWDGImageItem() override;
+
+  void BaseDraw(WDGDrawer drawer) override;
+  // Whether to draw through the image; otherwise straight into the item.
+  virtual bool UseImage() { return true; }
+
+ private:
+  WDGImage image_ = nullptr;
+  int32_t imageValue_;
 };
 
 // Bound to an entry of a list; the entry stays the list's when the object goes.
@@ -47,6 +67,29 @@ class BaseWDGEntry {
  private:
   WDGEntry entry_;
   void* userData_;
+};
+
+// Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object
+// removes the entry, and the host removing the entry deletes the object, once either way.
+class BaseWDGListEntry {
+ public:
+  BaseWDGListEntry(WDGListEntry entry, void* userData);
+  // Makes a new entry at the end of the level.
+  BaseWDGListEntry(WDGHierarchyList list, void* userData);
+  BaseWDGListEntry(const BaseWDGListEntry&) = delete;
+  BaseWDGListEntry& operator=(const BaseWDGListEntry&) = delete;
+  virtual ~BaseWDGListEntry();
+
+  WDGListEntry handle() const { return entry_; }
+
+ protected:
+  void* userData_;
+
+ private:
+  void Bind();
+  static void DestroyProc(WDGListEntry entry);
+
+  WDGListEntry entry_;
 };
 
 // Whether the notification is of that type.

@@ -19,6 +19,10 @@ const WDGDialogSuite* s_dialog = nullptr;
 const WDGItemSuite* s_item = nullptr;
 const WDGListSuite* s_list = nullptr;
 const WDGEntrySuite* s_entry = nullptr;
+const WDGImageSuite* s_image = nullptr;
+const WDGDrawerSuite* s_drawer = nullptr;
+const WDGHierarchyListSuite* s_hierarchyList = nullptr;
+const WDGListEntrySuite* s_listEntry = nullptr;
 const WDGNotifierSuite* s_notifier = nullptr;
 const WDGTrackerSuite* s_tracker = nullptr;
 const WDGUITConversionSuite* s_conversion = nullptr;
@@ -30,8 +34,9 @@ SuiteRow Row(const Suite*& pointer) {
 
 // The suites that the dialogs use; a host that lacks one leaves it null.
 SuiteRow g_SuitesInfoArray[] = {
-    Row(s_dialog),   Row(s_item),    Row(s_list),       Row(s_entry),
-    Row(s_notifier), Row(s_tracker), Row(s_conversion),
+    Row(s_dialog),        Row(s_item),      Row(s_list),       Row(s_entry),
+    Row(s_image),         Row(s_drawer),    Row(s_notifier),   Row(s_tracker),
+    Row(s_hierarchyList), Row(s_listEntry), Row(s_conversion),
 };
 
 bool gWDGSuitesAcquired = false;
@@ -72,6 +77,10 @@ const WDGDialogSuite* getWDGDialog() { return Cached(s_dialog); }
 const WDGItemSuite* getWDGItem() { return Cached(s_item); }
 const WDGListSuite* getWDGList() { return Cached(s_list); }
 const WDGEntrySuite* getWDGEntry() { return Cached(s_entry); }
+const WDGImageSuite* getWDGImage() { return Cached(s_image); }
+const WDGDrawerSuite* getWDGDrawer() { return Cached(s_drawer); }
+const WDGHierarchyListSuite* getWDGHierarchyList() { return Cached(s_hierarchyList); }
+const WDGListEntrySuite* getWDGListEntry() { return Cached(s_listEntry); }
 const WDGNotifierSuite* getWDGNotifier() { return Cached(s_notifier); }
 const WDGTrackerSuite* getWDGTracker() { return Cached(s_tracker); }
 const WDGUITConversionSuite* getWDGUITConversionSuite() { return Cached(s_conversion); }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "foundation/ascii.h"
 #include "foundation/host_error.h"
 #include "ui/framework/suites.h"
 
@@ -19,6 +20,29 @@ std::u16string UnitsFor(QSConstText text) {
 bool Ignored(WDGItemID id, std::span<const WDGItemID> ignore) {
   return std::ranges::find(ignore, id) != ignore.end();
 }
+
+CQSText Localised(StrIDS id) {
+  CQSText text;
+  text.set(id);
+  return text;
+}
+
+// Letter case aside, for sorting.
+std::u16string FoldedUnits(std::u16string units) {
+  for (char16_t& unit : units) {
+    if (unit < 0x80) unit = static_cast<char16_t>(AsciiLower(static_cast<char>(unit)));
+  }
+  return units;
+}
+
+std::u16string EntryText(WDGEntry entry) {
+  std::u16string units(static_cast<size_t>(getWDGEntry()->GetTextLengthW(entry)) + 1, u'\0');
+  getWDGEntry()->GetTextW(entry, units.data(), static_cast<int32_t>(units.size()));
+  units.pop_back();
+  return units;
+}
+
+WDGEntry PutEntry(WDGItem list, int32_t index, QSConstText text, bool select, int32_t entryId);
 
 }  // namespace
 
@@ -100,13 +124,162 @@ void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID>
   items->SetTextW(item, units.c_str());
 }
 
+void SetTZStrText(WDGItem item, TZConstStr text) {
+  SetQSText(item, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get());
+}
+
+void SetTZStrText(WDGEntry entry, TZConstStr text) {
+  SetQSText(entry, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get());
+}
+
+void SetItemText(WDGItem item, StrIDS id) { SetQSText(item, Localised(id).get()); }
+
+void SetDialogText(WDGDialog dialog, StrIDS id) { SetQSText(dialog, Localised(id).get()); }
+
+TZStr GetTZStrText(WDGItem item) {
+  if (!item) return nullptr;
+  TZStr result = nullptr;
+  IgnoreErrors([&] { result = TZStrNewFromQSText(GetQSText(item).get()); });
+  return result;
+}
+
+void ResizeItemToFitText(WDGItem item, QSConstText text) {
+  if (!item) return;
+  const WDGItemSuite* items = getWDGItem();
+  WDGRect bounds = items->GetBoundsRect(item);
+  const std::u16string units = UnitsFor(text);
+  const int32_t height =
+      units.empty() ? 0 : items->MeasureTextHeight(item, units.c_str(), bounds.right - bounds.left);
+  if (height == bounds.bottom - bounds.top) return;
+  bounds.bottom = bounds.top + height;
+  items->SetBoundsRect(item, bounds);
+}
+
 WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId) {
+  return PutEntry(list, -1, text, select, entryId);
+}
+
+WDGEntry AddStringToItemList(WDGItem list, std::u16string_view text, bool select, int32_t entryId) {
+  return PutEntry(list, -1, CQSText(text).get(), select, entryId);
+}
+
+WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId) {
+  return PutEntry(list, -1, Localised(id).get(), select, entryId);
+}
+
+WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId) {
   if (!list) return nullptr;
-  const WDGEntry entry = getWDGList()->InsertEntry(list, -1);
+  int32_t index = 0;
+  if (text) {
+    const int32_t count = getWDGList()->CountEntries(list);
+    const std::u16string sought = FoldedUnits(UnitsFor(text));
+    while (index < count && FoldedUnits(EntryText(getWDGList()->IndexEntry(list, index))) <= sought)
+      ++index;
+  }
+  return PutEntry(list, index, text, select, entryId);
+}
+
+WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId) {
+  return InsertStringToItemList(list, Localised(id).get(), select, entryId);
+}
+
+void SmartSelect(WDGEntry entry, bool select) {
+  if (entry) getWDGEntry()->Select(entry, select);
+}
+
+void RemoveAllEntries(WDGItem list) {
+  if (!list) return;
+  for (int32_t count = getWDGList()->CountEntries(list); count > 0; --count) {
+    getWDGEntry()->Destroy(getWDGList()->IndexEntry(list, 0));
+  }
+}
+
+WDGListEntry AddStringToItemHierarchyList(WDGHierarchyList list, QSConstText text, bool select,
+                                          int32_t entryId) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!list || !lists || !entries) return nullptr;
+  const WDGListEntry entry = lists->InsertEntry(list, -1);
+  entries->SetTextW(entry, UnitsFor(text).c_str());
+  entries->SetID(entry, entryId);
+  if (select) SmartSelect(entry, true);
+  return entry;
+}
+
+void SmartSelect(WDGListEntry entry, bool select) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  if (!entry || !lists || !entries) return;
+  if (select) {
+    WDGHierarchyList top = entries->GetList(entry);
+    while (const WDGListEntry parent = lists->GetParentEntry(top)) top = entries->GetList(parent);
+    for (int32_t count = lists->NumberOfSelectedEntries(top); count > 0; --count) {
+      entries->Select(lists->IndexSelectedEntry(top, 0), false);
+    }
+  }
+  entries->Select(entry, select);
+}
+
+void RemoveAllEntriesFromHierarchy(WDGHierarchyList list) {
+  const WDGHierarchyListSuite* lists = getWDGHierarchyList();
+  if (!list || !lists) return;
+  for (int32_t count = lists->CountEntries(list); count > 0; --count) {
+    getWDGListEntry()->Destroy(lists->IndexEntry(list, 0));
+  }
+}
+
+bool IsWDGAvailable() { return getWDGItem() && getWDGList() && getWDGEntry(); }
+
+namespace {
+
+WDGEntry PutEntry(WDGItem list, int32_t index, QSConstText text, bool select, int32_t entryId) {
+  if (!list) return nullptr;
+  const WDGEntry entry = getWDGList()->InsertEntry(list, index);
   SetQSText(entry, text);
   getWDGEntry()->SetTag(entry, entryId);
   if (select) getWDGEntry()->Select(entry, true);
   return entry;
+}
+
+}  // namespace
+
+ListKind GetItemListKind(WDGItem list) {
+  const std::string_view type = list ? getWDGItem()->GetItemType(list) : "";
+  if (type == kWDGListBoxType) return ListKind::kListBox;
+  if (type == kWDGTextEditPopupType) return ListKind::kTextEditPopup;
+  return ListKind::kPopup;
+}
+
+WDGEntry GetSelectedEntry(WDGItem list) {
+  return list ? getWDGList()->GetActiveEntry(list) : nullptr;
+}
+
+int32_t GetIndexOfSelectedEntry(WDGItem list) {
+  const WDGEntry entry = GetSelectedEntry(list);
+  return entry ? getWDGEntry()->GetIndex(entry) : -1;
+}
+
+void GetTextOfSelectedEntry(WDGItem list, CQSText& text) {
+  const WDGEntry entry = GetSelectedEntry(list);
+  if (!entry) {
+    if (GetItemListKind(list) == ListKind::kTextEditPopup) text = GetQSText(list);
+    return;
+  }
+  text = CQSText(std::u16string_view(EntryText(entry)));
+}
+
+void SetSelectedEntryByIndex(WDGItem list, int32_t index) {
+  if (!list) return;
+  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) {
+    getWDGEntry()->Select(entry, true);
+  }
+}
+
+bool SetSelectedEntryByText(WDGItem list, QSConstText text) {
+  if (!list) return false;
+  const WDGEntry entry = getWDGList()->FindEntryW(list, UnitsFor(text).c_str(), true);
+  if (entry) getWDGEntry()->Select(entry, true);
+  return entry != nullptr;
 }
 
 }  // namespace WDGUtils

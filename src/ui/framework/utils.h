@@ -3,6 +3,8 @@
 
 #include <span>
 
+#include "foundation/str.h"
+#include "foundation/string_ids.h"
 #include "foundation/text.h"
 #include "tezra/host/dialogs.h"
 
@@ -20,7 +22,47 @@ CQSText GetQSText(WDGItem item);
 void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID> ignore,
                       bool allowShrink, bool resizeDialog, int32_t maxHeight = 0);
 
+// The same from a record or a localised string; null reads as empty.
+void SetTZStrText(WDGItem item, TZConstStr text);
+void SetTZStrText(WDGEntry entry, TZConstStr text);
+void SetItemText(WDGItem item, StrIDS id);
+void SetDialogText(WDGDialog dialog, StrIDS id);
+// A new record of the item's text; null when it cannot be read.
+TZStr GetTZStrText(WDGItem item);
+// Gives the item the height that the text needs at its width; none for an empty text.
+void ResizeItemToFitText(WDGItem item, QSConstText text);
+
 // A new entry at the end.
 WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
+WDGEntry AddStringToItemList(WDGItem list, std::u16string_view text, bool select, int32_t entryId);
+WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
+// A new entry before the first whose text sorts after it, letter case aside; first for null.
+WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
+WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
+// Selects the entry, or deselects it, the way its list selects.
+void SmartSelect(WDGEntry entry, bool select);
+void RemoveAllEntries(WDGItem list);
+// The same for hierarchy lists, in which selecting an entry deselects every other of the whole
+// list, from its top level down.
+WDGListEntry AddStringToItemHierarchyList(WDGHierarchyList list, QSConstText text, bool select,
+                                          int32_t entryId);
+void SmartSelect(WDGListEntry entry, bool select);
+void RemoveAllEntriesFromHierarchy(WDGHierarchyList list);
+// Whether the host has a dialog manager.
+bool IsWDGAvailable();
+
+// How a list shows its entries: one of them (pop-up), all of them (list box), or a field of text
+// with the entries to choose from (text-edit pop-up).
+enum class ListKind { kPopup = 1, kListBox = 2, kTextEditPopup = 3 };
+ListKind GetItemListKind(WDGItem list);
+
+// Null, -1 and the text left alone when no entry is selected; a text-edit pop-up then gives its
+// field's text.
+WDGEntry GetSelectedEntry(WDGItem list);
+int32_t GetIndexOfSelectedEntry(WDGItem list);
+void GetTextOfSelectedEntry(WDGItem list, CQSText& text);
+void SetSelectedEntryByIndex(WDGItem list, int32_t index);
+// The first entry whose text is the same but for letter case; false when none is.
+bool SetSelectedEntryByText(WDGItem list, QSConstText text);
 
 }  // namespace WDGUtils

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "foundation/alert.h"
+#include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
 #include "foundation/text.h"
@@ -48,6 +50,12 @@ constexpr WDGItemID kBuiltIn = WDGCode("rad1");
 constexpr WDGItemID kExternal = WDGCode("rad2");
 constexpr WDGItemID kEditorPath = WDGCode("edit");
 constexpr WDGItemID kBrowse = WDGCode("bttn");
+constexpr WDGItemID kFont = WDGCode("font");
+constexpr WDGItemID kFontSize = WDGCode("fsiz");
+// Sizes in points that the list offers; any other from 4 to 144 can be typed, and joins it.
+constexpr const char* kFontSizes[] = {"6", "8", "9", "10", "12", "14", "18"};
+constexpr int32_t kSmallestFontSize = 4;
+constexpr int32_t kLargestFontSize = 144;
 
 struct KnownEditor {
   const char* name;
@@ -99,6 +107,7 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     }
     const CQSText path = CQSText::Adopt(HostApplication_GetPrefValue(kSection, "EditorPath"));
     WDGUtils::SetQSText(Find(kEditorPath), path.get());
+    InitFont();
     EnableDisableControls();
   }
 
@@ -146,12 +155,19 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     const CQSText command = WDGUtils::GetQSText(Find(kEditorPath));
     HostShell_SetPrefText(kSection, "EditorPath", command.get());
     HostShell_CommitPrefs(kSection);
+    if (const WDGItem size = Find(kFontSize)) {
+      CQSText name;
+      WDGUtils::GetTextOfSelectedEntry(Find(kFont), name);
+      const double points = getWDGItem()->GetIntValue(size);
+      if (!name.isEmpty()) CatchHostError([&] { HostShell_SetEditorFont(name.get(), points); });
+    }
   }
 
   void DestroySelf() override { watched_.clear(); }
 
   void Changed(WDGItem item) {
     if (item == Find(kBrowse)) return BrowseForEditor();
+    if (item == Find(kFontSize)) return NotifyPopUp(item);
     EnableDisableControls();
   }
 
@@ -177,6 +193,43 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     const bool external = !Value(kBuiltIn);
     Enable(kEditorPath, external);
     Enable(kBrowse, external);
+    Enable(kFont, !external);
+    Enable(kFontSize, !external);
+  }
+
+  // The families to choose from, with the current one chosen, and the size.
+  void InitFont() {
+    const WDGItem font = Find(kFont);
+    const WDGItem size = Find(kFontSize);
+    if (!font || !size) return;
+    CQSText name;
+    double points = 0;
+    HostShell_GetEditorFont(
+        name.get(), &points,
+        [](QSConstText family, void* list) {
+          WDGUtils::AddStringToItemList(static_cast<WDGItem>(list), family, false, 1);
+        },
+        font);
+    WDGUtils::SetSelectedEntryByText(font, name.get());
+    getWDGItem()->SetIntRange(size, kSmallestFontSize, kLargestFontSize);
+    for (const char* entry : kFontSizes) {
+      WDGUtils::AddStringToItemList(size, CQSText::FromUtf8(entry).get(), false, 1);
+    }
+    getWDGItem()->SetIntValue(size, static_cast<int32_t>(points));
+    AddEntryAndSelect(size);
+    watched_.push_back(std::make_unique<CJSPrefsItem>(size, *this));
+  }
+
+  static void NotifyPopUp(WDGItem size) { AddEntryAndSelect(size); }
+
+  // A size typed into the field joins the list.
+  static void AddEntryAndSelect(WDGItem size) {
+    const CQSText text = CQSText::FromUtf8(std::to_string(getWDGItem()->GetIntValue(size)));
+    if (const WDGEntry entry = getWDGList()->FindEntryW(size, text.Units().c_str(), false)) {
+      getWDGEntry()->Select(entry, true);
+    } else {
+      WDGUtils::AddStringToItemList(size, text.get(), true, 1);
+    }
   }
 
   void BrowseForEditor() {

@@ -7,6 +7,8 @@
 
 #include "core/text.h"
 #include "foundation/atoms.h"
+#include "foundation/extension.h"
+#include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/memory.h"
 #include "foundation/str_class.h"
@@ -31,6 +33,8 @@
 #include "ui/dialogs/entry_list.h"
 #include "ui/dialogs/script_text_item.h"
 #include "ui/dialogs/select.h"
+#include "ui/framework/suites.h"
+#include "ui/framework/utils.h"
 #include "ui/prefs/js_prefs.h"
 #include "viewer/answers.h"
 #include "viewer/menus.h"
@@ -375,6 +379,19 @@ TEST_F(Editing, StoreFilesBookmarksLinksAndTheSourcesOfOtherPlugIns) {
   store.clear(ScriptType::kExternal);
 }
 
+TEST_F(Editing, StoreVisitsALoopedOutlineOnce) {
+  PdfBuilder pdf(1);
+  const std::string action = pdf.AddObject(JavaScriptAction("loop()"));
+  const std::string loop = pdf.AddObject("<< /Title (L) /Parent @self /First @self /Next @self " +
+                                         std::string("/Last @self /A ") + action + " >>");
+  pdf.Catalog("/Outlines << /First " + loop + " /Last " + loop + " >>");
+  Open(pdf);
+  CScriptStore store;
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_EQ(std::ranges::count(store.records(), ScriptType::kBookmark, &CScriptRecord::type), 1);
+  EXPECT_EQ(store.getScript(u"Bookmark:L:Action1")->Utf8(), "loop()");
+}
+
 TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
   const std::string pageScript = "/AA << /O " + JavaScriptAction("opened()") + " >>";
   PdfBuilder pdf(1001);
@@ -440,6 +457,109 @@ TEST_F(Editing, EntryListShowsTheAddressEncodedAndLeavesOtherAnswersQueued) {
   ShowEntryList(window_->doc, {"http://a.test"}, "http://b.test/x y");
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr(": http://b.test/x%20y -> OK\n"));
   EXPECT_EQ(host::TakeAnswer().value_or(""), "Yes");
+}
+
+TEST_F(Editing, PopUpsFindTheirEntriesAndTheSizeFieldKeepsItsRange) {
+  const WDGDialog dialog = getWDGUITConversionSuite()->CreateDialog(
+      HostSuites_GetPluginRef(gExtensionID), "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  const WDGItem font = getWDGDialog()->GetItem(dialog, WDGCode("font"));
+  const WDGItem size = getWDGDialog()->GetItem(dialog, WDGCode("fsiz"));
+  EXPECT_EQ(WDGUtils::GetItemListKind(font), WDGUtils::ListKind::kPopup);
+  EXPECT_EQ(WDGUtils::GetItemListKind(size), WDGUtils::ListKind::kTextEditPopup);
+
+  for (const char* name : {"Serif Mono", "DejaVu Sans Mono"}) {
+    WDGUtils::AddStringToItemList(font, CQSText::FromUtf8(name).get(), false, 1);
+  }
+  CQSText chosen = CQSText::FromUtf8("(unchanged)");
+  WDGUtils::GetTextOfSelectedEntry(font, chosen);
+  EXPECT_EQ(chosen.Utf8(), "(unchanged)");
+  EXPECT_TRUE(WDGUtils::SetSelectedEntryByText(font, CQSText::FromUtf8("dejavu sans MONO").get()));
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(font), 1);
+  WDGUtils::GetTextOfSelectedEntry(font, chosen);
+  EXPECT_EQ(chosen.Utf8(), "DejaVu Sans Mono");
+  EXPECT_FALSE(WDGUtils::SetSelectedEntryByText(font, CQSText::FromUtf8("Courier").get()));
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(font), 1);
+
+  // A typed size is read as a whole number within the range; without a chosen entry the field's
+  // text is the selection.
+  getWDGItem()->SetIntRange(size, 4, 144);
+  const struct {
+    const char16_t* typed;
+    int32_t value;
+  } cases[] = {{u"11", 11}, {u"2", 4}, {u"500pt", 144}, {u"", 4}, {u"12.7", 12}};
+  for (const auto& c : cases) {
+    getWDGItem()->SetTextW(size, c.typed);
+    EXPECT_EQ(getWDGItem()->GetIntValue(size), c.value) << ToUtf8(c.typed);
+  }
+  WDGUtils::GetTextOfSelectedEntry(size, chosen);
+  EXPECT_EQ(chosen.Utf8(), "12.7");
+  WDGUtils::AddStringToItemList(size, CQSText::FromUtf8("18").get(), true, 1);
+  EXPECT_EQ(getWDGItem()->GetIntValue(size), 18);
+  getWDGDialog()->Destroy(dialog);
+}
+
+TEST_F(Editing, ListsSortInsertedEntriesAndItemsFitTheirText) {
+  const WDGDialog dialog = getWDGUITConversionSuite()->CreateDialog(
+      HostSuites_GetPluginRef(gExtensionID), "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
+  ASSERT_NE(dialog, nullptr);
+  const WDGItem list = getWDGDialog()->GetItem(dialog, WDGCode("font"));
+  for (const char* text : {"b", "A", "c", "a"}) {
+    WDGUtils::InsertStringToItemList(list, CQSText::FromUtf8(text).get(), false, 1);
+  }
+  WDGUtils::InsertStringToItemList(list, nullptr, false, 1);
+  WDGUtils::AddStringToItemList(list, std::u16string_view(u"0"), false, 1);
+  std::string order;
+  for (int32_t i = 0; i < getWDGList()->CountEntries(list); ++i) {
+    WDGUtils::SetSelectedEntryByIndex(list, i);
+    CQSText text;
+    WDGUtils::GetTextOfSelectedEntry(list, text);
+    order += text.Utf8() + '|';
+  }
+  EXPECT_EQ(order, "|A|a|b|c|0|");
+  WDGUtils::RemoveAllEntries(list);
+  EXPECT_EQ(getWDGList()->CountEntries(list), 0);
+
+  const WDGItem label = getWDGDialog()->GetItem(dialog, WDGCode("fntl"));
+  const WDGRect before = getWDGItem()->GetBoundsRect(label);
+  const CQSText lines = CQSText::FromUtf8("one\ntwo\nthree");
+  WDGUtils::ResizeItemToFitText(label, lines.get());
+  const WDGRect fitted = getWDGItem()->GetBoundsRect(label);
+  EXPECT_EQ(fitted.top, before.top);
+  EXPECT_EQ(fitted.bottom - fitted.top,
+            getWDGItem()->MeasureTextHeight(label, u"one\ntwo\nthree", before.right - before.left));
+  WDGUtils::ResizeItemToFitText(label, nullptr);
+  EXPECT_EQ(getWDGItem()->GetBoundsRect(label).bottom, before.top);
+
+  const WDGItem field = getWDGDialog()->GetItem(dialog, WDGCode("edit"));
+  const CTZStr typed(TZStrNewFromQSText(CQSText::FromUtf8("é ok").get()));
+  WDGUtils::SetTZStrText(field, typed.get());
+  const CTZStr read(WDGUtils::GetTZStrText(field));
+  EXPECT_EQ(CQSText::Adopt(QSTextFromTZStr(read.get())).Utf8(), "é ok");
+  getWDGDialog()->Destroy(dialog);
+}
+
+TEST_F(Editing, PreferencesKeepTheEditorFontAtAWholeSize) {
+  HostShell_SetEditorFont(CQSText::FromUtf8("Monospace").get(), 11.6);
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("-> OK"));
+  CQSText name;
+  double size = 0;
+  std::vector<std::string> families;
+  HostShell_GetEditorFont(
+      name.get(), &size,
+      [](QSConstText family, void* list) {
+        static_cast<std::vector<std::string>*>(list)->push_back(CQSText(family).Utf8());
+      },
+      &families);
+  EXPECT_EQ(name.Utf8(), "Monospace");
+  EXPECT_EQ(size, 11);
+  ASSERT_FALSE(families.empty());
+  EXPECT_EQ(families.front(), "Monospace");
+  EXPECT_EQ(
+      CatchHostError([] { HostShell_SetEditorFont(CQSText::FromUtf8("Monospace").get(), 200); }),
+      kErrorBadParameter);
 }
 
 TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
