@@ -14,7 +14,6 @@ extern const MemberList kDocMailMembers;
 extern const MemberList kDocPagesMembers;
 extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocColorMembers;
-extern const MemberList kDocFileMembers;
 extern const MemberList kDocPrintingMembers;
 extern const MemberList kDocSavingMembers;
 extern const MemberList kDocScriptsMembers;
