@@ -227,6 +227,19 @@ void DialogSetTextW(WDGDialog dialog, const char16_t* title) {
   if (dialog->window) widgets::SetTitle(*dialog);
 }
 
+int32_t DialogGetTextLengthW(WDGDialog dialog) {
+  return static_cast<int32_t>(Live(dialog).title.size());
+}
+
+void DialogGetTextW(WDGDialog dialog, char16_t* title, int32_t capacity) {
+  if (capacity <= 0) return;
+  const std::u16string& units = Live(dialog).title;
+  const size_t count = std::min(units.size(), static_cast<size_t>(capacity - 1));
+  Require(title != nullptr, "The buffer is null.");
+  std::copy_n(units.begin(), count, title);
+  title[count] = 0;
+}
+
 WDGRect DialogGetBoundsRect(WDGDialog dialog) {
   return Live(dialog).window ? widgets::Bounds(*dialog) : dialog->bounds;
 }
@@ -295,6 +308,7 @@ void ItemDefaultDraw(WDGItem item, WDGDrawer) { Live(item); }
 void ItemInvalidate(WDGItem item) {
   if (Live(item).widget) widgets::Invalidate(*item);
 }
+uint32_t ItemGetStyle(WDGItem item) { return Live(item).several ? kWDGStyleSeveralSelected : 0; }
 bool ItemDefaultTrack(WDGItem, WDGTracker) { return false; }
 
 void ItemDefaultNotify(WDGItem item, WDGNotifier notifier) {
@@ -392,9 +406,10 @@ void ItemSetSelectionRange(WDGItem item, int32_t start, int32_t end) {
 
 ItemKind KindOfType(std::string_view type) {
   constexpr std::pair<std::string_view, ItemKind> kTypes[] = {
-      {kWDGPasswordType, ItemKind::kPassword}, {kWDGListBoxType, ItemKind::kList},
-      {kWDGPopupListType, ItemKind::kPopup},   {kWDGTextEditPopupType, ItemKind::kEditPopup},
-      {kWDGUserItemType, ItemKind::kUser},     {kWDGHierarchyListType, ItemKind::kHierarchy},
+      {kWDGPasswordType, ItemKind::kPassword},       {kWDGListBoxType, ItemKind::kList},
+      {kWDGSeveralListBoxType, ItemKind::kList},     {kWDGPopupListType, ItemKind::kPopup},
+      {kWDGTextEditPopupType, ItemKind::kEditPopup}, {kWDGUserItemType, ItemKind::kUser},
+      {kWDGHierarchyListType, ItemKind::kHierarchy},
   };
   for (const auto& [name, kind] : kTypes) {
     if (type == name) return kind;
@@ -405,8 +420,12 @@ ItemKind KindOfType(std::string_view type) {
 WDGItem ItemCreate(WDGDialog dialog, WDGItemID id, const char* type, WDGRect bounds,
                    WDGItemInitProc init, void* data) {
   const std::string_view kind = type ? type : "";
-  auto made = std::make_unique<_t_WDGItem>(_t_WDGItem{
-      .dialog = &Live(dialog), .id = id, .kind = KindOfType(kind), .bounds = bounds, .data = data});
+  auto made = std::make_unique<_t_WDGItem>(_t_WDGItem{.dialog = &Live(dialog),
+                                                      .id = id,
+                                                      .kind = KindOfType(kind),
+                                                      .bounds = bounds,
+                                                      .several = kind == kWDGSeveralListBoxType,
+                                                      .data = data});
   const WDGItem item = dialog->items.emplace_back(std::move(made)).get();
   if (dialog->area) widgets::Build(*item);
   if (init) {
@@ -477,8 +496,17 @@ WDGEntry ListIndexEntry(WDGItem list, int32_t index) {
 }
 
 WDGEntry ListGetActiveEntry(WDGItem list) {
-  const int32_t index = Live(list).widget ? widgets::SelectedEntry(*list) : list->selected;
-  return ListIndexEntry(list, index);
+  if (Live(list).widget) return ListIndexEntry(list, widgets::SelectedEntry(*list));
+  if (!list->several) return ListIndexEntry(list, list->selected);
+  const auto found = std::ranges::find_if(list->entries, [](const auto& e) { return e->selected; });
+  return found != list->entries.end() ? found->get() : nullptr;
+}
+
+WDGEntry ListInsertSeparator(WDGItem list, int32_t index) {
+  const WDGEntry entry = ListInsertEntry(list, index);
+  entry->separator = true;
+  if (list->widget) widgets::SetEntryText(*list, IndexOf(*entry));
+  return entry;
 }
 
 WDGEntry ListFindEntryW(WDGItem list, const char16_t* text, bool ignoreCase) {
@@ -521,11 +549,24 @@ int32_t EntryGetIndex(WDGEntry entry) { return IndexOf(Live(entry)); }
 void EntrySetTag(WDGEntry entry, intptr_t tag) { Live(entry).tag = tag; }
 intptr_t EntryGetTag(WDGEntry entry) { return Live(entry).tag; }
 
+bool EntryIsSelected(WDGEntry entry) {
+  const _t_WDGItem& list = *Live(entry).list;
+  const int32_t index = IndexOf(*entry);
+  if (list.widget) return widgets::IsEntrySelected(list, index);
+  return list.several ? entry->selected : list.selected == index;
+}
+
 void EntrySelect(WDGEntry entry, bool select) {
   _t_WDGItem& list = *Live(entry).list;
   const int32_t index = IndexOf(*entry);
-  if (select) list.selected = index;
-  if (!select && list.selected == index) list.selected = -1;
+  if (entry->separator) return;
+  if (list.several) {
+    entry->selected = select;
+  } else if (select) {
+    list.selected = index;
+  } else if (list.selected == index) {
+    list.selected = -1;
+  }
   // A field with a pop-up list shows the value chosen from it.
   if (select && list.kind == ItemKind::kEditPopup) list.text = entry->text;
   if (list.widget) widgets::SelectEntry(list, index, select);
@@ -598,11 +639,12 @@ void ConversionSetParent(WDGItem root, WDGItem group) {
 }
 
 constexpr WDGDialogSuite kDialogSuite = {
-    DialogGetUserData,    DialogSetUserData,   DialogSetTrackProc,  DialogSetNotifyProc,
-    DialogSetDestroyProc, DialogDefaultTrack,  DialogDefaultNotify, DialogGetItem,
-    DialogGetNextItem,    DialogGetStyle,      DialogGetWindowRef,  DialogSetTextW,
-    DialogGetBoundsRect,  DialogSetBoundsRect, DialogMove,          DialogSetMinSize,
-    DialogShow,           DialogEndModal,      DialogDestroy};
+    DialogGetUserData,    DialogSetUserData,  DialogSetTrackProc,  DialogSetNotifyProc,
+    DialogSetDestroyProc, DialogDefaultTrack, DialogDefaultNotify, DialogGetItem,
+    DialogGetNextItem,    DialogGetStyle,     DialogGetWindowRef,  DialogSetTextW,
+    DialogGetTextLengthW, DialogGetTextW,     DialogGetBoundsRect, DialogSetBoundsRect,
+    DialogMove,           DialogSetMinSize,   DialogShow,          DialogEndModal,
+    DialogDestroy};
 
 constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemGetDialog,
@@ -635,14 +677,15 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemSetIntRange,
                                      ItemSetDrawProc,
                                      ItemDefaultDraw,
-                                     ItemInvalidate};
+                                     ItemInvalidate,
+                                     ItemGetStyle};
 
-constexpr WDGListSuite kListSuite = {ListInsertEntry, ListCountEntries, ListIndexEntry,
-                                     ListGetActiveEntry, ListFindEntryW};
+constexpr WDGListSuite kListSuite = {ListInsertEntry,    ListCountEntries, ListIndexEntry,
+                                     ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator};
 
-constexpr WDGEntrySuite kEntrySuite = {EntryGetList, EntrySetTextW,       EntryGetIndex,
-                                       EntrySetTag,  EntryGetTag,         EntrySelect,
-                                       EntryDestroy, EntryGetTextLengthW, EntryGetTextW};
+constexpr WDGEntrySuite kEntrySuite = {
+    EntryGetList, EntrySetTextW, EntryGetIndex,       EntrySetTag,   EntryGetTag,
+    EntrySelect,  EntryDestroy,  EntryGetTextLengthW, EntryGetTextW, EntryIsSelected};
 
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 

@@ -38,6 +38,8 @@ struct _t_WDGEntry {
   WDGItem list;
   std::u16string text;
   intptr_t tag = 0;
+  bool separator = false;
+  bool selected = false;  // In a list of several selections, without widgets.
 };
 
 struct _t_WDGListEntry;
@@ -71,7 +73,8 @@ struct _t_WDGItem {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
   std::vector<std::unique_ptr<_t_WDGEntry>> entries;
-  int32_t selected = -1;         // The selected entry's index, without widgets.
+  bool several = false;          // A list box whose user selects several entries.
+  int32_t selected = -1;         // The selected entry's index, without widgets, of other lists.
   int32_t smallest = INT32_MIN;  // The range of a number in the text.
   int32_t largest = INT32_MAX;
 
@@ -166,7 +169,9 @@ void SetSelection(_t_WDGItem& item, int32_t start, int32_t end);
 void InsertEntry(_t_WDGItem& list, int32_t index);
 void SetEntryText(_t_WDGItem& list, int32_t index);
 void RemoveEntry(_t_WDGItem& list, int32_t index);
+// The first selected entry's index, -1 when none.
 int32_t SelectedEntry(const _t_WDGItem& list);
+bool IsEntrySelected(const _t_WDGItem& list, int32_t index);
 void SelectEntry(_t_WDGItem& list, int32_t index, bool select);
 void Reparent(_t_WDGItem& root, _t_WDGItem& group);
 int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_t width);

@@ -78,6 +78,8 @@ using WDGItemDrawProc = void (*)(WDGItem item, WDGDrawer drawer);
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
 inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
+// A list box in which the user selects several entries at once; its type reads as a list box's.
+inline constexpr char kWDGSeveralListBoxType[] = "WDG Several Selection List Box Type";
 inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
 inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
 // An item that its plug-in draws.
@@ -102,6 +104,9 @@ struct WDGDialogSuite {
   // The platform window (a GtkWindow), null without one.
   void* (*GetWindowRef)(WDGDialog dialog);
   void (*SetTextW)(WDGDialog dialog, const char16_t* title);
+  // The title, in UTF-16 units; copies at most capacity - 1 units and a terminating 0.
+  int32_t (*GetTextLengthW)(WDGDialog dialog);
+  void (*GetTextW)(WDGDialog dialog, char16_t* title, int32_t capacity);
   WDGRect (*GetBoundsRect)(WDGDialog dialog);
   void (*SetBoundsRect)(WDGDialog dialog, WDGRect bounds);
   void (*Move)(WDGDialog dialog, int32_t left, int32_t top);
@@ -160,7 +165,12 @@ struct WDGItemSuite {
   void (*DefaultDraw)(WDGItem item, WDGDrawer drawer);
   // Has the item drawn again soon.
   void (*Invalidate)(WDGItem item);
+  // Bits of how the item behaves, such as kWDGStyleSeveralSelected.
+  uint32_t (*GetStyle)(WDGItem item);
 };
+
+// A list box whose user selects several entries at once.
+constexpr uint32_t kWDGStyleSeveralSelected = 1;
 
 // The entries of a hierarchy list, each of which may hold a level of its own. One entry of the
 // whole list is selected at a time.
@@ -247,6 +257,8 @@ struct WDGListSuite {
   WDGEntry (*GetActiveEntry)(WDGItem list);
   // The first entry with that text, null when none.
   WDGEntry (*FindEntryW)(WDGItem list, const char16_t* text, bool ignoreCase);
+  // A line between entries, which counts as an entry without text and is never selected.
+  WDGEntry (*InsertSeparator)(WDGItem list, int32_t index);
 };
 
 struct WDGEntrySuite {
@@ -263,6 +275,7 @@ struct WDGEntrySuite {
   int32_t (*GetTextLengthW)(WDGEntry entry);
   // Copies at most capacity - 1 units and a terminating 0.
   void (*GetTextW)(WDGEntry entry, char16_t* text, int32_t capacity);
+  bool (*IsSelected)(WDGEntry entry);
 };
 
 struct WDGNotifierSuite {

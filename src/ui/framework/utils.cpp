@@ -58,6 +58,21 @@ void SetQSText(WDGEntry entry, QSConstText text) {
   if (entry) getWDGEntry()->SetTextW(entry, UnitsFor(text).c_str());
 }
 
+CQSText GetQSText(WDGDialog dialog) {
+  CQSText result(std::u16string_view{});
+  if (!dialog) return result;
+  IgnoreErrors([&] {
+    const WDGDialogSuite* dialogs = getWDGDialog();
+    const int32_t length = dialogs->GetTextLengthW(dialog);
+    if (length <= 0) return;
+    std::u16string units(static_cast<size_t>(length) + 1, u'\0');
+    dialogs->GetTextW(dialog, units.data(), length + 1);
+    units.resize(static_cast<size_t>(length));
+    result = CQSText(units);
+  });
+  return result;
+}
+
 CQSText GetQSText(WDGItem item) {
   if (!item) return CQSText(std::u16string_view());
   CQSText result(std::u16string_view{});
@@ -183,8 +198,31 @@ WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t en
   return InsertStringToItemList(list, Localised(id).get(), select, entryId);
 }
 
+WDGEntry AddSeparatorToItemList(WDGItem list) {
+  return list ? getWDGList()->InsertSeparator(list, -1) : nullptr;
+}
+
 void SmartSelect(WDGEntry entry, bool select) {
-  if (entry) getWDGEntry()->Select(entry, select);
+  if (!entry) return;
+  const WDGEntrySuite* entries = getWDGEntry();
+  const WDGItem list = entries->GetList(entry);
+  if (select && (getWDGItem()->GetStyle(list) & kWDGStyleSeveralSelected) == 0) {
+    for (int32_t index = 0, count = getWDGList()->CountEntries(list); index < count; ++index) {
+      const WDGEntry other = getWDGList()->IndexEntry(list, index);
+      if (other != entry && entries->IsSelected(other)) entries->Select(other, false);
+    }
+  }
+  entries->Select(entry, select);
+}
+
+int32_t SelectAllEntries(WDGItem list, bool select) {
+  if (!list) return 0;
+  const int32_t count = getWDGList()->CountEntries(list);
+  if (select && (getWDGItem()->GetStyle(list) & kWDGStyleSeveralSelected) == 0) return count;
+  for (int32_t index = 0; index < count; ++index) {
+    getWDGEntry()->Select(getWDGList()->IndexEntry(list, index), select);
+  }
+  return count;
 }
 
 void RemoveAllEntries(WDGItem list) {
@@ -237,7 +275,7 @@ WDGEntry PutEntry(WDGItem list, int32_t index, QSConstText text, bool select, in
   const WDGEntry entry = getWDGList()->InsertEntry(list, index);
   SetQSText(entry, text);
   getWDGEntry()->SetTag(entry, entryId);
-  if (select) getWDGEntry()->Select(entry, true);
+  if (select) SmartSelect(entry, true);
   return entry;
 }
 
@@ -270,15 +308,13 @@ void GetTextOfSelectedEntry(WDGItem list, CQSText& text) {
 
 void SetSelectedEntryByIndex(WDGItem list, int32_t index) {
   if (!list) return;
-  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) {
-    getWDGEntry()->Select(entry, true);
-  }
+  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) SmartSelect(entry, true);
 }
 
 bool SetSelectedEntryByText(WDGItem list, QSConstText text) {
   if (!list) return false;
   const WDGEntry entry = getWDGList()->FindEntryW(list, UnitsFor(text).c_str(), true);
-  if (entry) getWDGEntry()->Select(entry, true);
+  if (entry) SmartSelect(entry, true);
   return entry != nullptr;
 }
 

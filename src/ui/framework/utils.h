@@ -16,6 +16,8 @@ void SetQSText(WDGDialog dialog, QSConstText text);
 void SetQSText(WDGEntry entry, QSConstText text);
 // Empty when the item has no text or cannot be read.
 CQSText GetQSText(WDGItem item);
+// The dialog's title.
+CQSText GetQSText(WDGDialog dialog);
 
 // Sets the text and the height that it needs, at most maxHeight, and moves the items below by as
 // much, growing the dialog too. An empty text hides the item and closes its gap when allowShrink.
@@ -39,8 +41,14 @@ WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entry
 // A new entry before the first whose text sorts after it, letter case aside; first for null.
 WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
-// Selects the entry, or deselects it, the way its list selects.
+// A line after the last entry, which is never selected.
+WDGEntry AddSeparatorToItemList(WDGItem list);
+// Selects the entry, or deselects it, the way its list selects: in a list of one selection the
+// entry selected before is deselected.
 void SmartSelect(WDGEntry entry, bool select);
+// Selects every entry of a list of several selections, or deselects every entry of any list;
+// answers the number of entries. A list of one selection is left alone when asked to select all.
+int32_t SelectAllEntries(WDGItem list, bool select);
 void RemoveAllEntries(WDGItem list);
 // The same for hierarchy lists, in which selecting an entry deselects every other of the whole
 // list, from its top level down.

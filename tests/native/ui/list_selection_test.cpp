@@ -1,0 +1,139 @@
+// Selecting in lists of the real dialog manager, with its widgets and without them.
+#include <gtest/gtest.h>
+#include <gtk/gtk.h>
+
+#include "foundation/extension.h"
+#include "foundation/text.h"
+#include "gtk/dialog_model.h"
+#include "gtk/gui.h"
+#include "tezra/host/suites.h"
+#include "ui/framework/suites.h"
+#include "ui/framework/utils.h"
+
+namespace {
+
+// Run once without widgets, as the headless viewer does, and once with them.
+class ListSelection : public testing::TestWithParam<bool> {
+ protected:
+  ListSelection() {
+    if (GetParam()) {
+      host::StartGui();
+      g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
+    }
+    dialog_ = getWDGUITConversionSuite()->CreateDialog(HostSuites_GetPluginRef(gExtensionID),
+                                                       "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
+  }
+  ~ListSelection() override { getWDGDialog()->Destroy(dialog_); }
+
+  WDGItem NewList(WDGItemID id, const char* type) const {
+    const WDGItem list =
+        getWDGItem()->Create(dialog_, id, type, {0, 0, 120, 120}, nullptr, nullptr);
+    EXPECT_EQ(list->widget != nullptr, GetParam());
+    for (const char* text : {"Alpha", "Beta", "Gamma"}) {
+      WDGUtils::AddStringToItemList(list, CQSText::FromUtf8(text).get(), false, 0);
+    }
+    return list;
+  }
+  static WDGEntry At(WDGItem list, int32_t index) { return getWDGList()->IndexEntry(list, index); }
+  static std::vector<bool> Selected(WDGItem list) {
+    std::vector<bool> selected;
+    for (int32_t i = 0; i < getWDGList()->CountEntries(list); ++i) {
+      selected.push_back(getWDGEntry()->IsSelected(At(list, i)));
+    }
+    return selected;
+  }
+
+  WDGDialog dialog_ = nullptr;
+};
+
+TEST_P(ListSelection, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
+  const WDGItem several = NewList(WDGCode("sevl"), kWDGSeveralListBoxType);
+  const WDGItem single = NewList(WDGCode("onel"), kWDGListBoxType);
+  EXPECT_EQ(WDGUtils::GetItemListKind(several), WDGUtils::ListKind::kListBox);
+  for (const WDGItem list : {several, single}) {
+    WDGUtils::SmartSelect(At(list, 2), true);
+    WDGUtils::SmartSelect(At(list, 0), true);
+  }
+  EXPECT_EQ(Selected(several), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(Selected(single), (std::vector<bool>{true, false, false}));
+  // The first selected entry answers for the list.
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(several), 0);
+  WDGUtils::SmartSelect(At(several, 0), false);
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(several), 2);
+
+  EXPECT_EQ(WDGUtils::SelectAllEntries(several, true), 3);
+  EXPECT_EQ(Selected(several), (std::vector<bool>{true, true, true}));
+  EXPECT_EQ(WDGUtils::SelectAllEntries(single, true), 3);
+  EXPECT_EQ(Selected(single), (std::vector<bool>{true, false, false}));
+  for (const WDGItem list : {several, single}) {
+    EXPECT_EQ(WDGUtils::SelectAllEntries(list, false), 3);
+    EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(list), -1);
+  }
+
+  if (!GetParam()) return;
+  // What the user selects in the widget is what the list answers.
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(several->content));
+  gtk_tree_selection_select_all(selection);
+  EXPECT_EQ(Selected(several), (std::vector<bool>{true, true, true}));
+  GtkTreeIter row;
+  gtk_tree_model_get_iter_first(gtk_tree_view_get_model(GTK_TREE_VIEW(several->content)), &row);
+  gtk_tree_selection_unselect_iter(selection, &row);
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(several), 1);
+}
+
+TEST_P(ListSelection, SeparatorsCountAsEntriesButAreNeverSelected) {
+  for (const char* type : {kWDGSeveralListBoxType, kWDGPopupListType}) {
+    SCOPED_TRACE(type);
+    const WDGItem list = NewList(WDGCode("sepl"), type);
+    const WDGEntry separator = WDGUtils::AddSeparatorToItemList(list);
+    WDGUtils::AddStringToItemList(list, CQSText::FromUtf8("Delta").get(), false, 0);
+    ASSERT_EQ(getWDGList()->CountEntries(list), 5);
+    EXPECT_EQ(getWDGEntry()->GetIndex(separator), 3);
+    EXPECT_EQ(getWDGEntry()->GetTextLengthW(separator), 0);
+
+    WDGUtils::SetSelectedEntryByIndex(list, 3);
+    EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(list), -1);
+    WDGUtils::SelectAllEntries(list, true);
+    EXPECT_FALSE(getWDGEntry()->IsSelected(separator));
+    if (GetParam()) {
+      GtkTreeModel* model = list->kind == ItemKind::kPopup
+                                ? gtk_combo_box_get_model(GTK_COMBO_BOX(list->widget))
+                                : gtk_tree_view_get_model(GTK_TREE_VIEW(list->content));
+      GtkTreeIter row;
+      ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &row, nullptr, 3));
+      gboolean drawnAsLine = false;
+      gtk_tree_model_get(model, &row, 1, &drawnAsLine, -1);
+      EXPECT_TRUE(drawnAsLine);
+    }
+    getWDGItem()->Destroy(list);
+  }
+}
+
+TEST_P(ListSelection, ADialogsTitleReadsBackAsItWasSet) {
+  const CQSText title = CQSText::FromUtf8("Ünïcode \xF0\x9F\x98\x80 title");
+  WDGUtils::SetQSText(dialog_, title.get());
+  EXPECT_EQ(WDGUtils::GetQSText(dialog_).Units(), title.Units());
+  if (GetParam()) {
+    EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(dialog_->window)),
+                 "Ünïcode \xF0\x9F\x98\x80 title");
+  }
+  WDGUtils::SetQSText(dialog_, nullptr);
+  EXPECT_TRUE(WDGUtils::GetQSText(dialog_).Units().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ListSelection, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Gtk" : "Headless"; });
+
+}  // namespace
+
+namespace {
+
+TEST(ListLayouts, AMultilistRowIsAListBoxOfSeveralSelections) {
+  const auto dialog = host::ReadLayout("lists", "1 list 0 0 50 50\n2 multilist 0 60 50 110\n", {});
+  ASSERT_EQ(dialog->items.size(), 2U);
+  EXPECT_FALSE(dialog->items[0]->several);
+  EXPECT_TRUE(dialog->items[1]->several);
+  EXPECT_EQ(dialog->items[1]->kind, ItemKind::kList);
+}
+
+}  // namespace
