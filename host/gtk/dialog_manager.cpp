@@ -2,6 +2,7 @@
 // display, and without one answered from the queue of answers.
 #include "gtk/dialog_manager.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -572,6 +573,31 @@ void EntrySelect(WDGEntry entry, bool select) {
   if (list.widget) widgets::SelectEntry(list, index, select);
 }
 
+void EntrySetPicture(WDGEntry entry, const void* png, size_t size) {
+  Live(entry);
+  std::shared_ptr<GdkPixbuf> picture;
+  if (png) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    // The loader is closed in either case, and reads the picture only when the bytes were taken.
+    const bool written =
+        gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(png), size, nullptr);
+    const bool read = gdk_pixbuf_loader_close(loader, nullptr) && written;
+    if (GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+      picture.reset(GDK_PIXBUF(g_object_ref(pixbuf)), g_object_unref);
+    }
+    g_object_unref(loader);
+    Require(picture != nullptr, "The picture is not a PNG image.");
+  }
+  entry->picture = std::move(picture);
+  if (entry->list->widget) widgets::SetEntryText(*entry->list, IndexOf(*entry));
+}
+
+void EntryGetPictureSize(WDGEntry entry, int32_t* width, int32_t* height) {
+  const GdkPixbuf* picture = Live(entry).picture.get();
+  Deref(width) = picture ? gdk_pixbuf_get_width(picture) : 0;
+  Deref(height) = picture ? gdk_pixbuf_get_height(picture) : 0;
+}
+
 void EntryDestroy(WDGEntry entry) {
   _t_WDGItem& list = *Live(entry).list;
   const int32_t index = IndexOf(*entry);
@@ -683,9 +709,10 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
 constexpr WDGListSuite kListSuite = {ListInsertEntry,    ListCountEntries, ListIndexEntry,
                                      ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator};
 
-constexpr WDGEntrySuite kEntrySuite = {
-    EntryGetList, EntrySetTextW, EntryGetIndex,       EntrySetTag,   EntryGetTag,
-    EntrySelect,  EntryDestroy,  EntryGetTextLengthW, EntryGetTextW, EntryIsSelected};
+constexpr WDGEntrySuite kEntrySuite = {EntryGetList,    EntrySetTextW,       EntryGetIndex,
+                                       EntrySetTag,     EntryGetTag,         EntrySelect,
+                                       EntryDestroy,    EntryGetTextLengthW, EntryGetTextW,
+                                       EntryIsSelected, EntrySetPicture,     EntryGetPictureSize};
 
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 

@@ -11,6 +11,7 @@
 #include "tezra/host/dialogs.h"
 
 using GtkWidget = struct _GtkWidget;
+using GdkPixbuf = struct _GdkPixbuf;
 
 // What a layout row asks for; the kind decides the widget and the default handling.
 enum class ItemKind {
@@ -40,6 +41,7 @@ struct _t_WDGEntry {
   intptr_t tag = 0;
   bool separator = false;
   bool selected = false;  // In a list of several selections, without widgets.
+  std::shared_ptr<GdkPixbuf> picture;
 };
 
 struct _t_WDGListEntry;

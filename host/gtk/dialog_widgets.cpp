@@ -245,10 +245,21 @@ GtkWidget* MakeTextView(_t_WDGItem& item, const std::string& text) {
   return Scrolled(item.content, GTK_POLICY_AUTOMATIC);
 }
 
-// The columns of a list's rows: the entry's text, and whether the row is a separator.
-enum { kTextColumn, kSeparatorColumn, kColumns };
+// The columns of a list's rows: the entry's text, whether the row is a separator, and the picture
+// shown before the text.
+enum { kTextColumn, kSeparatorColumn, kPictureColumn, kColumns };
 
-GtkListStore* NewStore() { return gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_BOOLEAN); }
+GtkListStore* NewStore() {
+  return gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_BOOLEAN, GDK_TYPE_PIXBUF);
+}
+
+// Shows the pictures of the rows in their own cell before the text.
+void ShowPictures(GtkCellLayout* layout) {
+  GtkCellRenderer* renderer = gtk_cell_renderer_pixbuf_new();
+  gtk_cell_layout_pack_start(layout, renderer, false);
+  gtk_cell_layout_reorder(layout, renderer, 0);
+  gtk_cell_layout_set_attributes(layout, renderer, "pixbuf", kPictureColumn, nullptr);
+}
 
 gboolean IsSeparatorRow(GtkTreeModel* model, GtkTreeIter* row, gpointer) {
   gboolean separator = false;
@@ -269,6 +280,7 @@ GtkWidget* MakeList(_t_WDGItem& item) {
   gtk_tree_view_set_headers_visible(view, false);
   gtk_tree_view_insert_column_with_attributes(view, -1, "", gtk_cell_renderer_text_new(), "text",
                                               kTextColumn, nullptr);
+  ShowPictures(GTK_CELL_LAYOUT(gtk_tree_view_get_column(view, 0)));
   gtk_tree_view_set_row_separator_func(view, IsSeparatorRow, nullptr, nullptr);
   GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
   gtk_tree_selection_set_mode(selection,
@@ -313,6 +325,7 @@ GtkWidget* MakePopup(_t_WDGItem& item) {
     item.content = combo;
   }
   gtk_combo_box_set_row_separator_func(GTK_COMBO_BOX(combo), IsSeparatorRow, nullptr, nullptr);
+  ShowPictures(GTK_CELL_LAYOUT(combo));
   g_object_unref(store);
   g_signal_connect(combo, "changed", G_CALLBACK(Chosen), &item);
   return combo;
@@ -609,7 +622,7 @@ void SetEntryText(_t_WDGItem& list, int32_t index) {
   const _t_WDGEntry& entry = *list.entries[static_cast<size_t>(index)];
   const std::string text = ToUtf8(entry.text);
   gtk_list_store_set(StoreOf(list), &row, kTextColumn, text.c_str(), kSeparatorColumn,
-                     entry.separator, -1);
+                     entry.separator, kPictureColumn, entry.picture.get(), -1);
 }
 
 void RemoveEntry(_t_WDGItem& list, int32_t index) {

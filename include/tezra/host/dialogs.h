@@ -276,6 +276,11 @@ struct WDGEntrySuite {
   // Copies at most capacity - 1 units and a terminating 0.
   void (*GetTextW)(WDGEntry entry, char16_t* text, int32_t capacity);
   bool (*IsSelected)(WDGEntry entry);
+  // Shows a picture, given as the bytes of a PNG file, before the entry's text; null bytes take it
+  // away. Raises for bytes that are not a picture.
+  void (*SetPicture)(WDGEntry entry, const void* png, size_t size);
+  // The size of the entry's picture in pixels; 0 and 0 when it has none.
+  void (*GetPictureSize)(WDGEntry entry, int32_t* width, int32_t* height);
 };
 
 struct WDGNotifierSuite {

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "foundation/ascii.h"
+#include "foundation/extension.h"
 #include "foundation/host_error.h"
+#include "foundation/unix/language.h"
 #include "ui/framework/suites.h"
 
 namespace WDGUtils {
@@ -196,6 +198,19 @@ WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int
 
 WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId) {
   return InsertStringToItemList(list, Localised(id).get(), select, entryId);
+}
+
+bool AddPictureToItem(WDGEntry entry, uint32_t pictureId, const char* pictureName) {
+  if (!entry) return false;
+  for (const ResourceModule module : {mdGetLocaleDependentResourceHandle(), gHandle}) {
+    if (!module) continue;
+    if (const Resource picture = VntFindResource(module, pictureId, kPictureType, pictureName)) {
+      getWDGEntry()->SetPicture(entry, VntLoadResource(module, picture),
+                                VntSizeofResource(module, picture));
+      return true;
+    }
+  }
+  return false;
 }
 
 WDGEntry AddSeparatorToItemList(WDGItem list) {

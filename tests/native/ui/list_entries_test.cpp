@@ -1,9 +1,15 @@
-// Selecting in lists of the real dialog manager, with its widgets and without them.
+// Selecting in lists of the real dialog manager and showing pictures in them, with its widgets and
+// without them.
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <cstdlib>
+#include <utility>
+
 #include "foundation/extension.h"
+#include "foundation/host_error.h"
 #include "foundation/text.h"
+#include "foundation/unix/language.h"
 #include "gtk/dialog_model.h"
 #include "gtk/gui.h"
 #include "tezra/host/suites.h"
@@ -13,9 +19,9 @@
 namespace {
 
 // Run once without widgets, as the headless viewer does, and once with them.
-class ListSelection : public testing::TestWithParam<bool> {
+class ListEntries : public testing::TestWithParam<bool> {
  protected:
-  ListSelection() {
+  ListEntries() {
     if (GetParam()) {
       host::StartGui();
       g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
@@ -23,7 +29,7 @@ class ListSelection : public testing::TestWithParam<bool> {
     dialog_ = getWDGUITConversionSuite()->CreateDialog(HostSuites_GetPluginRef(gExtensionID),
                                                        "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
   }
-  ~ListSelection() override { getWDGDialog()->Destroy(dialog_); }
+  ~ListEntries() override { getWDGDialog()->Destroy(dialog_); }
 
   WDGItem NewList(WDGItemID id, const char* type) const {
     const WDGItem list =
@@ -46,7 +52,7 @@ class ListSelection : public testing::TestWithParam<bool> {
   WDGDialog dialog_ = nullptr;
 };
 
-TEST_P(ListSelection, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
+TEST_P(ListEntries, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
   const WDGItem several = NewList(WDGCode("sevl"), kWDGSeveralListBoxType);
   const WDGItem single = NewList(WDGCode("onel"), kWDGListBoxType);
   EXPECT_EQ(WDGUtils::GetItemListKind(several), WDGUtils::ListKind::kListBox);
@@ -81,7 +87,7 @@ TEST_P(ListSelection, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
   EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(several), 1);
 }
 
-TEST_P(ListSelection, SeparatorsCountAsEntriesButAreNeverSelected) {
+TEST_P(ListEntries, SeparatorsCountAsEntriesButAreNeverSelected) {
   for (const char* type : {kWDGSeveralListBoxType, kWDGPopupListType}) {
     SCOPED_TRACE(type);
     const WDGItem list = NewList(WDGCode("sepl"), type);
@@ -109,7 +115,7 @@ TEST_P(ListSelection, SeparatorsCountAsEntriesButAreNeverSelected) {
   }
 }
 
-TEST_P(ListSelection, ADialogsTitleReadsBackAsItWasSet) {
+TEST_P(ListEntries, ADialogsTitleReadsBackAsItWasSet) {
   const CQSText title = CQSText::FromUtf8("Ünïcode \xF0\x9F\x98\x80 title");
   WDGUtils::SetQSText(dialog_, title.get());
   EXPECT_EQ(WDGUtils::GetQSText(dialog_).Units(), title.Units());
@@ -121,7 +127,44 @@ TEST_P(ListSelection, ADialogsTitleReadsBackAsItWasSet) {
   EXPECT_TRUE(WDGUtils::GetQSText(dialog_).Units().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Widgets, ListSelection, testing::Bool(),
+TEST_P(ListEntries, AnEntryShowsAPictureFromTheResourcesOfItsLanguage) {
+  setenv("QORV_LANG", "DEU", true);
+  mdCommonInit();
+  const WDGItem list = NewList(WDGCode("picl"), kWDGListBoxType);
+  const WDGEntry entry = At(list, 1);
+  const auto size = [&] {
+    int32_t width = -1;
+    int32_t height = -1;
+    getWDGEntry()->GetPictureSize(entry, &width, &height);
+    return std::pair(width, height);
+  };
+  EXPECT_FALSE(WDGUtils::AddPictureToItem(entry, 6500, "blue"));
+  EXPECT_FALSE(WDGUtils::AddPictureToItem(entry, 6501, nullptr));
+  EXPECT_EQ(size(), std::pair(0, 0));
+  EXPECT_TRUE(WDGUtils::AddPictureToItem(entry, 6500, "red"));
+  EXPECT_EQ(size(), std::pair(3, 2));
+  if (GetParam()) {
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list->content));
+    GtkTreeIter row;
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &row, nullptr, 1));
+    GdkPixbuf* shown = nullptr;
+    gtk_tree_model_get(model, &row, 2, &shown, -1);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_width(shown), 3);
+    g_object_unref(shown);
+  }
+
+  // Bytes that are no picture are refused, and the entry keeps the one it has.
+  constexpr char kNotAPicture[] = "\x89PNG but no more";
+  EXPECT_NE(
+      CatchHostError([&] { getWDGEntry()->SetPicture(entry, kNotAPicture, sizeof kNotAPicture); }),
+      kNoError);
+  EXPECT_EQ(size(), std::pair(3, 2));
+  getWDGEntry()->SetPicture(entry, nullptr, 0);
+  EXPECT_EQ(size(), std::pair(0, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Widgets, ListEntries, testing::Bool(),
                          [](const auto& info) { return info.param ? "Gtk" : "Headless"; });
 
 }  // namespace
