@@ -50,6 +50,15 @@ _t_WDGEntry& Live(WDGEntry entry) {
   return *entry;
 }
 
+bool Exists(WDGDialog dialog, WDGItem item) {
+  const auto& dialogs = Dialogs();
+  if (std::ranges::find(dialogs, dialog, &std::unique_ptr<_t_WDGDialog>::get) == dialogs.end()) {
+    return false;
+  }
+  return std::ranges::find(dialog->items, item, &std::unique_ptr<_t_WDGItem>::get) !=
+         dialog->items.end();
+}
+
 int32_t IndexOf(const _t_WDGEntry& entry) {
   const auto& entries = entry.list->entries;
   const auto found = std::ranges::find(entries, &entry, &std::unique_ptr<_t_WDGEntry>::get);
@@ -84,7 +93,10 @@ void DestroyRecord(_t_WDGDialog& dialog) {
     const auto destroy = std::exchange(item.destroy, nullptr);
     CallPlugin([&] { destroy(&item); });
   }
-  for (const auto& item : dialog.items) ForgetTree(*item);
+  for (const auto& item : dialog.items) {
+    ForgetTree(*item);
+    ForgetEntries(*item);
+  }
   if (dialog.window) widgets::Destroy(dialog);
   std::erase_if(Dialogs(), [&](const auto& known) { return known.get() == &dialog; });
 }
@@ -503,6 +515,24 @@ WDGEntry ListGetActiveEntry(WDGItem list) {
   return found != list->entries.end() ? found->get() : nullptr;
 }
 
+void ListSetEntryProcs(WDGItem list, WDGEntryDrawProc draw, WDGEntryTrackProc track,
+                       WDGEntryNotifyProc notify, WDGEntryDestroyProc destroy) {
+  Live(list).entryDraw = draw;
+  list->entryTrack = track;
+  list->entryNotify = notify;
+  list->entryDestroy = destroy;
+  if (list->widget) widgets::Invalidate(*list);
+}
+
+void* EntryGetUserData(WDGEntry entry) { return Live(entry).data; }
+void EntrySetUserData(WDGEntry entry, void* data) { Live(entry).data = data; }
+void EntryDefaultDraw(WDGEntry entry, WDGDrawer drawer) { DefaultDrawEntry(&Live(entry), drawer); }
+bool EntryDefaultTrack(WDGEntry entry, WDGTracker) {
+  Live(entry);
+  return false;
+}
+void EntryDefaultNotify(WDGEntry entry, WDGNotifier) { Live(entry); }
+
 WDGEntry ListInsertSeparator(WDGItem list, int32_t index) {
   const WDGEntry entry = ListInsertEntry(list, index);
   entry->separator = true;
@@ -600,7 +630,8 @@ void EntryGetPictureSize(WDGEntry entry, int32_t* width, int32_t* height) {
 
 void EntryDestroy(WDGEntry entry) {
   _t_WDGItem& list = *Live(entry).list;
-  const int32_t index = IndexOf(*entry);
+  if (list.entryDestroy) CallPlugin([&] { list.entryDestroy(entry); });
+  const int32_t index = IndexOf(Live(entry));
   if (list.widget) widgets::RemoveEntry(list, index);
   if (list.selected == index) list.selected = -1;
   if (list.selected > index) --list.selected;
@@ -707,12 +738,14 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemGetStyle};
 
 constexpr WDGListSuite kListSuite = {ListInsertEntry,    ListCountEntries, ListIndexEntry,
-                                     ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator};
+                                     ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator,
+                                     ListSetEntryProcs};
 
-constexpr WDGEntrySuite kEntrySuite = {EntryGetList,    EntrySetTextW,       EntryGetIndex,
-                                       EntrySetTag,     EntryGetTag,         EntrySelect,
-                                       EntryDestroy,    EntryGetTextLengthW, EntryGetTextW,
-                                       EntryIsSelected, EntrySetPicture,     EntryGetPictureSize};
+constexpr WDGEntrySuite kEntrySuite = {
+    EntryGetList,      EntrySetTextW,       EntryGetIndex,       EntrySetTag,      EntryGetTag,
+    EntrySelect,       EntryDestroy,        EntryGetTextLengthW, EntryGetTextW,    EntryIsSelected,
+    EntrySetPicture,   EntryGetPictureSize, EntryGetUserData,    EntrySetUserData, EntryDefaultDraw,
+    EntryDefaultTrack, EntryDefaultNotify};
 
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 
@@ -727,6 +760,7 @@ constexpr WDGUITConversionSuite kConversionSuite = {ConversionModal, ConversionC
 void ItemDestroyDirect(WDGItem item) {
   _t_WDGItem& live = Live(item);
   ForgetTree(live);
+  ForgetEntries(live);
   if (live.widget) widgets::Destroy(live);
   auto& items = live.dialog->items;
   std::erase_if(items, [&](const auto& known) { return known.get() == item; });
@@ -749,12 +783,19 @@ WDGItemID RunDialog(WDGDialog dialog) {
   return dialog->ended.value_or(0);
 }
 
+void ForgetEntries(_t_WDGItem& list) {
+  if (const auto destroy = std::exchange(list.entryDestroy, nullptr)) {
+    for (const auto& entry : list.entries) CallPlugin([&] { destroy(entry.get()); });
+  }
+}
+
 std::u16string TextOf(const _t_WDGItem& item) {
   return item.widget ? widgets::Text(item) : item.text;
 }
 
 void Notify(_t_WDGItem& item, const char* type) {
   const WDGNotifierRec notifier{type, &item};
+  const WDGDialog dialog = item.dialog;
   CallPlugin([&] {
     if (item.notify) {
       item.notify(&item, &notifier);
@@ -762,6 +803,12 @@ void Notify(_t_WDGItem& item, const char* type) {
       ItemDefaultNotify(&item, &notifier);
     }
   });
+  // The list's own procedure may have removed the list, or its dialog.
+  if (!Exists(dialog, &item)) return;
+  if (item.kind != ItemKind::kList || !item.entryNotify) return;
+  if (const WDGEntry entry = ListGetActiveEntry(&item)) {
+    CallPlugin([&] { item.entryNotify(entry, &notifier); });
+  }
 }
 
 void Notify(_t_WDGDialog& dialog, const char* type) {
@@ -774,6 +821,10 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
   CallPlugin([&] {
     if (dialog.track) handled = dialog.track(&dialog, &tracker);
     if (!handled && item && item->track) handled = item->track(item, &tracker);
+    if (!handled && item && item->kind == ItemKind::kList && item->entryTrack) {
+      if (const WDGEntry entry = ListGetActiveEntry(item))
+        handled = item->entryTrack(entry, &tracker);
+    }
   });
   return handled;
 }

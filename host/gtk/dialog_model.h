@@ -42,6 +42,7 @@ struct _t_WDGEntry {
   bool separator = false;
   bool selected = false;  // In a list of several selections, without widgets.
   std::shared_ptr<GdkPixbuf> picture;
+  void* data = nullptr;
 };
 
 struct _t_WDGListEntry;
@@ -86,6 +87,10 @@ struct _t_WDGItem {
   WDGItemDestroyProc destroy = nullptr;
   WDGItemDrawProc draw = nullptr;
   std::unique_ptr<_t_WDGHierarchyList> tree;  // Of a hierarchy list.
+  WDGEntryDrawProc entryDraw = nullptr;       // For the entries of a list box.
+  WDGEntryTrackProc entryTrack = nullptr;
+  WDGEntryNotifyProc entryNotify = nullptr;
+  WDGEntryDestroyProc entryDestroy = nullptr;
 
   GtkWidget* widget = nullptr;   // What the fixed area holds, null without widgets.
   GtkWidget* content = nullptr;  // The widget that has the text, inside a scrolled window.
@@ -120,7 +125,8 @@ std::unique_ptr<_t_WDGDialog> ReadLayout(std::string_view name, std::string_view
 // The item's text, from its widget when it has one.
 std::u16string TextOf(const _t_WDGItem& item);
 
-// Tells the item, or the dialog when the notifier has no item, inside a guard.
+// Tells the item, or the dialog when the notifier has no item, inside a guard. A list box then
+// tells its selected entry.
 void Notify(_t_WDGItem& item, const char* type);
 void Notify(_t_WDGDialog& dialog, const char* type);
 // Asks the item, then the dialog, whether they handle the event; answers whether one did.
@@ -133,6 +139,16 @@ bool DialogsHaveWidgets();
 void DrawItem(_t_WDGItem& item, struct _cairo* cairo);
 // What the item shows, drawn off-screen: rows from the top, each pixel 0xAARRGGBB.
 std::vector<uint32_t> RenderItem(WDGItem item);
+// Lets the entry's plug-in draw it, at the list's width less the margin and the height of a drawn
+// entry, on a cairo context whose origin is the entry's top-left corner.
+void DrawEntry(_t_WDGEntry& entry, struct _cairo* cairo);
+WDGRect DrawnEntryBounds(const _t_WDGEntry& entry);
+// Draws the entry's picture and text.
+void DefaultDrawEntry(WDGEntry entry, WDGDrawer drawer);
+// What the entry shows, drawn off-screen, as RenderItem.
+std::vector<uint32_t> RenderEntry(WDGEntry entry);
+// Tells the owners of the list box's entries that they go, before the entries do.
+void ForgetEntries(_t_WDGItem& list);
 // The suites of hierarchy lists and their entries.
 const WDGHierarchyListSuite& HierarchyListSuite();
 const WDGListEntrySuite& ListEntrySuite();

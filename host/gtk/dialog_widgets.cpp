@@ -272,15 +272,74 @@ gboolean MaySelect(GtkTreeSelection*, GtkTreeModel* model, GtkTreePath* path, gb
   return gtk_tree_model_get_iter(model, &row, path) && !IsSeparatorRow(model, &row, nullptr);
 }
 
+// A list box whose plug-in draws its entries shows each as a picture of what was drawn.
+_t_WDGEntry* DrawnEntry(GtkTreeModel* model, GtkTreeIter* row, const _t_WDGItem& list) {
+  if (!list.entryDraw) return nullptr;
+  GtkTreePath* path = gtk_tree_model_get_path(model, row);
+  const int32_t index = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return index < static_cast<int32_t>(list.entries.size())
+             ? list.entries[static_cast<size_t>(index)].get()
+             : nullptr;
+}
+
+GdkPixbuf* PictureOf(_t_WDGEntry& entry) {
+  const WDGRect bounds = DrawnEntryBounds(entry);
+  const std::vector<uint32_t> pixels = RenderEntry(&entry);
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, bounds.right, bounds.bottom);
+  guchar* data = gdk_pixbuf_get_pixels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  for (int32_t y = 0; y < bounds.bottom; ++y) {
+    for (int32_t x = 0; x < bounds.right; ++x) {
+      const uint32_t pixel = pixels[static_cast<size_t>(y * bounds.right + x)];
+      const uint32_t alpha = pixel >> 24;
+      guchar* to = data + y * stride + x * 4;
+      // Cairo's pixels are premultiplied; a pixbuf's are not.
+      for (int i = 0; i < 3; ++i) {
+        const uint32_t part = pixel >> (16 - 8 * i) & 0xFF;
+        to[i] = static_cast<guchar>(alpha ? std::min<uint32_t>(part * 255 / alpha, 255) : 0);
+      }
+      to[3] = static_cast<guchar>(alpha);
+    }
+  }
+  return picture;
+}
+
+void ShowEntryPicture(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
+                      GtkTreeIter* row, gpointer list) {
+  GdkPixbuf* picture = nullptr;
+  if (_t_WDGEntry* entry = DrawnEntry(model, row, *static_cast<_t_WDGItem*>(list))) {
+    picture = PictureOf(*entry);
+  } else {
+    gtk_tree_model_get(model, row, kPictureColumn, &picture, -1);
+  }
+  g_object_set(renderer, "pixbuf", picture, nullptr);
+  if (picture) g_object_unref(picture);
+}
+
+void ShowEntryText(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
+                   GtkTreeIter* row, gpointer list) {
+  const bool drawn = DrawnEntry(model, row, *static_cast<_t_WDGItem*>(list)) != nullptr;
+  gchar* text = nullptr;
+  if (!drawn) gtk_tree_model_get(model, row, kTextColumn, &text, -1);
+  g_object_set(renderer, "text", text, "visible", !drawn, nullptr);
+  g_free(text);
+}
+
 GtkWidget* MakeList(_t_WDGItem& item) {
   GtkListStore* store = NewStore();
   item.content = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
   g_object_unref(store);
   GtkTreeView* view = GTK_TREE_VIEW(item.content);
   gtk_tree_view_set_headers_visible(view, false);
-  gtk_tree_view_insert_column_with_attributes(view, -1, "", gtk_cell_renderer_text_new(), "text",
-                                              kTextColumn, nullptr);
-  ShowPictures(GTK_CELL_LAYOUT(gtk_tree_view_get_column(view, 0)));
+  GtkTreeViewColumn* column = gtk_tree_view_column_new();
+  GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+  GtkCellRenderer* text = gtk_cell_renderer_text_new();
+  gtk_tree_view_column_pack_start(column, picture, false);
+  gtk_tree_view_column_pack_start(column, text, true);
+  gtk_tree_view_column_set_cell_data_func(column, picture, ShowEntryPicture, &item, nullptr);
+  gtk_tree_view_column_set_cell_data_func(column, text, ShowEntryText, &item, nullptr);
+  gtk_tree_view_append_column(view, column);
   gtk_tree_view_set_row_separator_func(view, IsSeparatorRow, nullptr, nullptr);
   GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
   gtk_tree_selection_set_mode(selection,

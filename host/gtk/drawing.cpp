@@ -1,6 +1,7 @@
 // Drawers and off-screen images, on cairo, with or without a display: an item that its plug-in
 // draws gets a drawer on its widget, or on an image when the host renders it without one.
 #include <cairo.h>
+#include <gdk/gdk.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -188,12 +189,47 @@ void DrawItem(_t_WDGItem& item, cairo_t* cairo) {
   TryAndReport([&] { item.draw(&item, drawer.get()); });
 }
 
-std::vector<uint32_t> RenderItem(WDGItem item) {
-  const int32_t width = std::max(Deref(item).bounds.right - item->bounds.left, 1);
-  const int32_t height = std::max(item->bounds.bottom - item->bounds.top, 1);
+void DrawEntry(_t_WDGEntry& entry, cairo_t* cairo) {
+  const ScopedDrawer drawer(cairo, DrawnEntryBounds(entry));
+  TryAndReport([&] {
+    if (const WDGEntryDrawProc draw = entry.list->entryDraw) {
+      draw(&entry, drawer.get());
+    } else {
+      DefaultDrawEntry(&entry, drawer.get());
+    }
+  });
+}
+
+WDGRect DrawnEntryBounds(const _t_WDGEntry& entry) {
+  constexpr int32_t kMargin = 4;  // For the list's frame and scroll bar.
+  const WDGRect& list = entry.list->bounds;
+  return {0, 0, std::max(list.right - list.left - kMargin, 1), kWDGDrawnEntryHeight};
+}
+
+void DefaultDrawEntry(WDGEntry entry, WDGDrawer drawer) {
+  cairo_t* cairo = LiveDrawer(drawer).cairo;
+  int32_t left = 2;
+  if (GdkPixbuf* picture = Deref(entry).picture.get()) {
+    const int32_t top =
+        (drawer->bounds.bottom - drawer->bounds.top - gdk_pixbuf_get_height(picture)) / 2;
+    cairo_save(cairo);
+    gdk_cairo_set_source_pixbuf(cairo, picture, left, top);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    left += gdk_pixbuf_get_width(picture) + 4;
+  }
+  if (!entry->separator) DrawerDrawTextW(drawer, entry->text.c_str(), left, 2);
+}
+
+namespace {
+
+template <class Draw>
+std::vector<uint32_t> Render(int32_t width, int32_t height, Draw&& draw) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cairo = cairo_create(surface);
-  DrawItem(*item, cairo);
+  draw(cairo);
   cairo_destroy(cairo);
   cairo_surface_flush(surface);
   std::vector<uint32_t> pixels;
@@ -205,6 +241,19 @@ std::vector<uint32_t> RenderItem(WDGItem item) {
   }
   cairo_surface_destroy(surface);
   return pixels;
+}
+
+}  // namespace
+
+std::vector<uint32_t> RenderItem(WDGItem item) {
+  const WDGRect& bounds = Deref(item).bounds;
+  return Render(bounds.right - bounds.left, bounds.bottom - bounds.top,
+                [&](cairo_t* cairo) { DrawItem(*item, cairo); });
+}
+
+std::vector<uint32_t> RenderEntry(WDGEntry entry) {
+  const WDGRect bounds = DrawnEntryBounds(Deref(entry));
+  return Render(bounds.right, bounds.bottom, [&](cairo_t* cairo) { DrawEntry(*entry, cairo); });
 }
 
 const WDGDrawerSuite& DrawerSuite() {

@@ -74,6 +74,12 @@ using WDGItemTrackProc = bool (*)(WDGItem item, WDGTracker tracker);
 using WDGItemNotifyProc = void (*)(WDGItem item, WDGNotifier notifier);
 using WDGItemDestroyProc = void (*)(WDGItem item);
 using WDGItemDrawProc = void (*)(WDGItem item, WDGDrawer drawer);
+// What serves the entries of a list box: the user's acts on the entry that they select, and the
+// drawing of each entry in place of its text.
+using WDGEntryDrawProc = void (*)(WDGEntry entry, WDGDrawer drawer);
+using WDGEntryTrackProc = bool (*)(WDGEntry entry, WDGTracker tracker);
+using WDGEntryNotifyProc = void (*)(WDGEntry entry, WDGNotifier notifier);
+using WDGEntryDestroyProc = void (*)(WDGEntry entry);
 
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
@@ -259,6 +265,12 @@ struct WDGListSuite {
   WDGEntry (*FindEntryW)(WDGItem list, const char16_t* text, bool ignoreCase);
   // A line between entries, which counts as an entry without text and is never selected.
   WDGEntry (*InsertSeparator)(WDGItem list, int32_t index);
+  // Procedures for every entry of a list box; null ones give the default handling. The host tells
+  // the entry that the user selects or opens after it tells the list, and offers it the keys that
+  // neither the dialog nor the list handles. The destroy procedure is called once for each entry
+  // that goes, with its user data still set.
+  void (*SetEntryProcs)(WDGItem list, WDGEntryDrawProc draw, WDGEntryTrackProc track,
+                        WDGEntryNotifyProc notify, WDGEntryDestroyProc destroy);
 };
 
 struct WDGEntrySuite {
@@ -281,7 +293,16 @@ struct WDGEntrySuite {
   void (*SetPicture)(WDGEntry entry, const void* png, size_t size);
   // The size of the entry's picture in pixels; 0 and 0 when it has none.
   void (*GetPictureSize)(WDGEntry entry, int32_t* width, int32_t* height);
+  void* (*GetUserData)(WDGEntry entry);
+  void (*SetUserData)(WDGEntry entry, void* data);
+  // Draws the entry's text, and its picture before it.
+  void (*DefaultDraw)(WDGEntry entry, WDGDrawer drawer);
+  bool (*DefaultTrack)(WDGEntry entry, WDGTracker tracker);
+  void (*DefaultNotify)(WDGEntry entry, WDGNotifier notifier);
 };
+
+// The height of an entry that its plug-in draws.
+constexpr int32_t kWDGDrawnEntryHeight = 20;
 
 struct WDGNotifierSuite {
   static constexpr char kName[] = "WDG Notifier Suite";

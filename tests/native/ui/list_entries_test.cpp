@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -13,6 +14,7 @@
 #include "gtk/dialog_model.h"
 #include "gtk/gui.h"
 #include "tezra/host/suites.h"
+#include "ui/framework/item.h"
 #include "ui/framework/suites.h"
 #include "ui/framework/utils.h"
 
@@ -162,6 +164,101 @@ TEST_P(ListEntries, AnEntryShowsAPictureFromTheResourcesOfItsLanguage) {
   EXPECT_EQ(size(), std::pair(3, 2));
   getWDGEntry()->SetPicture(entry, nullptr, 0);
   EXPECT_EQ(size(), std::pair(0, 0));
+}
+
+int s_entriesGone = 0;
+
+// Draws itself red, and counts what it is told.
+class RedEntry : public BaseWDGEntry {
+ public:
+  using BaseWDGEntry::BaseWDGEntry;
+  ~RedEntry() override { ++s_entriesGone; }
+
+  void Draw(WDGDrawer drawer) override {
+    constexpr PDColorValueRec kRed{PDColorSpace::kRGB, {0x10000, 0, 0, 0}};
+    getWDGDrawer()->SetColor(drawer, &kRed);
+    getWDGDrawer()->FillRect(drawer, getWDGDrawer()->GetBoundsRect(drawer));
+  }
+  bool Track(WDGTracker tracker) override { return getWDGTracker()->GetVirtualKey(tracker) == 'x'; }
+  void Notify(WDGNotifier notifier) override {
+    if (IsNotification(notifier, kWDGUserChanged)) ++changes;
+  }
+
+  int changes = 0;
+};
+
+TEST_P(ListEntries, OneBoundEntryServesTheWholeListAndGoesOnce) {
+  s_entriesGone = 0;
+  const WDGItem list = NewList(WDGCode("objl"), kWDGListBoxType);
+  auto* bound = new RedEntry(At(list, 1), nullptr);
+  auto* added = new RedEntry(list, nullptr);
+  ASSERT_EQ(getWDGList()->CountEntries(list), 4);
+  EXPECT_EQ(added->list(), list);
+
+  // The bound entry draws itself; the others are drawn by the host, with their text.
+  constexpr uint32_t kRed = 0xFFFF0000;
+  EXPECT_EQ(host::RenderEntry(bound->handle()).front(), kRed);
+  const std::vector<uint32_t> plain = host::RenderEntry(At(list, 0));
+  EXPECT_EQ(std::ranges::count(plain, kRed), 0);
+  EXPECT_GT(std::ranges::count_if(plain, [](uint32_t pixel) { return pixel >> 24 != 0; }), 0);
+
+  // The selected entry is told of the user's change after the list, and offered keys.
+  const auto choose = [&](int32_t index) {
+    if (GetParam()) {
+      GtkTreeIter row;
+      GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list->content));
+      ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &row, nullptr, index));
+      gtk_tree_selection_select_iter(gtk_tree_view_get_selection(GTK_TREE_VIEW(list->content)),
+                                     &row);
+    } else {
+      WDGUtils::SetSelectedEntryByIndex(list, index);
+      host::Notify(*list, kWDGUserChanged);
+    }
+  };
+  choose(0);
+  EXPECT_EQ(bound->changes, 0);
+  choose(1);
+  EXPECT_EQ(bound->changes, 1);
+  const auto key = [&](int32_t virtualKey) {
+    return host::Track(*dialog_, list, {.action = kWDGKeyStroke, .virtualKey = virtualKey});
+  };
+  EXPECT_TRUE(key('x'));
+  EXPECT_FALSE(key('y'));
+  choose(0);
+  EXPECT_FALSE(key('x'));
+
+  if (GetParam()) {
+    // The widget shows what the entry drew in place of its text.
+    GtkTreeViewColumn* column = gtk_tree_view_get_column(GTK_TREE_VIEW(list->content), 0);
+    GtkTreeIter row;
+    GtkTreeModel* model = gtk_tree_view_get_model(GTK_TREE_VIEW(list->content));
+    ASSERT_TRUE(gtk_tree_model_iter_nth_child(model, &row, nullptr, 1));
+    gtk_tree_view_column_cell_set_cell_data(column, model, &row, false, false);
+    GList* cells = gtk_cell_layout_get_cells(GTK_CELL_LAYOUT(column));
+    GdkPixbuf* shown = nullptr;
+    g_object_get(cells->data, "pixbuf", &shown, nullptr);
+    gboolean textShown = true;
+    g_object_get(cells->next->data, "visible", &textShown, nullptr);
+    g_list_free(cells);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(gdk_pixbuf_get_height(shown), kWDGDrawnEntryHeight);
+    EXPECT_EQ(gdk_pixbuf_get_pixels(shown)[0], 0xFF);
+    EXPECT_FALSE(textShown);
+    g_object_unref(shown);
+  }
+
+  // Deleting an object removes its entry; removing entries deletes their objects, once.
+  delete added;
+  EXPECT_EQ(getWDGList()->CountEntries(list), 3);
+  EXPECT_EQ(s_entriesGone, 1);
+  new RedEntry(At(list, 2), nullptr);
+  getWDGEntry()->Destroy(At(list, 2));
+  EXPECT_EQ(s_entriesGone, 2);
+  WDGUtils::RemoveAllEntries(list);
+  EXPECT_EQ(s_entriesGone, 3);
+  new RedEntry(list, nullptr);
+  getWDGItem()->Destroy(list);
+  EXPECT_EQ(s_entriesGone, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Widgets, ListEntries, testing::Bool(),
