@@ -805,6 +805,7 @@ void Notify(_t_WDGItem& item, const char* type) {
   });
   // The list's own procedure may have removed the list, or its dialog.
   if (!Exists(dialog, &item)) return;
+  if (item.kind == ItemKind::kHierarchy) NotifyTreeEntry(item, &notifier);
   if (item.kind != ItemKind::kList || !item.entryNotify) return;
   if (const WDGEntry entry = ListGetActiveEntry(&item)) {
     CallPlugin([&] { item.entryNotify(entry, &notifier); });
@@ -821,6 +822,9 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
   CallPlugin([&] {
     if (dialog.track) handled = dialog.track(&dialog, &tracker);
     if (!handled && item && item->track) handled = item->track(item, &tracker);
+    if (!handled && item && item->kind == ItemKind::kHierarchy) {
+      handled = TrackTreeEntry(*item, &tracker);
+    }
     if (!handled && item && item->kind == ItemKind::kList && item->entryTrack) {
       if (const WDGEntry entry = ListGetActiveEntry(item))
         handled = item->entryTrack(entry, &tracker);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,9 @@ struct _t_WDGHierarchyList {
   WDGItem item;
   WDGListEntry parent = nullptr;
   std::vector<std::unique_ptr<_t_WDGListEntry>> entries;
+  WDGListEntryDrawProc draw = nullptr;  // For the entries of this level.
+  WDGListEntryTrackProc track = nullptr;
+  WDGListEntryNotifyProc notify = nullptr;
 };
 
 struct _t_WDGListEntry {
@@ -147,6 +151,16 @@ WDGRect DrawnEntryBounds(const _t_WDGEntry& entry);
 void DefaultDrawEntry(WDGEntry entry, WDGDrawer drawer);
 // What the entry shows, drawn off-screen, as RenderItem.
 std::vector<uint32_t> RenderEntry(WDGEntry entry);
+// What the procedure draws on a drawer of that size off-screen, as RenderItem.
+std::vector<uint32_t> RenderDrawn(int32_t width, int32_t height,
+                                  const std::function<void(WDGDrawer)>& draw);
+// A new picture of such pixels, which the caller releases.
+GdkPixbuf* NewPixbuf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height);
+// What a hierarchy list's entry shows, drawn off-screen by its level's draw procedure.
+std::vector<uint32_t> RenderListEntry(WDGListEntry entry);
+// Tell the selected entry of a hierarchy list of the user's change, or offer it a key.
+void NotifyTreeEntry(_t_WDGItem& item, WDGNotifier notifier);
+bool TrackTreeEntry(_t_WDGItem& item, WDGTracker tracker);
 // Tells the owners of the list box's entries that they go, before the entries do.
 void ForgetEntries(_t_WDGItem& list);
 // The suites of hierarchy lists and their entries.

@@ -283,33 +283,12 @@ _t_WDGEntry* DrawnEntry(GtkTreeModel* model, GtkTreeIter* row, const _t_WDGItem&
              : nullptr;
 }
 
-GdkPixbuf* PictureOf(_t_WDGEntry& entry) {
-  const WDGRect bounds = DrawnEntryBounds(entry);
-  const std::vector<uint32_t> pixels = RenderEntry(&entry);
-  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, bounds.right, bounds.bottom);
-  guchar* data = gdk_pixbuf_get_pixels(picture);
-  const int stride = gdk_pixbuf_get_rowstride(picture);
-  for (int32_t y = 0; y < bounds.bottom; ++y) {
-    for (int32_t x = 0; x < bounds.right; ++x) {
-      const uint32_t pixel = pixels[static_cast<size_t>(y * bounds.right + x)];
-      const uint32_t alpha = pixel >> 24;
-      guchar* to = data + y * stride + x * 4;
-      // Cairo's pixels are premultiplied; a pixbuf's are not.
-      for (int i = 0; i < 3; ++i) {
-        const uint32_t part = pixel >> (16 - 8 * i) & 0xFF;
-        to[i] = static_cast<guchar>(alpha ? std::min<uint32_t>(part * 255 / alpha, 255) : 0);
-      }
-      to[3] = static_cast<guchar>(alpha);
-    }
-  }
-  return picture;
-}
-
 void ShowEntryPicture(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
                       GtkTreeIter* row, gpointer list) {
   GdkPixbuf* picture = nullptr;
   if (_t_WDGEntry* entry = DrawnEntry(model, row, *static_cast<_t_WDGItem*>(list))) {
-    picture = PictureOf(*entry);
+    const WDGRect bounds = DrawnEntryBounds(*entry);
+    picture = NewPixbuf(RenderEntry(entry), bounds.right, bounds.bottom);
   } else {
     gtk_tree_model_get(model, row, kPictureColumn, &picture, -1);
   }

@@ -5,6 +5,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -249,6 +250,34 @@ std::vector<uint32_t> RenderItem(WDGItem item) {
   const WDGRect& bounds = Deref(item).bounds;
   return Render(bounds.right - bounds.left, bounds.bottom - bounds.top,
                 [&](cairo_t* cairo) { DrawItem(*item, cairo); });
+}
+
+std::vector<uint32_t> RenderDrawn(int32_t width, int32_t height,
+                                  const std::function<void(WDGDrawer)>& draw) {
+  return Render(width, height, [&](cairo_t* cairo) {
+    const ScopedDrawer drawer(cairo, {0, 0, width, height});
+    TryAndReport([&] { draw(drawer.get()); });
+  });
+}
+
+GdkPixbuf* NewPixbuf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, width, height);
+  guchar* data = gdk_pixbuf_get_pixels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+      const uint32_t alpha = pixel >> 24;
+      guchar* to = data + y * stride + x * 4;
+      // Cairo's pixels are premultiplied; a pixbuf's are not.
+      for (int i = 0; i < 3; ++i) {
+        const uint32_t part = pixel >> (16 - 8 * i) & 0xFF;
+        to[i] = static_cast<guchar>(alpha ? std::min<uint32_t>(part * 255 / alpha, 255) : 0);
+      }
+      to[3] = static_cast<guchar>(alpha);
+    }
+  }
+  return picture;
 }
 
 std::vector<uint32_t> RenderEntry(WDGEntry entry) {

@@ -80,6 +80,10 @@ using WDGEntryDrawProc = void (*)(WDGEntry entry, WDGDrawer drawer);
 using WDGEntryTrackProc = bool (*)(WDGEntry entry, WDGTracker tracker);
 using WDGEntryNotifyProc = void (*)(WDGEntry entry, WDGNotifier notifier);
 using WDGEntryDestroyProc = void (*)(WDGEntry entry);
+// The same for the entries of one level of a hierarchy list.
+using WDGListEntryDrawProc = void (*)(WDGListEntry entry, WDGDrawer drawer);
+using WDGListEntryTrackProc = bool (*)(WDGListEntry entry, WDGTracker tracker);
+using WDGListEntryNotifyProc = void (*)(WDGListEntry entry, WDGNotifier notifier);
 
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
@@ -195,6 +199,10 @@ struct WDGHierarchyListSuite {
   // The selected entries of the level and the levels below it.
   int32_t (*NumberOfSelectedEntries)(WDGHierarchyList list);
   WDGListEntry (*IndexSelectedEntry)(WDGHierarchyList list, int32_t index);
+  // Procedures for the entries of the level, as a list box has for its entries; null ones give the
+  // default handling. Each entry keeps its own destroy procedure.
+  void (*SetEntryProcs)(WDGHierarchyList list, WDGListEntryDrawProc draw,
+                        WDGListEntryTrackProc track, WDGListEntryNotifyProc notify);
 };
 
 struct WDGListEntrySuite {
@@ -218,6 +226,10 @@ struct WDGListEntrySuite {
   bool (*IsSelected)(WDGListEntry entry);
   // Removes the entry with its children.
   void (*Destroy)(WDGListEntry entry);
+  // Draws the entry's text.
+  void (*DefaultDraw)(WDGListEntry entry, WDGDrawer drawer);
+  bool (*DefaultTrack)(WDGListEntry entry, WDGTracker tracker);
+  void (*DefaultNotify)(WDGListEntry entry, WDGNotifier notifier);
 };
 
 // Drawing with one colour at a time, black at first, clipped to the bounds.

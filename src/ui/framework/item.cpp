@@ -202,9 +202,58 @@ BaseWDGListEntry::BaseWDGListEntry(WDGHierarchyList list, void* userData)
 
 void BaseWDGListEntry::Bind() {
   const WDGListEntrySuite* entries = getWDGListEntry();
-  if (!entry_ || !entries) return;
+  if (!entry_ || !entries || !getWDGHierarchyList()) return;
   entries->SetUserData(entry_, this);
   entries->SetDestroyProc(entry_, DestroyProc);
+  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), DrawProc, TrackProc, NotifyProc);
+}
+
+namespace {
+
+BaseWDGListEntry* ObjectOf(WDGListEntry entry) {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  return entries && entry ? static_cast<BaseWDGListEntry*>(entries->GetUserData(entry)) : nullptr;
+}
+
+}  // namespace
+
+void BaseWDGListEntry::Draw(WDGDrawer drawer) { getWDGListEntry()->DefaultDraw(entry_, drawer); }
+
+bool BaseWDGListEntry::Track(WDGTracker tracker) {
+  return getWDGListEntry()->DefaultTrack(entry_, tracker);
+}
+
+void BaseWDGListEntry::Notify(WDGNotifier notifier) {
+  getWDGListEntry()->DefaultNotify(entry_, notifier);
+}
+
+void BaseWDGListEntry::DrawProc(WDGListEntry entry, WDGDrawer drawer) {
+  IgnoreErrors([&] {
+    if (BaseWDGListEntry* object = ObjectOf(entry)) {
+      object->BaseDraw(drawer);
+    } else {
+      getWDGListEntry()->DefaultDraw(entry, drawer);
+    }
+  });
+}
+
+bool BaseWDGListEntry::TrackProc(WDGListEntry entry, WDGTracker tracker) {
+  bool handled = false;
+  IgnoreErrors([&] {
+    BaseWDGListEntry* object = ObjectOf(entry);
+    handled = object ? object->Track(tracker) : getWDGListEntry()->DefaultTrack(entry, tracker);
+  });
+  return handled;
+}
+
+void BaseWDGListEntry::NotifyProc(WDGListEntry entry, WDGNotifier notifier) {
+  IgnoreErrors([&] {
+    if (BaseWDGListEntry* object = ObjectOf(entry)) {
+      object->Notify(notifier);
+    } else {
+      getWDGListEntry()->DefaultNotify(entry, notifier);
+    }
+  });
 }
 
 BaseWDGListEntry::~BaseWDGListEntry() {
@@ -219,7 +268,7 @@ BaseWDGListEntry::~BaseWDGListEntry() {
 
 // The host is removing the entry, so the object must not remove it again.
 void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
-  auto* object = static_cast<BaseWDGListEntry*>(getWDGListEntry()->GetUserData(entry));
+  BaseWDGListEntry* object = ObjectOf(entry);
   if (!object) return;
   object->entry_ = nullptr;
   delete object;

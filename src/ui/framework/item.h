@@ -91,7 +91,8 @@ class BaseWDGEntry {
 };
 
 // Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object
-// removes the entry, and the host removing the entry deletes the object, once either way.
+// removes the entry, and the host removing the entry deletes the object, once either way. Binding
+// an entry gives its level the procedures that serve all the level's entries, as for a list box.
 class BaseWDGListEntry {
  public:
   BaseWDGListEntry(WDGListEntry entry, void* userData);
@@ -103,11 +104,20 @@ class BaseWDGListEntry {
 
   WDGListEntry handle() const { return entry_; }
 
+  // The defaults hand the event to the host, which draws the entry's text.
+  virtual void Draw(WDGDrawer drawer);
+  virtual bool Track(WDGTracker tracker);
+  virtual void Notify(WDGNotifier notifier);
+  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
+
  protected:
   void* userData_;
 
  private:
   void Bind();
+  static void DrawProc(WDGListEntry entry, WDGDrawer drawer);
+  static bool TrackProc(WDGListEntry entry, WDGTracker tracker);
+  static void NotifyProc(WDGListEntry entry, WDGNotifier notifier);
   static void DestroyProc(WDGListEntry entry);
 
   WDGListEntry entry_;
