@@ -60,35 +60,50 @@ void SetQSText(WDGEntry entry, QSConstText text) {
   if (entry) getWDGEntry()->SetTextW(entry, UnitsFor(text).c_str());
 }
 
-CQSText GetQSText(WDGDialog dialog) {
+namespace {
+
+// The text of a handle of a suite that reads texts as UTF-16 units; empty when it cannot be read.
+template <class Suite, class Handle>
+CQSText ReadText(const Suite* suite, Handle handle) {
   CQSText result(std::u16string_view{});
-  if (!dialog) return result;
+  if (!handle || !suite) return result;
   IgnoreErrors([&] {
-    const WDGDialogSuite* dialogs = getWDGDialog();
-    const int32_t length = dialogs->GetTextLengthW(dialog);
+    const int32_t length = suite->GetTextLengthW(handle);
     if (length <= 0) return;
     std::u16string units(static_cast<size_t>(length) + 1, u'\0');
-    dialogs->GetTextW(dialog, units.data(), length + 1);
+    suite->GetTextW(handle, units.data(), length + 1);
     units.resize(static_cast<size_t>(length));
     result = CQSText(units);
   });
   return result;
 }
 
-CQSText GetQSText(WDGItem item) {
-  if (!item) return CQSText(std::u16string_view());
-  CQSText result(std::u16string_view{});
-  IgnoreErrors([&] {
-    const WDGItemSuite* items = getWDGItem();
-    const int32_t length = items->GetTextLengthW(item);
-    if (length <= 0) return;
-    std::u16string units(static_cast<size_t>(length) + 1, u'\0');
-    items->GetTextW(item, units.data(), length + 1);
-    units.resize(static_cast<size_t>(length));
-    result = CQSText(units);
-  });
+template <class Handle>
+TZStr ReadTZStr(Handle handle) {
+  if (!handle) return nullptr;
+  TZStr result = nullptr;
+  IgnoreErrors([&] { result = TZStrNewFromQSText(GetQSText(handle).get()); });
   return result;
 }
+
+}  // namespace
+
+CQSText GetQSText(WDGDialog dialog) { return ReadText(getWDGDialog(), dialog); }
+CQSText GetQSText(WDGEntry entry) { return ReadText(getWDGEntry(), entry); }
+CQSText GetQSText(WDGListEntry entry) { return ReadText(getWDGListEntry(), entry); }
+
+void SetQSText(WDGListEntry entry, QSConstText text) {
+  if (entry && getWDGListEntry()) getWDGListEntry()->SetTextW(entry, UnitsFor(text).c_str());
+}
+
+void SetTZStrText(WDGListEntry entry, TZConstStr text) {
+  SetQSText(entry, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get());
+}
+
+TZStr GetTZStrText(WDGEntry entry) { return ReadTZStr(entry); }
+TZStr GetTZStrText(WDGListEntry entry) { return ReadTZStr(entry); }
+
+CQSText GetQSText(WDGItem item) { return ReadText(getWDGItem(), item); }
 
 void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID> ignore,
                       bool allowShrink, bool resizeDialog, int32_t maxHeight) {
@@ -153,12 +168,7 @@ void SetItemText(WDGItem item, StrIDS id) { SetQSText(item, Localised(id).get())
 
 void SetDialogText(WDGDialog dialog, StrIDS id) { SetQSText(dialog, Localised(id).get()); }
 
-TZStr GetTZStrText(WDGItem item) {
-  if (!item) return nullptr;
-  TZStr result = nullptr;
-  IgnoreErrors([&] { result = TZStrNewFromQSText(GetQSText(item).get()); });
-  return result;
-}
+TZStr GetTZStrText(WDGItem item) { return ReadTZStr(item); }
 
 void ResizeItemToFitText(WDGItem item, QSConstText text) {
   if (!item) return;

@@ -18,6 +18,10 @@ void SetQSText(WDGEntry entry, QSConstText text);
 CQSText GetQSText(WDGItem item);
 // The dialog's title.
 CQSText GetQSText(WDGDialog dialog);
+// The texts of list entries, which are empty as well when they cannot be read.
+void SetQSText(WDGListEntry entry, QSConstText text);
+CQSText GetQSText(WDGEntry entry);
+CQSText GetQSText(WDGListEntry entry);
 
 // Sets the text and the height that it needs, at most maxHeight, and moves the items below by as
 // much, growing the dialog too. An empty text hides the item and closes its gap when allowShrink.
@@ -27,10 +31,13 @@ void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID>
 // The same from a record or a localised string; null reads as empty.
 void SetTZStrText(WDGItem item, TZConstStr text);
 void SetTZStrText(WDGEntry entry, TZConstStr text);
+void SetTZStrText(WDGListEntry entry, TZConstStr text);
 void SetItemText(WDGItem item, StrIDS id);
 void SetDialogText(WDGDialog dialog, StrIDS id);
 // A new record of the item's text; null when it cannot be read.
 TZStr GetTZStrText(WDGItem item);
+TZStr GetTZStrText(WDGEntry entry);
+TZStr GetTZStrText(WDGListEntry entry);
 // Gives the item the height that the text needs at its width; none for an empty text.
 void ResizeItemToFitText(WDGItem item, QSConstText text);
 

@@ -9,6 +9,7 @@
 
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
+#include "foundation/str_class.h"
 #include "foundation/text.h"
 #include "foundation/unix/language.h"
 #include "gtk/dialog_model.h"
@@ -164,6 +165,34 @@ TEST_P(ListEntries, AnEntryShowsAPictureFromTheResourcesOfItsLanguage) {
   EXPECT_EQ(size(), std::pair(3, 2));
   getWDGEntry()->SetPicture(entry, nullptr, 0);
   EXPECT_EQ(size(), std::pair(0, 0));
+}
+
+TEST_P(ListEntries, EntriesOfListsAndHierarchiesReadTheirTextsBack) {
+  const WDGItem list = NewList(WDGCode("txtl"), kWDGListBoxType);
+  const WDGItem tree = getWDGItem()->Create(dialog_, WDGCode("txtt"), kWDGHierarchyListType,
+                                            {0, 130, 120, 250}, nullptr, nullptr);
+  const WDGListEntry branch = WDGUtils::AddStringToItemHierarchyList(
+      getWDGHierarchyList()->GetItemList(tree), nullptr, false, 0);
+  const WDGEntry entry = At(list, 0);
+  for (const std::u16string_view text : {u"", u"Plain", u"Ünï \U0001F600"}) {
+    const CQSText given(text);
+    WDGUtils::SetQSText(entry, given.get());
+    WDGUtils::SetQSText(branch, given.get());
+    EXPECT_EQ(WDGUtils::GetQSText(entry).Units(), text);
+    EXPECT_EQ(WDGUtils::GetQSText(branch).Units(), text);
+
+    // A record read from one entry sets the same text on the other.
+    const CTZStr fromEntry(WDGUtils::GetTZStrText(entry));
+    const CTZStr fromBranch(WDGUtils::GetTZStrText(branch));
+    ASSERT_NE(fromEntry.get(), nullptr);
+    ASSERT_NE(fromBranch.get(), nullptr);
+    WDGUtils::SetQSText(entry, nullptr);
+    WDGUtils::SetTZStrText(branch, fromEntry.get());
+    WDGUtils::SetTZStrText(entry, fromBranch.get());
+    EXPECT_EQ(WDGUtils::GetQSText(entry).Units(), text);
+    EXPECT_EQ(WDGUtils::GetQSText(branch).Units(), text);
+  }
+  EXPECT_EQ(WDGUtils::GetTZStrText(static_cast<WDGEntry>(nullptr)), nullptr);
 }
 
 int s_entriesGone = 0;
