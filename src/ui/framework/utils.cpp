@@ -210,6 +210,11 @@ WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t en
   return InsertStringToItemList(list, Localised(id).get(), select, entryId);
 }
 
+WDGEntry InsertStringToItemList(WDGItem list, std::u16string_view text, bool select,
+                                int32_t entryId) {
+  return InsertStringToItemList(list, CQSText(text).get(), select, entryId);
+}
+
 bool AddPictureToItem(WDGEntry entry, uint32_t pictureId, const char* pictureName) {
   if (!entry) return false;
   for (const ResourceModule module : {mdGetLocaleDependentResourceHandle(), gHandle}) {

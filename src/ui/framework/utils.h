@@ -48,6 +48,8 @@ WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entry
 // A new entry before the first whose text sorts after it, letter case aside; first for null.
 WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
+WDGEntry InsertStringToItemList(WDGItem list, std::u16string_view text, bool select,
+                                int32_t entryId);
 // Shows the picture of that id, and that name unless it is null, before the entry's text: a PNG
 // file among the resources of the plug-in's language, or else of the plug-in itself. False when
 // there is no such picture.

@@ -173,6 +173,12 @@ TEST_P(ListEntries, EntriesOfListsAndHierarchiesReadTheirTextsBack) {
                                             {0, 130, 120, 250}, nullptr, nullptr);
   const WDGListEntry branch = WDGUtils::AddStringToItemHierarchyList(
       getWDGHierarchyList()->GetItemList(tree), nullptr, false, 0);
+  // Units go in sorted place, as host texts do.
+  const WDGEntry beta = WDGUtils::InsertStringToItemList(list, u"beta", true, 7);
+  EXPECT_EQ(getWDGEntry()->GetIndex(beta), 2);
+  EXPECT_EQ(getWDGEntry()->GetTag(beta), 7);
+  EXPECT_EQ(WDGUtils::GetIndexOfSelectedEntry(list), 2);
+
   const WDGEntry entry = At(list, 0);
   for (const std::u16string_view text : {u"", u"Plain", u"Ünï \U0001F600"}) {
     const CQSText given(text);
