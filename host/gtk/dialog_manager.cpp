@@ -2,6 +2,7 @@
 // display, and without one answered from the queue of answers.
 #include "gtk/dialog_manager.h"
 
+#include <gdk-pixbuf/gdk-pixbuf.h>
 #include <glib.h>
 
 #include <algorithm>
@@ -49,6 +50,15 @@ _t_WDGEntry& Live(WDGEntry entry) {
   return *entry;
 }
 
+bool Exists(WDGDialog dialog, WDGItem item) {
+  const auto& dialogs = Dialogs();
+  if (std::ranges::find(dialogs, dialog, &std::unique_ptr<_t_WDGDialog>::get) == dialogs.end()) {
+    return false;
+  }
+  return std::ranges::find(dialog->items, item, &std::unique_ptr<_t_WDGItem>::get) !=
+         dialog->items.end();
+}
+
 int32_t IndexOf(const _t_WDGEntry& entry) {
   const auto& entries = entry.list->entries;
   const auto found = std::ranges::find(entries, &entry, &std::unique_ptr<_t_WDGEntry>::get);
@@ -83,7 +93,10 @@ void DestroyRecord(_t_WDGDialog& dialog) {
     const auto destroy = std::exchange(item.destroy, nullptr);
     CallPlugin([&] { destroy(&item); });
   }
-  for (const auto& item : dialog.items) ForgetTree(*item);
+  for (const auto& item : dialog.items) {
+    ForgetTree(*item);
+    ForgetEntries(*item);
+  }
   if (dialog.window) widgets::Destroy(dialog);
   std::erase_if(Dialogs(), [&](const auto& known) { return known.get() == &dialog; });
 }
@@ -227,6 +240,19 @@ void DialogSetTextW(WDGDialog dialog, const char16_t* title) {
   if (dialog->window) widgets::SetTitle(*dialog);
 }
 
+int32_t DialogGetTextLengthW(WDGDialog dialog) {
+  return static_cast<int32_t>(Live(dialog).title.size());
+}
+
+void DialogGetTextW(WDGDialog dialog, char16_t* title, int32_t capacity) {
+  if (capacity <= 0) return;
+  const std::u16string& units = Live(dialog).title;
+  const size_t count = std::min(units.size(), static_cast<size_t>(capacity - 1));
+  Require(title != nullptr, "The buffer is null.");
+  std::copy_n(units.begin(), count, title);
+  title[count] = 0;
+}
+
 WDGRect DialogGetBoundsRect(WDGDialog dialog) {
   return Live(dialog).window ? widgets::Bounds(*dialog) : dialog->bounds;
 }
@@ -295,6 +321,7 @@ void ItemDefaultDraw(WDGItem item, WDGDrawer) { Live(item); }
 void ItemInvalidate(WDGItem item) {
   if (Live(item).widget) widgets::Invalidate(*item);
 }
+uint32_t ItemGetStyle(WDGItem item) { return Live(item).several ? kWDGStyleSeveralSelected : 0; }
 bool ItemDefaultTrack(WDGItem, WDGTracker) { return false; }
 
 void ItemDefaultNotify(WDGItem item, WDGNotifier notifier) {
@@ -392,9 +419,10 @@ void ItemSetSelectionRange(WDGItem item, int32_t start, int32_t end) {
 
 ItemKind KindOfType(std::string_view type) {
   constexpr std::pair<std::string_view, ItemKind> kTypes[] = {
-      {kWDGPasswordType, ItemKind::kPassword}, {kWDGListBoxType, ItemKind::kList},
-      {kWDGPopupListType, ItemKind::kPopup},   {kWDGTextEditPopupType, ItemKind::kEditPopup},
-      {kWDGUserItemType, ItemKind::kUser},     {kWDGHierarchyListType, ItemKind::kHierarchy},
+      {kWDGPasswordType, ItemKind::kPassword},       {kWDGListBoxType, ItemKind::kList},
+      {kWDGSeveralListBoxType, ItemKind::kList},     {kWDGPopupListType, ItemKind::kPopup},
+      {kWDGTextEditPopupType, ItemKind::kEditPopup}, {kWDGUserItemType, ItemKind::kUser},
+      {kWDGHierarchyListType, ItemKind::kHierarchy},
   };
   for (const auto& [name, kind] : kTypes) {
     if (type == name) return kind;
@@ -405,8 +433,12 @@ ItemKind KindOfType(std::string_view type) {
 WDGItem ItemCreate(WDGDialog dialog, WDGItemID id, const char* type, WDGRect bounds,
                    WDGItemInitProc init, void* data) {
   const std::string_view kind = type ? type : "";
-  auto made = std::make_unique<_t_WDGItem>(_t_WDGItem{
-      .dialog = &Live(dialog), .id = id, .kind = KindOfType(kind), .bounds = bounds, .data = data});
+  auto made = std::make_unique<_t_WDGItem>(_t_WDGItem{.dialog = &Live(dialog),
+                                                      .id = id,
+                                                      .kind = KindOfType(kind),
+                                                      .bounds = bounds,
+                                                      .several = kind == kWDGSeveralListBoxType,
+                                                      .data = data});
   const WDGItem item = dialog->items.emplace_back(std::move(made)).get();
   if (dialog->area) widgets::Build(*item);
   if (init) {
@@ -477,8 +509,35 @@ WDGEntry ListIndexEntry(WDGItem list, int32_t index) {
 }
 
 WDGEntry ListGetActiveEntry(WDGItem list) {
-  const int32_t index = Live(list).widget ? widgets::SelectedEntry(*list) : list->selected;
-  return ListIndexEntry(list, index);
+  if (Live(list).widget) return ListIndexEntry(list, widgets::SelectedEntry(*list));
+  if (!list->several) return ListIndexEntry(list, list->selected);
+  const auto found = std::ranges::find_if(list->entries, [](const auto& e) { return e->selected; });
+  return found != list->entries.end() ? found->get() : nullptr;
+}
+
+void ListSetEntryProcs(WDGItem list, WDGEntryDrawProc draw, WDGEntryTrackProc track,
+                       WDGEntryNotifyProc notify, WDGEntryDestroyProc destroy) {
+  Live(list).entryDraw = draw;
+  list->entryTrack = track;
+  list->entryNotify = notify;
+  list->entryDestroy = destroy;
+  if (list->widget) widgets::Invalidate(*list);
+}
+
+void* EntryGetUserData(WDGEntry entry) { return Live(entry).data; }
+void EntrySetUserData(WDGEntry entry, void* data) { Live(entry).data = data; }
+void EntryDefaultDraw(WDGEntry entry, WDGDrawer drawer) { DefaultDrawEntry(&Live(entry), drawer); }
+bool EntryDefaultTrack(WDGEntry entry, WDGTracker) {
+  Live(entry);
+  return false;
+}
+void EntryDefaultNotify(WDGEntry entry, WDGNotifier) { Live(entry); }
+
+WDGEntry ListInsertSeparator(WDGItem list, int32_t index) {
+  const WDGEntry entry = ListInsertEntry(list, index);
+  entry->separator = true;
+  if (list->widget) widgets::SetEntryText(*list, IndexOf(*entry));
+  return entry;
 }
 
 WDGEntry ListFindEntryW(WDGItem list, const char16_t* text, bool ignoreCase) {
@@ -521,19 +580,58 @@ int32_t EntryGetIndex(WDGEntry entry) { return IndexOf(Live(entry)); }
 void EntrySetTag(WDGEntry entry, intptr_t tag) { Live(entry).tag = tag; }
 intptr_t EntryGetTag(WDGEntry entry) { return Live(entry).tag; }
 
+bool EntryIsSelected(WDGEntry entry) {
+  const _t_WDGItem& list = *Live(entry).list;
+  const int32_t index = IndexOf(*entry);
+  if (list.widget) return widgets::IsEntrySelected(list, index);
+  return list.several ? entry->selected : list.selected == index;
+}
+
 void EntrySelect(WDGEntry entry, bool select) {
   _t_WDGItem& list = *Live(entry).list;
   const int32_t index = IndexOf(*entry);
-  if (select) list.selected = index;
-  if (!select && list.selected == index) list.selected = -1;
+  if (entry->separator) return;
+  if (list.several) {
+    entry->selected = select;
+  } else if (select) {
+    list.selected = index;
+  } else if (list.selected == index) {
+    list.selected = -1;
+  }
   // A field with a pop-up list shows the value chosen from it.
   if (select && list.kind == ItemKind::kEditPopup) list.text = entry->text;
   if (list.widget) widgets::SelectEntry(list, index, select);
 }
 
+void EntrySetPicture(WDGEntry entry, const void* png, size_t size) {
+  Live(entry);
+  std::shared_ptr<GdkPixbuf> picture;
+  if (png) {
+    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
+    // The loader is closed in either case, and reads the picture only when the bytes were taken.
+    const bool written =
+        gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(png), size, nullptr);
+    const bool read = gdk_pixbuf_loader_close(loader, nullptr) && written;
+    if (GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
+      picture.reset(GDK_PIXBUF(g_object_ref(pixbuf)), g_object_unref);
+    }
+    g_object_unref(loader);
+    Require(picture != nullptr, "The picture is not a PNG image.");
+  }
+  entry->picture = std::move(picture);
+  if (entry->list->widget) widgets::SetEntryText(*entry->list, IndexOf(*entry));
+}
+
+void EntryGetPictureSize(WDGEntry entry, int32_t* width, int32_t* height) {
+  const GdkPixbuf* picture = Live(entry).picture.get();
+  Deref(width) = picture ? gdk_pixbuf_get_width(picture) : 0;
+  Deref(height) = picture ? gdk_pixbuf_get_height(picture) : 0;
+}
+
 void EntryDestroy(WDGEntry entry) {
   _t_WDGItem& list = *Live(entry).list;
-  const int32_t index = IndexOf(*entry);
+  if (list.entryDestroy) CallPlugin([&] { list.entryDestroy(entry); });
+  const int32_t index = IndexOf(Live(entry));
   if (list.widget) widgets::RemoveEntry(list, index);
   if (list.selected == index) list.selected = -1;
   if (list.selected > index) --list.selected;
@@ -598,11 +696,12 @@ void ConversionSetParent(WDGItem root, WDGItem group) {
 }
 
 constexpr WDGDialogSuite kDialogSuite = {
-    DialogGetUserData,    DialogSetUserData,   DialogSetTrackProc,  DialogSetNotifyProc,
-    DialogSetDestroyProc, DialogDefaultTrack,  DialogDefaultNotify, DialogGetItem,
-    DialogGetNextItem,    DialogGetStyle,      DialogGetWindowRef,  DialogSetTextW,
-    DialogGetBoundsRect,  DialogSetBoundsRect, DialogMove,          DialogSetMinSize,
-    DialogShow,           DialogEndModal,      DialogDestroy};
+    DialogGetUserData,    DialogSetUserData,  DialogSetTrackProc,  DialogSetNotifyProc,
+    DialogSetDestroyProc, DialogDefaultTrack, DialogDefaultNotify, DialogGetItem,
+    DialogGetNextItem,    DialogGetStyle,     DialogGetWindowRef,  DialogSetTextW,
+    DialogGetTextLengthW, DialogGetTextW,     DialogGetBoundsRect, DialogSetBoundsRect,
+    DialogMove,           DialogSetMinSize,   DialogShow,          DialogEndModal,
+    DialogDestroy};
 
 constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemGetDialog,
@@ -635,14 +734,18 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemSetIntRange,
                                      ItemSetDrawProc,
                                      ItemDefaultDraw,
-                                     ItemInvalidate};
+                                     ItemInvalidate,
+                                     ItemGetStyle};
 
-constexpr WDGListSuite kListSuite = {ListInsertEntry, ListCountEntries, ListIndexEntry,
-                                     ListGetActiveEntry, ListFindEntryW};
+constexpr WDGListSuite kListSuite = {ListInsertEntry,    ListCountEntries, ListIndexEntry,
+                                     ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator,
+                                     ListSetEntryProcs};
 
-constexpr WDGEntrySuite kEntrySuite = {EntryGetList, EntrySetTextW,       EntryGetIndex,
-                                       EntrySetTag,  EntryGetTag,         EntrySelect,
-                                       EntryDestroy, EntryGetTextLengthW, EntryGetTextW};
+constexpr WDGEntrySuite kEntrySuite = {
+    EntryGetList,      EntrySetTextW,       EntryGetIndex,       EntrySetTag,      EntryGetTag,
+    EntrySelect,       EntryDestroy,        EntryGetTextLengthW, EntryGetTextW,    EntryIsSelected,
+    EntrySetPicture,   EntryGetPictureSize, EntryGetUserData,    EntrySetUserData, EntryDefaultDraw,
+    EntryDefaultTrack, EntryDefaultNotify};
 
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 
@@ -657,6 +760,7 @@ constexpr WDGUITConversionSuite kConversionSuite = {ConversionModal, ConversionC
 void ItemDestroyDirect(WDGItem item) {
   _t_WDGItem& live = Live(item);
   ForgetTree(live);
+  ForgetEntries(live);
   if (live.widget) widgets::Destroy(live);
   auto& items = live.dialog->items;
   std::erase_if(items, [&](const auto& known) { return known.get() == item; });
@@ -679,12 +783,19 @@ WDGItemID RunDialog(WDGDialog dialog) {
   return dialog->ended.value_or(0);
 }
 
+void ForgetEntries(_t_WDGItem& list) {
+  if (const auto destroy = std::exchange(list.entryDestroy, nullptr)) {
+    for (const auto& entry : list.entries) CallPlugin([&] { destroy(entry.get()); });
+  }
+}
+
 std::u16string TextOf(const _t_WDGItem& item) {
   return item.widget ? widgets::Text(item) : item.text;
 }
 
 void Notify(_t_WDGItem& item, const char* type) {
   const WDGNotifierRec notifier{type, &item};
+  const WDGDialog dialog = item.dialog;
   CallPlugin([&] {
     if (item.notify) {
       item.notify(&item, &notifier);
@@ -692,6 +803,13 @@ void Notify(_t_WDGItem& item, const char* type) {
       ItemDefaultNotify(&item, &notifier);
     }
   });
+  // The list's own procedure may have removed the list, or its dialog.
+  if (!Exists(dialog, &item)) return;
+  if (item.kind == ItemKind::kHierarchy) NotifyTreeEntry(item, &notifier);
+  if (item.kind != ItemKind::kList || !item.entryNotify) return;
+  if (const WDGEntry entry = ListGetActiveEntry(&item)) {
+    CallPlugin([&] { item.entryNotify(entry, &notifier); });
+  }
 }
 
 void Notify(_t_WDGDialog& dialog, const char* type) {
@@ -704,6 +822,13 @@ bool Track(_t_WDGDialog& dialog, _t_WDGItem* item, const WDGTrackerRec& tracker)
   CallPlugin([&] {
     if (dialog.track) handled = dialog.track(&dialog, &tracker);
     if (!handled && item && item->track) handled = item->track(item, &tracker);
+    if (!handled && item && item->kind == ItemKind::kHierarchy) {
+      handled = TrackTreeEntry(*item, &tracker);
+    }
+    if (!handled && item && item->kind == ItemKind::kList && item->entryTrack) {
+      if (const WDGEntry entry = ListGetActiveEntry(item))
+        handled = item->entryTrack(entry, &tracker);
+    }
   });
   return handled;
 }

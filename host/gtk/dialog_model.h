@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "tezra/host/dialogs.h"
 
 using GtkWidget = struct _GtkWidget;
+using GdkPixbuf = struct _GdkPixbuf;
 
 // What a layout row asks for; the kind decides the widget and the default handling.
 enum class ItemKind {
@@ -38,6 +40,10 @@ struct _t_WDGEntry {
   WDGItem list;
   std::u16string text;
   intptr_t tag = 0;
+  bool separator = false;
+  bool selected = false;  // In a list of several selections, without widgets.
+  std::shared_ptr<GdkPixbuf> picture;
+  void* data = nullptr;
 };
 
 struct _t_WDGListEntry;
@@ -46,6 +52,9 @@ struct _t_WDGHierarchyList {
   WDGItem item;
   WDGListEntry parent = nullptr;
   std::vector<std::unique_ptr<_t_WDGListEntry>> entries;
+  WDGListEntryDrawProc draw = nullptr;  // For the entries of this level.
+  WDGListEntryTrackProc track = nullptr;
+  WDGListEntryNotifyProc notify = nullptr;
 };
 
 struct _t_WDGListEntry {
@@ -71,7 +80,8 @@ struct _t_WDGItem {
   int32_t selectionStart = 0;
   int32_t selectionEnd = 0;
   std::vector<std::unique_ptr<_t_WDGEntry>> entries;
-  int32_t selected = -1;         // The selected entry's index, without widgets.
+  bool several = false;          // A list box whose user selects several entries.
+  int32_t selected = -1;         // The selected entry's index, without widgets, of other lists.
   int32_t smallest = INT32_MIN;  // The range of a number in the text.
   int32_t largest = INT32_MAX;
 
@@ -81,6 +91,10 @@ struct _t_WDGItem {
   WDGItemDestroyProc destroy = nullptr;
   WDGItemDrawProc draw = nullptr;
   std::unique_ptr<_t_WDGHierarchyList> tree;  // Of a hierarchy list.
+  WDGEntryDrawProc entryDraw = nullptr;       // For the entries of a list box.
+  WDGEntryTrackProc entryTrack = nullptr;
+  WDGEntryNotifyProc entryNotify = nullptr;
+  WDGEntryDestroyProc entryDestroy = nullptr;
 
   GtkWidget* widget = nullptr;   // What the fixed area holds, null without widgets.
   GtkWidget* content = nullptr;  // The widget that has the text, inside a scrolled window.
@@ -115,7 +129,8 @@ std::unique_ptr<_t_WDGDialog> ReadLayout(std::string_view name, std::string_view
 // The item's text, from its widget when it has one.
 std::u16string TextOf(const _t_WDGItem& item);
 
-// Tells the item, or the dialog when the notifier has no item, inside a guard.
+// Tells the item, or the dialog when the notifier has no item, inside a guard. A list box then
+// tells its selected entry.
 void Notify(_t_WDGItem& item, const char* type);
 void Notify(_t_WDGDialog& dialog, const char* type);
 // Asks the item, then the dialog, whether they handle the event; answers whether one did.
@@ -128,6 +143,26 @@ bool DialogsHaveWidgets();
 void DrawItem(_t_WDGItem& item, struct _cairo* cairo);
 // What the item shows, drawn off-screen: rows from the top, each pixel 0xAARRGGBB.
 std::vector<uint32_t> RenderItem(WDGItem item);
+// Lets the entry's plug-in draw it, at the list's width less the margin and the height of a drawn
+// entry, on a cairo context whose origin is the entry's top-left corner.
+void DrawEntry(_t_WDGEntry& entry, struct _cairo* cairo);
+WDGRect DrawnEntryBounds(const _t_WDGEntry& entry);
+// Draws the entry's picture and text.
+void DefaultDrawEntry(WDGEntry entry, WDGDrawer drawer);
+// What the entry shows, drawn off-screen, as RenderItem.
+std::vector<uint32_t> RenderEntry(WDGEntry entry);
+// What the procedure draws on a drawer of that size off-screen, as RenderItem.
+std::vector<uint32_t> RenderDrawn(int32_t width, int32_t height,
+                                  const std::function<void(WDGDrawer)>& draw);
+// A new picture of such pixels, which the caller releases.
+GdkPixbuf* NewPixbuf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height);
+// What a hierarchy list's entry shows, drawn off-screen by its level's draw procedure.
+std::vector<uint32_t> RenderListEntry(WDGListEntry entry);
+// Tell the selected entry of a hierarchy list of the user's change, or offer it a key.
+void NotifyTreeEntry(_t_WDGItem& item, WDGNotifier notifier);
+bool TrackTreeEntry(_t_WDGItem& item, WDGTracker tracker);
+// Tells the owners of the list box's entries that they go, before the entries do.
+void ForgetEntries(_t_WDGItem& list);
 // The suites of hierarchy lists and their entries.
 const WDGHierarchyListSuite& HierarchyListSuite();
 const WDGListEntrySuite& ListEntrySuite();
@@ -166,7 +201,9 @@ void SetSelection(_t_WDGItem& item, int32_t start, int32_t end);
 void InsertEntry(_t_WDGItem& list, int32_t index);
 void SetEntryText(_t_WDGItem& list, int32_t index);
 void RemoveEntry(_t_WDGItem& list, int32_t index);
+// The first selected entry's index, -1 when none.
 int32_t SelectedEntry(const _t_WDGItem& list);
+bool IsEntrySelected(const _t_WDGItem& list, int32_t index);
 void SelectEntry(_t_WDGItem& list, int32_t index, bool select);
 void Reparent(_t_WDGItem& root, _t_WDGItem& group);
 int32_t MeasureHeight(const _t_WDGItem& item, const std::u16string& text, int32_t width);

@@ -245,16 +245,86 @@ GtkWidget* MakeTextView(_t_WDGItem& item, const std::string& text) {
   return Scrolled(item.content, GTK_POLICY_AUTOMATIC);
 }
 
+// The columns of a list's rows: the entry's text, whether the row is a separator, and the picture
+// shown before the text.
+enum { kTextColumn, kSeparatorColumn, kPictureColumn, kColumns };
+
+GtkListStore* NewStore() {
+  return gtk_list_store_new(kColumns, G_TYPE_STRING, G_TYPE_BOOLEAN, GDK_TYPE_PIXBUF);
+}
+
+// Shows the pictures of the rows in their own cell before the text.
+void ShowPictures(GtkCellLayout* layout) {
+  GtkCellRenderer* renderer = gtk_cell_renderer_pixbuf_new();
+  gtk_cell_layout_pack_start(layout, renderer, false);
+  gtk_cell_layout_reorder(layout, renderer, 0);
+  gtk_cell_layout_set_attributes(layout, renderer, "pixbuf", kPictureColumn, nullptr);
+}
+
+gboolean IsSeparatorRow(GtkTreeModel* model, GtkTreeIter* row, gpointer) {
+  gboolean separator = false;
+  gtk_tree_model_get(model, row, kSeparatorColumn, &separator, -1);
+  return separator;
+}
+
+gboolean MaySelect(GtkTreeSelection*, GtkTreeModel* model, GtkTreePath* path, gboolean, gpointer) {
+  GtkTreeIter row;
+  return gtk_tree_model_get_iter(model, &row, path) && !IsSeparatorRow(model, &row, nullptr);
+}
+
+// A list box whose plug-in draws its entries shows each as a picture of what was drawn.
+_t_WDGEntry* DrawnEntry(GtkTreeModel* model, GtkTreeIter* row, const _t_WDGItem& list) {
+  if (!list.entryDraw) return nullptr;
+  GtkTreePath* path = gtk_tree_model_get_path(model, row);
+  const int32_t index = gtk_tree_path_get_indices(path)[0];
+  gtk_tree_path_free(path);
+  return index < static_cast<int32_t>(list.entries.size())
+             ? list.entries[static_cast<size_t>(index)].get()
+             : nullptr;
+}
+
+void ShowEntryPicture(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
+                      GtkTreeIter* row, gpointer list) {
+  GdkPixbuf* picture = nullptr;
+  if (_t_WDGEntry* entry = DrawnEntry(model, row, *static_cast<_t_WDGItem*>(list))) {
+    const WDGRect bounds = DrawnEntryBounds(*entry);
+    picture = NewPixbuf(RenderEntry(entry), bounds.right, bounds.bottom);
+  } else {
+    gtk_tree_model_get(model, row, kPictureColumn, &picture, -1);
+  }
+  g_object_set(renderer, "pixbuf", picture, nullptr);
+  if (picture) g_object_unref(picture);
+}
+
+void ShowEntryText(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model,
+                   GtkTreeIter* row, gpointer list) {
+  const bool drawn = DrawnEntry(model, row, *static_cast<_t_WDGItem*>(list)) != nullptr;
+  gchar* text = nullptr;
+  if (!drawn) gtk_tree_model_get(model, row, kTextColumn, &text, -1);
+  g_object_set(renderer, "text", text, "visible", !drawn, nullptr);
+  g_free(text);
+}
+
 GtkWidget* MakeList(_t_WDGItem& item) {
-  GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+  GtkListStore* store = NewStore();
   item.content = gtk_tree_view_new_with_model(GTK_TREE_MODEL(store));
   g_object_unref(store);
   GtkTreeView* view = GTK_TREE_VIEW(item.content);
   gtk_tree_view_set_headers_visible(view, false);
-  gtk_tree_view_insert_column_with_attributes(view, -1, "", gtk_cell_renderer_text_new(), "text", 0,
-                                              nullptr);
-  g_signal_connect(gtk_tree_view_get_selection(view), "changed", G_CALLBACK(SelectionChanged),
-                   &item);
+  GtkTreeViewColumn* column = gtk_tree_view_column_new();
+  GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+  GtkCellRenderer* text = gtk_cell_renderer_text_new();
+  gtk_tree_view_column_pack_start(column, picture, false);
+  gtk_tree_view_column_pack_start(column, text, true);
+  gtk_tree_view_column_set_cell_data_func(column, picture, ShowEntryPicture, &item, nullptr);
+  gtk_tree_view_column_set_cell_data_func(column, text, ShowEntryText, &item, nullptr);
+  gtk_tree_view_append_column(view, column);
+  gtk_tree_view_set_row_separator_func(view, IsSeparatorRow, nullptr, nullptr);
+  GtkTreeSelection* selection = gtk_tree_view_get_selection(view);
+  gtk_tree_selection_set_mode(selection,
+                              item.several ? GTK_SELECTION_MULTIPLE : GTK_SELECTION_SINGLE);
+  gtk_tree_selection_set_select_function(selection, MaySelect, nullptr, nullptr);
+  g_signal_connect(selection, "changed", G_CALLBACK(SelectionChanged), &item);
   g_signal_connect(item.content, "row-activated", G_CALLBACK(RowActivated), &item);
   return Scrolled(item.content, GTK_POLICY_NEVER);
 }
@@ -276,10 +346,10 @@ gboolean Left(GtkWidget*, GdkEventFocus*, gpointer item) {
 }
 
 GtkWidget* MakePopup(_t_WDGItem& item) {
-  GtkListStore* store = gtk_list_store_new(1, G_TYPE_STRING);
+  GtkListStore* store = NewStore();
   GtkWidget* combo = nullptr;
   if (item.kind == ItemKind::kEditPopup) {
-    combo = gtk_combo_box_entry_new_with_model(GTK_TREE_MODEL(store), 0);
+    combo = gtk_combo_box_entry_new_with_model(GTK_TREE_MODEL(store), kTextColumn);
     item.content = gtk_bin_get_child(GTK_BIN(combo));
     gtk_entry_set_text(GTK_ENTRY(item.content), ToUtf8(item.text).c_str());
     g_signal_connect(item.content, "changed", G_CALLBACK(Changed), &item);
@@ -289,9 +359,11 @@ GtkWidget* MakePopup(_t_WDGItem& item) {
     combo = gtk_combo_box_new_with_model(GTK_TREE_MODEL(store));
     GtkCellRenderer* renderer = gtk_cell_renderer_text_new();
     gtk_cell_layout_pack_start(GTK_CELL_LAYOUT(combo), renderer, true);
-    gtk_cell_layout_set_attributes(GTK_CELL_LAYOUT(combo), renderer, "text", 0, nullptr);
+    gtk_cell_layout_set_attributes(GTK_CELL_LAYOUT(combo), renderer, "text", kTextColumn, nullptr);
     item.content = combo;
   }
+  gtk_combo_box_set_row_separator_func(GTK_COMBO_BOX(combo), IsSeparatorRow, nullptr, nullptr);
+  ShowPictures(GTK_CELL_LAYOUT(combo));
   g_object_unref(store);
   g_signal_connect(combo, "changed", G_CALLBACK(Chosen), &item);
   return combo;
@@ -585,8 +657,10 @@ void InsertEntry(_t_WDGItem& list, int32_t index) {
 void SetEntryText(_t_WDGItem& list, int32_t index) {
   GtkTreeIter row;
   if (!RowAt(list, index, row)) return;
-  const std::string text = ToUtf8(list.entries[static_cast<size_t>(index)]->text);
-  gtk_list_store_set(StoreOf(list), &row, 0, text.c_str(), -1);
+  const _t_WDGEntry& entry = *list.entries[static_cast<size_t>(index)];
+  const std::string text = ToUtf8(entry.text);
+  gtk_list_store_set(StoreOf(list), &row, kTextColumn, text.c_str(), kSeparatorColumn,
+                     entry.separator, kPictureColumn, entry.picture.get(), -1);
 }
 
 void RemoveEntry(_t_WDGItem& list, int32_t index) {
@@ -597,14 +671,25 @@ void RemoveEntry(_t_WDGItem& list, int32_t index) {
 
 int32_t SelectedEntry(const _t_WDGItem& list) {
   if (IsPopup(list)) return gtk_combo_box_get_active(GTK_COMBO_BOX(list.widget));
-  GtkTreeModel* model = nullptr;
-  GtkTreeIter row;
   GtkTreeSelection* selection = gtk_tree_view_get_selection(GTK_TREE_VIEW(list.content));
-  if (!gtk_tree_selection_get_selected(selection, &model, &row)) return -1;
-  GtkTreePath* path = gtk_tree_model_get_path(model, &row);
-  const int32_t index = gtk_tree_path_get_indices(path)[0];
-  gtk_tree_path_free(path);
+  GList* paths = gtk_tree_selection_get_selected_rows(selection, nullptr);
+  int32_t index = -1;
+  for (GList* link = paths; link; link = link->next) {
+    auto* path = static_cast<GtkTreePath*>(link->data);
+    const int32_t at = gtk_tree_path_get_indices(path)[0];
+    if (index < 0 || at < index) index = at;
+    gtk_tree_path_free(path);
+  }
+  g_list_free(paths);
   return index;
+}
+
+bool IsEntrySelected(const _t_WDGItem& list, int32_t index) {
+  if (IsPopup(list)) return gtk_combo_box_get_active(GTK_COMBO_BOX(list.widget)) == index;
+  GtkTreeIter row;
+  return RowAt(list, index, row) &&
+         gtk_tree_selection_iter_is_selected(
+             gtk_tree_view_get_selection(GTK_TREE_VIEW(list.content)), &row);
 }
 
 void SelectEntry(_t_WDGItem& list, int32_t index, bool select) {

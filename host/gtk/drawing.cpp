@@ -1,9 +1,11 @@
 // Drawers and off-screen images, on cairo, with or without a display: an item that its plug-in
 // draws gets a drawer on its widget, or on an image when the host renders it without one.
 #include <cairo.h>
+#include <gdk/gdk.h>
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -188,12 +190,47 @@ void DrawItem(_t_WDGItem& item, cairo_t* cairo) {
   TryAndReport([&] { item.draw(&item, drawer.get()); });
 }
 
-std::vector<uint32_t> RenderItem(WDGItem item) {
-  const int32_t width = std::max(Deref(item).bounds.right - item->bounds.left, 1);
-  const int32_t height = std::max(item->bounds.bottom - item->bounds.top, 1);
+void DrawEntry(_t_WDGEntry& entry, cairo_t* cairo) {
+  const ScopedDrawer drawer(cairo, DrawnEntryBounds(entry));
+  TryAndReport([&] {
+    if (const WDGEntryDrawProc draw = entry.list->entryDraw) {
+      draw(&entry, drawer.get());
+    } else {
+      DefaultDrawEntry(&entry, drawer.get());
+    }
+  });
+}
+
+WDGRect DrawnEntryBounds(const _t_WDGEntry& entry) {
+  constexpr int32_t kMargin = 4;  // For the list's frame and scroll bar.
+  const WDGRect& list = entry.list->bounds;
+  return {0, 0, std::max(list.right - list.left - kMargin, 1), kWDGDrawnEntryHeight};
+}
+
+void DefaultDrawEntry(WDGEntry entry, WDGDrawer drawer) {
+  cairo_t* cairo = LiveDrawer(drawer).cairo;
+  int32_t left = 2;
+  if (GdkPixbuf* picture = Deref(entry).picture.get()) {
+    const int32_t top =
+        (drawer->bounds.bottom - drawer->bounds.top - gdk_pixbuf_get_height(picture)) / 2;
+    cairo_save(cairo);
+    gdk_cairo_set_source_pixbuf(cairo, picture, left, top);
+    cairo_paint(cairo);
+    cairo_restore(cairo);
+    left += gdk_pixbuf_get_width(picture) + 4;
+  }
+  if (!entry->separator) DrawerDrawTextW(drawer, entry->text.c_str(), left, 2);
+}
+
+namespace {
+
+template <class Draw>
+std::vector<uint32_t> Render(int32_t width, int32_t height, Draw&& draw) {
+  width = std::max(width, 1);
+  height = std::max(height, 1);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
   cairo_t* cairo = cairo_create(surface);
-  DrawItem(*item, cairo);
+  draw(cairo);
   cairo_destroy(cairo);
   cairo_surface_flush(surface);
   std::vector<uint32_t> pixels;
@@ -205,6 +242,47 @@ std::vector<uint32_t> RenderItem(WDGItem item) {
   }
   cairo_surface_destroy(surface);
   return pixels;
+}
+
+}  // namespace
+
+std::vector<uint32_t> RenderItem(WDGItem item) {
+  const WDGRect& bounds = Deref(item).bounds;
+  return Render(bounds.right - bounds.left, bounds.bottom - bounds.top,
+                [&](cairo_t* cairo) { DrawItem(*item, cairo); });
+}
+
+std::vector<uint32_t> RenderDrawn(int32_t width, int32_t height,
+                                  const std::function<void(WDGDrawer)>& draw) {
+  return Render(width, height, [&](cairo_t* cairo) {
+    const ScopedDrawer drawer(cairo, {0, 0, width, height});
+    TryAndReport([&] { draw(drawer.get()); });
+  });
+}
+
+GdkPixbuf* NewPixbuf(const std::vector<uint32_t>& pixels, int32_t width, int32_t height) {
+  GdkPixbuf* picture = gdk_pixbuf_new(GDK_COLORSPACE_RGB, true, 8, width, height);
+  guchar* data = gdk_pixbuf_get_pixels(picture);
+  const int stride = gdk_pixbuf_get_rowstride(picture);
+  for (int32_t y = 0; y < height; ++y) {
+    for (int32_t x = 0; x < width; ++x) {
+      const uint32_t pixel = pixels[static_cast<size_t>(y * width + x)];
+      const uint32_t alpha = pixel >> 24;
+      guchar* to = data + y * stride + x * 4;
+      // Cairo's pixels are premultiplied; a pixbuf's are not.
+      for (int i = 0; i < 3; ++i) {
+        const uint32_t part = pixel >> (16 - 8 * i) & 0xFF;
+        to[i] = static_cast<guchar>(alpha ? std::min<uint32_t>(part * 255 / alpha, 255) : 0);
+      }
+      to[3] = static_cast<guchar>(alpha);
+    }
+  }
+  return picture;
+}
+
+std::vector<uint32_t> RenderEntry(WDGEntry entry) {
+  const WDGRect bounds = DrawnEntryBounds(Deref(entry));
+  return Render(bounds.right, bounds.bottom, [&](cairo_t* cairo) { DrawEntry(*entry, cairo); });
 }
 
 const WDGDrawerSuite& DrawerSuite() {

@@ -166,6 +166,36 @@ void EntryDestroy(WDGListEntry entry) {
   Changed(list);
 }
 
+void SetEntryProcs(WDGHierarchyList list, WDGListEntryDrawProc draw, WDGListEntryTrackProc track,
+                   WDGListEntryNotifyProc notify) {
+  LiveList(list).draw = draw;
+  list->track = track;
+  list->notify = notify;
+  Changed(*list);
+}
+
+void EntryDefaultDraw(WDGListEntry entry, WDGDrawer drawer) {
+  DrawerSuite().DrawTextW(drawer, LiveEntry(entry).text.c_str(), 2, 2);
+}
+bool EntryDefaultTrack(WDGListEntry entry, WDGTracker) {
+  LiveEntry(entry);
+  return false;
+}
+void EntryDefaultNotify(WDGListEntry entry, WDGNotifier) { LiveEntry(entry); }
+
+WDGRect DrawnBounds(const _t_WDGListEntry& entry) {
+  constexpr int32_t kMargin = 24;  // For the expander, the frame and the scroll bar.
+  const WDGRect& bounds = ItemOf(*entry.list).bounds;
+  return {0, 0, std::max(bounds.right - bounds.left - kMargin, 1), kWDGDrawnEntryHeight};
+}
+
+WDGListEntry SelectedOf(const _t_WDGItem& item) {
+  WDGListEntry found = nullptr;
+  if (item.tree)
+    Walk(*item.tree, [&](_t_WDGListEntry& entry) { found = entry.selected ? &entry : found; });
+  return found;
+}
+
 // The tree's rows hold the entry of each in a second column.
 enum Column { kText, kEntry };
 
@@ -201,26 +231,80 @@ void Selected(GtkTreeSelection* selection, gpointer data) {
   Notify(item, kWDGUserChanged);
 }
 
+// An entry whose level has a draw procedure shows what it draws in place of its text.
+WDGListEntry DrawnEntry(GtkTreeModel* model, GtkTreeIter* row) {
+  gpointer entry = nullptr;
+  gtk_tree_model_get(model, row, kEntry, &entry, -1);
+  auto* found = static_cast<WDGListEntry>(entry);
+  return found && Entries().contains(found) && found->list->draw ? found : nullptr;
+}
+
+void ShowDrawn(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model, GtkTreeIter* row,
+               gpointer) {
+  GdkPixbuf* picture = nullptr;
+  if (const WDGListEntry entry = DrawnEntry(model, row)) {
+    const WDGRect bounds = DrawnBounds(*entry);
+    picture = NewPixbuf(RenderListEntry(entry), bounds.right, bounds.bottom);
+  }
+  g_object_set(renderer, "pixbuf", picture, "visible", picture != nullptr, nullptr);
+  if (picture) g_object_unref(picture);
+}
+
+void ShowText(GtkTreeViewColumn*, GtkCellRenderer* renderer, GtkTreeModel* model, GtkTreeIter* row,
+              gpointer) {
+  const bool drawn = DrawnEntry(model, row) != nullptr;
+  gchar* text = nullptr;
+  if (!drawn) gtk_tree_model_get(model, row, kText, &text, -1);
+  g_object_set(renderer, "text", text, "visible", !drawn, nullptr);
+  g_free(text);
+}
+
 }  // namespace
 
 const WDGHierarchyListSuite& HierarchyListSuite() {
-  static constexpr WDGHierarchyListSuite kSuite = {GetItemList,       InsertEntry,
-                                                   CountEntries,      IndexEntry,
-                                                   GetParentEntry,    NumberOfSelectedEntries,
-                                                   IndexSelectedEntry};
+  static constexpr WDGHierarchyListSuite kSuite = {GetItemList,        InsertEntry,
+                                                   CountEntries,       IndexEntry,
+                                                   GetParentEntry,     NumberOfSelectedEntries,
+                                                   IndexSelectedEntry, SetEntryProcs};
   return kSuite;
 }
 
 const WDGListEntrySuite& ListEntrySuite() {
   static constexpr WDGListEntrySuite kSuite = {
-      EntryGetList, EntryGetChildList, EntrySetTextW,    EntryGetTextLengthW, EntryGetTextW,
-      EntrySetID,   EntryGetID,        EntryGetUserData, EntrySetUserData,    EntrySetDestroyProc,
-      EntrySelect,  EntryIsSelected,   EntryDestroy};
+      EntryGetList,     EntryGetChildList,   EntrySetTextW,     EntryGetTextLengthW,
+      EntryGetTextW,    EntrySetID,          EntryGetID,        EntryGetUserData,
+      EntrySetUserData, EntrySetDestroyProc, EntrySelect,       EntryIsSelected,
+      EntryDestroy,     EntryDefaultDraw,    EntryDefaultTrack, EntryDefaultNotify};
   return kSuite;
 }
 
 void ForgetTree(_t_WDGItem& item) {
   if (item.tree) Forget(*item.tree);
+}
+
+std::vector<uint32_t> RenderListEntry(WDGListEntry entry) {
+  const WDGRect bounds = DrawnBounds(LiveEntry(entry));
+  const WDGListEntryDrawProc draw = entry->list->draw;
+  return RenderDrawn(bounds.right, bounds.bottom, [&](WDGDrawer drawer) {
+    if (draw) {
+      draw(entry, drawer);
+    } else {
+      EntryDefaultDraw(entry, drawer);
+    }
+  });
+}
+
+void NotifyTreeEntry(_t_WDGItem& item, WDGNotifier notifier) {
+  const WDGListEntry entry = SelectedOf(item);
+  if (entry && entry->list->notify) TryAndReport([&] { entry->list->notify(entry, notifier); });
+}
+
+bool TrackTreeEntry(_t_WDGItem& item, WDGTracker tracker) {
+  const WDGListEntry entry = SelectedOf(item);
+  bool handled = false;
+  if (entry && entry->list->track)
+    TryAndReport([&] { handled = entry->list->track(entry, tracker); });
+  return handled;
 }
 
 }  // namespace host
@@ -233,8 +317,14 @@ GtkWidget* MakeTree(_t_WDGItem& item) {
   g_object_unref(store);
   GtkTreeView* view = GTK_TREE_VIEW(item.content);
   gtk_tree_view_set_headers_visible(view, false);
-  gtk_tree_view_insert_column_with_attributes(view, -1, "", gtk_cell_renderer_text_new(), "text",
-                                              kText, nullptr);
+  GtkTreeViewColumn* column = gtk_tree_view_column_new();
+  GtkCellRenderer* picture = gtk_cell_renderer_pixbuf_new();
+  GtkCellRenderer* text = gtk_cell_renderer_text_new();
+  gtk_tree_view_column_pack_start(column, picture, false);
+  gtk_tree_view_column_pack_start(column, text, true);
+  gtk_tree_view_column_set_cell_data_func(column, picture, ShowDrawn, nullptr, nullptr);
+  gtk_tree_view_column_set_cell_data_func(column, text, ShowText, nullptr, nullptr);
+  gtk_tree_view_append_column(view, column);
   g_signal_connect(gtk_tree_view_get_selection(view), "changed", G_CALLBACK(Selected), &item);
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,

@@ -3,6 +3,7 @@
 // A row is `ID KIND LEFT TOP RIGHT BOTTOM [KEY]`: the id a number or a four-character code in
 // apostrophes, the rectangle in pixels, and the key of a localised text in the plug-in's strings.
 // The row of the id 0 and kind `dialog` gives the dialog's size and title. '#' starts a comment.
+// A `multilist` is a list box in which several entries are selected at once.
 #include <algorithm>
 #include <charconv>
 #include <sstream>
@@ -20,15 +21,16 @@ struct KindName {
 };
 
 constexpr KindName kKinds[] = {
-    {"root", ItemKind::kRoot},     {"group", ItemKind::kGroup},
-    {"frame", ItemKind::kFrame},   {"label", ItemKind::kLabel},
-    {"edit", ItemKind::kEdit},     {"password", ItemKind::kPassword},
-    {"text", ItemKind::kText},     {"readonly", ItemKind::kReadOnly},
-    {"button", ItemKind::kButton}, {"default", ItemKind::kDefault},
-    {"cancel", ItemKind::kCancel}, {"check", ItemKind::kCheck},
-    {"radio", ItemKind::kRadio},   {"list", ItemKind::kList},
-    {"popup", ItemKind::kPopup},   {"editpopup", ItemKind::kEditPopup},
-    {"user", ItemKind::kUser},     {"tree", ItemKind::kHierarchy},
+    {"root", ItemKind::kRoot},      {"group", ItemKind::kGroup},
+    {"frame", ItemKind::kFrame},    {"label", ItemKind::kLabel},
+    {"edit", ItemKind::kEdit},      {"password", ItemKind::kPassword},
+    {"text", ItemKind::kText},      {"readonly", ItemKind::kReadOnly},
+    {"button", ItemKind::kButton},  {"default", ItemKind::kDefault},
+    {"cancel", ItemKind::kCancel},  {"check", ItemKind::kCheck},
+    {"radio", ItemKind::kRadio},    {"list", ItemKind::kList},
+    {"popup", ItemKind::kPopup},    {"editpopup", ItemKind::kEditPopup},
+    {"user", ItemKind::kUser},      {"tree", ItemKind::kHierarchy},
+    {"multilist", ItemKind::kList},
 };
 
 // The rest of the line after the fields read so far, without white space around it.
@@ -97,8 +99,13 @@ std::unique_ptr<_t_WDGDialog> ReadLayout(std::string_view name, std::string_view
     }
     const auto kind = std::ranges::find(kKinds, kindName, &KindName::name);
     if (kind == std::end(kKinds)) bad();
-    dialog->items.push_back(std::make_unique<_t_WDGItem>(_t_WDGItem{
-        .dialog = dialog.get(), .id = *id, .kind = kind->kind, .bounds = bounds, .text = text}));
+    dialog->items.push_back(
+        std::make_unique<_t_WDGItem>(_t_WDGItem{.dialog = dialog.get(),
+                                                .id = *id,
+                                                .kind = kind->kind,
+                                                .bounds = bounds,
+                                                .text = text,
+                                                .several = kindName == "multilist"}));
   }
   return dialog;
 }

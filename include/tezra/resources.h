@@ -12,6 +12,8 @@ using Resource = const struct ResourceEntry*;
 // UTF-8 lines of KEY="text".
 inline constexpr char kStringDictionaryType[] = "STRD";
 inline constexpr char kDialogLayoutType[] = "DLAY";
+// The bytes of a PNG file.
+inline constexpr char kPictureType[] = "PNGI";
 
 // Answers whether to go on.
 using ResourceEnumProc = bool (*)(ResourceModule module, const char* type, uint32_t id,

@@ -74,10 +74,22 @@ using WDGItemTrackProc = bool (*)(WDGItem item, WDGTracker tracker);
 using WDGItemNotifyProc = void (*)(WDGItem item, WDGNotifier notifier);
 using WDGItemDestroyProc = void (*)(WDGItem item);
 using WDGItemDrawProc = void (*)(WDGItem item, WDGDrawer drawer);
+// What serves the entries of a list box: the user's acts on the entry that they select, and the
+// drawing of each entry in place of its text.
+using WDGEntryDrawProc = void (*)(WDGEntry entry, WDGDrawer drawer);
+using WDGEntryTrackProc = bool (*)(WDGEntry entry, WDGTracker tracker);
+using WDGEntryNotifyProc = void (*)(WDGEntry entry, WDGNotifier notifier);
+using WDGEntryDestroyProc = void (*)(WDGEntry entry);
+// The same for the entries of one level of a hierarchy list.
+using WDGListEntryDrawProc = void (*)(WDGListEntry entry, WDGDrawer drawer);
+using WDGListEntryTrackProc = bool (*)(WDGListEntry entry, WDGTracker tracker);
+using WDGListEntryNotifyProc = void (*)(WDGListEntry entry, WDGNotifier notifier);
 
 // Item types, as layouts name them.
 inline constexpr char kWDGPasswordType[] = "WDG Password Text Edit Type";
 inline constexpr char kWDGListBoxType[] = "WDG List Box Type";
+// A list box in which the user selects several entries at once; its type reads as a list box's.
+inline constexpr char kWDGSeveralListBoxType[] = "WDG Several Selection List Box Type";
 inline constexpr char kWDGPopupListType[] = "WDG Popup List Type";
 inline constexpr char kWDGTextEditPopupType[] = "WDG Text Edit Popup Type";
 // An item that its plug-in draws.
@@ -102,6 +114,9 @@ struct WDGDialogSuite {
   // The platform window (a GtkWindow), null without one.
   void* (*GetWindowRef)(WDGDialog dialog);
   void (*SetTextW)(WDGDialog dialog, const char16_t* title);
+  // The title, in UTF-16 units; copies at most capacity - 1 units and a terminating 0.
+  int32_t (*GetTextLengthW)(WDGDialog dialog);
+  void (*GetTextW)(WDGDialog dialog, char16_t* title, int32_t capacity);
   WDGRect (*GetBoundsRect)(WDGDialog dialog);
   void (*SetBoundsRect)(WDGDialog dialog, WDGRect bounds);
   void (*Move)(WDGDialog dialog, int32_t left, int32_t top);
@@ -160,7 +175,12 @@ struct WDGItemSuite {
   void (*DefaultDraw)(WDGItem item, WDGDrawer drawer);
   // Has the item drawn again soon.
   void (*Invalidate)(WDGItem item);
+  // Bits of how the item behaves, such as kWDGStyleSeveralSelected.
+  uint32_t (*GetStyle)(WDGItem item);
 };
+
+// A list box whose user selects several entries at once.
+constexpr uint32_t kWDGStyleSeveralSelected = 1;
 
 // The entries of a hierarchy list, each of which may hold a level of its own. One entry of the
 // whole list is selected at a time.
@@ -179,6 +199,10 @@ struct WDGHierarchyListSuite {
   // The selected entries of the level and the levels below it.
   int32_t (*NumberOfSelectedEntries)(WDGHierarchyList list);
   WDGListEntry (*IndexSelectedEntry)(WDGHierarchyList list, int32_t index);
+  // Procedures for the entries of the level, as a list box has for its entries; null ones give the
+  // default handling. Each entry keeps its own destroy procedure.
+  void (*SetEntryProcs)(WDGHierarchyList list, WDGListEntryDrawProc draw,
+                        WDGListEntryTrackProc track, WDGListEntryNotifyProc notify);
 };
 
 struct WDGListEntrySuite {
@@ -202,6 +226,10 @@ struct WDGListEntrySuite {
   bool (*IsSelected)(WDGListEntry entry);
   // Removes the entry with its children.
   void (*Destroy)(WDGListEntry entry);
+  // Draws the entry's text.
+  void (*DefaultDraw)(WDGListEntry entry, WDGDrawer drawer);
+  bool (*DefaultTrack)(WDGListEntry entry, WDGTracker tracker);
+  void (*DefaultNotify)(WDGListEntry entry, WDGNotifier notifier);
 };
 
 // Drawing with one colour at a time, black at first, clipped to the bounds.
@@ -247,6 +275,14 @@ struct WDGListSuite {
   WDGEntry (*GetActiveEntry)(WDGItem list);
   // The first entry with that text, null when none.
   WDGEntry (*FindEntryW)(WDGItem list, const char16_t* text, bool ignoreCase);
+  // A line between entries, which counts as an entry without text and is never selected.
+  WDGEntry (*InsertSeparator)(WDGItem list, int32_t index);
+  // Procedures for every entry of a list box; null ones give the default handling. The host tells
+  // the entry that the user selects or opens after it tells the list, and offers it the keys that
+  // neither the dialog nor the list handles. The destroy procedure is called once for each entry
+  // that goes, with its user data still set.
+  void (*SetEntryProcs)(WDGItem list, WDGEntryDrawProc draw, WDGEntryTrackProc track,
+                        WDGEntryNotifyProc notify, WDGEntryDestroyProc destroy);
 };
 
 struct WDGEntrySuite {
@@ -263,7 +299,22 @@ struct WDGEntrySuite {
   int32_t (*GetTextLengthW)(WDGEntry entry);
   // Copies at most capacity - 1 units and a terminating 0.
   void (*GetTextW)(WDGEntry entry, char16_t* text, int32_t capacity);
+  bool (*IsSelected)(WDGEntry entry);
+  // Shows a picture, given as the bytes of a PNG file, before the entry's text; null bytes take it
+  // away. Raises for bytes that are not a picture.
+  void (*SetPicture)(WDGEntry entry, const void* png, size_t size);
+  // The size of the entry's picture in pixels; 0 and 0 when it has none.
+  void (*GetPictureSize)(WDGEntry entry, int32_t* width, int32_t* height);
+  void* (*GetUserData)(WDGEntry entry);
+  void (*SetUserData)(WDGEntry entry, void* data);
+  // Draws the entry's text, and its picture before it.
+  void (*DefaultDraw)(WDGEntry entry, WDGDrawer drawer);
+  bool (*DefaultTrack)(WDGEntry entry, WDGTracker tracker);
+  void (*DefaultNotify)(WDGEntry entry, WDGNotifier notifier);
 };
+
+// The height of an entry that its plug-in draws.
+constexpr int32_t kWDGDrawnEntryHeight = 20;
 
 struct WDGNotifierSuite {
   static constexpr char kName[] = "WDG Notifier Suite";

@@ -107,6 +107,87 @@ void BaseWDGImageItem::BaseDraw(WDGDrawer drawer) {
   if (!offScreen) Draw(drawer);
 }
 
+namespace {
+
+BaseWDGEntry* ObjectOf(WDGEntry entry) {
+  const WDGEntrySuite* entries = getWDGEntry();
+  return entries && entry ? static_cast<BaseWDGEntry*>(entries->GetUserData(entry)) : nullptr;
+}
+
+}  // namespace
+
+BaseWDGEntry::BaseWDGEntry(WDGEntry entry, void* userData)
+    : userData_(userData),
+      list_(entry && getWDGEntry() ? getWDGEntry()->GetList(entry) : nullptr),
+      entry_(entry) {
+  Bind();
+}
+
+BaseWDGEntry::BaseWDGEntry(WDGItem list, void* userData)
+    : userData_(userData),
+      list_(list),
+      entry_(list && getWDGList() ? getWDGList()->InsertEntry(list, -1) : nullptr) {
+  Bind();
+}
+
+void BaseWDGEntry::Bind() {
+  if (!entry_ || !list_ || !getWDGEntry() || !getWDGList()) return;
+  getWDGEntry()->SetUserData(entry_, this);
+  getWDGList()->SetEntryProcs(list_, DrawProc, TrackProc, NotifyProc, DestroyProc);
+}
+
+BaseWDGEntry::~BaseWDGEntry() {
+  const WDGEntrySuite* entries = getWDGEntry();
+  if (!entry_ || !entries) return;
+  IgnoreErrors([&] {
+    entries->SetUserData(entry_, nullptr);
+    entries->Destroy(entry_);
+  });
+}
+
+void BaseWDGEntry::Draw(WDGDrawer drawer) { getWDGEntry()->DefaultDraw(entry_, drawer); }
+
+bool BaseWDGEntry::Track(WDGTracker tracker) {
+  return getWDGEntry()->DefaultTrack(entry_, tracker);
+}
+
+void BaseWDGEntry::Notify(WDGNotifier notifier) { getWDGEntry()->DefaultNotify(entry_, notifier); }
+
+void BaseWDGEntry::DrawProc(WDGEntry entry, WDGDrawer drawer) {
+  if (BaseWDGEntry* object = ObjectOf(entry)) {
+    IgnoreErrors([&] { object->BaseDraw(drawer); });
+  } else {
+    IgnoreErrors([&] { getWDGEntry()->DefaultDraw(entry, drawer); });
+  }
+}
+
+bool BaseWDGEntry::TrackProc(WDGEntry entry, WDGTracker tracker) {
+  bool handled = false;
+  IgnoreErrors([&] {
+    BaseWDGEntry* object = ObjectOf(entry);
+    handled = object ? object->Track(tracker) : getWDGEntry()->DefaultTrack(entry, tracker);
+  });
+  return handled;
+}
+
+void BaseWDGEntry::NotifyProc(WDGEntry entry, WDGNotifier notifier) {
+  IgnoreErrors([&] {
+    if (BaseWDGEntry* object = ObjectOf(entry)) {
+      object->Notify(notifier);
+    } else {
+      getWDGEntry()->DefaultNotify(entry, notifier);
+    }
+  });
+}
+
+// The host is removing the entry, so the object must not remove it again.
+void BaseWDGEntry::DestroyProc(WDGEntry entry) {
+  BaseWDGEntry* object = ObjectOf(entry);
+  if (!object) return;
+  object->entry_ = nullptr;
+  delete object;
+}
+
 BaseWDGListEntry::BaseWDGListEntry(WDGListEntry entry, void* userData)
     : userData_(userData), entry_(entry) {
   Bind();
@@ -121,9 +202,58 @@ BaseWDGListEntry::BaseWDGListEntry(WDGHierarchyList list, void* userData)
 
 void BaseWDGListEntry::Bind() {
   const WDGListEntrySuite* entries = getWDGListEntry();
-  if (!entry_ || !entries) return;
+  if (!entry_ || !entries || !getWDGHierarchyList()) return;
   entries->SetUserData(entry_, this);
   entries->SetDestroyProc(entry_, DestroyProc);
+  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), DrawProc, TrackProc, NotifyProc);
+}
+
+namespace {
+
+BaseWDGListEntry* ObjectOf(WDGListEntry entry) {
+  const WDGListEntrySuite* entries = getWDGListEntry();
+  return entries && entry ? static_cast<BaseWDGListEntry*>(entries->GetUserData(entry)) : nullptr;
+}
+
+}  // namespace
+
+void BaseWDGListEntry::Draw(WDGDrawer drawer) { getWDGListEntry()->DefaultDraw(entry_, drawer); }
+
+bool BaseWDGListEntry::Track(WDGTracker tracker) {
+  return getWDGListEntry()->DefaultTrack(entry_, tracker);
+}
+
+void BaseWDGListEntry::Notify(WDGNotifier notifier) {
+  getWDGListEntry()->DefaultNotify(entry_, notifier);
+}
+
+void BaseWDGListEntry::DrawProc(WDGListEntry entry, WDGDrawer drawer) {
+  IgnoreErrors([&] {
+    if (BaseWDGListEntry* object = ObjectOf(entry)) {
+      object->BaseDraw(drawer);
+    } else {
+      getWDGListEntry()->DefaultDraw(entry, drawer);
+    }
+  });
+}
+
+bool BaseWDGListEntry::TrackProc(WDGListEntry entry, WDGTracker tracker) {
+  bool handled = false;
+  IgnoreErrors([&] {
+    BaseWDGListEntry* object = ObjectOf(entry);
+    handled = object ? object->Track(tracker) : getWDGListEntry()->DefaultTrack(entry, tracker);
+  });
+  return handled;
+}
+
+void BaseWDGListEntry::NotifyProc(WDGListEntry entry, WDGNotifier notifier) {
+  IgnoreErrors([&] {
+    if (BaseWDGListEntry* object = ObjectOf(entry)) {
+      object->Notify(notifier);
+    } else {
+      getWDGListEntry()->DefaultNotify(entry, notifier);
+    }
+  });
 }
 
 BaseWDGListEntry::~BaseWDGListEntry() {
@@ -138,7 +268,7 @@ BaseWDGListEntry::~BaseWDGListEntry() {
 
 // The host is removing the entry, so the object must not remove it again.
 void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
-  auto* object = static_cast<BaseWDGListEntry*>(getWDGListEntry()->GetUserData(entry));
+  BaseWDGListEntry* object = ObjectOf(entry);
   if (!object) return;
   object->entry_ = nullptr;
   delete object;

@@ -54,22 +54,45 @@ class BaseWDGImageItem : public BaseWDGItem {
   int32_t imageValue_;
 };
 
-// Bound to an entry of a list; the entry stays the list's when the object goes.
+// Bound to an entry of a list box, as an item object is to its item: deleting the object removes
+// the entry, and the host removing the entry deletes the object, once either way. Binding one
+// entry gives the list the procedures that serve all its entries; an entry without an object gets
+// the default handling.
 class BaseWDGEntry {
  public:
-  BaseWDGEntry(WDGEntry entry, void* /*userData*/) : entry_(entry) {}
+  BaseWDGEntry(WDGEntry entry, void* userData);
+  // Makes a new entry at the end of the list.
+  BaseWDGEntry(WDGItem list, void* userData);
   BaseWDGEntry(const BaseWDGEntry&) = delete;
   BaseWDGEntry& operator=(const BaseWDGEntry&) = delete;
-  virtual ~BaseWDGEntry() = default;
+  virtual ~BaseWDGEntry();
 
   WDGEntry handle() const { return entry_; }
+  WDGItem list() const { return list_; }
+
+  // The defaults hand the event to the host, which draws the entry's picture and text.
+  virtual void Draw(WDGDrawer drawer);
+  virtual bool Track(WDGTracker tracker);
+  virtual void Notify(WDGNotifier notifier);
+  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
+
+ protected:
+  void* userData_;
 
  private:
+  void Bind();
+  static void DrawProc(WDGEntry entry, WDGDrawer drawer);
+  static bool TrackProc(WDGEntry entry, WDGTracker tracker);
+  static void NotifyProc(WDGEntry entry, WDGNotifier notifier);
+  static void DestroyProc(WDGEntry entry);
+
+  WDGItem list_;
   WDGEntry entry_;
 };
 
 // Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object
-// removes the entry, and the host removing the entry deletes the object, once either way.
+// removes the entry, and the host removing the entry deletes the object, once either way. Binding
+// an entry gives its level the procedures that serve all the level's entries, as for a list box.
 class BaseWDGListEntry {
  public:
   BaseWDGListEntry(WDGListEntry entry, void* userData);
@@ -81,11 +104,20 @@ class BaseWDGListEntry {
 
   WDGListEntry handle() const { return entry_; }
 
+  // The defaults hand the event to the host, which draws the entry's text.
+  virtual void Draw(WDGDrawer drawer);
+  virtual bool Track(WDGTracker tracker);
+  virtual void Notify(WDGNotifier notifier);
+  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
+
  protected:
   void* userData_;
 
  private:
   void Bind();
+  static void DrawProc(WDGListEntry entry, WDGDrawer drawer);
+  static bool TrackProc(WDGListEntry entry, WDGTracker tracker);
+  static void NotifyProc(WDGListEntry entry, WDGNotifier notifier);
   static void DestroyProc(WDGListEntry entry);
 
   WDGListEntry entry_;

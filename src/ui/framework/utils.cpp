@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "foundation/ascii.h"
+#include "foundation/extension.h"
 #include "foundation/host_error.h"
+#include "foundation/unix/language.h"
 #include "ui/framework/suites.h"
 
 namespace WDGUtils {
@@ -58,20 +60,50 @@ void SetQSText(WDGEntry entry, QSConstText text) {
   if (entry) getWDGEntry()->SetTextW(entry, UnitsFor(text).c_str());
 }
 
-CQSText GetQSText(WDGItem item) {
-  if (!item) return CQSText(std::u16string_view());
+namespace {
+
+// The text of a handle of a suite that reads texts as UTF-16 units; empty when it cannot be read.
+template <class Suite, class Handle>
+CQSText ReadText(const Suite* suite, Handle handle) {
   CQSText result(std::u16string_view{});
+  if (!handle || !suite) return result;
   IgnoreErrors([&] {
-    const WDGItemSuite* items = getWDGItem();
-    const int32_t length = items->GetTextLengthW(item);
+    const int32_t length = suite->GetTextLengthW(handle);
     if (length <= 0) return;
     std::u16string units(static_cast<size_t>(length) + 1, u'\0');
-    items->GetTextW(item, units.data(), length + 1);
+    suite->GetTextW(handle, units.data(), length + 1);
     units.resize(static_cast<size_t>(length));
     result = CQSText(units);
   });
   return result;
 }
+
+template <class Handle>
+TZStr ReadTZStr(Handle handle) {
+  if (!handle) return nullptr;
+  TZStr result = nullptr;
+  IgnoreErrors([&] { result = TZStrNewFromQSText(GetQSText(handle).get()); });
+  return result;
+}
+
+}  // namespace
+
+CQSText GetQSText(WDGDialog dialog) { return ReadText(getWDGDialog(), dialog); }
+CQSText GetQSText(WDGEntry entry) { return ReadText(getWDGEntry(), entry); }
+CQSText GetQSText(WDGListEntry entry) { return ReadText(getWDGListEntry(), entry); }
+
+void SetQSText(WDGListEntry entry, QSConstText text) {
+  if (entry && getWDGListEntry()) getWDGListEntry()->SetTextW(entry, UnitsFor(text).c_str());
+}
+
+void SetTZStrText(WDGListEntry entry, TZConstStr text) {
+  SetQSText(entry, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get());
+}
+
+TZStr GetTZStrText(WDGEntry entry) { return ReadTZStr(entry); }
+TZStr GetTZStrText(WDGListEntry entry) { return ReadTZStr(entry); }
+
+CQSText GetQSText(WDGItem item) { return ReadText(getWDGItem(), item); }
 
 void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID> ignore,
                       bool allowShrink, bool resizeDialog, int32_t maxHeight) {
@@ -136,12 +168,7 @@ void SetItemText(WDGItem item, StrIDS id) { SetQSText(item, Localised(id).get())
 
 void SetDialogText(WDGDialog dialog, StrIDS id) { SetQSText(dialog, Localised(id).get()); }
 
-TZStr GetTZStrText(WDGItem item) {
-  if (!item) return nullptr;
-  TZStr result = nullptr;
-  IgnoreErrors([&] { result = TZStrNewFromQSText(GetQSText(item).get()); });
-  return result;
-}
+TZStr GetTZStrText(WDGItem item) { return ReadTZStr(item); }
 
 void ResizeItemToFitText(WDGItem item, QSConstText text) {
   if (!item) return;
@@ -183,8 +210,49 @@ WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t en
   return InsertStringToItemList(list, Localised(id).get(), select, entryId);
 }
 
+WDGEntry InsertStringToItemList(WDGItem list, std::u16string_view text, bool select,
+                                int32_t entryId) {
+  return InsertStringToItemList(list, CQSText(text).get(), select, entryId);
+}
+
+bool AddPictureToItem(WDGEntry entry, uint32_t pictureId, const char* pictureName) {
+  if (!entry) return false;
+  for (const ResourceModule module : {mdGetLocaleDependentResourceHandle(), gHandle}) {
+    if (!module) continue;
+    if (const Resource picture = VntFindResource(module, pictureId, kPictureType, pictureName)) {
+      getWDGEntry()->SetPicture(entry, VntLoadResource(module, picture),
+                                VntSizeofResource(module, picture));
+      return true;
+    }
+  }
+  return false;
+}
+
+WDGEntry AddSeparatorToItemList(WDGItem list) {
+  return list ? getWDGList()->InsertSeparator(list, -1) : nullptr;
+}
+
 void SmartSelect(WDGEntry entry, bool select) {
-  if (entry) getWDGEntry()->Select(entry, select);
+  if (!entry) return;
+  const WDGEntrySuite* entries = getWDGEntry();
+  const WDGItem list = entries->GetList(entry);
+  if (select && (getWDGItem()->GetStyle(list) & kWDGStyleSeveralSelected) == 0) {
+    for (int32_t index = 0, count = getWDGList()->CountEntries(list); index < count; ++index) {
+      const WDGEntry other = getWDGList()->IndexEntry(list, index);
+      if (other != entry && entries->IsSelected(other)) entries->Select(other, false);
+    }
+  }
+  entries->Select(entry, select);
+}
+
+int32_t SelectAllEntries(WDGItem list, bool select) {
+  if (!list) return 0;
+  const int32_t count = getWDGList()->CountEntries(list);
+  if (select && (getWDGItem()->GetStyle(list) & kWDGStyleSeveralSelected) == 0) return count;
+  for (int32_t index = 0; index < count; ++index) {
+    getWDGEntry()->Select(getWDGList()->IndexEntry(list, index), select);
+  }
+  return count;
 }
 
 void RemoveAllEntries(WDGItem list) {
@@ -237,7 +305,7 @@ WDGEntry PutEntry(WDGItem list, int32_t index, QSConstText text, bool select, in
   const WDGEntry entry = getWDGList()->InsertEntry(list, index);
   SetQSText(entry, text);
   getWDGEntry()->SetTag(entry, entryId);
-  if (select) getWDGEntry()->Select(entry, true);
+  if (select) SmartSelect(entry, true);
   return entry;
 }
 
@@ -270,15 +338,13 @@ void GetTextOfSelectedEntry(WDGItem list, CQSText& text) {
 
 void SetSelectedEntryByIndex(WDGItem list, int32_t index) {
   if (!list) return;
-  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) {
-    getWDGEntry()->Select(entry, true);
-  }
+  if (const WDGEntry entry = getWDGList()->IndexEntry(list, index)) SmartSelect(entry, true);
 }
 
 bool SetSelectedEntryByText(WDGItem list, QSConstText text) {
   if (!list) return false;
   const WDGEntry entry = getWDGList()->FindEntryW(list, UnitsFor(text).c_str(), true);
-  if (entry) getWDGEntry()->Select(entry, true);
+  if (entry) SmartSelect(entry, true);
   return entry != nullptr;
 }
 

@@ -16,6 +16,12 @@ void SetQSText(WDGDialog dialog, QSConstText text);
 void SetQSText(WDGEntry entry, QSConstText text);
 // Empty when the item has no text or cannot be read.
 CQSText GetQSText(WDGItem item);
+// The dialog's title.
+CQSText GetQSText(WDGDialog dialog);
+// The texts of list entries, which are empty as well when they cannot be read.
+void SetQSText(WDGListEntry entry, QSConstText text);
+CQSText GetQSText(WDGEntry entry);
+CQSText GetQSText(WDGListEntry entry);
 
 // Sets the text and the height that it needs, at most maxHeight, and moves the items below by as
 // much, growing the dialog too. An empty text hides the item and closes its gap when allowShrink.
@@ -25,10 +31,13 @@ void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID>
 // The same from a record or a localised string; null reads as empty.
 void SetTZStrText(WDGItem item, TZConstStr text);
 void SetTZStrText(WDGEntry entry, TZConstStr text);
+void SetTZStrText(WDGListEntry entry, TZConstStr text);
 void SetItemText(WDGItem item, StrIDS id);
 void SetDialogText(WDGDialog dialog, StrIDS id);
 // A new record of the item's text; null when it cannot be read.
 TZStr GetTZStrText(WDGItem item);
+TZStr GetTZStrText(WDGEntry entry);
+TZStr GetTZStrText(WDGListEntry entry);
 // Gives the item the height that the text needs at its width; none for an empty text.
 void ResizeItemToFitText(WDGItem item, QSConstText text);
 
@@ -39,8 +48,20 @@ WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entry
 // A new entry before the first whose text sorts after it, letter case aside; first for null.
 WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
-// Selects the entry, or deselects it, the way its list selects.
+WDGEntry InsertStringToItemList(WDGItem list, std::u16string_view text, bool select,
+                                int32_t entryId);
+// Shows the picture of that id, and that name unless it is null, before the entry's text: a PNG
+// file among the resources of the plug-in's language, or else of the plug-in itself. False when
+// there is no such picture.
+bool AddPictureToItem(WDGEntry entry, uint32_t pictureId, const char* pictureName);
+// A line after the last entry, which is never selected.
+WDGEntry AddSeparatorToItemList(WDGItem list);
+// Selects the entry, or deselects it, the way its list selects: in a list of one selection the
+// entry selected before is deselected.
 void SmartSelect(WDGEntry entry, bool select);
+// Selects every entry of a list of several selections, or deselects every entry of any list;
+// answers the number of entries. A list of one selection is left alone when asked to select all.
+int32_t SelectAllEntries(WDGItem list, bool select);
 void RemoveAllEntries(WDGItem list);
 // The same for hierarchy lists, in which selecting an entry deselects every other of the whole
 // list, from its top level down.
