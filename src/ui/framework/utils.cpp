@@ -182,6 +182,21 @@ void ResizeItemToFitText(WDGItem item, QSConstText text) {
   items->SetBoundsRect(item, bounds);
 }
 
+void ResizeItemToFitText(WDGItem item, TZConstStr text) {
+  ResizeItemToFitText(item, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get());
+}
+
+void SetTextAndResize(WDGItem item, TZConstStr text, std::span<const WDGItemID> ignore,
+                      bool allowShrink, bool resizeDialog, int32_t maxHeight) {
+  SetTextAndResize(item, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get(), ignore,
+                   allowShrink, resizeDialog, maxHeight);
+}
+
+WDGEntry AddStringToItemList(WDGItem list, TZConstStr text, bool select, int32_t entryId) {
+  return AddStringToItemList(list, CQSText::Adopt(text ? QSTextFromTZStr(text) : nullptr).get(),
+                             select, entryId);
+}
+
 WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId) {
   return PutEntry(list, -1, text, select, entryId);
 }

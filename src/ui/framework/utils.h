@@ -27,6 +27,8 @@ CQSText GetQSText(WDGListEntry entry);
 // much, growing the dialog too. An empty text hides the item and closes its gap when allowShrink.
 void SetTextAndResize(WDGItem item, QSConstText text, std::span<const WDGItemID> ignore,
                       bool allowShrink, bool resizeDialog, int32_t maxHeight = 0);
+void SetTextAndResize(WDGItem item, TZConstStr text, std::span<const WDGItemID> ignore,
+                      bool allowShrink, bool resizeDialog, int32_t maxHeight = 0);
 
 // The same from a record or a localised string; null reads as empty.
 void SetTZStrText(WDGItem item, TZConstStr text);
@@ -40,11 +42,13 @@ TZStr GetTZStrText(WDGEntry entry);
 TZStr GetTZStrText(WDGListEntry entry);
 // Gives the item the height that the text needs at its width; none for an empty text.
 void ResizeItemToFitText(WDGItem item, QSConstText text);
+void ResizeItemToFitText(WDGItem item, TZConstStr text);
 
 // A new entry at the end.
 WDGEntry AddStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 WDGEntry AddStringToItemList(WDGItem list, std::u16string_view text, bool select, int32_t entryId);
 WDGEntry AddStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);
+WDGEntry AddStringToItemList(WDGItem list, TZConstStr text, bool select, int32_t entryId);
 // A new entry before the first whose text sorts after it, letter case aside; first for null.
 WDGEntry InsertStringToItemList(WDGItem list, QSConstText text, bool select, int32_t entryId);
 WDGEntry InsertStringToItemList(WDGItem list, StrIDS id, bool select, int32_t entryId);

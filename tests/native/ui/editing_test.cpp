@@ -528,8 +528,16 @@ TEST_F(Editing, ListsSortInsertedEntriesAndItemsFitTheirText) {
   EXPECT_EQ(fitted.top, before.top);
   EXPECT_EQ(fitted.bottom - fitted.top,
             getWDGItem()->MeasureTextHeight(label, u"one\ntwo\nthree", before.right - before.left));
-  WDGUtils::ResizeItemToFitText(label, nullptr);
+  WDGUtils::ResizeItemToFitText(label, QSConstText{});
   EXPECT_EQ(getWDGItem()->GetBoundsRect(label).bottom, before.top);
+  // The record forms read as the text forms.
+  const CTZStr twoLines(TZStrNewFromQSText(CQSText::FromUtf8("one\ntwo").get()));
+  WDGUtils::ResizeItemToFitText(label, twoLines.get());
+  EXPECT_EQ(getWDGItem()->GetBoundsRect(label).bottom - before.top,
+            getWDGItem()->MeasureTextHeight(label, u"one\ntwo", before.right - before.left));
+  const WDGEntry added = WDGUtils::AddStringToItemList(list, twoLines.get(), false, 7);
+  EXPECT_EQ(getWDGList()->CountEntries(list), 1);
+  EXPECT_EQ(WDGUtils::GetQSText(added).Utf8(), "one\ntwo");
 
   const WDGItem field = getWDGDialog()->GetItem(dialog, WDGCode("edit"));
   const CTZStr typed(TZStrNewFromQSText(CQSText::FromUtf8("é ok").get()));
