@@ -8,13 +8,14 @@
 
 #include "foundation/memory.h"
 #include "foundation/unix/language.h"
+#include "tezra/resources.h"
 
 namespace {
 
 constexpr struct {
   std::string_view ending;
   const char* type;
-} kTypes[] = {{".png", "PNGI"}, {".bundle", "BNDL"}};
+} kTypes[] = {{".png", kPictureType}, {".bundle", "BNDL"}};
 
 std::optional<std::string_view> FindByName(const char* name) {
   const size_t length = name ? std::strlen(name) : 0;
