@@ -50,6 +50,13 @@ TEST_F(AppDocuments, OpenDocFindsFilesBesideTheBaseAndOpensEachOnce) {
        {"app.activeDocs.map(d => d.numPages).join()", "3"}});
 }
 
+TEST_F(AppDocuments, OnlyTheConsoleOpensAFileThatIsNotNamedAsPdf) {
+  PdfBuilder(2).Write(Path("named.dat"));
+  const std::string open = "app.openDoc({cPath: 'named.dat', oDoc: this, bHidden: true})";
+  ExpectInDocument({{open, Throws("NotAllowedError")}});
+  Expect({{open + ".numPages", "2"}});
+}
+
 TEST_F(AppDocuments, HistoryNeedsAWindow) {
   ExpectInFile("", {{"app.goBack(); app.goForward()", "undefined"}});
 }

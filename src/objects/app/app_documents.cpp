@@ -206,6 +206,11 @@ void QTZAppOpenDocCall(Call& call) {
     // However the web was reached, the viewer says whether the document may go there.
     if (IsWebFileSystem(path.fileSys()) && !MayReachUrl(pathText)) throw ScriptError::NotAllowed();
     if (!IsOpenDocAllowedNow(path)) throw ScriptError::NotAllowed();
+    // A document opens documents, and reads no other file of its choosing.
+    if (!call.IsPrivileged(kBatchOrConsole) &&
+        !path.isPDF(/*checkContent=*/false, CQSPathName::PdfKind::kPdf)) {
+      throw ScriptError::NotAllowed();
+    }
     if (!path.isExistingFile()) RaiseHostError(kErrorFileNotFound);
     doc = OpenAt(path, hidden);
   });
