@@ -1,35 +1,23 @@
-// Stream objects and the one-object file.
+// Stream objects: host streams that scripts read and write as hexadecimal text, and script objects
+// that serve the host as streams.
 #include "hostdata/streams/stream_objects.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 #include "foundation/host_error.h"
-#include "foundation/memory.h"
-#include "foundation/stream.h"
-#include "hostdata/value/agg.h"
-#include "hostdata/value/script_values.h"
+#include "hostdata/streams/stream_files.h"
 #include "runtime/context.h"
 #include "runtime/members.h"
 #include "runtime/object.h"
 #include "runtime/safe_calls.h"
 #include "runtime/typed_values.h"
 #include "runtime/value.h"
-#include "tezra/host/auxiliary.h"
-#include "tezra/host/kernel.h"
-#include "tezra/host/objects.h"
 #include "tezra/host/utility.h"
 #include "tezra/numbers.h"
-#include "tezra/unicode.h"
+#include "tezra/owned.h"
 
 namespace {
-
-constexpr char kObjectFileHeader[] = "%CSO-1.0";
-constexpr char kObjectFileHeaderPrefix[] = "%CSO-";
-// The root's key under which the object file carries its object.
-constexpr char kCarriedKey[] = "-";
-constexpr size_t kChunkSize = 4096;
 
 // Hexadecimal text: two lower-case digits a byte, high half first. Reading skips what is not a
 // digit, and drops a lone digit at the end.
@@ -70,9 +58,6 @@ std::string FromHex(const Units& text, size_t limit = SIZE_MAX) {
   return bytes;
 }
 
-QSStm StreamOf(TZObject object) { return GetPrivate<QSStm>(object, kStreamKey); }
-QSFile FileOf(TZObject object) { return GetPrivate<QSFile>(object, kStreamFileKey); }
-
 // Reads what the stream gives, up to the count. A stream that fails gives nothing.
 std::string Read(Call& call) {
   int32_t count = kChunkSize;
@@ -108,21 +93,6 @@ int32_t Write(Call& call) {
   return int32_t(done);
 }
 
-// The path and file system of a file, before it is closed.
-struct FileName {
-  QSFileSys fileSys;
-  QSPathName path;
-};
-
-FileName NameOf(QSFile file) {
-  return {HostUtility_GetFileFileSystem(file), HostUtility_AcquireFilePath(file)};
-}
-
-void RemoveAndRelease(const FileName& name) {
-  HostUtility_RemoveFile(name.fileSys, name.path);
-  HostUtility_ReleasePath(name.fileSys, name.path);
-}
-
 // Closes the file that the object holds, and removes it when the object made it.
 void CloseFileOf(TZObject object) {
   const QSFile file = FileOf(object);
@@ -137,42 +107,6 @@ void CloseFileOf(TZObject object) {
   }
 }
 
-// Reads the object that an object file carries into a document of its own, and hands it on.
-template <class Use>
-void ReadObjectFile(const FileName& name, Use use) {
-  const CosDoc document = HostObjects_OpenDocument(name.path, kObjectFileHeaderPrefix);
-  const OnExit close([&] { IgnoreErrors([&] { HostObjects_CloseDocument(document); }); });
-  use(HostObjects_DictGet(HostObjects_GetRoot(document), HostKernel_AtomFromString(kCarriedKey)));
-}
-
-// The stream goes first, so that nothing writes into a closed file; the file always goes.
-void GetCosObj(Call& call) {
-  const TZObject self = call.self();
-  if (const QSStm stream = StreamOf(self)) {
-    TZObjectSetPrivateData(self, kStreamKey, nullptr);
-    HostUtility_CloseStream(stream);
-  }
-  const QSFile file = FileOf(self);
-  if (!file) return;
-  TZObjectSetPrivateData(self, kStreamFileKey, nullptr);
-  const FileName name = NameOf(file);
-  const bool remove = GetPrivateNumber(self, kStreamFileDeleteKey) != 0;
-  const OnExit cleanUp([&] {
-    IgnoreErrors([&] {
-      if (remove) HostUtility_RemoveFile(name.fileSys, name.path);
-      HostUtility_ReleasePath(name.fileSys, name.path);
-    });
-  });
-  HostUtility_FlushFile(file);
-  HostUtility_CloseFile(file);
-  CatchHostError([&] {
-    ReadObjectFile(name, [&](CosObj carried) {
-      CAgg value{CCosObjShadow(carried)};
-      CAggToTZVal(call.value(), value);
-    });
-  });
-}
-
 QSBool StreamDestructProc(TZObject object, const char*, TZObject, TZVal) {
   if (const QSStm stream = StreamOf(object)) {
     TZObjectSetPrivateData(object, kStreamKey, nullptr);
@@ -185,10 +119,6 @@ QSBool StreamDestructProc(TZObject object, const char*, TZObject, TZVal) {
 constexpr Member kStreamMembers[] = {
     Method<Read>("read"),
     Method<Write>("write"),
-};
-
-constexpr Member kObjectFileMembers[] = {
-    Method<GetCosObj>("getCosObj"),
 };
 
 size_t StreamReadProc(char* buffer, size_t count, void* data) {
@@ -219,27 +149,26 @@ size_t StreamWriteProc(const char* bytes, size_t count, void* data) {
   return written > 0 ? std::min(size_t(written), count) : 0;
 }
 
-// A new file in the run's temporary folder, open for writing and reading.
-QSFile NewTemporaryFile() {
-  const QSFileSys fileSys = HostUtility_GetDefaultFileSystem();
-  const QSPathName path = HostUtility_MakeTempPath(fileSys);
-  const OnExit release([&] { HostUtility_ReleasePath(fileSys, path); });
-  QSFile file = nullptr;
-  if (HostUtility_OpenFile(fileSys, path, QSFileMode::kWriteOrCreate, &file) != kNoError || !file) {
-    RaiseHostError(kErrorGeneral);
-  }
-  return file;
+}  // namespace
+
+QSStm StreamOf(TZObject object) { return GetPrivate<QSStm>(object, kStreamKey); }
+QSFile FileOf(TZObject object) { return GetPrivate<QSFile>(object, kStreamFileKey); }
+
+FileName NameOf(QSFile file) {
+  return {HostUtility_GetFileFileSystem(file), HostUtility_AcquireFilePath(file)};
 }
 
-// Lets a Stream object own the file under its stream, and remove it when done.
+void RemoveAndRelease(const FileName& name) {
+  HostUtility_RemoveFile(name.fileSys, name.path);
+  HostUtility_ReleasePath(name.fileSys, name.path);
+}
+
 TZObject StreamObjectOverFile(TZContext context, QSBool temporary, QSStm stream, QSFile file) {
   const TZObject object = QSStmToTZObject(context, temporary, stream, true);
   TZObjectSetPrivateData(object, kStreamFileKey, file);
   SetPrivateNumber(object, kStreamFileDeleteKey, 1);
   return object;
 }
-
-}  // namespace
 
 TZObject QSStmToTZObject(TZContext context, QSBool temporary, QSStm stream, QSBool closeOnDestroy) {
   const TZObject object = TZObjectCreate(context, temporary, "Stream", nullptr);
@@ -265,69 +194,4 @@ bool TZObjectStreamShouldClose(TZObject object) { return StreamOf(object) == nul
 
 void TZObjectQSStmGotClosed(TZObject object) {
   TZObjectSetPrivateData(object, kStreamKey, nullptr);
-}
-
-TZObject CosObjToStreamTZObject(TZContext context, QSBool temporary, CosObj object) {
-  const QSFile file = NewTemporaryFile();
-  bool handedOver = false;
-  const OnExit dropFile([&] {
-    if (handedOver) return;
-    IgnoreErrors([&] {
-      const FileName name = NameOf(file);
-      HostUtility_CloseFile(file);
-      RemoveAndRelease(name);
-    });
-  });
-  {
-    const CosDoc document = HostObjects_NewDocument();
-    const OnExit close([&] { IgnoreErrors([&] { HostObjects_CloseDocument(document); }); });
-    HostObjects_DictPut(HostObjects_GetRoot(document), HostKernel_AtomFromString(kCarriedKey),
-                        HostObjects_CopyObject(object, document));
-    HostAuxiliary_SaveObjectsDocument(document, file, kObjectFileHeader);
-  }
-  HostUtility_FlushFile(file);
-  HostUtility_SetFilePos(file, 0);
-  const TZObject result =
-      StreamObjectOverFile(context, temporary, HostUtility_OpenFileReadStream(file), file);
-  handedOver = true;
-  return result;
-}
-
-TZObject WrStreamToCosObjTZObjectCreate(TZContext context, QSBool temporary) {
-  const QSFile file = NewTemporaryFile();
-  const TZObject object =
-      StreamObjectOverFile(context, temporary, HostUtility_OpenFileWriteStream(file), file);
-  AddMembers(object, kObjectFileMembers);
-  return object;
-}
-
-CosObj StreamTZObjectToCosObj(TZObject object, CosDoc target) {
-  const QSFile file = NewTemporaryFile();
-  const FileName name = NameOf(file);
-  const OnExit cleanUp([&] {
-    IgnoreErrors([&] {
-      HostUtility_CloseFile(file);
-      RemoveAndRelease(name);
-    });
-  });
-
-  QSBool mustClose = false;
-  const QSStm source = TZObjectToRdQSStm(object, &mustClose);
-  {
-    const OnExit closeSource([&] {
-      if (mustClose) IgnoreErrors([&] { HostUtility_CloseStream(source); });
-    });
-    char buffer[kChunkSize];
-    while (const size_t count = HostUtility_ReadStream(buffer, 1, sizeof buffer, source)) {
-      for (size_t done = 0; done < count;) {
-        const size_t written = HostUtility_WriteFile(file, buffer + done, count - done);
-        if (written == 0) RaiseHostError(kErrorGeneral);
-        done += written;
-      }
-    }
-  }
-  HostUtility_FlushFile(file);
-  CosObj copy{};
-  ReadObjectFile(name, [&](CosObj carried) { copy = HostObjects_CopyObject(carried, target); });
-  return copy;
 }

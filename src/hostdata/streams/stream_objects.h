@@ -1,8 +1,5 @@
 // Stream objects: host byte streams that scripts read and write as hexadecimal text, and script
 // objects with `read` and `write` methods that serve the host as streams.
-//
-// A one-object file, "%CSO-1.0" followed by PDF syntax, carries a PDF object through a stream: its
-// root dictionary holds the object under the key "-".
 #pragma once
 
 #include "tezra/script.h"
@@ -24,10 +21,3 @@ QSStm TZObjectToWrQSStm(TZObject object, QSBool* mustClose);
 bool TZObjectStreamShouldClose(TZObject object);
 // For a stream that was closed elsewhere: the object neither uses nor closes it again.
 void TZObjectQSStmGotClosed(TZObject object);
-
-// A Stream object that reads an object file that carries a copy of the object.
-TZObject CosObjToStreamTZObject(TZContext context, QSBool temporary, CosObj object);
-// A Stream object to write an object file into, whose `getCosObj` gives the object carried.
-TZObject WrStreamToCosObjTZObjectCreate(TZContext context, QSBool temporary);
-// The object that the object file read from the script object carries, copied into the target.
-CosObj StreamTZObjectToCosObj(TZObject object, CosDoc target);

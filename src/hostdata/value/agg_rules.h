@@ -61,6 +61,11 @@ bool NeedsCopy(CosObj object, CosDoc target);
 QSFixed FixedOf(CAgg& element);
 CAgg DoubleOf(QSFixed value);
 
+// The rules of the sources whose content is text, a number, a time, a stream or a handle.
+extern const std::span<const Rule> kTextRules, kHostTextRules, kAtomRules, kIntegerRules,
+    kBooleanRules, kDoubleRules, kTimeRules, kStreamRules, kObjectsDocRules, kDocRules, kAnnotRules,
+    kPageRules, kIconRules;
+
 // The rules of the structured sources.
 extern const std::span<const Rule> kCosObjRules, kShadowRules, kMapRules, kAtomMapRules,
     kVectorRules, kColorRules, kRangeRules, kFixedPointRules, kFixedRectRules, kFixedQuadRules,

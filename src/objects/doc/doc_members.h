@@ -25,6 +25,8 @@ extern const MemberList kDocWatermarksMembers;
 extern const MemberList kDocWindowMembers;
 extern const MemberList kDocWordsMembers;
 
+// Closes the documents opened from attachments with the documents that hold them.
+void QTZOpenedAttachmentsInit();
 // Keeps the words of pages from outliving their changes.
 void QTZWordFinderInit();
 // Ends the information objects of documents that close.

@@ -59,6 +59,7 @@ void JSAppDidInit() {
   CQTZFDF::Register();
   QTZDocInit();
   QTZDocClassesInit();
+  QTZOpenedAttachmentsInit();
   QTZWordFinderInit();
   QTZInfoInit();
   QTZDocTriggersInit();

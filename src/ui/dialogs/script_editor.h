@@ -1,5 +1,4 @@
-// Editing one script: the built-in editor, an external one, and the syntax check that sends the
-// user back to the line of an error.
+// Editing one script: what the editors are given and give back.
 #pragma once
 
 #include <cstdint>
@@ -19,8 +18,5 @@ struct _TextDialogDataRec {
   int32_t errorLine = -1;  // From 1; -1 for none.
   TextValidateProc validate = nullptr;
 };
-
-// True when the built-in editor closed with OK and the validation accepted the text.
-bool InternalEditorDisplay(_TextDialogDataRec& record);
 
 // TZEditJavaScript (plugin/scripts/upcalls.h) picks the editor by "JSPrefs"/"ChooseDialog".

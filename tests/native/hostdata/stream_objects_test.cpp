@@ -7,6 +7,7 @@
 
 #include "foundation/host_error.h"
 #include "foundation/stream.h"
+#include "hostdata/streams/object_file.h"
 #include "native/hostdata/values.h"
 #include "native/runtime/runtime_test.h"
 #include "runtime/typed_values.h"
