@@ -1,9 +1,6 @@
-// The dialog manager's suites: dialogs made from plug-ins' layouts, run with widgets under a
-// display, and without one answered from the queue of answers.
+// The dialog manager's suites: dialogs made from plug-ins' layouts and their items, run with
+// widgets under a display, and without one answered from the queue of answers.
 #include "gtk/dialog_manager.h"
-
-#include <gdk-pixbuf/gdk-pixbuf.h>
-#include <glib.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,10 +11,9 @@
 #include "core/error.h"
 #include "core/report.h"
 #include "core/resources.h"
-#include "gtk/dialog_model.h"
+#include "gtk/dialog_records.h"
 #include "gtk/gui.h"
 #include "tezra/unicode.h"
-#include "viewer/answers.h"
 #include "viewer/modal.h"
 
 namespace host {
@@ -28,6 +24,8 @@ std::vector<std::unique_ptr<_t_WDGDialog>>& Dialogs() {
   static auto& dialogs = *new std::vector<std::unique_ptr<_t_WDGDialog>>;
   return dialogs;
 }
+
+}  // namespace
 
 _t_WDGDialog& Live(WDGDialog dialog) {
   const auto& dialogs = Dialogs();
@@ -50,6 +48,14 @@ _t_WDGEntry& Live(WDGEntry entry) {
   return *entry;
 }
 
+int32_t IndexOf(const _t_WDGEntry& entry) {
+  const auto& entries = entry.list->entries;
+  const auto found = std::ranges::find(entries, &entry, &std::unique_ptr<_t_WDGEntry>::get);
+  return static_cast<int32_t>(found - entries.begin());
+}
+
+namespace {
+
 bool Exists(WDGDialog dialog, WDGItem item) {
   const auto& dialogs = Dialogs();
   if (std::ranges::find(dialogs, dialog, &std::unique_ptr<_t_WDGDialog>::get) == dialogs.end()) {
@@ -57,27 +63,6 @@ bool Exists(WDGDialog dialog, WDGItem item) {
   }
   return std::ranges::find(dialog->items, item, &std::unique_ptr<_t_WDGItem>::get) !=
          dialog->items.end();
-}
-
-int32_t IndexOf(const _t_WDGEntry& entry) {
-  const auto& entries = entry.list->entries;
-  const auto found = std::ranges::find(entries, &entry, &std::unique_ptr<_t_WDGEntry>::get);
-  return static_cast<int32_t>(found - entries.begin());
-}
-
-bool IsEnding(ItemKind kind) { return kind == ItemKind::kDefault || kind == ItemKind::kCancel; }
-
-// Plug-ins' procedures catch their own errors; this keeps anything else out of GTK's frames.
-template <class Work>
-void CallPlugin(Work&& work) {
-  TryAndReport(std::forward<Work>(work));
-}
-
-std::string Plain(std::u16string_view text) {
-  std::string plain = ToUtf8(text);
-  std::ranges::replace(plain, '\n', ' ');
-  plain.erase(std::remove(plain.begin(), plain.end(), '&'), plain.end());
-  return plain;
 }
 
 // Items are destroyed by their owners first; the rest are told here.
@@ -128,83 +113,6 @@ QSErrorCode Initialise(WDGDialog dialog, WDGDialogInitProc init) {
   QSErrorCode result = 0;
   if (init) CallPlugin([&] { result = init(dialog); });
   return result;
-}
-
-// Without widgets: the answer names a button, or else it is typed into the first field and the
-// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. A dialog that
-// stays open takes the next answer, then Cancel.
-_t_WDGItem* FirstField(_t_WDGDialog& dialog) {
-  for (const auto& item : dialog.items) {
-    const bool field = item->kind == ItemKind::kEdit || item->kind == ItemKind::kPassword ||
-                       item->kind == ItemKind::kText;
-    if (field && item->shown && item->enabled) return item.get();
-  }
-  return nullptr;
-}
-
-_t_WDGItem* FindButton(_t_WDGDialog& dialog, std::string_view label) {
-  for (const auto& item : dialog.items) {
-    const bool button = item->kind == ItemKind::kButton || IsEnding(item->kind);
-    if (button && item->shown &&
-        g_ascii_strcasecmp(Plain(item->text).c_str(), std::string(label).c_str()) == 0) {
-      return item.get();
-    }
-  }
-  return nullptr;
-}
-
-_t_WDGItem* FindKind(_t_WDGDialog& dialog, ItemKind kind) {
-  for (const auto& item : dialog.items) {
-    if (item->kind == kind && item->shown && item->enabled) return item.get();
-  }
-  return nullptr;
-}
-
-std::string Labels(_t_WDGDialog& dialog) {
-  std::string text;
-  for (const auto& item : dialog.items) {
-    const bool shows = item->kind == ItemKind::kLabel || item->kind == ItemKind::kReadOnly;
-    if (shows && item->shown && !item->text.empty()) text += ": " + Plain(item->text);
-  }
-  return text;
-}
-
-void AnswerWithoutWidgets(_t_WDGDialog& dialog) {
-  std::string line = "Dialog: " + Plain(dialog.title) + Labels(dialog);
-  constexpr int kRounds = 32;
-  for (int round = 0; !dialog.ended && round < kRounds; ++round) {
-    // An answer that is neither a button nor text for a field is left for what asks next.
-    std::optional<std::string> answer;
-    _t_WDGItem* pressed = nullptr;
-    if (const std::string* next = PeekAnswer()) {
-      pressed = FindButton(dialog, *next);
-      if (pressed || FirstField(dialog)) answer = TakeAnswer();
-    }
-    if (answer && !pressed) {
-      _t_WDGItem* field = FirstField(dialog);
-      const bool typeOnly = answer->starts_with('=');
-      field->text = FromUtf8(typeOnly ? answer->substr(1) : *answer);
-      field->selectionStart = field->selectionEnd = 0;
-      if (typeOnly) {
-        Notify(*field, kWDGUserChanged);
-        continue;
-      }
-    }
-    const bool retry = round > 0 && !answer;
-    if (!pressed) pressed = FindKind(dialog, retry ? ItemKind::kCancel : ItemKind::kDefault);
-    if (!pressed) break;
-    if (_t_WDGItem* field = FirstField(dialog)) {
-      line += field->kind == ItemKind::kPassword ? " [(hidden)]"
-              : field->kind == ItemKind::kText   ? ""
-                                                 : " [" + Plain(field->text) + "]";
-    }
-    line += " -> " + Plain(pressed->text);
-    Notify(*pressed, kWDGUserChanged);
-    // What a dialog that stays open shows then.
-    if (!dialog.ended) line += " (open" + Labels(dialog) + ")";
-  }
-  Report(line);
-  if (!dialog.ended) dialog.ended = 0;
 }
 
 // The suites' operations.
@@ -489,155 +397,6 @@ void ItemSetIntRange(WDGItem item, int32_t smallest, int32_t largest) {
   item->largest = largest;
 }
 
-int32_t ListCountEntries(WDGItem list) { return static_cast<int32_t>(Live(list).entries.size()); }
-
-WDGEntry ListInsertEntry(WDGItem list, int32_t index) {
-  auto& entries = Live(list).entries;
-  const auto count = static_cast<int32_t>(entries.size());
-  if (index < 0 || index > count) index = count;
-  entries.insert(entries.begin() + index, std::make_unique<_t_WDGEntry>(_t_WDGEntry{list}));
-  if (list->selected >= index) ++list->selected;
-  if (list->widget) widgets::InsertEntry(*list, index);
-  return entries[static_cast<size_t>(index)].get();
-}
-
-WDGEntry ListIndexEntry(WDGItem list, int32_t index) {
-  auto& entries = Live(list).entries;
-  return index >= 0 && index < static_cast<int32_t>(entries.size())
-             ? entries[static_cast<size_t>(index)].get()
-             : nullptr;
-}
-
-WDGEntry ListGetActiveEntry(WDGItem list) {
-  if (Live(list).widget) return ListIndexEntry(list, widgets::SelectedEntry(*list));
-  if (!list->several) return ListIndexEntry(list, list->selected);
-  const auto found = std::ranges::find_if(list->entries, [](const auto& e) { return e->selected; });
-  return found != list->entries.end() ? found->get() : nullptr;
-}
-
-void ListSetEntryProcs(WDGItem list, WDGEntryDrawProc draw, WDGEntryTrackProc track,
-                       WDGEntryNotifyProc notify, WDGEntryDestroyProc destroy) {
-  Live(list).entryDraw = draw;
-  list->entryTrack = track;
-  list->entryNotify = notify;
-  list->entryDestroy = destroy;
-  if (list->widget) widgets::Invalidate(*list);
-}
-
-void* EntryGetUserData(WDGEntry entry) { return Live(entry).data; }
-void EntrySetUserData(WDGEntry entry, void* data) { Live(entry).data = data; }
-void EntryDefaultDraw(WDGEntry entry, WDGDrawer drawer) { DefaultDrawEntry(&Live(entry), drawer); }
-bool EntryDefaultTrack(WDGEntry entry, WDGTracker) {
-  Live(entry);
-  return false;
-}
-void EntryDefaultNotify(WDGEntry entry, WDGNotifier) { Live(entry); }
-
-WDGEntry ListInsertSeparator(WDGItem list, int32_t index) {
-  const WDGEntry entry = ListInsertEntry(list, index);
-  entry->separator = true;
-  if (list->widget) widgets::SetEntryText(*list, IndexOf(*entry));
-  return entry;
-}
-
-WDGEntry ListFindEntryW(WDGItem list, const char16_t* text, bool ignoreCase) {
-  const std::string sought = ToUtf8(text ? text : u"");
-  const auto folded = [](const std::string& bytes) {
-    gchar* fold = g_utf8_casefold(bytes.c_str(), -1);
-    std::string result = fold;
-    g_free(fold);
-    return result;
-  };
-  const std::string foldedSought = ignoreCase ? folded(sought) : sought;
-  for (const auto& entry : Live(list).entries) {
-    const std::string own = ToUtf8(entry->text);
-    if ((ignoreCase ? folded(own) : own) == foldedSought) return entry.get();
-  }
-  return nullptr;
-}
-
-WDGItem EntryGetList(WDGEntry entry) { return Live(entry).list; }
-
-int32_t EntryGetTextLengthW(WDGEntry entry) {
-  return static_cast<int32_t>(Live(entry).text.size());
-}
-
-void EntryGetTextW(WDGEntry entry, char16_t* text, int32_t capacity) {
-  if (capacity <= 0) return;
-  const std::u16string& units = Live(entry).text;
-  const size_t count = std::min(units.size(), static_cast<size_t>(capacity - 1));
-  Require(text != nullptr, "The buffer is null.");
-  std::copy_n(units.begin(), count, text);
-  text[count] = 0;
-}
-
-void EntrySetTextW(WDGEntry entry, const char16_t* text) {
-  Live(entry).text = text ? text : u"";
-  if (entry->list->widget) widgets::SetEntryText(*entry->list, IndexOf(*entry));
-}
-
-int32_t EntryGetIndex(WDGEntry entry) { return IndexOf(Live(entry)); }
-void EntrySetTag(WDGEntry entry, intptr_t tag) { Live(entry).tag = tag; }
-intptr_t EntryGetTag(WDGEntry entry) { return Live(entry).tag; }
-
-bool EntryIsSelected(WDGEntry entry) {
-  const _t_WDGItem& list = *Live(entry).list;
-  const int32_t index = IndexOf(*entry);
-  if (list.widget) return widgets::IsEntrySelected(list, index);
-  return list.several ? entry->selected : list.selected == index;
-}
-
-void EntrySelect(WDGEntry entry, bool select) {
-  _t_WDGItem& list = *Live(entry).list;
-  const int32_t index = IndexOf(*entry);
-  if (entry->separator) return;
-  if (list.several) {
-    entry->selected = select;
-  } else if (select) {
-    list.selected = index;
-  } else if (list.selected == index) {
-    list.selected = -1;
-  }
-  // A field with a pop-up list shows the value chosen from it.
-  if (select && list.kind == ItemKind::kEditPopup) list.text = entry->text;
-  if (list.widget) widgets::SelectEntry(list, index, select);
-}
-
-void EntrySetPicture(WDGEntry entry, const void* png, size_t size) {
-  Live(entry);
-  std::shared_ptr<GdkPixbuf> picture;
-  if (png) {
-    GdkPixbufLoader* loader = gdk_pixbuf_loader_new_with_type("png", nullptr);
-    // The loader is closed in either case, and reads the picture only when the bytes were taken.
-    const bool written =
-        gdk_pixbuf_loader_write(loader, static_cast<const guchar*>(png), size, nullptr);
-    const bool read = gdk_pixbuf_loader_close(loader, nullptr) && written;
-    if (GdkPixbuf* pixbuf = read ? gdk_pixbuf_loader_get_pixbuf(loader) : nullptr) {
-      picture.reset(GDK_PIXBUF(g_object_ref(pixbuf)), g_object_unref);
-    }
-    g_object_unref(loader);
-    Require(picture != nullptr, "The picture is not a PNG image.");
-  }
-  entry->picture = std::move(picture);
-  if (entry->list->widget) widgets::SetEntryText(*entry->list, IndexOf(*entry));
-}
-
-void EntryGetPictureSize(WDGEntry entry, int32_t* width, int32_t* height) {
-  const GdkPixbuf* picture = Live(entry).picture.get();
-  Deref(width) = picture ? gdk_pixbuf_get_width(picture) : 0;
-  Deref(height) = picture ? gdk_pixbuf_get_height(picture) : 0;
-}
-
-void EntryDestroy(WDGEntry entry) {
-  _t_WDGItem& list = *Live(entry).list;
-  if (list.entryDestroy) CallPlugin([&] { list.entryDestroy(entry); });
-  const int32_t index = IndexOf(Live(entry));
-  if (list.widget) widgets::RemoveEntry(list, index);
-  if (list.selected == index) list.selected = -1;
-  if (list.selected > index) --list.selected;
-  list.entries.erase(list.entries.begin() + index);
-}
-
 bool NotifierIsType(WDGNotifier notifier, const char* type) {
   return type && std::strcmp(Deref(notifier).type, type) == 0;
 }
@@ -737,16 +496,6 @@ constexpr WDGItemSuite kItemSuite = {ItemGetID,
                                      ItemInvalidate,
                                      ItemGetStyle};
 
-constexpr WDGListSuite kListSuite = {ListInsertEntry,    ListCountEntries, ListIndexEntry,
-                                     ListGetActiveEntry, ListFindEntryW,   ListInsertSeparator,
-                                     ListSetEntryProcs};
-
-constexpr WDGEntrySuite kEntrySuite = {
-    EntryGetList,      EntrySetTextW,       EntryGetIndex,       EntrySetTag,      EntryGetTag,
-    EntrySelect,       EntryDestroy,        EntryGetTextLengthW, EntryGetTextW,    EntryIsSelected,
-    EntrySetPicture,   EntryGetPictureSize, EntryGetUserData,    EntrySetUserData, EntryDefaultDraw,
-    EntryDefaultTrack, EntryDefaultNotify};
-
 constexpr WDGNotifierSuite kNotifierSuite = {NotifierIsType, NotifierGetItem};
 
 constexpr WDGTrackerSuite kTrackerSuite = {TrackerGetAction, TrackerGetVirtualKey,
@@ -781,12 +530,6 @@ WDGItemID RunDialog(WDGDialog dialog) {
     AnswerWithoutWidgets(*dialog);
   }
   return dialog->ended.value_or(0);
-}
-
-void ForgetEntries(_t_WDGItem& list) {
-  if (const auto destroy = std::exchange(list.entryDestroy, nullptr)) {
-    for (const auto& entry : list.entries) CallPlugin([&] { destroy(entry.get()); });
-  }
 }
 
 std::u16string TextOf(const _t_WDGItem& item) {
@@ -839,8 +582,8 @@ std::span<const SuiteOffer> DialogSuites() {
   static const SuiteOffer kSuites[] = {
       {WDGDialogSuite::kName, WDGDialogSuite::kVersion, &kDialogSuite},
       {WDGItemSuite::kName, WDGItemSuite::kVersion, &kItemSuite},
-      {WDGListSuite::kName, WDGListSuite::kVersion, &kListSuite},
-      {WDGEntrySuite::kName, WDGEntrySuite::kVersion, &kEntrySuite},
+      {WDGListSuite::kName, WDGListSuite::kVersion, &ListSuite()},
+      {WDGEntrySuite::kName, WDGEntrySuite::kVersion, &EntrySuite()},
       {WDGNotifierSuite::kName, WDGNotifierSuite::kVersion, &kNotifierSuite},
       {WDGTrackerSuite::kName, WDGTrackerSuite::kVersion, &kTrackerSuite},
       {WDGUITConversionSuite::kName, WDGUITConversionSuite::kVersion, &kConversionSuite},
