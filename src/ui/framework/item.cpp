@@ -109,10 +109,47 @@ void BaseWDGImageItem::BaseDraw(WDGDrawer drawer) {
 
 namespace {
 
-BaseWDGEntry* ObjectOf(WDGEntry entry) {
-  const WDGEntrySuite* entries = getWDGEntry();
-  return entries && entry ? static_cast<BaseWDGEntry*>(entries->GetUserData(entry)) : nullptr;
-}
+// What a list or a level of a hierarchy list does with an event of one of its entries: the entry's
+// object handles it, and the host's default handling serves an entry without one.
+template <class Object, class Entry, auto suite>
+struct EntryEvents {
+  static Object* ObjectOf(Entry entry) {
+    const auto* entries = suite();
+    return entries && entry ? static_cast<Object*>(entries->GetUserData(entry)) : nullptr;
+  }
+
+  static void Draw(Entry entry, WDGDrawer drawer) {
+    IgnoreErrors([&] {
+      if (Object* object = ObjectOf(entry)) {
+        object->BaseDraw(drawer);
+      } else {
+        suite()->DefaultDraw(entry, drawer);
+      }
+    });
+  }
+
+  static bool Track(Entry entry, WDGTracker tracker) {
+    bool handled = false;
+    IgnoreErrors([&] {
+      Object* object = ObjectOf(entry);
+      handled = object ? object->Track(tracker) : suite()->DefaultTrack(entry, tracker);
+    });
+    return handled;
+  }
+
+  static void Notify(Entry entry, WDGNotifier notifier) {
+    IgnoreErrors([&] {
+      if (Object* object = ObjectOf(entry)) {
+        object->Notify(notifier);
+      } else {
+        suite()->DefaultNotify(entry, notifier);
+      }
+    });
+  }
+};
+
+using ListBoxEntryEvents = EntryEvents<BaseWDGEntry, WDGEntry, getWDGEntry>;
+using HierarchyEntryEvents = EntryEvents<BaseWDGListEntry, WDGListEntry, getWDGListEntry>;
 
 }  // namespace
 
@@ -133,7 +170,8 @@ BaseWDGEntry::BaseWDGEntry(WDGItem list, void* userData)
 void BaseWDGEntry::Bind() {
   if (!entry_ || !list_ || !getWDGEntry() || !getWDGList()) return;
   getWDGEntry()->SetUserData(entry_, this);
-  getWDGList()->SetEntryProcs(list_, DrawProc, TrackProc, NotifyProc, DestroyProc);
+  getWDGList()->SetEntryProcs(list_, ListBoxEntryEvents::Draw, ListBoxEntryEvents::Track,
+                              ListBoxEntryEvents::Notify, DestroyProc);
 }
 
 BaseWDGEntry::~BaseWDGEntry() {
@@ -153,36 +191,9 @@ bool BaseWDGEntry::Track(WDGTracker tracker) {
 
 void BaseWDGEntry::Notify(WDGNotifier notifier) { getWDGEntry()->DefaultNotify(entry_, notifier); }
 
-void BaseWDGEntry::DrawProc(WDGEntry entry, WDGDrawer drawer) {
-  if (BaseWDGEntry* object = ObjectOf(entry)) {
-    IgnoreErrors([&] { object->BaseDraw(drawer); });
-  } else {
-    IgnoreErrors([&] { getWDGEntry()->DefaultDraw(entry, drawer); });
-  }
-}
-
-bool BaseWDGEntry::TrackProc(WDGEntry entry, WDGTracker tracker) {
-  bool handled = false;
-  IgnoreErrors([&] {
-    BaseWDGEntry* object = ObjectOf(entry);
-    handled = object ? object->Track(tracker) : getWDGEntry()->DefaultTrack(entry, tracker);
-  });
-  return handled;
-}
-
-void BaseWDGEntry::NotifyProc(WDGEntry entry, WDGNotifier notifier) {
-  IgnoreErrors([&] {
-    if (BaseWDGEntry* object = ObjectOf(entry)) {
-      object->Notify(notifier);
-    } else {
-      getWDGEntry()->DefaultNotify(entry, notifier);
-    }
-  });
-}
-
 // The host is removing the entry, so the object must not remove it again.
 void BaseWDGEntry::DestroyProc(WDGEntry entry) {
-  BaseWDGEntry* object = ObjectOf(entry);
+  BaseWDGEntry* object = ListBoxEntryEvents::ObjectOf(entry);
   if (!object) return;
   object->entry_ = nullptr;
   delete object;
@@ -205,17 +216,9 @@ void BaseWDGListEntry::Bind() {
   if (!entry_ || !entries || !getWDGHierarchyList()) return;
   entries->SetUserData(entry_, this);
   entries->SetDestroyProc(entry_, DestroyProc);
-  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), DrawProc, TrackProc, NotifyProc);
+  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), HierarchyEntryEvents::Draw,
+                                       HierarchyEntryEvents::Track, HierarchyEntryEvents::Notify);
 }
-
-namespace {
-
-BaseWDGListEntry* ObjectOf(WDGListEntry entry) {
-  const WDGListEntrySuite* entries = getWDGListEntry();
-  return entries && entry ? static_cast<BaseWDGListEntry*>(entries->GetUserData(entry)) : nullptr;
-}
-
-}  // namespace
 
 void BaseWDGListEntry::Draw(WDGDrawer drawer) { getWDGListEntry()->DefaultDraw(entry_, drawer); }
 
@@ -225,35 +228,6 @@ bool BaseWDGListEntry::Track(WDGTracker tracker) {
 
 void BaseWDGListEntry::Notify(WDGNotifier notifier) {
   getWDGListEntry()->DefaultNotify(entry_, notifier);
-}
-
-void BaseWDGListEntry::DrawProc(WDGListEntry entry, WDGDrawer drawer) {
-  IgnoreErrors([&] {
-    if (BaseWDGListEntry* object = ObjectOf(entry)) {
-      object->BaseDraw(drawer);
-    } else {
-      getWDGListEntry()->DefaultDraw(entry, drawer);
-    }
-  });
-}
-
-bool BaseWDGListEntry::TrackProc(WDGListEntry entry, WDGTracker tracker) {
-  bool handled = false;
-  IgnoreErrors([&] {
-    BaseWDGListEntry* object = ObjectOf(entry);
-    handled = object ? object->Track(tracker) : getWDGListEntry()->DefaultTrack(entry, tracker);
-  });
-  return handled;
-}
-
-void BaseWDGListEntry::NotifyProc(WDGListEntry entry, WDGNotifier notifier) {
-  IgnoreErrors([&] {
-    if (BaseWDGListEntry* object = ObjectOf(entry)) {
-      object->Notify(notifier);
-    } else {
-      getWDGListEntry()->DefaultNotify(entry, notifier);
-    }
-  });
 }
 
 BaseWDGListEntry::~BaseWDGListEntry() {
@@ -268,7 +242,7 @@ BaseWDGListEntry::~BaseWDGListEntry() {
 
 // The host is removing the entry, so the object must not remove it again.
 void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
-  BaseWDGListEntry* object = ObjectOf(entry);
+  BaseWDGListEntry* object = HierarchyEntryEvents::ObjectOf(entry);
   if (!object) return;
   object->entry_ = nullptr;
   delete object;

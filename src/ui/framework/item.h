@@ -81,9 +81,6 @@ class BaseWDGEntry {
 
  private:
   void Bind();
-  static void DrawProc(WDGEntry entry, WDGDrawer drawer);
-  static bool TrackProc(WDGEntry entry, WDGTracker tracker);
-  static void NotifyProc(WDGEntry entry, WDGNotifier notifier);
   static void DestroyProc(WDGEntry entry);
 
   WDGItem list_;
@@ -115,9 +112,6 @@ class BaseWDGListEntry {
 
  private:
   void Bind();
-  static void DrawProc(WDGListEntry entry, WDGDrawer drawer);
-  static bool TrackProc(WDGListEntry entry, WDGTracker tracker);
-  static void NotifyProc(WDGListEntry entry, WDGNotifier notifier);
   static void DestroyProc(WDGListEntry entry);
 
   WDGListEntry entry_;
