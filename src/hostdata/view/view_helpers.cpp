@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "foundation/c_strings.h"
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
 #include "foundation/text.h"
@@ -153,9 +154,7 @@ void PIQVMenuAddMenuItemEx(QVMenu menu, const char* title, StrIDS titleId, QVExe
     made.set(title ? title : "", CQSText::kLanguageEncoding);
     if (title && std::string_view(title).starts_with("\xFE\xFF")) {
       // Marked UTF-16 ends at its first zero unit, not at its first zero byte.
-      size_t size = 2;
-      while (title[size] != 0 || title[size + 1] != 0) size += 2;
-      made = CQSText::FromPdfText(std::string_view(title, size));
+      made = CQSText::FromPdfText(std::string_view(title, 2 + miUCSStrlen(title + 2)));
     }
     return made;
   }();

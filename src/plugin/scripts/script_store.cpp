@@ -6,6 +6,7 @@
 
 #include "foundation/alert.h"
 #include "foundation/atoms.h"
+#include "foundation/c_strings.h"
 #include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
@@ -60,9 +61,7 @@ constexpr std::string_view kDebuggerSource = "FEAT";
 std::u16string SourceText(const char* bytes) {
   if (!bytes) return {};
   if (bytes[0] != '\xFE' || bytes[1] != '\xFF') return FromUtf8(bytes);
-  size_t size = 2;
-  while (bytes[size] != '\0' || bytes[size + 1] != '\0') size += 2;
-  return FromMarkedOrUtf8(std::string_view(bytes, size));
+  return FromMarkedOrUtf8(std::string_view(bytes, 2 + miUCSStrlen(bytes + 2)));
 }
 
 std::u16string BookmarkTitle(PDBookmark bookmark) {
