@@ -109,69 +109,93 @@ void BaseWDGImageItem::BaseDraw(WDGDrawer drawer) {
 
 namespace {
 
-// What a list or a level of a hierarchy list does with an event of one of its entries: the entry's
-// object handles it, and the host's default handling serves an entry without one.
-template <class Object, class Entry, auto suite>
-struct EntryEvents {
-  static Object* ObjectOf(Entry entry) {
-    const auto* entries = suite();
-    return entries && entry ? static_cast<Object*>(entries->GetUserData(entry)) : nullptr;
-  }
-
-  static void Draw(Entry entry, WDGDrawer drawer) {
-    IgnoreErrors([&] {
-      if (Object* object = ObjectOf(entry)) {
-        object->BaseDraw(drawer);
-      } else {
-        suite()->DefaultDraw(entry, drawer);
-      }
-    });
-  }
-
-  static bool Track(Entry entry, WDGTracker tracker) {
-    bool handled = false;
-    IgnoreErrors([&] {
-      Object* object = ObjectOf(entry);
-      handled = object ? object->Track(tracker) : suite()->DefaultTrack(entry, tracker);
-    });
-    return handled;
-  }
-
-  static void Notify(Entry entry, WDGNotifier notifier) {
-    IgnoreErrors([&] {
-      if (Object* object = ObjectOf(entry)) {
-        object->Notify(notifier);
-      } else {
-        suite()->DefaultNotify(entry, notifier);
-      }
-    });
-  }
-};
-
-using ListBoxEntryEvents = EntryEvents<BaseWDGEntry, WDGEntry, getWDGEntry>;
-using HierarchyEntryEvents = EntryEvents<BaseWDGListEntry, WDGListEntry, getWDGListEntry>;
+const WDGEntrySuite* SuiteOf(WDGEntry) { return getWDGEntry(); }
+const WDGListEntrySuite* SuiteOf(WDGListEntry) { return getWDGListEntry(); }
 
 }  // namespace
 
+template <class Entry>
+BaseWDGEntryObject<Entry>* BaseWDGEntryObject<Entry>::ObjectOf(Entry entry) {
+  const auto* entries = SuiteOf(entry);
+  return entries && entry ? static_cast<BaseWDGEntryObject*>(entries->GetUserData(entry)) : nullptr;
+}
+
+template <class Entry>
+void BaseWDGEntryObject<Entry>::Draw(WDGDrawer drawer) {
+  SuiteOf(entry_)->DefaultDraw(entry_, drawer);
+}
+
+template <class Entry>
+bool BaseWDGEntryObject<Entry>::Track(WDGTracker tracker) {
+  return SuiteOf(entry_)->DefaultTrack(entry_, tracker);
+}
+
+template <class Entry>
+void BaseWDGEntryObject<Entry>::Notify(WDGNotifier notifier) {
+  SuiteOf(entry_)->DefaultNotify(entry_, notifier);
+}
+
+template <class Entry>
+void BaseWDGEntryObject<Entry>::DrawProc(Entry entry, WDGDrawer drawer) {
+  IgnoreErrors([&] {
+    if (BaseWDGEntryObject* object = ObjectOf(entry)) {
+      object->BaseDraw(drawer);
+    } else {
+      SuiteOf(entry)->DefaultDraw(entry, drawer);
+    }
+  });
+}
+
+template <class Entry>
+bool BaseWDGEntryObject<Entry>::TrackProc(Entry entry, WDGTracker tracker) {
+  bool handled = false;
+  IgnoreErrors([&] {
+    BaseWDGEntryObject* object = ObjectOf(entry);
+    handled = object ? object->Track(tracker) : SuiteOf(entry)->DefaultTrack(entry, tracker);
+  });
+  return handled;
+}
+
+template <class Entry>
+void BaseWDGEntryObject<Entry>::NotifyProc(Entry entry, WDGNotifier notifier) {
+  IgnoreErrors([&] {
+    if (BaseWDGEntryObject* object = ObjectOf(entry)) {
+      object->Notify(notifier);
+    } else {
+      SuiteOf(entry)->DefaultNotify(entry, notifier);
+    }
+  });
+}
+
+template <class Entry>
+void BaseWDGEntryObject<Entry>::DestroyProc(Entry entry) {
+  BaseWDGEntryObject* object = ObjectOf(entry);
+  if (!object) return;
+  object->entry_ = nullptr;
+  delete object;
+}
+
+template class BaseWDGEntryObject<WDGEntry>;
+template class BaseWDGEntryObject<WDGListEntry>;
+
 BaseWDGEntry::BaseWDGEntry(WDGEntry entry, void* userData)
-    : userData_(userData),
-      list_(entry && getWDGEntry() ? getWDGEntry()->GetList(entry) : nullptr),
-      entry_(entry) {
+    : BaseWDGEntryObject(entry, userData),
+      list_(entry && getWDGEntry() ? getWDGEntry()->GetList(entry) : nullptr) {
   Bind();
 }
 
 BaseWDGEntry::BaseWDGEntry(WDGItem list, void* userData)
-    : userData_(userData),
-      list_(list),
-      entry_(list && getWDGList() ? getWDGList()->InsertEntry(list, -1) : nullptr) {
+    : BaseWDGEntryObject(list && getWDGList() ? getWDGList()->InsertEntry(list, -1) : nullptr,
+                         userData),
+      list_(list) {
   Bind();
 }
 
 void BaseWDGEntry::Bind() {
   if (!entry_ || !list_ || !getWDGEntry() || !getWDGList()) return;
-  getWDGEntry()->SetUserData(entry_, this);
-  getWDGList()->SetEntryProcs(list_, ListBoxEntryEvents::Draw, ListBoxEntryEvents::Track,
-                              ListBoxEntryEvents::Notify, DestroyProc);
+  // Stored as the base, which the procedures read back.
+  getWDGEntry()->SetUserData(entry_, static_cast<BaseWDGEntryObject*>(this));
+  getWDGList()->SetEntryProcs(list_, DrawProc, TrackProc, NotifyProc, DestroyProc);
 }
 
 BaseWDGEntry::~BaseWDGEntry() {
@@ -183,51 +207,24 @@ BaseWDGEntry::~BaseWDGEntry() {
   });
 }
 
-void BaseWDGEntry::Draw(WDGDrawer drawer) { getWDGEntry()->DefaultDraw(entry_, drawer); }
-
-bool BaseWDGEntry::Track(WDGTracker tracker) {
-  return getWDGEntry()->DefaultTrack(entry_, tracker);
-}
-
-void BaseWDGEntry::Notify(WDGNotifier notifier) { getWDGEntry()->DefaultNotify(entry_, notifier); }
-
-// The host is removing the entry, so the object must not remove it again.
-void BaseWDGEntry::DestroyProc(WDGEntry entry) {
-  BaseWDGEntry* object = ListBoxEntryEvents::ObjectOf(entry);
-  if (!object) return;
-  object->entry_ = nullptr;
-  delete object;
-}
-
 BaseWDGListEntry::BaseWDGListEntry(WDGListEntry entry, void* userData)
-    : userData_(userData), entry_(entry) {
+    : BaseWDGEntryObject(entry, userData) {
   Bind();
 }
 
 BaseWDGListEntry::BaseWDGListEntry(WDGHierarchyList list, void* userData)
-    : userData_(userData),
-      entry_(list && getWDGHierarchyList() ? getWDGHierarchyList()->InsertEntry(list, -1)
-                                           : nullptr) {
+    : BaseWDGEntryObject(
+          list && getWDGHierarchyList() ? getWDGHierarchyList()->InsertEntry(list, -1) : nullptr,
+          userData) {
   Bind();
 }
 
 void BaseWDGListEntry::Bind() {
   const WDGListEntrySuite* entries = getWDGListEntry();
   if (!entry_ || !entries || !getWDGHierarchyList()) return;
-  entries->SetUserData(entry_, this);
+  entries->SetUserData(entry_, static_cast<BaseWDGEntryObject*>(this));
   entries->SetDestroyProc(entry_, DestroyProc);
-  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), HierarchyEntryEvents::Draw,
-                                       HierarchyEntryEvents::Track, HierarchyEntryEvents::Notify);
-}
-
-void BaseWDGListEntry::Draw(WDGDrawer drawer) { getWDGListEntry()->DefaultDraw(entry_, drawer); }
-
-bool BaseWDGListEntry::Track(WDGTracker tracker) {
-  return getWDGListEntry()->DefaultTrack(entry_, tracker);
-}
-
-void BaseWDGListEntry::Notify(WDGNotifier notifier) {
-  getWDGListEntry()->DefaultNotify(entry_, notifier);
+  getWDGHierarchyList()->SetEntryProcs(entries->GetList(entry_), DrawProc, TrackProc, NotifyProc);
 }
 
 BaseWDGListEntry::~BaseWDGListEntry() {
@@ -238,12 +235,4 @@ BaseWDGListEntry::~BaseWDGListEntry() {
     entries->SetUserData(entry_, nullptr);
     entries->Destroy(entry_);
   });
-}
-
-// The host is removing the entry, so the object must not remove it again.
-void BaseWDGListEntry::DestroyProc(WDGListEntry entry) {
-  BaseWDGListEntry* object = HierarchyEntryEvents::ObjectOf(entry);
-  if (!object) return;
-  object->entry_ = nullptr;
-  delete object;
 }

@@ -54,21 +54,17 @@ class BaseWDGImageItem : public BaseWDGItem {
   int32_t imageValue_;
 };
 
-// Bound to an entry of a list box, as an item object is to its item: deleting the object removes
-// the entry, and the host removing the entry deletes the object, once either way. Binding one
-// entry gives the list the procedures that serve all its entries; an entry without an object gets
-// the default handling.
-class BaseWDGEntry {
+// What the objects of list-box entries and of hierarchy-list entries share: the entry, the data
+// given at construction, and the events that the entry's list hands them. An entry without an
+// object gets the host's default handling. Made only for WDGEntry and WDGListEntry.
+template <class Entry>
+class BaseWDGEntryObject {
  public:
-  BaseWDGEntry(WDGEntry entry, void* userData);
-  // Makes a new entry at the end of the list.
-  BaseWDGEntry(WDGItem list, void* userData);
-  BaseWDGEntry(const BaseWDGEntry&) = delete;
-  BaseWDGEntry& operator=(const BaseWDGEntry&) = delete;
-  virtual ~BaseWDGEntry();
+  BaseWDGEntryObject(const BaseWDGEntryObject&) = delete;
+  BaseWDGEntryObject& operator=(const BaseWDGEntryObject&) = delete;
+  virtual ~BaseWDGEntryObject() = default;
 
-  WDGEntry handle() const { return entry_; }
-  WDGItem list() const { return list_; }
+  Entry handle() const { return entry_; }
 
   // The defaults hand the event to the host, which draws the entry's picture and text.
   virtual void Draw(WDGDrawer drawer);
@@ -77,44 +73,50 @@ class BaseWDGEntry {
   virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
 
  protected:
+  BaseWDGEntryObject(Entry entry, void* userData) : userData_(userData), entry_(entry) {}
+
+  static void DrawProc(Entry entry, WDGDrawer drawer);
+  static bool TrackProc(Entry entry, WDGTracker tracker);
+  static void NotifyProc(Entry entry, WDGNotifier notifier);
+  // The host is removing the entry, so the object must not remove it again.
+  static void DestroyProc(Entry entry);
+
   void* userData_;
+  Entry entry_;
+
+ private:
+  static BaseWDGEntryObject* ObjectOf(Entry entry);
+};
+
+// Bound to an entry of a list box, as an item object is to its item: deleting the object removes
+// the entry, and the host removing the entry deletes the object, once either way. Binding one
+// entry gives the list the procedures that serve all its entries.
+class BaseWDGEntry : public BaseWDGEntryObject<WDGEntry> {
+ public:
+  BaseWDGEntry(WDGEntry entry, void* userData);
+  // Makes a new entry at the end of the list.
+  BaseWDGEntry(WDGItem list, void* userData);
+  ~BaseWDGEntry() override;
+
+  WDGItem list() const { return list_; }
 
  private:
   void Bind();
-  static void DestroyProc(WDGEntry entry);
 
   WDGItem list_;
-  WDGEntry entry_;
 };
 
-// Bound to an entry of a hierarchy list, as an item object is to its item: deleting the object
-// removes the entry, and the host removing the entry deletes the object, once either way. Binding
-// an entry gives its level the procedures that serve all the level's entries, as for a list box.
-class BaseWDGListEntry {
+// Bound to an entry of a hierarchy list in the same way. Binding an entry gives its level the
+// procedures that serve all the level's entries.
+class BaseWDGListEntry : public BaseWDGEntryObject<WDGListEntry> {
  public:
   BaseWDGListEntry(WDGListEntry entry, void* userData);
   // Makes a new entry at the end of the level.
   BaseWDGListEntry(WDGHierarchyList list, void* userData);
-  BaseWDGListEntry(const BaseWDGListEntry&) = delete;
-  BaseWDGListEntry& operator=(const BaseWDGListEntry&) = delete;
-  virtual ~BaseWDGListEntry();
-
-  WDGListEntry handle() const { return entry_; }
-
-  // The defaults hand the event to the host, which draws the entry's text.
-  virtual void Draw(WDGDrawer drawer);
-  virtual bool Track(WDGTracker tracker);
-  virtual void Notify(WDGNotifier notifier);
-  virtual void BaseDraw(WDGDrawer drawer) { Draw(drawer); }
-
- protected:
-  void* userData_;
+  ~BaseWDGListEntry() override;
 
  private:
   void Bind();
-  static void DestroyProc(WDGListEntry entry);
-
-  WDGListEntry entry_;
 };
 
 // Whether the notification is of that type.
