@@ -39,17 +39,7 @@ struct Quiet {
   ~Quiet() { --s_quiet; }
 };
 
-std::string Mnemonic(std::u16string_view title) {
-  std::string text;
-  for (const char c : ToUtf8(title)) {
-    if (c == '_') {
-      text += "__";
-    } else {
-      text += c == '&' ? '_' : c;
-    }
-  }
-  return text;
-}
+std::string Mnemonic(std::u16string_view title) { return GtkMnemonic(ToUtf8(title)); }
 
 bool IsSecondHalf(const std::u16string& text, size_t i) {
   return i > 0 && (text[i] & 0xFC00) == 0xDC00 && (text[i - 1] & 0xFC00) == 0xD800;

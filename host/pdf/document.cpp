@@ -13,6 +13,7 @@
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
+#include "viewer/alerts.h"
 #include "viewer/answers.h"
 #include "viewer/notifications.h"
 #include "viewer/spatial.h"
@@ -60,7 +61,11 @@ void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
   const auto error = Try([&] { read(""); });
   if (!error) return;
   const bool ask = error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded;
-  const auto password = ask ? TakeAnswer() : std::nullopt;
+  const auto password =
+      ask ? AskForText({.title = "Password",
+                        .question = path.filename().string() + " is protected. Its password:",
+                        .secret = true})
+          : std::nullopt;
   if (!password) Raise(error->code, error->message);
   read(*password);
 }

@@ -24,6 +24,7 @@ constexpr Labels kStockLabels[] = {
     {}, {"OK"}, {"OK", "Cancel"}, {"Yes", "No"}, {"Yes", "No", "Cancel"}};
 
 AlertPresenter s_presenter = PresentAlertOnStandardError;
+TextPresenter s_textPresenter;
 
 int32_t Present(Alert& alert, const Labels& labels) {
   for (int32_t number = 1; const char* label : labels) {
@@ -33,11 +34,6 @@ int32_t Present(Alert& alert, const Labels& labels) {
   if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
   const auto modal = EnterModalState();
   return s_presenter(alert);
-}
-
-std::string WithoutMnemonic(std::string label) {
-  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
-  return label;
 }
 
 const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
@@ -59,11 +55,21 @@ const Alert::Button* ChooseButton(const Alert& alert) {
     if (const auto* named = FindButton(alert, *answer)) return named;
     Report("tezra-host: the answer is not a button of this alert");
   }
-  const auto* cancel = FindButton(alert, "Cancel");
-  return cancel ? cancel : FindButton(alert, "No");
+  return DecliningButton(alert);
 }
 
 }  // namespace
+
+std::string WithoutMnemonic(std::string label) {
+  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
+  return label;
+}
+
+const Alert::Button* DecliningButton(const Alert& alert) {
+  if (alert.buttons.size() == 1) return &alert.buttons.front();
+  const auto* cancel = FindButton(alert, "Cancel");
+  return cancel ? cancel : FindButton(alert, "No");
+}
 
 int32_t PresentAlertOnStandardError(Alert& alert) {
   std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
@@ -78,6 +84,14 @@ int32_t PresentAlertOnStandardError(Alert& alert) {
 }
 
 void SetAlertPresenter(AlertPresenter presenter) { s_presenter = std::move(presenter); }
+
+std::optional<std::string> AskForText(const TextQuestion& question) {
+  if (!s_textPresenter) return TakeAnswer();
+  const auto modal = EnterModalState();
+  return s_textPresenter(question);
+}
+
+void SetTextPresenter(TextPresenter presenter) { s_textPresenter = std::move(presenter); }
 
 int32_t HostApplication_ShowAlert(QVAlertParams* params) {
   Require(Deref(params).size == sizeof *params, "The alert record has the wrong size.");
@@ -125,8 +139,10 @@ void HostApplication_Beep(BeepKind kind) {
 
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
-  if (const auto given = TakeAnswer()) SetUnits(answer, FromUtf8(*given));
-  Report("Question: " + Utf8Of(title) + ": " + Utf8Of(question) + " -> " +
+  const TextQuestion asked{Utf8Of(title), Utf8Of(question), secret};
+  if (const auto given = AskForText(asked)) SetUnits(answer, FromUtf8(*given));
+  if (s_textPresenter) return;
+  Report("Question: " + asked.title + ": " + asked.question + " -> " +
          (secret ? "(hidden)" : Utf8Of(answer)));
 }
 

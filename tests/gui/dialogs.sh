@@ -5,41 +5,7 @@
 set -euo pipefail
 host=$1
 shots=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# The visible window of that title, once it is there.
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
-
-focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
-
-# Clicks at a point of the window.
-click() {
-  xdotool windowraise "$1"
-  sleep 0.2
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
-}
-
-typeText() { xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$1"; }
-
-shoot() {
-  [[ -n $shots ]] || return 0
-  sleep 0.5
-  # What the screen shows of the window, in front of whatever lies behind it.
-  xdotool windowraise "$1"
-  sleep 0.2
-  local place size
-  place=$(xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}')
-  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
-  xwd -silent -root > "$work/shot.xwd"
-  /usr/bin/convert "$work/shot.xwd" -crop "${size}+${place%,*}+${place#*,}" +repage "$shots/$2.png"
-}
-
-# Waits for the host, which must end well.
-finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
+source "$(dirname "$0")/drive.sh"
 
 # A question answered with the keyboard.
 "$host" --home "$work/home" --gui \
