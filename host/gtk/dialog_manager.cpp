@@ -549,9 +549,14 @@ void Notify(_t_WDGItem& item, const char* type) {
   // The list's own procedure may have removed the list, or its dialog.
   if (!Exists(dialog, &item)) return;
   if (item.kind == ItemKind::kHierarchy) NotifyTreeEntry(item, &notifier);
-  if (item.kind != ItemKind::kList || !item.entryNotify) return;
-  if (const WDGEntry entry = ListGetActiveEntry(&item)) {
-    CallPlugin([&] { item.entryNotify(entry, &notifier); });
+  if (item.kind == ItemKind::kList && item.entryNotify) {
+    if (const WDGEntry entry = ListGetActiveEntry(&item)) {
+      CallPlugin([&] { item.entryNotify(entry, &notifier); });
+    }
+  }
+  // Then the dialog hears of it, so that it can act on items that have no procedure of their own.
+  if (Exists(dialog, &item) && dialog->notify) {
+    CallPlugin([&] { dialog->notify(dialog, &notifier); });
   }
 }
 

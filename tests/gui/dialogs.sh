@@ -88,4 +88,36 @@ xdotool key ctrl+q
 finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
-echo "1 passed, 0 failed"
+
+# "Go to..." in the editor selects the line asked for, and what is typed then replaces it.
+sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\nconsole.println\\("three"\\);)/' \
+  "$work/doc.pdf" > "$work/lines.pdf"
+"$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+a
+sleep 0.3
+xdotool key a
+actions=$(window 'Document Actions')
+focus "$actions"
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+focus "$editor"
+xdotool key alt+g
+line=$(window 'Go to Line')
+focus "$line"
+xdotool type --delay 5 2
+xdotool key Return
+focus "$editor"
+xdotool type --delay 5 "console.println('two');"
+click "$editor" 342 370
+focus "$actions"
+click "$actions" 310 342
+focus "$main"
+xdotool key ctrl+q
+finish $pid
+"$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
+[[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||
+  fail "Go to did not select line 2: $(cat "$work/out" "$work/err")"
+echo "2 passed, 0 failed"
