@@ -169,8 +169,9 @@ void DialogSetBoundsRect(WDGDialog dialog, WDGRect bounds) {
   Require(bounds.right >= bounds.left && bounds.bottom >= bounds.top, "The bounds are inverted.");
   // Before a dialog is shown, keeping its corner only sizes it, and the host places it.
   const bool moves = bounds.left != Live(dialog).bounds.left || bounds.top != dialog->bounds.top;
+  const WDGRect before = DialogGetBoundsRect(dialog);
   dialog->bounds = bounds;
-  if (dialog->window) widgets::SetBounds(*dialog, bounds, moves);
+  if (dialog->window) widgets::SetBounds(*dialog, before, bounds, moves);
 }
 
 void DialogMove(WDGDialog dialog, int32_t left, int32_t top) {

@@ -23,6 +23,28 @@ xdotool key ctrl+q
 finish $pid
 grep -qx 'answer=Ada' "$work/out" || fail "the answer was not Ada: $(cat "$work/out" "$work/err")"
 
+# A long question from a document's script grows its dialog, notice and buttons still in sight.
+cat > "$work/asks.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS (this.title = app.response\({cQuestion: "One\\nTwo\\nThree\\nFour\\nFive\\nSix", cTitle: "Long"}\);) >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj
+trailer << /Root 1 0 R /Size 4 >>
+%%EOF
+PDF
+"$host" --home "$work/home" --gui "$work/asks.pdf" -o "$work/answered.pdf" 2> "$work/err" &
+pid=$!
+question=$(window 'Warning: JavaScript Window - Long')
+focus "$question"
+shoot "$question" response-grown
+size=$(sizeOf "$question")
+(( ${size#*x} > 194 + 5 * 14 )) || fail "six lines left the dialog at $size"
+xdotool type --delay 5 'Grown'
+click "$question" 294 $(( ${size#*x} - 30 ))
+quit
+finish $pid
+pdfinfo "$work/answered.pdf" | grep -q 'Title: *Grown' || fail "OK did not answer: $(cat "$work/err")"
+
 # A preference changed in the Edit menu is there after a restart.
 for run in change check; do
   "$host" --home "$work/home" --gui 2> "$work/err" &
@@ -120,4 +142,4 @@ finish $pid
 "$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 [[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||
   fail "Go to did not select line 2: $(cat "$work/out" "$work/err")"
-echo "2 passed, 0 failed"
+echo "3 passed, 0 failed"
