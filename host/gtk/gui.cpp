@@ -1,4 +1,5 @@
-// The main window: the menu bar, the front document's page, the console line and a status line.
+// The main window: the menu bar, the message bar, the front document's page, the console line and
+// a status line.
 #include "gtk/gui.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -10,9 +11,11 @@
 #include "core/report.h"
 #include "gtk/alert_windows.h"
 #include "gtk/console_line.h"
+#include "gtk/message_bar_row.h"
 #include "gtk/page_area.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
+#include "viewer/idle.h"
 #include "viewer/menus.h"
 #include "viewer/native_window.h"
 #include "viewer/window.h"
@@ -84,6 +87,12 @@ gboolean ShowFront(gpointer) {
   return true;
 }
 
+// Timers and what plug-ins defer run while the window waits for the person.
+gboolean RunIdle(gpointer) {
+  TryAndReport([] { RunDueIdleProcs(); });
+  return true;
+}
+
 gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
   if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_q || event->keyval == GDK_Q)) {
     gtk_main_quit();
@@ -137,7 +146,9 @@ void RunMainWindow() {
   gtk_misc_set_alignment(GTK_MISC(s_status), 0, 0.5);
   gtk_misc_set_padding(GTK_MISC(s_status), 4, 2);
   GtkWidget* column = gtk_vbox_new(false, 0);
+  GtkWidget* bar = NewMessageBarRow();
   gtk_box_pack_start(GTK_BOX(column), MakeMenubar(), false, false, 0);
+  gtk_box_pack_start(GTK_BOX(column), bar, false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), page, true, true, 0);
   gtk_box_pack_start(GTK_BOX(column), NewConsoleLine(), false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), s_status, false, false, 0);
@@ -145,7 +156,10 @@ void RunMainWindow() {
   ShowFront(nullptr);
   constexpr unsigned kRefreshMilliseconds = 250;
   g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
+  constexpr unsigned kIdleMilliseconds = 50;
+  g_timeout_add(kIdleMilliseconds, RunIdle, nullptr);
   gtk_widget_show_all(s_window);
+  gtk_widget_hide(bar);
   SetNativeWindow(s_window);
   gtk_main();
   SetNativeWindow(nullptr);
