@@ -22,9 +22,16 @@ const TZHFTTable& ScriptTable() {
   return *static_cast<const TZHFTTable*>(table);
 }
 
-// The plug-in's own reporter prints the error.
-QSBool NoteError(TZContext, int32_t, int32_t, const char*, void* reported) {
-  *static_cast<bool*>(reported) = true;
+struct Reported {
+  bool echo = false;
+  bool any = false;
+};
+
+// The plug-in's own reporter prints the error to the console.
+QSBool NoteError(TZContext, int32_t, int32_t, const char* message, void* data) {
+  auto& reported = *static_cast<Reported*>(data);
+  reported.any = true;
+  if (reported.echo && message) Report(message);
   return true;
 }
 
@@ -74,7 +81,7 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   tz.TZContextPushTempScope(context);
   const OnExit popScope([&] { tz.TZContextPopTempScope(context); });
   const TZObject event = NewConsoleEvent(tz, context, input.fileName);
-  bool reported = false;
+  Reported reported{.echo = input.errorsToStandardError};
   tz.TZContextInsertErrorReporter(context, NoteError, /*skippable=*/false, &reported);
   const OnExit eraseReporter(
       [&] { tz.TZContextEraseErrorReporter(context, NoteError, &reported); });
@@ -89,7 +96,7 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   const TZVal value = tz.TZValCreateObject(context, kTemporary, untouched);
   if (!tz.TZExecuteScriptWithEvent(doc, nullptr, MarkedText(input.text).Terminated(), event, value,
                                    /*push=*/false, /*abortAllowed=*/true)) {
-    return reported ? ConsoleOutcome() : Failure("The script was stopped.");
+    return reported.any ? ConsoleOutcome() : Failure("The script was stopped.");
   }
   const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
                        tz.TZValGetType(value) == TZValType::kObject &&

@@ -13,6 +13,13 @@ export GDK_NATIVE_WINDOWS=1
 # The page of a file, as pdftoppm draws it at that resolution.
 drawn() { pdftoppm -r "$3" -f "$2" -l "$2" -singlefile -png "$1" "$work/drawn" && echo "$work/drawn.png"; }
 
+# A failing script of the options is told on standard error as well, since the console window
+# closes with the program.
+if "$host" --home "$work/home" --gui -e 'missing()' > "$work/out" 2> "$work/err"; then
+  fail "a failing script ended well"
+fi
+grep -q 'ReferenceError: missing is not defined' "$work/err" || fail "the error was not told: $(cat "$work/err")"
+
 cp /usr/share/doc/libtasn1-doc/libtasn1.pdf "$work/manual.pdf"
 "$host" --home "$work/home" --gui "$work/manual.pdf" > "$work/out" 2> "$work/err" &
 pid=$!
@@ -58,4 +65,4 @@ d=$(distance "$work/stamped.png" "$(drawn "$work/manual.pdf" 1 72)")
 below "$d" 0.02 || fail "the stamped page shown is not the one saved: $d apart"
 d=$(distance "$work/stamped.png" "$work/page1.png")
 below 0.02 "$d" || fail "the stamp was not shown: the page is $d from the unstamped one"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
