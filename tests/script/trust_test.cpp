@@ -21,8 +21,13 @@ std::string BigEndian(std::string_view ascii) {
 
 class Trust : public ScriptTest {
  protected:
+  // Where documents run their scripts while JavaScript is off.
   std::string TrustedFolder() const {
     return "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("");
+  }
+  // Where documents' scripts are privileged.
+  std::string PrivilegedFolder() const {
+    return "TrustManager/TrustedFolders/Privileged/1=" + Path("");
   }
 };
 
@@ -43,12 +48,31 @@ TEST_F(Trust, ABlackListedMemberStopsTheDocumentsScripts) {
                                     "document uses is disabled for security reasons."));
 }
 
-TEST_F(Trust, ADocumentInATrustedFolderMayUseRestrictedMembers) {
+TEST_F(Trust, ADocumentInAPrivilegedFolderMayUseRestrictedMembers) {
   const std::string copy = "this.saveAs('" + Path("copy.pdf") + "')";
-  ExpectInDocument({{copy, "undefined"}, {"app.user.length > 0", "true"}},
-                   {"--pref", TrustedFolder()});
+  const std::string appFolder = "typeof app.getPath()";
+  const std::string newDocument = "var made = app.newDoc(); made.closeDoc(true); typeof made";
+  const std::string systemFile = "app.launchURL('file:///etc/passwd')";
+  const ProcessResult privileged = ExpectInDocument({{copy, "undefined"},
+                                                     {"app.user.length > 0", "true"},
+                                                     {appFolder, "string"},
+                                                     {newDocument, "object"},
+                                                     {systemFile, "undefined"}},
+                                                    {"--pref", PrivilegedFolder()});
+  EXPECT_THAT(privileged.err, HasSubstr("file:///etc/passwd"));
   ExpectValidPdf(Path("copy.pdf"));
-  ExpectInDocument({{copy, Throws("NotAllowedError")}});
+
+  // Running while JavaScript is off is all that the other list grants.
+  for (const Arguments& arguments : {Arguments(), Arguments{"--pref", TrustedFolder()}}) {
+    std::filesystem::remove(Path("copy.pdf"));
+    const ProcessResult refused = ExpectInDocument({{copy, Throws("NotAllowedError")},
+                                                    {appFolder, Throws("NotAllowedError")},
+                                                    {newDocument, Throws("NotAllowedError")},
+                                                    {systemFile, Throws("NotAllowedError")}},
+                                                   arguments);
+    EXPECT_THAT(refused.err, Not(HasSubstr("file:///etc/passwd")));
+    EXPECT_FALSE(std::filesystem::exists(Path("copy.pdf")));
+  }
 }
 
 TEST_F(Trust, WithJavaScriptOffOnlyTrustedDocumentsRunTheirScripts) {
