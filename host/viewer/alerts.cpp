@@ -4,6 +4,9 @@
 #include <glib.h>
 
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/local_strings.h"
 #include "core/report.h"
@@ -49,14 +52,36 @@ const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
   return nullptr;
 }
 
+// An answer names a button; "[x] " before the label also ticks the alert's check box, and "[ ] "
+// clears it, as the line that reports the alert shows them.
+struct Answer {
+  std::optional<bool> ticked;
+  std::string label;
+};
+
+Answer Parse(const std::string& text) {
+  for (const auto& [mark, ticked] : {std::pair("[x] ", true), std::pair("[ ] ", false)}) {
+    if (text.starts_with(mark)) return {ticked, text.substr(std::string_view(mark).size())};
+  }
+  return {std::nullopt, text};
+}
+
+// The button that the answer names, which sets the check box as the answer says.
+const Alert::Button* Press(Alert& alert, const Answer& answer) {
+  if (answer.ticked && !alert.checkBox) return nullptr;
+  const Alert::Button* button = FindButton(alert, answer.label);
+  if (button && answer.ticked) alert.checked = *answer.ticked;
+  return button;
+}
+
 // Declining goes by the label, since an alert may put its "No" first.
-const Alert::Button* ChooseButton(const Alert& alert) {
+const Alert::Button* ChooseButton(Alert& alert) {
   if (alert.buttons.size() == 1) {
-    if (PeekAnswer() && FindButton(alert, *PeekAnswer())) TakeAnswer();
+    if (PeekAnswer() && Press(alert, Parse(*PeekAnswer()))) TakeAnswer();
     return &alert.buttons.front();
   }
   if (const auto answer = TakeAnswer()) {
-    if (const auto* named = FindButton(alert, *answer)) return named;
+    if (const auto* named = Press(alert, Parse(*answer))) return named;
     Report("tezra-host: the answer is not a button of this alert");
   }
   const auto* cancel = FindButton(alert, "Cancel");
@@ -67,9 +92,9 @@ const Alert::Button* ChooseButton(const Alert& alert) {
 
 int32_t PresentAlertOnStandardError(Alert& alert) {
   std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
+  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.checkBox) text += (alert.checked ? " [x] " : " [ ] ") + *alert.checkBox;
   for (const auto& button : alert.buttons) text += " [" + WithoutMnemonic(button.label) + ']';
-  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.buttons.size() > 1) {
     text += " -> " + (pressed ? WithoutMnemonic(pressed->label) : "closed");
   }

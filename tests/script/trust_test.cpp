@@ -103,6 +103,38 @@ TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
   EXPECT_EQ(run("No").out, "");
 }
 
+// Counts the lines of standard error that start so.
+size_t LinesStarting(const std::string& text, const std::string& start) {
+  size_t count = text.starts_with(start) ? 1 : 0;
+  for (size_t at = text.find('\n' + start); at != text.npos; at = text.find('\n' + start, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {
+  const Row takeIn = {"this.baseURL = 'http://a.test/'; this.URL", "http://a.test/"};
+  const std::string sendToB = "app.launchURL('http://b.test/form#part')";
+  const std::string sendToC = "app.launchURL('http://c.test/')";
+  const std::string warning = "Alert: Security Warning: ";
+
+  const ProcessResult refused = ExpectInDocument(
+      {takeIn, {sendToB, Throws("NotAllowedError")}, {sendToC, Throws("NotAllowedError")}},
+      {"--answer", "[x] No"});
+  EXPECT_EQ(LinesStarting(refused.err, warning), 1u) << refused.err;
+  EXPECT_THAT(refused.err, Not(HasSubstr("Open http")));
+
+  // The box stays ticked while the user looks at the sites.
+  const ProcessResult agreed =
+      ExpectInDocument({takeIn, {sendToB, "undefined"}, {sendToC, "undefined"}},
+                       {"--answer", "[x] Details...", "--answer", "OK", "--answer", "Yes"});
+  EXPECT_EQ(LinesStarting(agreed.err, warning), 2u) << agreed.err;
+  EXPECT_THAT(agreed.err, HasSubstr("[x] Don't show this message again until this document is "
+                                    "reopened [No] [Yes] [Details...] -> Yes"));
+  EXPECT_THAT(agreed.err, HasSubstr("Open http://b.test/form#part"));
+  EXPECT_THAT(agreed.err, HasSubstr("Open http://c.test/"));
+}
+
 TEST_F(Trust, TheSitesOfASavedDocumentAreRemembered) {
   Expect({{"this.baseURL = 'http://a.test/forms/'; this.URL", "http://a.test/forms/"}},
          {"-o", Path("saved.pdf")});
