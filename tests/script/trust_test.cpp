@@ -131,6 +131,8 @@ TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {
   EXPECT_EQ(LinesStarting(agreed.err, warning), 2u) << agreed.err;
   EXPECT_THAT(agreed.err, HasSubstr("[x] Don't show this message again until this document is "
                                     "reopened [No] [Yes] [Details...] -> Yes"));
+  EXPECT_THAT(agreed.err, HasSubstr("Dialog: Sites of This Document: "));
+  EXPECT_THAT(agreed.err, HasSubstr(": http://a.test: Address:: http://b.test/form#part -> OK"));
   EXPECT_THAT(agreed.err, HasSubstr("Open http://b.test/form#part"));
   EXPECT_THAT(agreed.err, HasSubstr("Open http://c.test/"));
 }

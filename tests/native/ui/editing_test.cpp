@@ -603,11 +603,12 @@ TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   EXPECT_EQ(script("init"), "var a = 5;");
   EXPECT_EQ(script("extra"), "");
   EXPECT_EQ(script("later"), "function later() {}");
-  // The typed name shows its script; the new one was stored before it was deleted.
-  EXPECT_THAT(
-      report,
-      HasSubstr("[ extra ] -> Add... (open: Script name:: function extra() { return 2; })"));
-  EXPECT_THAT(report, HasSubstr("[init] -> Edit... (open: Script name:: var a = 5;)"));
+  // The typed name shows its script; the new one joined the list before it was deleted.
+  EXPECT_THAT(report, HasSubstr("[ extra ] -> Add... (open: Script name:: init, lines, extra: "
+                                "function extra() { return 2; })"));
+  EXPECT_THAT(report,
+              HasSubstr("[init] -> Edit... (open: Script name:: init, lines, extra: var a = 5;)"));
+  EXPECT_THAT(report, HasSubstr("[extra] -> Delete (open: Script name:: init, lines)"));
 
   // The untouched template adds nothing, nor does Cancel in the editor or an OK that changed
   // nothing but the editor's line ends; a known name is not added again.
@@ -683,7 +684,8 @@ TEST_F(Editing, SelectDialogRunsTheCallersButtonsAndValidation) {
   EXPECT_EQ(gSelectSeen.found, 1);
   EXPECT_EQ(gSelectSeen.label, "third");
   // The first OK was refused without a selection; the hidden rows show no button.
-  EXPECT_THAT(report, HasSubstr("Dialog: Pick one: Which? -> OK (open: Which?) -> Pick last"));
+  EXPECT_THAT(report, HasSubstr("Dialog: Pick one: Which?: first, second, third -> OK (open: "
+                                "Which?: first, second, third) -> Pick last"));
   EXPECT_EQ(host::TakeAnswer(), std::nullopt);
 
   Answer({"Cancel"});
