@@ -150,9 +150,12 @@ void HostApplication_Beep(BeepKind kind) {
 
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
-  if (const auto given = TakeAnswer()) SetUnits(answer, FromUtf8(*given));
+  const auto given = TakeAnswer();
+  if (given) SetUnits(answer, FromUtf8(*given));
   Report("Question: " + Utf8Of(title) + ": " + Utf8Of(question) + " -> " +
-         (secret ? "(hidden)" : Utf8Of(answer)));
+         (!secret ? Utf8Of(answer)
+          : given ? "(hidden)"
+                  : "(no answer)"));
 }
 
 const char* HostPlatform_GetButtonLabel(const char* name, const char* fallback) {
