@@ -591,6 +591,24 @@ TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
   EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "ChooseDialog", true));
 }
 
+// Without a display Browse... takes its answers as every file dialog does.
+TEST_F(Editing, PreferencesBrowseForAnEditorProgram) {
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
+  const std::string program = folder_ / "gvim";
+  const std::string missing = folder_ / "missing";
+  WriteFile(program, "");
+  Answer({"Browse...", missing, program, "OK"});
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  EXPECT_THAT(
+      testing::internal::GetCapturedStderr(),
+      HasSubstr("Open: Select an Editor Program -> " + missing +
+                " (refused: no such file)\nOpen: Select an Editor Program -> " + program + '\n'));
+  const QSText text = HostApplication_GetPrefValue("JSPrefs", "EditorPath");
+  EXPECT_EQ(ToUtf8(host::UnitsOf(text)), EditorCommandFor(program));
+  HostData_DestroyText(text);
+}
+
 TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   Open(PdfBuilder().Script("init", "var a = 1;").Script("lines", "var x;\rvar y;"));
   const auto script = [&](const char* name) { return DocScriptText(window_->doc, name); };
