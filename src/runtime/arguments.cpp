@@ -96,6 +96,9 @@ bool HoldsNamedArguments(TZObject object, std::span<const _TZArgParseRec> parame
 
 QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
                   _TZArgParseErrorRec* error) {
+  _TZArgParseErrorRec unreported{};
+  if (!error) error = &unreported;
+  if (!list || !context || !arguments || !index) return Fail(error, TZErrorType::kGeneral);
   const TZObject leading = LeadingObject(context, arguments);
   if (leading && TZObjectGetClassName(leading) == kHelpClass) {
     return Fail(error, TZErrorType::kHelp, list);
@@ -120,6 +123,9 @@ QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, i
 
 QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object,
                         _TZArgParseErrorRec* error) {
+  _TZArgParseErrorRec unreported{};
+  if (!error) error = &unreported;
+  if (!list || !context || !object) return Fail(error, TZErrorType::kGeneral);
   for (auto& parameter : ListOf(list)) {
     if (IsAccepted(parameter.type) && TZObjectHasGivenProperty(object, parameter.name)) {
       const TZVal name = NewValue(context, parameter.name);
