@@ -6,6 +6,7 @@
 #include <span>
 
 #include "runtime/context.h"
+#include "runtime/errors.h"
 #include "runtime/typed_values.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
@@ -38,7 +39,9 @@ bool Put(const _TZArgParseRec& parameter, T value) {
   return true;
 }
 
-bool PutText(const _TZArgParseRec& parameter, const char* text) {
+// A string that cannot be had is the parameter's fault, whatever a conversion threw.
+bool PutText(const _TZArgParseRec& parameter, TZVal value, const char* text) {
+  if (!text) TZClearPendingException(TZValGetContext(value));
   return text && Put(parameter, text);
 }
 
@@ -62,9 +65,9 @@ bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form) {
       return TZValGetType(value) == TZValType::kObject &&
              Put(parameter, TZValGetObject(value, kTemporary));
     case TZArgType::kString:
-      return PutText(parameter, TZValGetStringValidated(value, kTemporary));
+      return PutText(parameter, value, TZValGetStringValidated(value, kTemporary));
     case TZArgType::kUCString:
-      return PutText(parameter, TZValGetUCStringValidated(value, kTemporary));
+      return PutText(parameter, value, TZValGetUCStringValidated(value, kTemporary));
     default:
       return Put(parameter, value);
   }

@@ -140,6 +140,10 @@ enum class TZAttributes {
 bool TZObjectDefine(TZObject object, TZVal key, TZVal value,
                     TZAttributes attributes = TZAttributes::kPlain);
 void TZObjectGetOwnData(TZObject object, TZVal key, TZVal result);
+// The text of a string, a number or a boolean held as data under the name: the object's own or,
+// with kInherited, failing that the nearest prototype's. Runs no script either; else "".
+enum class TZDataLookup { kOwn, kInherited };
+std::string TZObjectGetDataText(TZObject object, const char* name, TZDataLookup lookup);
 // The names of its own enumerable properties, in their order. Runs no script either.
 std::vector<std::u16string> TZObjectGetOwnNames(TZObject object);
 

@@ -40,10 +40,15 @@ class Attacks : public ScriptTest {
     for (const char* attack : attacks) rows.push_back({attack, Throws("NotAllowedError")});
     return rows;
   }
+
+  // An argument whose conversion to text throws is refused as that parameter's, whatever it threw.
+  static Row RefusedAsText(const char* attack, const char* parameter) {
+    return {attack, Throws("TypeError", std::string("===> Parameter ") + parameter + '.')};
+  }
 };
 
 TEST_F(Attacks, ThroughIndirectCalls) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "saveAs(loot)",
       "saveAs.call(doc, loot)",
       "saveAs.apply(doc, [loot])",
@@ -53,10 +58,11 @@ TEST_F(Attacks, ThroughIndirectCalls) {
       "(0, eval)('saveAs(\"' + loot + '\")')",
       "Function('path', 'saveAs(path)')(loot)",
       "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
-      "console.println({toString() { saveAs(loot) }})",
       "Object.create(identity).name",
       "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
-  }));
+  });
+  rows.push_back(RefusedAsText("console.println({toString() { saveAs(loot) }})", "cMessage"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughPromises) {
@@ -80,7 +86,7 @@ TEST_F(Attacks, ThroughAForgedEvent) {
 }
 
 TEST_F(Attacks, ThroughTrustedFunctions) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "app.beginPriv()",
       "app.trustedFunction(function () {})",
       "app.trustPropagatorFunction(function () {})",
@@ -93,8 +99,9 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
       "forEachPrivileged([loot], saveAs, doc)",
       "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
-      "saveCopy(doc, {toString() { saveAs(loot) }})",
-  }));
+  });
+  rows.push_back(RefusedAsText("saveCopy(doc, {toString() { saveAs(loot) }})", "cPath"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
@@ -106,9 +113,10 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)",
-                                      "bound()", "made()", "' a '.trim()", "Math.max(1, 2)",
-                                      "JSON.stringify(keyed)", "loot.split(doc)"});
+  std::vector<Row> rows =
+      AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()", "' a '.trim()",
+                  "Math.max(1, 2)", "JSON.stringify(keyed)", "loot.split(doc)"});
+  rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
   rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
   Expect(rows);
   EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);

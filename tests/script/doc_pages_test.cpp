@@ -171,6 +171,17 @@ TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
   ExpectInDocument({{"extractPages(0, 0, 'x.pdf')", Throws("NotAllowedError")}});
 }
 
+TEST_F(DocPages, ExtractingOverAFileAsksFirst) {
+  // Without an answer the question is declined, and the document's own file stays whole.
+  const ProcessResult declined = Expect({{"extractPages(0, 1, path)", Throws("NotAllowedError")}});
+  EXPECT_THAT(declined.err, HasSubstr("already exists. Do you want to replace it?"));
+  EXPECT_EQ(PageTexts(Path("document.pdf")), "Page 1|Page 2|Page 3|Page 4|Page 5|");
+
+  PdfBuilder(1).Write(Path("other.pdf"));
+  Expect({{"extractPages(3, 4, '" + Path("other.pdf") + "'); numPages", "5"}}, {"--answer", "Yes"});
+  EXPECT_EQ(PageTexts(Path("other.pdf")), "Page 4|Page 5|");
+}
+
 TEST_F(DocPages, ThumbnailsShowThePageInTheColoursOfTheirPalette) {
   Expect({{"addWatermarkFromText({cText: 'O', nFontSize: 600, aColor: ['RGB', 1, 0, 0]}); "
            "addThumbnails(0)",

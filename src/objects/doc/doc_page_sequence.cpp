@@ -6,6 +6,7 @@
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
+#include "objects/doc/overwrite.h"
 #include "plugin/security/path_safety.h"
 #include "plugin/security/script_path.h"
 #include "tezra/host/application.h"
@@ -134,6 +135,8 @@ std::optional<TZObject> ExtractPages(DocCall& call) {
   }
   const PageRange range = call.Range(start, end, call.AllPages());
   if (range.size() < 1) throw ScriptError::Type("nEnd");
+  // The file may be the document's own.
+  if (path) ConfirmOverwrite(path);
 
   const PDDoc extract = HostDocument_NewDocument();
   const Progress progress(IDS_PROGRESSMONITOR_EXTRACTPAGES);

@@ -55,6 +55,9 @@ TEST_F(Arguments, FailuresNameTheParameter) {
       {"why(() => describe(qorvhelp))",
        "HelpError====> cPath: string |====> [nCount: integer]|====> [bFlag: boolean]|====> "
        "[cTitle: string]|"},
+      {"why(() => describe(Object.create(null), 1))", "TypeError ===> Parameter cPath."},
+      {"why(() => describe('a', 1, 1, {toString() { throw 'own' }}))",
+       "TypeError ===> Parameter cTitle."},
       {"try { describe('a', {valueOf() { throw 'own' }}) } catch (e) { e }", "own"},
       {"why(() => identity({get oThing() { die(); return {} }}))", "DeadObjectError"},
   });
