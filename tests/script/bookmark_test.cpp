@@ -63,6 +63,10 @@ TEST_F(Bookmarks, ReadsTheOutlineOfAFile) {
       {"second.color = ['G', 0.5]; second.color = 5; second.style = 1; [second.color, "
        "second.style]",
        "RGB,0.5,0.5,0.5,1"},
+      // Stored as RGB: CMYK by subtracting, clamped; no colour as a middle grey.
+      {"[['CMYK', 0.5, 0.5, 0.5, 0.5], ['CMYK', 0.25, 0, 0.5, 0.25], ['T']]"
+       ".map(c => (second.color = c, String(second.color))).join(' ')",
+       "RGB,0,0,0 RGB,0.5,0.75,0.25 RGB,0.5,0.5,0.5"},
       {"first.name = ''; first.toString()", R"([object Bookmark="Root"])"},
       {"first.createChild()", Throws("MissingArgError", "cName")},
       {"first.createChild('')", Throws("TypeError", "cName")},
