@@ -162,9 +162,9 @@ TEST_F(DocPages, PagesOfOtherFilesAreCopied) {
 
 TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
   Expect({{"var part = extractPages(1, 2); [part.numPages, part.getPageNthWord(0, 1)]", "2,2"},
-          {"extractPages({cPath: 'part.pdf', nStart: 4})", "undefined"},
+          {"extractPages({cPath: 'part.pdf', nStart: 4}) === null", "true"},
           {"extractPages(0, 0, 'part.txt')", Throws("NotAllowedError")},
-          {"part.extractPages(0, 0, '" + Path("copy.pdf") + "')", "undefined"}});
+          {"part.extractPages(0, 0, '" + Path("copy.pdf") + "') === null", "true"}});
   ExpectValidPdf(Path("part.pdf"));
   EXPECT_EQ(PageTexts(Path("part.pdf")), "Page 5|");
   EXPECT_EQ(PageTexts(Path("copy.pdf")), "Page 2|");
