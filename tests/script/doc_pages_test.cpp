@@ -110,6 +110,23 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
 }
 
+// The names of deleted pages go with them, and so do the pages' objects.
+TEST_F(DocPages, DeletedPagesLoseTheirNames) {
+  PdfBuilder pdf(4);
+  pdf.Names("/Pages << /Names [(back) " + PdfBuilder::PageReference(3) + " (cover) " +
+            PdfBuilder::PageReference(0) + " (inner) " + PdfBuilder::PageReference(1) +
+            " (none) null] >>");
+  Open(pdf);
+  Expect({{"deletePages(0, 1); numPages", "2"}}, Save());
+  ExpectValidPdf(Saved());
+  const std::string saved =
+      RunProgram({"qpdf", "--qdf", "--object-streams=disable", Saved(), "-"}).out;
+  EXPECT_THAT(saved, HasSubstr("(back)"));
+  for (const char* gone : {"(cover)", "(inner)", "(none)", "(Page 1)", "(Page 2)"}) {
+    EXPECT_EQ(saved.find(gone), std::string::npos) << gone;
+  }
+}
+
 TEST_F(DocPages, PagesMadeFromTemplatesGoWhereOnlySpawningIsAllowed) {
   // Assembly is refused, filling in is allowed; pages 2 and 3 were made from the template.
   const std::vector<std::string> rights = {"--assemble=n", "--modify-other=n"};
