@@ -226,6 +226,31 @@ TEST_F(DocPages, ThumbnailsAndWebLinks) {
   EXPECT_THAT(bare, Not(HasSubstr("example.org")));
 }
 
+// A link is made once, and not over one that the author made to the same address.
+TEST_F(DocPages, WebLinksAreNotMadeTwice) {
+  ExpectInFile("/usr/share/doc/libtasn1-doc/libtasn1.pdf",
+               {{"addWeblinks()", "6"}, {"addWeblinks()", "0"}}, Save());
+  ExpectValidPdf(Saved());
+  const std::string json = RunProgram({"qpdf", "--json", Saved()}).out;
+  const auto count = [&](const std::string& text) {
+    size_t found = 0;
+    for (size_t at = json.find(text); at != json.npos; at = json.find(text, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("\"u:http://fsf.org/\""), 1);
+  EXPECT_EQ(count("\"u:https://www.gnu.org/gethelp/\""), 3);
+
+  PdfBuilder pdf(1);
+  pdf.Text(0, "See https://example.org/menu and https://example.org/other");
+  pdf.Page(0,
+           "/Annots [<< /Type /Annot /Subtype /Link /Rect [90 710 300 735] "
+           "/A << /S /URI /URI (https://example.org/menu) >> >> "
+           "<< /Type /Annot /Subtype /Link /Rect [250 710 500 735] "
+           "/A << /S /URI /URI (https://example.org/elsewhere) >> >>]");
+  Open(pdf);
+  Expect({{"addWeblinks()", "1"}});
+}
+
 TEST_F(DocPages, ARealManualIsCut) {
   const std::string manual = Path("manual.pdf");
   WriteFile(manual, ReadFile("/usr/share/doc/libtasn1-doc/libtasn1.pdf"));
