@@ -76,10 +76,14 @@ TEST_F(DataObjects, ExportedFilesAreOpenedFromWhereTheyLie) {
           {"exportDataObject({cName: 'doc.pdf', nLaunch: 2}); docs().join()",
            "document.pdf 5,saved.pdf 2,other.pdf 2"},
           {"exportDataObject({cName: 'note.txt', nLaunch: 2}); docs().length", "3"},
+          {"createDataObject('data.fdf', '%FDF-1.2\\n%%EOF\\n');"
+           "exportDataObject({cName: 'data.fdf', nLaunch: 2}); docs().length",
+           "3"},
       },
       {"--answer", Path("saved.pdf"), "--answer", Path("saved.txt")});
   EXPECT_THAT(run.err, HasSubstr("Launch the file " + Path("saved.txt") + " (recorded"));
   EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/data.fdf \\(recorded"));
   EXPECT_EQ(ReadFile(Path("saved.txt")), "text");
 }
 

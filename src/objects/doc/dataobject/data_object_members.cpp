@@ -173,9 +173,10 @@ bool ImportDataObject(DocDataCall& call) {
   return Embed(call.Document(), name, path);
 }
 
-// A PDF file in the viewer, any other file by the system's application.
+// A PDF file in the viewer, any other file, forms data too, by the system's application: the
+// viewer opens no forms data file as a document.
 void OpenSavedFile(const CQSPathName& path) {
-  if (path.isPDF(/*checkContent=*/true, CQSPathName::PdfKind::kEither)) {
+  if (path.isPDF(/*checkContent=*/true, CQSPathName::PdfKind::kPdf)) {
     HostApplication_OpenDocument(path.get(), path.fileSys());
   } else {
     HostShell_LaunchFile(path.fileSys(), path.get());
