@@ -17,6 +17,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "fonts/system_fonts.h"
+#include "pdf/content_nesting.h"
 #include "pdf/document.h"
 #include "pdf/fonts.h"
 #include "pdf/objects.h"
@@ -414,9 +415,16 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
       drawing = "/OC " + groupName + " BDC\n" + drawing + "EMC\n";
     }
 
+    // The page's content is wrapped so that the stamp starts from the page's default state, however
+    // the content leaves its saves, text and marked content; a restore too many would pop the
+    // wrapping save, so there is one more save for each.
+    const ContentNesting nesting = NestingOf(dictionary);
+    std::string opening;
+    for (int64_t i = 0; i <= nesting.unmatchedRestores; ++i) opening += "q\n";
     QPDFPageObjectHelper helper(dictionary);
-    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), /*first=*/true);
-    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), /*first=*/false);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, opening), /*first=*/true);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "\n" + nesting.closing + "Q\n"),
+                           /*first=*/false);
     helper.addPageContents(QPDFObjectHandle::newStream(&pdf, drawing), /*first=*/!placement.onTop);
     CosDocOf(doc).NoteChange();
     Broadcast<Notification::kPageContentsDidChange>(page);

@@ -51,12 +51,40 @@ TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
           {"exportDataObject({cName: 'note.txt', nLaunch: 2})", "null"},
       },
       {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
-  EXPECT_THAT(run.err, HasSubstr("Launch the file note.txt (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
   EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
   ExpectValidPdf(Path("out.pdf"));
   const std::map<std::string, std::string> expected = {{"data.bin", binary},
                                                        {"note.txt", "Zweite Fassung"}};
   EXPECT_EQ(Detached(Path("out.pdf")), expected);
+}
+
+// A file exported to be opened is opened from where it was saved: a PDF file in the viewer, any
+// other by the system; without a name asked for, from a temporary file.
+TEST_F(DataObjects, ExportedFilesAreOpenedFromWhereTheyLie) {
+  PdfBuilder(2).Write(Path("other.pdf"));
+  const auto run = Expect(
+      {
+          {"importDataObject('doc.pdf', '" + Path("other.pdf") +
+               "'); createDataObject('note.txt', 'text');"
+               "var docs = () => app.activeDocs.map(d => d.documentFileName + ' ' + d.numPages);"
+               "docs().join()",
+           "document.pdf 5"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 1}); docs().join()",
+           "document.pdf 5,saved.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 1}); docs().length", "2"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 2}); docs().join()",
+           "document.pdf 5,saved.pdf 2,other.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 2}); docs().length", "3"},
+          {"createDataObject('data.fdf', '%FDF-1.2\\n%%EOF\\n');"
+           "exportDataObject({cName: 'data.fdf', nLaunch: 2}); docs().length",
+           "3"},
+      },
+      {"--answer", Path("saved.pdf"), "--answer", Path("saved.txt")});
+  EXPECT_THAT(run.err, HasSubstr("Launch the file " + Path("saved.txt") + " (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/data.fdf \\(recorded"));
+  EXPECT_EQ(ReadFile(Path("saved.txt")), "text");
 }
 
 TEST_F(DataObjects, DescribeTheirEntries) {

@@ -120,7 +120,8 @@ void ReplacePages(DocCall& call) {
                             progress.monitorData(), progress.cancel(), progress.cancelData());
 }
 
-std::optional<TZObject> ExtractPages(DocCall& call) {
+// The new document's object, or null when the pages went to a file.
+TZObject ExtractPages(DocCall& call) {
   call.Document(PermissionOperation::kCopy, PermissionObject::kPage);
   std::optional<int32_t> start, end;
   std::optional<CQSText> pathText;
@@ -148,7 +149,7 @@ std::optional<TZObject> ExtractPages(DocCall& call) {
     const OnExit closing([&] { HostDocument_ReleaseDocument(extract); });
     copyPages();
     HostDocument_Save(extract, PDSaveFlags::kNone, path.get(), path.fileSys());
-    return std::nullopt;
+    return nullptr;
   }
   // The window takes over the reference of the document's making.
   const QSErrorCode error = CatchHostError([&] {
