@@ -9,9 +9,7 @@ void Call::RequireAlive() {
   if (IsDead(self())) throw ScriptError::DeadObject();
 }
 
-std::u16string Call::NameUnits() const {
-  return CQSText::FromPdfText(TerminatedBytes(invocation_.name)).Units();
-}
+std::u16string Call::NameUnits() const { return CQSText::FromPdfText(name()).Units(); }
 
 bool Call::IsPrivileged(const TZEventPair* allowed) const {
   return TZIsOperationAllowed(context(), allowed);

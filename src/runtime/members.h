@@ -103,7 +103,7 @@ class Call {
 
   TZObject self() const { return invocation_.self; }
   // The member's name as the engine gave it: PDFDocEncoding, or marked text for other names.
-  std::string_view name() const { return invocation_.name; }
+  std::string_view name() const { return TerminatedBytes(invocation_.name); }
   // The same as text, for names that need not be plain.
   std::u16string NameUnits() const;
   TZObject arguments() const { return invocation_.arguments; }
@@ -192,7 +192,7 @@ QSBool MethodProc(TZObject self, const char* name, TZObject arguments, TZVal res
 }
 
 struct Member {
-  const char* name;
+  std::string_view name;  // A PDF text string.
   TZGetProc get = nullptr;
   TZSetProc set = nullptr;
   TZCallProc call = nullptr;

@@ -80,6 +80,13 @@ TEST_F(DocInfo, KeysThatAreNotAscii) {
   }
 }
 
+// Keys are bytes of PDFDocEncoding, even where they begin as marked text would.
+TEST_F(DocInfo, KeysThatBeginAsMarkedText) {
+  Open(PdfBuilder(1).InfoEntries("/#FE#FFab (x) /#FE#FFabc (y)"));
+  Expect({{"Object.keys(info).slice(2).map(escape).join()", "%FE%FFab,%FE%FFabc"},
+          {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabc']", "xy"}});
+}
+
 // A language escape at the start of a text is taken off, whether or not it is closed.
 TEST_F(DocInfo, LanguageEscapes) {
   Expect(

@@ -285,10 +285,10 @@ TZObject GetInfo(DocCall& call) {
   std::vector<std::string> names{kContactEmail, kAuthors};
   // A member's name is marked where PDFDocEncoding alone would not be read back as the key.
   for (const InfoEntry& entry : InfoEntries(doc)) {
-    names.push_back(CQSText(KeyUnits(entry.key)).PdfText() + '\0');
+    names.push_back(CQSText(KeyUnits(entry.key)).PdfText());
   }
   std::vector<Member> members;
-  for (const std::string& name : names) members.push_back({name.c_str(), kEntryGet, kEntrySet});
+  for (const std::string& name : names) members.push_back({name, kEntryGet, kEntrySet});
   AddMembers(info, members);
   SetPrivateNumber(info, kSignatureKey, static_cast<intptr_t>(signature));
   TZObjectSetPrivateData(info, kPDDocKey, doc);
