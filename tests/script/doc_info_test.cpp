@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "support/script_test.h"
+#include "support/time_zone.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class DocInfo : public ScriptTest {
  protected:
@@ -93,6 +95,22 @@ TEST_F(DocInfo, LanguageEscapes) {
       {{"['\u001b\u656eA', '\u001bA', '\u001b\u656e\u5553\u001bA']"
         ".map(t => { title = t; return title; }).join('|')",
         "A|A|A"}});
+}
+
+// A PDF date has a year of four digits, and the local zone may be a quarter-hour off.
+TEST_F(DocInfo, DatesKeepTheirMomentOrAreNotWritten) {
+  UseTimeZone("Asia/Kathmandu");
+  Expect({{"var d = new Date(2024, 6, 1, 10, 0); info.When = d; info.When.getTime() - d.getTime()",
+           "0"},
+          {"info.Far = new Date(12000, 0, 1); info.Before = new Date(-5, 0, 1); "
+           "createDataObject('n.txt', 'x'); JSON.stringify([info.Far, info.Before])",
+           R"(["",""])"}},
+         {"-o", Saved()});
+  ExpectInFile(Saved(), {{"[info.When.getHours(), info.When.getMinutes()]", "10,0"}});
+  const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
+  EXPECT_THAT(json.out, HasSubstr(R"("/When": "u:D:20240701100000")"));
+  EXPECT_THAT(json.out, HasSubstr("+05'45'"));
+  EXPECT_THAT(json.out, Not(HasSubstr("/Far")));
 }
 
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {

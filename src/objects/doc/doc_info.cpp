@@ -228,11 +228,12 @@ void SetEntry(LiveCall& call, TZVal value) {
       bytes = NumberText(TZValGetDouble(value));
       break;
     case TZValType::kObject: {
-      // Only a Date is written.
+      // Only a Date that a PDF date can hold is written.
       QSTimeRec time;
       if (!TZValGetTime(value, &time)) return;
       const HostBlock<char> text(miTimeRecToString(&time, TimeForm::kPdf));
-      bytes = text.get() ? text.get() : "";
+      if (!text) return;
+      bytes = text.get();
       break;
     }
     case TZValType::kString:

@@ -66,6 +66,7 @@ CosObj NewString(CosDoc objects, std::string_view bytes) {
 
 CosObj NewDate(CosDoc objects, const QSTimeRec& record) {
   const HostBlock<char> text(miTimeRecToString(&record, TimeForm::kPdfWithZone));
+  if (!text) RaiseHostError(kErrorBadParameter);
   return NewString(objects, text.get());
 }
 
