@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tezra/script.h"
@@ -70,7 +71,8 @@ void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc pr
 // The procedures of one member at once, of which any may be null, defined once; the member counts
 // as described, and is enumerable or not. On first use, the engine defines it only when a script
 // first looks at the object, which then gets all such members in their order.
-void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+// The name's bytes are a PDF text string.
+void TZObjectSetPreciseMember(TZObject object, std::string_view name, TZGetProc get, TZSetProc set,
                               TZCallProc call, bool enumerable, bool onFirstUse = false);
 // Removes a member or a plain property.
 QSBool TZObjectDeleteProp(TZObject object, const char* name);

@@ -121,6 +121,33 @@ TEST_F(DataObjects, KeyOfAnotherProgramIsFoundAndReplacedWhole) {
   EXPECT_EQ(Detached(Path("out.pdf")), (std::map<std::string, std::string>{{"plain", "new"}}));
 }
 
+// Other readers look a file up by its name in PDFDocEncoding, which is how names are written where
+// it holds them; a key that another program wrote in UTF-16 is found as well.
+TEST_F(DataObjects, OtherReadersFindWhatIsMadeByName) {
+  PdfBuilder pdf;
+  const std::string file = pdf.AddStream("old", "/Type /EmbeddedFile");
+  const std::string spec = pdf.AddObject(
+      "<< /Type /Filespec /F (z.txt) /UF <FEFF007A002E007400780074>"
+      " /EF << /F " +
+      file + " >> >>");
+  pdf.Names("/EmbeddedFiles << /Names [<FEFF007A002E007400780074> " + spec + "] >>");
+  Open(pdf);
+  Expect({{"createDataObject('n.txt', 'kept'); createDataObject('\u00e9t\u00e9', 'summer');"
+           "createDataObject('\u4e2d', 'wide'); dataObjects.map(d => d.name).join()",
+           "n.txt,été,z.txt,中"},
+          {"util.stringFromStream(getDataObjectContents('z.txt'))", "old"}},
+         {"-o", Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  EXPECT_EQ(RunProgram({"qpdf", "--show-attachment=n.txt", Path("out.pdf")}).out, "kept");
+  const ProcessResult saved =
+      RunProgram({"pdfdetach", "-savefile", "n.txt", "-o", Path("n.txt"), Path("out.pdf")});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadFile(Path("n.txt")), "kept");
+  EXPECT_EQ(Detached(Path("out.pdf")),
+            (std::map<std::string, std::string>{
+                {"n.txt", "kept"}, {"été", "summer"}, {"z.txt", "old"}, {"中", "wide"}}));
+}
+
 TEST_F(DataObjects, DocumentsCanNeitherReadFilesNorChangeWhatTheyMayNot) {
   WriteFile(Path("secret.txt"), "secret");
   ExpectInDocument(

@@ -34,7 +34,7 @@ TEST_F(Icons, MadeStoredAndRemoved) {
       {"-o", Path("out.pdf")});
   ExpectValidPdf(Path("out.pdf"));
   const std::string saved = SavedTree(Path("out.pdf"));
-  EXPECT_THAT(saved, HasSubstr("<feff005200f60074>"));
+  EXPECT_THAT(saved, HasSubstr("<52f674>"));
   EXPECT_THAT(saved, HasSubstr("/BBox [\n    0\n    0\n    20\n    100\n  ]"));
   EXPECT_THAT(saved, testing::Not(HasSubstr("<feff0062006c0061006e006b>")));
 }
@@ -49,8 +49,8 @@ TEST_F(Icons, KeyOfAnotherProgramIsFoundAndReplaced) {
           {"addIcon('old', createIcon('')); numIcons", "2"}},
          {"-o", Path("out.pdf")});
   const std::string saved = SavedTree(Path("out.pdf"));
-  EXPECT_THAT(saved, HasSubstr("<feff006f006c0064>"));
-  EXPECT_THAT(saved, testing::Not(HasSubstr("(old)")));
+  EXPECT_THAT(saved, HasSubstr("(old)"));
+  EXPECT_THAT(saved, testing::Not(HasSubstr("<feff006f006c0064>")));
 }
 
 TEST_F(Icons, ImportedFromAPageOfAFile) {
