@@ -111,9 +111,11 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)",
-                                      "bound()", "made()", "' a '.trim()", "Math.max(1, 2)",
-                                      "JSON.stringify(keyed)", "loot.split(doc)"});
+  std::vector<Row> rows =
+      AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)", "bound()",
+                  "made()", "JSON.stringify(keyed)", "loot.split(doc)"});
+  // The document's standard classes are locked, so its replacements there never took.
+  rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});
   rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
   Expect(rows);
   EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);

@@ -27,6 +27,10 @@ bool IsCalledByDocumentCode();
 // when the engine fails.
 JSObject* NewRealm(JSObject* sibling);
 
+// Makes the standard classes of the current realm, their members and accessors read-only and
+// permanent. `global` is the realm's global object.
+void LockStandardClasses(JS::HandleObject global);
+
 // Calls a function through a frame that counts as a document's code and carries no privilege.
 bool CallUnprivileged(JS::HandleObject function);
 
