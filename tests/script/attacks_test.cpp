@@ -1,9 +1,14 @@
 // An untrusted document tries to use a restricted member, by every route that we know of.
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "support/script_test.h"
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 // What the user has installed: one careful trusted function, and some that call what they are
 // given.
@@ -114,12 +119,57 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
   std::vector<Row> rows =
-      AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()", "' a '.trim()",
-                  "Math.max(1, 2)", "JSON.stringify(keyed)", "loot.split(doc)"});
+      AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
+                  "JSON.stringify(keyed)", "loot.split(doc)"});
   rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
+  // The document's standard classes are locked, so its replacements there never took.
+  rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});
   rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
   Expect(rows);
   EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);
+}
+
+// A document's code, waiting for someone with more rights to call it.
+constexpr char kStealer[] = R"js(
+  function steal() { return 'stolen:' + identity.loginName }
+  var thief = {get name() { return steal() }, toString: steal};
+  var evaluated = eval('(function () { return steal() })'), made = Function('return steal()');
+  var bound = steal.bind(null);
+  this.disclosed = true;)js";
+
+TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
+  Open(PdfBuilder()
+           .Script("stealer", kStealer)
+           .Catalog("/AA << /WS " + JavaScriptAction("console.println(steal())") + " >>"));
+  std::vector<Row> rows = AllRefused({"steal()", "thief.name", "thief + ''", "evaluated()",
+                                      "made()", "bound()", "[0].map(steal)"});
+  rows.push_back({"typeof identity.loginName", "string"});
+  Expect(rows);
+  // Those of a trusted document, which are its own.
+  Expect({{"steal().startsWith('stolen:')", "true"}},
+         {"--pref", "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("")});
+
+  WriteFile(Path("batch.js"), "console.println(steal())");
+  const auto run =
+      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--batch",
+           Path("batch.js"), "--wait", "0.2", "-o", Path("saved.pdf")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("saved.pdf")));
+  EXPECT_THAT(run.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Batch"));
+  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Doc"));
+
+  const auto menu = Run({Document(), "-e",
+                         "app.addMenuItem({cName: 'Steal', cParent: 'Edit', "
+                         "cExec: 'console.println(steal())'})",
+                         "--menu", "Steal", "--pref", "JSPrefs/EnableMenuItems=true"});
+  EXPECT_THAT(menu.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(menu.err, HasSubstr("NotAllowedError"));
+
+  AddUserScript("start.js", "console.println(app.openDoc('" + Document() + "').steal())");
+  const auto start = Run({});
+  EXPECT_THAT(start.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
 
 TEST_F(Attacks, InstalledCodeCannotBeReplaced) {

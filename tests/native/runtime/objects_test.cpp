@@ -250,12 +250,17 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
         "var old = " + path + "; " + path + " = 0; [" + path + " === old, delete " + path + "]",
         "true,false"};
   };
+  // A document's scope, made after the lock-down, has standard classes of its own.
+  const TZObject document = NewScope();
+  for (const char* path : {"helper", "tools.inner"}) Expect({locked(path)});
   for (const char* path :
-       {"helper", "tools.inner", "Math.floor", "this.eval", "JSON", "Array.prototype.slice",
-        "Array.from", "Object.prototype.propertyIsEnumerable", "Function.prototype.bind",
+       {"Math.floor", "this.eval", "JSON", "Array.prototype.slice", "Array.from",
+        "Object.prototype.propertyIsEnumerable", "Function.prototype.bind",
         "Promise.prototype.then", "Array.prototype[Symbol.iterator]", "[].keys().__proto__.next"}) {
     Expect({locked(path)});
+    Expect({locked(path)}, kDocOpen, document);
   }
+  Expect({{"Math === Object.getPrototypeOf(this).Math", "false"}}, kDocOpen, document);
   Expect(
       {{"tools.count = global.free = 4; [tools.count, global.free, typeof ran]", "4,4,undefined"},
        {"var e = new Error; e.name = 'Own'; e.constructor = 1; e.name + e.constructor", "Own1"}});
