@@ -1,6 +1,8 @@
 // Damaged documents, and saves that are cut short by a kill or a full disk: the host gives a result
 // or a clear error, and a file that it replaces is either the old one or the new one, never a
 // mixture. TEZRA_SWEEP_SEED and TEZRA_SWEEP_ROUNDS set the damage (docs/testing.md).
+#include <gmock/gmock.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -133,9 +135,28 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
   for (uint32_t round = 0; round < seeded_.rounds; ++round) {
     for (size_t i = 0; i < files.size(); ++i) {
       for (const Damage damage : kDamages) {
-        WriteFile(files[i], damage(originals[i], random));
-        ExpectResultOrClearError(Run({"-e", "[typeof global.mark, identity.name].join()"}),
-                                 files[i] + " round " + std::to_string(round));
+        const std::string damaged = damage(originals[i], random);
+        WriteFile(files[i], damaged);
+        const std::string what = files[i] + " round " + std::to_string(round);
+        const ProcessResult result = Run({"-e", "[typeof global.mark, identity.name].join()"});
+        ExpectResultOrClearError(result, what);
+        // What another file holds survives; a variable of a damaged line is lost, and the user
+        // told. A file of preferences that cannot be read stops the run.
+        const bool gotOwn = result.out.starts_with("string,");
+        if (result.status != 0) {
+          EXPECT_EQ(i, 2) << what << '\n' << result.err;
+        } else if (i == 0 && !gotOwn) {
+          if (damaged.find_first_not_of(" \r\n") != std::string::npos) {
+            EXPECT_THAT(result.err, testing::HasSubstr("glob.js: line 1 cannot be read; the file "
+                                                       "as it was is kept as"))
+                << what;
+          }
+        } else {
+          EXPECT_TRUE(gotOwn) << what << '\n' << result.out << result.err;
+        }
+        if (result.status == 0 && i != 2) {
+          EXPECT_TRUE(result.out.ends_with(",kept\n")) << what << '\n' << result.out;
+        }
         WriteFile(files[i], originals[i]);
       }
     }
