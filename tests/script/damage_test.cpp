@@ -268,15 +268,16 @@ TEST_F(Replaced, FullDisk) {
   ASSERT_FALSE(globals.empty());
   ASSERT_FALSE(preferences.empty());
 
-  // In blocks of 1024 bytes; an ignored SIGXFSZ makes a write that passes the limit fail.
+  // In blocks of 1024 bytes. A write that passes the limit fails, and does not end the host.
   const auto limited = [&](const std::string& arguments) {
-    return RunProgram({"bash", "-c",
-                       "ulimit -f 2; trap '' XFSZ; exec " + Host() + " --home " + Path("home") +
-                           ' ' + arguments});
+    return RunProgram(
+        {"bash", "-c",
+         "ulimit -f 2; exec " + Host() + " --home " + Path("home") + ' ' + arguments});
   };
   const ProcessResult save = limited(std::string(kRealDocument) + " -o " + target);
   EXPECT_EQ(save.status, 2);
   EXPECT_EQ(std::count(save.err.begin(), save.err.end(), '\n'), 1) << save.err;
+  EXPECT_NE(save.err.find("File too large"), std::string::npos) << save.err;
   EXPECT_EQ(ReadFile(target), old);
 
   limited("-e \"global.mark = 'new'.repeat(1300); identity.name = global.mark.repeat(9); 0\"");
