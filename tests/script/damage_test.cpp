@@ -2,6 +2,7 @@
 // or a clear error, and a file that it replaces is either the old one or the new one, never a
 // mixture. TEZRA_SWEEP_SEED and TEZRA_SWEEP_ROUNDS set the damage (docs/testing.md).
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -221,6 +222,13 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
     ExpectValidPdf(target);
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
+
+  // The next save removes what killed ones left, and only that.
+  const std::string living = ".tezra-" + std::to_string(getpid()) + "-1";
+  WriteFile(Path(".tezra-999999999-1"), "of a process that is gone");
+  WriteFile(Path(living), "of a process that runs");
+  ASSERT_EQ(RunProgram(saves[0]).status, 0);
+  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{living});
 }
 
 // The persistent globals and the preferences are written as the host ends.
