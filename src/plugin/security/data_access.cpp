@@ -25,7 +25,6 @@
 namespace {
 
 constexpr char kShowAgainKey[] = "SToken-ShowAgain";
-constexpr size_t kRememberedDocuments = 500;
 constexpr std::string_view kRestrictedSchemes[] = {"file:", "javascript:", "data:"};
 
 enum WarningAnswer : int32_t { kNo = 1, kYes = 2, kDetails = 3 };
