@@ -215,7 +215,7 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last, QSAto
   // Drawn from the document as it was before the first thumbnail is added.
   std::vector<std::pair<int32_t, poppler::image>> images;
   for (int32_t number = first; number <= last; ++number) {
-    const std::unique_ptr<poppler::page> shown = ReadPage(doc, number);
+    const PageReading shown = ReadPage(doc, number);
     const poppler::rectf box = shown->page_rect();
     const double scale = kThumbnailSize / std::max({box.width(), box.height(), 1.0});
     poppler::page_renderer renderer;

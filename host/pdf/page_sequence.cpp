@@ -86,13 +86,16 @@ void MendOutline(PDDoc doc, const Successors& successors) {
 
 void MendNamedDestinations(PDDoc doc, const Successors& successors) {
   if (QPDFObjectHandle tree = NameTreeOf(doc, "/Dests"); !tree.isNull()) {
-    NameTreeEntries entries = EntriesOf(tree);
+    NameTreeEntries entries = NamedDestinationsOf(doc);
     const size_t before = entries.size();
     std::erase_if(entries, [&](const auto& entry) {
       QPDFObjectHandle value = entry.second;
       return !Redirect(value.isDictionary() ? value.getKey("/D") : value, successors);
     });
-    if (entries.size() != before) SetEntries(tree, entries);
+    if (entries.size() != before) {
+      SetEntries(tree, entries);
+      CosDocOf(doc).NoteChange();
+    }
   }
   QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
   if (!dictionary.isDictionary()) return;

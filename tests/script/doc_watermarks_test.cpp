@@ -110,6 +110,33 @@ TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
   }
 }
 
+TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
+  // Numbers on every page; then so many characters more that the font's 224 codes run out.
+  const std::string stamp =
+      "function chars(from, to) { var s = ''; while (from <= to) s += String.fromCharCode(from++); "
+      "return s; } "
+      "function stamp(text, page) { addWatermarkFromText({cText: text, nStart: page, "
+      "cFont: 'DejaVu Sans', nFontSize: 6}); } ";
+  Expect({{stamp + "for (var p = 0; p < numPages; p++) stamp((p + 1) + ' / ' + numPages, p); "
+                   "stamp(chars(0x410, 0x44F) + chars(0x391, 0x3A1) + chars(0x3A3, 0x3A9), 1); "
+                   "stamp(chars(0x100, 0x17F), 2); stamp('Grüße', 3); numPages",
+           "5"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  for (int page = 0; page < 5; ++page) {
+    EXPECT_THAT(pages.at(page), HasSubstr(std::to_string(page + 1) + "/5"));
+  }
+  EXPECT_THAT(pages.at(1), HasSubstr("АБВГДЕЖЗ"));
+  EXPECT_THAT(pages.at(1), HasSubstr("ΑΒΓΔ"));
+  EXPECT_THAT(pages.at(2), HasSubstr("ĀāĂăĄą"));
+  EXPECT_THAT(pages.at(3), HasSubstr("Grüße"));
+  std::istringstream fonts(RunProgram({"pdffonts", Saved()}).out);
+  int embedded = 0;
+  for (std::string line; std::getline(fonts, line);) embedded += line.starts_with("DejaVuSans ");
+  EXPECT_EQ(embedded, 2);
+}
+
 TEST_F(DocWatermarks, StampsStandUprightOnTurnedPages) {
   Open(PdfBuilder(2).Page(1, "/Rotate 90"));
   // In user space the stamp on the turned page runs upward, as the page is shown.
