@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "core/report.h"
+#include "gtk/alert_windows.h"
 #include "tezra/host/application.h"
 #include "viewer/menus.h"
 #include "viewer/window.h"
@@ -18,18 +19,6 @@ namespace {
 bool s_gui = false;
 GtkWidget* s_window = nullptr;
 GtkWidget* s_status = nullptr;
-
-// Our menus mark mnemonics with '&', GTK with '_'.
-std::string Mnemonic(std::string_view title) {
-  std::string text;
-  for (const char c : title) {
-    if (c == '_')
-      text += "__";
-    else
-      text += c == '&' ? '_' : c;
-  }
-  return text;
-}
 
 void Execute(GtkMenuItem*, gpointer item) {
   TryAndReport([&] { HostApplication_ExecuteMenuItem(static_cast<QVMenuItem>(item)); });
@@ -52,7 +41,7 @@ void Fill(GtkWidget* shell, QVMenu menu) {
   for (const QVMenuItem item : menu->items) {
     GtkWidget* widget = item->title == "-"
                             ? gtk_separator_menu_item_new()
-                            : gtk_menu_item_new_with_mnemonic(Mnemonic(item->title).c_str());
+                            : gtk_menu_item_new_with_mnemonic(GtkMnemonic(item->title).c_str());
     if (item->submenu) {
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), gtk_menu_new());
       g_signal_connect(widget, "select", G_CALLBACK(Refill), item->submenu);
@@ -70,7 +59,7 @@ GtkWidget* MakeMenubar() {
   const QVMenubar menubar = HostApplication_GetMenubar();
   for (int32_t i = 0; i < HostApplication_CountMenus(menubar); ++i) {
     const QVMenu menu = HostApplication_AcquireMenuAt(menubar, i);
-    GtkWidget* top = gtk_menu_item_new_with_mnemonic(Mnemonic(menu->title).c_str());
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(GtkMnemonic(menu->title).c_str());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), gtk_menu_new());
     g_signal_connect(top, "select", G_CALLBACK(Refill), menu);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
@@ -100,9 +89,23 @@ gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
 
 }  // namespace
 
+std::string GtkMnemonic(std::string_view label) {
+  std::string text;
+  for (const char c : label) {
+    if (c == '_') {
+      text += "__";
+    } else {
+      text += c == '&' ? '_' : c;
+    }
+  }
+  return text;
+}
+
 void StartGui() {
   if (!gtk_init_check(nullptr, nullptr)) Raise(kErrorGeneral, "There is no display to open.");
   s_gui = true;
+  SetAlertPresenter(PresentAlertInWindow);
+  SetTextPresenter(AskForTextInWindow);
 }
 
 bool GuiEnabled() { return s_gui; }

@@ -27,6 +27,7 @@ constexpr Labels kStockLabels[] = {
     {}, {"OK"}, {"OK", "Cancel"}, {"Yes", "No"}, {"Yes", "No", "Cancel"}};
 
 AlertPresenter s_presenter = PresentAlertOnStandardError;
+TextPresenter s_textPresenter;
 
 int32_t Present(Alert& alert, const Labels& labels) {
   for (int32_t number = 1; const char* label : labels) {
@@ -36,11 +37,6 @@ int32_t Present(Alert& alert, const Labels& labels) {
   if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
   const auto modal = EnterModalState();
   return s_presenter(alert);
-}
-
-std::string WithoutMnemonic(std::string label) {
-  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
-  return label;
 }
 
 const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
@@ -84,11 +80,21 @@ const Alert::Button* ChooseButton(Alert& alert) {
     if (const auto* named = Press(alert, Parse(*answer))) return named;
     Report("tezra-host: the answer is not a button of this alert");
   }
-  const auto* cancel = FindButton(alert, "Cancel");
-  return cancel ? cancel : FindButton(alert, "No");
+  return DecliningButton(alert);
 }
 
 }  // namespace
+
+std::string WithoutMnemonic(std::string label) {
+  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
+  return label;
+}
+
+const Alert::Button* DecliningButton(const Alert& alert) {
+  if (alert.buttons.size() == 1) return &alert.buttons.front();
+  const auto* cancel = FindButton(alert, "Cancel");
+  return cancel ? cancel : FindButton(alert, "No");
+}
 
 int32_t PresentAlertOnStandardError(Alert& alert) {
   std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
@@ -103,6 +109,14 @@ int32_t PresentAlertOnStandardError(Alert& alert) {
 }
 
 void SetAlertPresenter(AlertPresenter presenter) { s_presenter = std::move(presenter); }
+
+std::optional<std::string> AskForText(const TextQuestion& question) {
+  if (!s_textPresenter) return TakeAnswer();
+  const auto modal = EnterModalState();
+  return s_textPresenter(question);
+}
+
+void SetTextPresenter(TextPresenter presenter) { s_textPresenter = std::move(presenter); }
 
 int32_t HostApplication_ShowAlert(QVAlertParams* params) {
   Require(Deref(params).size == sizeof *params, "The alert record has the wrong size.");
@@ -150,9 +164,11 @@ void HostApplication_Beep(BeepKind kind) {
 
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
-  const auto given = TakeAnswer();
+  const TextQuestion asked{Utf8Of(title), Utf8Of(question), secret};
+  const auto given = AskForText(asked);
   if (given) SetUnits(answer, FromUtf8(*given));
-  Report("Question: " + Utf8Of(title) + ": " + Utf8Of(question) + " -> " +
+  if (s_textPresenter) return;
+  Report("Question: " + asked.title + ": " + asked.question + " -> " +
          (!secret ? Utf8Of(answer)
           : given ? "(hidden)"
                   : "(no answer)"));
