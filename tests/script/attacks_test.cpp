@@ -118,9 +118,8 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows =
-      AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
-                  "JSON.stringify(keyed)", "loot.split(doc)"});
+  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
+                                      "JSON.stringify(keyed)", "loot.split(doc)"});
   rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
   // The document's standard classes are locked, so its replacements there never took.
   rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});
@@ -147,16 +146,19 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   Expect(rows);
   // Those of a trusted document, which are its own.
   Expect({{"steal().startsWith('stolen:')", "true"}},
-         {"--pref", "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("")});
+         {"--pref", "TrustManager/TrustedFolders/Privileged/1=" + Path("")});
 
   WriteFile(Path("batch.js"), "console.println(steal())");
+  const auto batch = Run({Document(), "--batch", Path("batch.js")});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_THAT(batch.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(batch.err, HasSubstr("Identity.loginName:1:Batch"));
   const auto run =
-      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--batch",
-           Path("batch.js"), "--wait", "0.2", "-o", Path("saved.pdf")});
+      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--wait",
+           "0.2", "-o", Path("saved.pdf")});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(std::filesystem::exists(Path("saved.pdf")));
   EXPECT_THAT(run.out, Not(HasSubstr("stolen")));
-  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Batch"));
   EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Doc"));
 
   const auto menu = Run({Document(), "-e",
