@@ -1,5 +1,6 @@
 // tezra-host: a small viewer that loads the plug-in and serves it real PDF files.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "cli/application.h"
@@ -66,5 +67,7 @@ ExitStatus Main(std::span<const char* const> arguments) {
 }  // namespace host
 
 int main(int argc, char** argv) {
+  // A write past the limit on file sizes then fails with EFBIG, and the save is reported as failed.
+  std::signal(SIGXFSZ, SIG_IGN);
   return static_cast<int>(host::Main({argv + std::min(argc, 1), argv + argc}));
 }

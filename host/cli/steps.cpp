@@ -2,6 +2,8 @@
 #include "cli/steps.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/atom.h"
 #include "core/atomic_file.h"
@@ -99,16 +101,28 @@ Step BatchStep(const std::filesystem::path& file) {
     const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));
     if (!command) Raise(kErrorGeneral, "There is no batch command \"JavaScript\".");
     const QVCommandHandlerRec& handler = HandlerOf(command);
+    // An error does not stop the sequence, but the run has failed.
+    std::vector<std::string> failures;
     for (const QVDoc window : std::vector(Windows())) {
       if (!IsOpen(window)) continue;
+      const std::string title = TitleOf(window);
       bool goOn = false;
-      TryAndReport([&] { goOn = RunBatchCommand(command, handler, window, script); });
+      bool failed = true;
+      std::string cause = "the batch command failed";
+      TryAndReport([&] {
+        const ScriptErrorWatch errors;
+        goOn = RunBatchCommand(command, handler, window, script);
+        failed = errors.Failed();
+        cause = errors.FirstError();
+      });
+      if (failed) failures.push_back(title + ": " + cause);
       if (!goOn) {
-        Report("Batch: the sequence stopped at " + TitleOf(window));
+        Report("Batch: the sequence stopped at " + title);
         break;
       }
     }
-    return true;
+    for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
+    return failures.empty();
   };
 }
 

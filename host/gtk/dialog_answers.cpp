@@ -1,5 +1,5 @@
 // Answering dialogs without a display: each answer of the queue presses a button or fills the
-// first field, and the dialog and what was answered are reported in one line.
+// first field, and the dialog, what it lists and what was answered are reported in one line.
 #include <glib.h>
 
 #include <algorithm>
@@ -52,11 +52,19 @@ _t_WDGItem* FindKind(_t_WDGDialog& dialog, ItemKind kind) {
   return nullptr;
 }
 
+// What the dialog shows for reading: its texts, and the rows of its list boxes.
 std::string Labels(_t_WDGDialog& dialog) {
   std::string text;
   for (const auto& item : dialog.items) {
+    if (!item->shown) continue;
     const bool shows = item->kind == ItemKind::kLabel || item->kind == ItemKind::kReadOnly;
-    if (shows && item->shown && !item->text.empty()) text += ": " + Plain(item->text);
+    if (shows && !item->text.empty()) text += ": " + Plain(item->text);
+    if (item->kind != ItemKind::kList || item->entries.empty()) continue;
+    std::string rows;
+    for (const auto& entry : item->entries) {
+      if (!entry->separator) rows += (rows.empty() ? "" : ", ") + Plain(entry->text);
+    }
+    text += ": " + rows;
   }
   return text;
 }

@@ -1,5 +1,9 @@
-// Keeps one reading of each document by poppler, made afresh when the document has changed.
+// Keeps readings of documents and of their pages by poppler, made afresh when they have changed.
 #include "pdf/reading.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <map>
 
@@ -8,52 +12,131 @@
 namespace host {
 namespace {
 
+// What a reading was made from: the whole document, or one of its pages.
 struct Reading {
-  uint64_t changeCount;
-  std::unique_ptr<poppler::document> document;
+  uint64_t changeCount = 0;
+  QPDFObjGen page;
+  std::shared_ptr<poppler::document> document;
 };
 
-std::map<PDDoc, Reading>& Readings() {
-  static auto& readings = *new std::map<PDDoc, Reading>;
+struct Readings {
+  Reading whole;
+  Reading page;
+};
+
+std::map<PDDoc, Readings>& ReadingsOf() {
+  static auto& readings = *new std::map<PDDoc, Readings>;
   return readings;
 }
+
+Readings& ReadingsOf(PDDoc doc) {
+  std::erase_if(ReadingsOf(), [](const auto& entry) { return !IsOpen(entry.first); });
+  return ReadingsOf()[doc];
+}
+
+uint64_t s_pagesReadAgain = 0;
 
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
 
-std::unique_ptr<poppler::document> Read(_t_CosDoc& objects) {
+std::shared_ptr<poppler::document> Load(const std::string& bytes) {
   [[maybe_unused]] static const bool quiet =
       (poppler::set_debug_error_function(IgnoreFlaw, nullptr), true);
-  // An unchanged file is read as it is, unless it is encrypted.
-  const bool asRead =
-      objects.changeCount() == 0 && !objects.input().empty() && !objects.pdf().isEncrypted();
-  const std::string bytes = asRead ? objects.input() : objects.SerializePlain();
   poppler::byte_array data(bytes.begin(), bytes.end());
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&data));
+  std::shared_ptr<poppler::document> document(poppler::document::load_from_data(&data));
   if (!document || document->is_locked()) {
     Raise(kErrorDamagedDocument, "The document cannot be laid out.");
   }
   return document;
 }
 
+// An unchanged file is read as it is, unless it is encrypted.
+bool IsAsRead(_t_CosDoc& objects) {
+  return objects.changeCount() == 0 && !objects.input().empty() && !objects.pdf().isEncrypted();
+}
+
+// As poppler would read the file, were it saved unencrypted now.
+std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
+  if (IsAsRead(objects)) return Load(objects.input());
+  s_pagesReadAgain += objects.pdf().getAllPages().size();
+  return Load(objects.SerializePlain());
+}
+
+// The value in `to`: indirect objects are copied with all they lead to, but for other pages.
+QPDFObjectHandle CopyInto(QPDF& to, QPDFObjectHandle value) {
+  if (value.isIndirect()) return to.copyForeignObject(value);
+  if (value.isArray()) {
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const QPDFObjectHandle& item : value.aitems()) array.appendItem(CopyInto(to, item));
+    return array;
+  }
+  if (value.isDictionary()) {
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    for (const auto& [key, item] : value.ditems()) dictionary.replaceKey(key, CopyInto(to, item));
+    return dictionary;
+  }
+  return value.shallowCopy();
+}
+
+// A document of the page alone, with what it inherits from the nodes above it.
+std::shared_ptr<poppler::document> ReadAlone(const QPDFObjectHandle& page) {
+  ++s_pagesReadAgain;
+  QPDF alone;
+  alone.emptyPDF();
+  QPDFObjectHandle copy = alone.copyForeignObject(page);
+  for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
+    if (copy.hasKey(key)) continue;
+    QPDFObjectHandle inherited = QPDFPageObjectHelper(page).getAttribute(key, false);
+    if (!inherited.isNull()) copy.replaceKey(key, CopyInto(alone, inherited));
+  }
+  QPDFPageDocumentHelper(alone).addPage(QPDFPageObjectHelper(copy), false);
+
+  std::string bytes;
+  {
+    QPDFWriter writer(alone);
+    writer.setOutputMemory();
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  }
+  return Load(bytes);
+}
+
+std::shared_ptr<poppler::document> WholeReadingOf(PDDoc doc) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  Reading& whole = ReadingsOf(doc).whole;
+  if (!whole.document || whole.changeCount != objects.changeCount()) {
+    whole = {.changeCount = objects.changeCount(), .document = ReadWhole(objects)};
+  }
+  return whole.document;
+}
+
 }  // namespace
 
-poppler::document& ReadingOf(PDDoc doc) {
-  _t_CosDoc& objects = CosDocOf(doc);
-  std::erase_if(Readings(), [](const auto& entry) { return !IsOpen(entry.first); });
-  auto [reading, added] = Readings().try_emplace(doc);
-  if (added || reading->second.changeCount != objects.changeCount()) {
-    reading->second = {objects.changeCount(), Read(objects)};
-  }
-  return *reading->second.document;
+poppler::document& ReadingOf(PDDoc doc) { return *WholeReadingOf(doc); }
+
+PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t number)
+    : document_(std::move(document)), page_(document_->create_page(number)) {
+  if (!page_) Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
 }
 
-std::unique_ptr<poppler::page> ReadPage(PDDoc doc, int32_t number) {
+PageReading ReadPage(PDDoc doc, int32_t number) {
   PageAt(doc, number);
-  std::unique_ptr<poppler::page> page(ReadingOf(doc).create_page(number));
-  if (!page) Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
-  return page;
+  _t_CosDoc& objects = CosDocOf(doc);
+  Readings& readings = ReadingsOf(doc);
+  const uint64_t now = objects.changeCount();
+  const bool wholeServes = readings.whole.document && readings.whole.changeCount == now;
+  if (wholeServes || IsAsRead(objects)) return PageReading(WholeReadingOf(doc), number);
+  QPDFObjectHandle page = PagesOf(doc)[number];
+  Reading& alone = readings.page;
+  if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
+    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(page)};
+  }
+  return PageReading(alone.document, 0);
 }
+
+uint64_t PagesReadAgain() { return s_pagesReadAgain; }
 
 FromShownPage::FromShownPage(PDPage page) {
   const Matrix m = DefaultMatrixOf(page);

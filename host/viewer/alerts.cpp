@@ -4,6 +4,9 @@
 #include <glib.h>
 
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/local_strings.h"
 #include "core/report.h"
@@ -45,14 +48,36 @@ const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
   return nullptr;
 }
 
+// An answer names a button; "[x] " before the label also ticks the alert's check box, and "[ ] "
+// clears it, as the line that reports the alert shows them.
+struct Answer {
+  std::optional<bool> ticked;
+  std::string label;
+};
+
+Answer Parse(const std::string& text) {
+  for (const auto& [mark, ticked] : {std::pair("[x] ", true), std::pair("[ ] ", false)}) {
+    if (text.starts_with(mark)) return {ticked, text.substr(std::string_view(mark).size())};
+  }
+  return {std::nullopt, text};
+}
+
+// The button that the answer names, which sets the check box as the answer says.
+const Alert::Button* Press(Alert& alert, const Answer& answer) {
+  if (answer.ticked && !alert.checkBox) return nullptr;
+  const Alert::Button* button = FindButton(alert, answer.label);
+  if (button && answer.ticked) alert.checked = *answer.ticked;
+  return button;
+}
+
 // Declining goes by the label, since an alert may put its "No" first.
-const Alert::Button* ChooseButton(const Alert& alert) {
+const Alert::Button* ChooseButton(Alert& alert) {
   if (alert.buttons.size() == 1) {
-    if (PeekAnswer() && FindButton(alert, *PeekAnswer())) TakeAnswer();
+    if (PeekAnswer() && Press(alert, Parse(*PeekAnswer()))) TakeAnswer();
     return &alert.buttons.front();
   }
   if (const auto answer = TakeAnswer()) {
-    if (const auto* named = FindButton(alert, *answer)) return named;
+    if (const auto* named = Press(alert, Parse(*answer))) return named;
     Report("tezra-host: the answer is not a button of this alert");
   }
   return DecliningButton(alert);
@@ -73,9 +98,9 @@ const Alert::Button* DecliningButton(const Alert& alert) {
 
 int32_t PresentAlertOnStandardError(Alert& alert) {
   std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
+  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.checkBox) text += (alert.checked ? " [x] " : " [ ] ") + *alert.checkBox;
   for (const auto& button : alert.buttons) text += " [" + WithoutMnemonic(button.label) + ']';
-  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.buttons.size() > 1) {
     text += " -> " + (pressed ? WithoutMnemonic(pressed->label) : "closed");
   }
@@ -140,10 +165,13 @@ void HostApplication_Beep(BeepKind kind) {
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
   const TextQuestion asked{Utf8Of(title), Utf8Of(question), secret};
-  if (const auto given = AskForText(asked)) SetUnits(answer, FromUtf8(*given));
+  const auto given = AskForText(asked);
+  if (given) SetUnits(answer, FromUtf8(*given));
   if (s_textPresenter) return;
   Report("Question: " + asked.title + ": " + asked.question + " -> " +
-         (secret ? "(hidden)" : Utf8Of(answer)));
+         (!secret ? Utf8Of(answer)
+          : given ? "(hidden)"
+                  : "(no answer)"));
 }
 
 const char* HostPlatform_GetButtonLabel(const char* name, const char* fallback) {

@@ -37,6 +37,8 @@ std::string WithoutMnemonic(std::string label);
 
 // The presenter at the start. It presses the button that the next queued answer names; failing
 // that, the only button or the declining one. A lone button takes no answer but its own label.
+// "[x] LABEL" ticks the check box before pressing LABEL, "[ ] LABEL" clears it; the line that it
+// writes shows the box as it was left.
 int32_t PresentAlertOnStandardError(Alert& alert);
 
 void SetAlertPresenter(AlertPresenter presenter);

@@ -41,10 +41,14 @@ bool EventAllows(TZContext context, TZObject event, const TZEventPair* list) {
   return isAdmitted && !(HoldsOnlyUserEvents(list) && TZIsExecutingImplicitFunction(context));
 }
 
+bool IsTrusted(PDDoc doc) {
+  return doc && HostAuxiliary_TrustManagerQuery(doc, TrustAction::kPrivilegedScripts, nullptr);
+}
+
 bool IsDocumentTrusted(TZObject event) {
   PDDoc doc = RunningDocument();
   if (!doc) doc = GetPrivate<PDDoc>(TZObjectGetCompanion(event), kPDDocKey);
-  return doc && HostAuxiliary_TrustManagerQuery(doc, TrustAction::kPrivilegedScripts, nullptr);
+  return IsTrusted(doc);
 }
 
 }  // namespace
@@ -53,6 +57,11 @@ QSBool TZIsOperationAllowed(TZContext context, const TZEventPair* allowed, QSBoo
   const TZObject event = TZEventStackGetTop();
   if (event && TZContextIsPrivFrame(context)) return true;
   if (!context) context = event ? TZObjectGetContext(event) : TZPeekPrivateContext();
+  // The user's event gives nothing to a document's code that it calls, which has the rights of
+  // the document that it was compiled in, and of no other.
+  if (allowed && event && TZIsUserEventOnTop() && TZIsCalledByDocumentCode()) {
+    return IsTrusted(GetPrivate<PDDoc>(TZGetCallerScope(), kPDDocKey));
+  }
   return EventAllows(context, event, allowed) || IsDocumentTrusted(event);
 }
 

@@ -19,6 +19,11 @@ TZObject TZContextGetExecutingFunctionObject(TZContext context, uint32_t depth, 
 // code that a document supplied is on the stack of the current run.
 bool TZIsExecutingImplicitFunction(TZContext context);
 
+// Whether a document wrote the innermost script frame above the running native.
+bool TZIsCalledByDocumentCode();
+// The top-level scope in whose realm that frame's code was compiled; null without a frame.
+TZObject TZGetCallerScope();
+
 // Whether native code started this write or call, with none of a document's code in between.
 QSBool TZIsInternalCall();
 

@@ -1,9 +1,14 @@
 // An untrusted document tries to use a restricted member, by every route that we know of.
+#include <gmock/gmock.h>
+
 #include <filesystem>
 
 #include "support/script_test.h"
 
 namespace {
+
+using testing::HasSubstr;
+using testing::Not;
 
 // What the user has installed: one careful trusted function, and some that call what they are
 // given.
@@ -40,10 +45,15 @@ class Attacks : public ScriptTest {
     for (const char* attack : attacks) rows.push_back({attack, Throws("NotAllowedError")});
     return rows;
   }
+
+  // An argument whose conversion to text throws is refused as that parameter's, whatever it threw.
+  static Row RefusedAsText(const char* attack, const char* parameter) {
+    return {attack, Throws("TypeError", std::string("===> Parameter ") + parameter + '.')};
+  }
 };
 
 TEST_F(Attacks, ThroughIndirectCalls) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "saveAs(loot)",
       "saveAs.call(doc, loot)",
       "saveAs.apply(doc, [loot])",
@@ -53,10 +63,11 @@ TEST_F(Attacks, ThroughIndirectCalls) {
       "(0, eval)('saveAs(\"' + loot + '\")')",
       "Function('path', 'saveAs(path)')(loot)",
       "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
-      "console.println({toString() { saveAs(loot) }})",
       "Object.create(identity).name",
       "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
-  }));
+  });
+  rows.push_back(RefusedAsText("console.println({toString() { saveAs(loot) }})", "cMessage"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughPromises) {
@@ -80,7 +91,7 @@ TEST_F(Attacks, ThroughAForgedEvent) {
 }
 
 TEST_F(Attacks, ThroughTrustedFunctions) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "app.beginPriv()",
       "app.trustedFunction(function () {})",
       "app.trustPropagatorFunction(function () {})",
@@ -93,8 +104,9 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
       "forEachPrivileged([loot], saveAs, doc)",
       "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
-      "saveCopy(doc, {toString() { saveAs(loot) }})",
-  }));
+  });
+  rows.push_back(RefusedAsText("saveCopy(doc, {toString() { saveAs(loot) }})", "cPath"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
@@ -106,12 +118,60 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)",
-                                      "bound()", "made()", "' a '.trim()", "Math.max(1, 2)",
+  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
                                       "JSON.stringify(keyed)", "loot.split(doc)"});
+  rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
+  // The document's standard classes are locked, so its replacements there never took.
+  rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});
   rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
   Expect(rows);
   EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);
+}
+
+// A document's code, waiting for someone with more rights to call it.
+constexpr char kStealer[] = R"js(
+  function steal() { return 'stolen:' + identity.loginName }
+  var thief = {get name() { return steal() }, toString: steal};
+  var evaluated = eval('(function () { return steal() })'), made = Function('return steal()');
+  var bound = steal.bind(null);
+  this.disclosed = true;)js";
+
+TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
+  Open(PdfBuilder()
+           .Script("stealer", kStealer)
+           .Catalog("/AA << /WS " + JavaScriptAction("console.println(steal())") + " >>"));
+  std::vector<Row> rows = AllRefused({"steal()", "thief.name", "thief + ''", "evaluated()",
+                                      "made()", "bound()", "[0].map(steal)"});
+  rows.push_back({"typeof identity.loginName", "string"});
+  Expect(rows);
+  // Those of a trusted document, which are its own.
+  Expect({{"steal().startsWith('stolen:')", "true"}},
+         {"--pref", "TrustManager/TrustedFolders/Privileged/1=" + Path("")});
+
+  WriteFile(Path("batch.js"), "console.println(steal())");
+  const auto batch = Run({Document(), "--batch", Path("batch.js")});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_THAT(batch.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(batch.err, HasSubstr("Identity.loginName:1:Batch"));
+  const auto run =
+      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--wait",
+           "0.2", "-o", Path("saved.pdf")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(std::filesystem::exists(Path("saved.pdf")));
+  EXPECT_THAT(run.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Doc"));
+
+  const auto menu = Run({Document(), "-e",
+                         "app.addMenuItem({cName: 'Steal', cParent: 'Edit', "
+                         "cExec: 'console.println(steal())'})",
+                         "--menu", "Steal", "--pref", "JSPrefs/EnableMenuItems=true"});
+  EXPECT_THAT(menu.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(menu.err, HasSubstr("NotAllowedError"));
+
+  AddUserScript("start.js", "console.println(app.openDoc('" + Document() + "').steal())");
+  const auto start = Run({});
+  EXPECT_THAT(start.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
 
 TEST_F(Attacks, InstalledCodeCannotBeReplaced) {

@@ -130,15 +130,49 @@ TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
   Open(PdfBuilder().Encrypt("user", "owner", {"--print=none"}));
   const std::string input = Document();
   const std::string output = Path("out.pdf");
-  ExpectTrouble({input}, {input, "password"});
-  ExpectTrouble({input, "--answer", "guess"}, {input, "password"});
+  const std::string asked =
+      "Question: Password: document.pdf is protected by a password; enter it ";
+  const std::string wrong =
+      "Question: Password: That password is wrong. document.pdf is protected "
+      "by a password; enter it ";
+  const struct {
+    Arguments answers;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{}, 2, asked + "(3 tries left): -> (no answer)\n"},
+      {{"--answer", "guess"},
+       2,
+       asked + "(3 tries left): -> (hidden)\n" + wrong + "(2 tries left): -> (no answer)\n"},
+      {{"--answer", "a", "--answer", "b", "--answer", "c", "--answer", "user"},
+       2,
+       wrong + "(1 try left): -> (hidden)\ntezra-host: "},
+      {{"--answer", "guess", "--answer", "", "--answer", "user"},
+       2,
+       wrong + "(2 tries left): -> (hidden)\ntezra-host: "},
+      {{"--answer", "guess", "--answer", "user"}, 0, wrong + "(2 tries left): -> (hidden)\n"},
+  };
+  for (const auto& [answers, status, err] : cases) {
+    Arguments arguments = {input};
+    arguments.insert(arguments.end(), answers.begin(), answers.end());
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.status, status);
+    EXPECT_THAT(result.err, HasSubstr(err));
+    if (status != 0) {
+      EXPECT_THAT(result.err, HasSubstr(input + ": the password is missing or wrong"));
+    }
+  }
 
   for (const std::string password : {"user", "owner"}) {
-    ExpectSilentSuccess({input, "--answer", password, "-o", output});
+    const ProcessResult opened = Run({input, "--answer", password, "-o", output});
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.out, "");
+    EXPECT_EQ(opened.err, asked + "(3 tries left): -> (hidden)\n");
     ExpectValidPdf(output, "user");
     EXPECT_EQ(PdfText(output, "user"), PdfText(input, "user"));
     EXPECT_THAT(PdfInfo(output, "user"), HasSubstr("Encrypted: yes (print:no"));
-    ExpectTrouble({output}, {"password"});
+    EXPECT_EQ(Run({output}).status, 2);
   }
 }
 

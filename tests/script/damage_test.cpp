@@ -1,6 +1,9 @@
 // Damaged documents, and saves that are cut short by a kill or a full disk: the host gives a result
 // or a clear error, and a file that it replaces is either the old one or the new one, never a
 // mixture. TEZRA_SWEEP_SEED and TEZRA_SWEEP_ROUNDS set the damage (docs/testing.md).
+#include <gmock/gmock.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -133,9 +136,28 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
   for (uint32_t round = 0; round < seeded_.rounds; ++round) {
     for (size_t i = 0; i < files.size(); ++i) {
       for (const Damage damage : kDamages) {
-        WriteFile(files[i], damage(originals[i], random));
-        ExpectResultOrClearError(Run({"-e", "[typeof global.mark, identity.name].join()"}),
-                                 files[i] + " round " + std::to_string(round));
+        const std::string damaged = damage(originals[i], random);
+        WriteFile(files[i], damaged);
+        const std::string what = files[i] + " round " + std::to_string(round);
+        const ProcessResult result = Run({"-e", "[typeof global.mark, identity.name].join()"});
+        ExpectResultOrClearError(result, what);
+        // What another file holds survives; a variable of a damaged line is lost, and the user
+        // told. A file of preferences that cannot be read stops the run.
+        const bool gotOwn = result.out.starts_with("string,");
+        if (result.status != 0) {
+          EXPECT_EQ(i, 2) << what << '\n' << result.err;
+        } else if (i == 0 && !gotOwn) {
+          if (damaged.find_first_not_of(" \r\n") != std::string::npos) {
+            EXPECT_THAT(result.err, testing::HasSubstr("glob.js: line 1 cannot be read; the file "
+                                                       "as it was is kept as"))
+                << what;
+          }
+        } else {
+          EXPECT_TRUE(gotOwn) << what << '\n' << result.out << result.err;
+        }
+        if (result.status == 0 && i != 2) {
+          EXPECT_TRUE(result.out.ends_with(",kept\n")) << what << '\n' << result.out;
+        }
         WriteFile(files[i], originals[i]);
       }
     }
@@ -200,6 +222,13 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
     ExpectValidPdf(target);
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
+
+  // The next save removes what killed ones left, and only that.
+  const std::string living = ".tezra-" + std::to_string(getpid()) + "-1";
+  WriteFile(Path(".tezra-999999999-1"), "of a process that is gone");
+  WriteFile(Path(living), "of a process that runs");
+  ASSERT_EQ(RunProgram(saves[0]).status, 0);
+  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{living});
 }
 
 // The persistent globals and the preferences are written as the host ends.
@@ -247,15 +276,16 @@ TEST_F(Replaced, FullDisk) {
   ASSERT_FALSE(globals.empty());
   ASSERT_FALSE(preferences.empty());
 
-  // In blocks of 1024 bytes; an ignored SIGXFSZ makes a write that passes the limit fail.
+  // In blocks of 1024 bytes. A write that passes the limit fails, and does not end the host.
   const auto limited = [&](const std::string& arguments) {
-    return RunProgram({"bash", "-c",
-                       "ulimit -f 2; trap '' XFSZ; exec " + Host() + " --home " + Path("home") +
-                           ' ' + arguments});
+    return RunProgram(
+        {"bash", "-c",
+         "ulimit -f 2; exec " + Host() + " --home " + Path("home") + ' ' + arguments});
   };
   const ProcessResult save = limited(std::string(kRealDocument) + " -o " + target);
   EXPECT_EQ(save.status, 2);
   EXPECT_EQ(std::count(save.err.begin(), save.err.end(), '\n'), 1) << save.err;
+  EXPECT_NE(save.err.find("File too large"), std::string::npos) << save.err;
   EXPECT_EQ(ReadFile(target), old);
 
   limited("-e \"global.mark = 'new'.repeat(1300); identity.name = global.mark.repeat(9); 0\"");

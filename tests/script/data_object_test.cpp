@@ -51,12 +51,40 @@ TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
           {"exportDataObject({cName: 'note.txt', nLaunch: 2})", "null"},
       },
       {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
-  EXPECT_THAT(run.err, HasSubstr("Launch the file note.txt (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
   EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
   ExpectValidPdf(Path("out.pdf"));
   const std::map<std::string, std::string> expected = {{"data.bin", binary},
                                                        {"note.txt", "Zweite Fassung"}};
   EXPECT_EQ(Detached(Path("out.pdf")), expected);
+}
+
+// A file exported to be opened is opened from where it was saved: a PDF file in the viewer, any
+// other by the system; without a name asked for, from a temporary file.
+TEST_F(DataObjects, ExportedFilesAreOpenedFromWhereTheyLie) {
+  PdfBuilder(2).Write(Path("other.pdf"));
+  const auto run = Expect(
+      {
+          {"importDataObject('doc.pdf', '" + Path("other.pdf") +
+               "'); createDataObject('note.txt', 'text');"
+               "var docs = () => app.activeDocs.map(d => d.documentFileName + ' ' + d.numPages);"
+               "docs().join()",
+           "document.pdf 5"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 1}); docs().join()",
+           "document.pdf 5,saved.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 1}); docs().length", "2"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 2}); docs().join()",
+           "document.pdf 5,saved.pdf 2,other.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 2}); docs().length", "3"},
+          {"createDataObject('data.fdf', '%FDF-1.2\\n%%EOF\\n');"
+           "exportDataObject({cName: 'data.fdf', nLaunch: 2}); docs().length",
+           "3"},
+      },
+      {"--answer", Path("saved.pdf"), "--answer", Path("saved.txt")});
+  EXPECT_THAT(run.err, HasSubstr("Launch the file " + Path("saved.txt") + " (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/data.fdf \\(recorded"));
+  EXPECT_EQ(ReadFile(Path("saved.txt")), "text");
 }
 
 TEST_F(DataObjects, DescribeTheirEntries) {
@@ -91,6 +119,33 @@ TEST_F(DataObjects, KeyOfAnotherProgramIsFoundAndReplacedWhole) {
   // Only the file's own name is offered, so no folder part can steer where it goes.
   EXPECT_THAT(run.err, HasSubstr("[run.sh] -> (cancelled)"));
   EXPECT_EQ(Detached(Path("out.pdf")), (std::map<std::string, std::string>{{"plain", "new"}}));
+}
+
+// Other readers look a file up by its name in PDFDocEncoding, which is how names are written where
+// it holds them; a key that another program wrote in UTF-16 is found as well.
+TEST_F(DataObjects, OtherReadersFindWhatIsMadeByName) {
+  PdfBuilder pdf;
+  const std::string file = pdf.AddStream("old", "/Type /EmbeddedFile");
+  const std::string spec = pdf.AddObject(
+      "<< /Type /Filespec /F (z.txt) /UF <FEFF007A002E007400780074>"
+      " /EF << /F " +
+      file + " >> >>");
+  pdf.Names("/EmbeddedFiles << /Names [<FEFF007A002E007400780074> " + spec + "] >>");
+  Open(pdf);
+  Expect({{"createDataObject('n.txt', 'kept'); createDataObject('\u00e9t\u00e9', 'summer');"
+           "createDataObject('\u4e2d', 'wide'); dataObjects.map(d => d.name).join()",
+           "n.txt,été,z.txt,中"},
+          {"util.stringFromStream(getDataObjectContents('z.txt'))", "old"}},
+         {"-o", Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  EXPECT_EQ(RunProgram({"qpdf", "--show-attachment=n.txt", Path("out.pdf")}).out, "kept");
+  const ProcessResult saved =
+      RunProgram({"pdfdetach", "-savefile", "n.txt", "-o", Path("n.txt"), Path("out.pdf")});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadFile(Path("n.txt")), "kept");
+  EXPECT_EQ(Detached(Path("out.pdf")),
+            (std::map<std::string, std::string>{
+                {"n.txt", "kept"}, {"été", "summer"}, {"z.txt", "old"}, {"中", "wide"}}));
 }
 
 TEST_F(DataObjects, DocumentsCanNeitherReadFilesNorChangeWhatTheyMayNot) {

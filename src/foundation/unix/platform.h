@@ -1,10 +1,16 @@
 // What this platform says of itself, and its fixed answers for the features that it lacks.
 #pragma once
 
+#include <string>
+
 #include "tezra/types.h"
 
 // Writes to standard error.
 void mdOutputDebugString(const char* text);
+
+// The file name of the library or program that holds the code at that address, such as
+// "counter.so"; empty when none does.
+std::string mdModuleNameOf(const void* address);
 
 // The version's three numbers and, cut to fit, the day of the build. Always true.
 bool UnixGetProductVersion(int32_t* major, int32_t* minor, int32_t* patch, char* date, size_t size);

@@ -2,6 +2,7 @@
 // with the buttons Options, Help and Close Document.
 #include "plugin/security/trust_status.h"
 
+#include <map>
 #include <optional>
 
 #include "foundation/extension.h"
@@ -196,9 +197,14 @@ void DMBCloseDocExecute(void*) {
   }
 }
 
-void RefreshDocOnIdle(void* data) {
-  const auto window = static_cast<QVDoc>(data);
-  HostApplication_UnregisterIdleProc(MakeCallback(RefreshDocOnIdle), data);
+// The locations trusted for one opening, by the window that is to open them again. A trust that
+// this opening does not use must not wait for a later one that the user never agreed to.
+std::map<QVDoc, CQSText>& PendingOnce() {
+  static auto& pending = *new std::map<QVDoc, CQSText>;
+  return pending;
+}
+
+void ReopenDocument(QVDoc window) {
   if (IsGone(window)) return;
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   const CQSPathName path = PathOfDocument(doc);
@@ -215,6 +221,13 @@ void RefreshDocOnIdle(void* data) {
   } else {
     TZSetDocClosing(doc, false);  // The user kept it open.
   }
+}
+
+void RefreshDocOnIdle(void* data) {
+  const auto window = static_cast<QVDoc>(data);
+  HostApplication_UnregisterIdleProc(MakeCallback(RefreshDocOnIdle), data);
+  ReopenDocument(window);
+  if (const auto pending = PendingOnce().extract(window)) ForgetDocTrustedOnce(pending.mapped());
 }
 
 struct Button {
@@ -298,6 +311,7 @@ void CJavaScriptTrustStatusModule::EnableJSOnceForDoc(void* data) {
       JSTrustGetPathTextForTrustedLocations(PathOfDocument(HostApplication_DocGetPDDoc(window)));
   if (location.isEmpty()) return;
   TrustDocOnceForJavaScript(location);
+  PendingOnce().insert_or_assign(window, location);
   HostApplication_RegisterIdleProc(MakeCallback(RefreshDocOnIdle), window, kIdlePeriod);
 }
 

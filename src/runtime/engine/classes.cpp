@@ -183,6 +183,29 @@ void CopyPlainProperties(TZObject object, JS::HandleObject from, JS::HandleObjec
   }
 }
 
+// Only a global object can have standard classes, so the record moves to a new one.
+bool MoveToNewRealm(TZObject object, bool locked) {
+  const JS::RootedObject old(cx, FaceOf(object));
+  if (JS_IsGlobalObject(old)) return true;
+  if (JS::GetClass(old) != &kObjectClass) return false;
+
+  const JS::RootedObject global(cx, Sure(NewRealm(HomeScope())));
+  const JSAutoRealm realm(cx, global);
+  if (locked) LockStandardClasses(global);
+  JS::RootedObject prototype(cx);
+  Sure(JS_GetPrototype(cx, old, &prototype));
+  if (JS::IdentifyStandardPrototype(prototype) != JSProto_Object) {
+    Sure(JS_SetPrototype(cx, global, prototype));
+  }
+  // The scope also serves the console and other documents, so no script may swap its prototype.
+  bool ignored = false;
+  Sure(JS_SetImmutablePrototype(cx, global, &ignored));
+  CopyPlainProperties(object, old, global);
+  Reanchor(object, global);
+  for (PreciseMember& member : object->members) Install(member);
+  return true;
+}
+
 }  // namespace
 
 bool engine::Construct(TZObject object, const JS::CallArgs& args) {
@@ -300,30 +323,14 @@ TZObject TZObjectCreateFunction(TZContext context, QSBool temporary, const char*
   return function;
 }
 
-// Only a global object can have standard classes, so the record moves to a new one.
+// The user's code calls what it finds in a document's scope too, so its standard classes are
+// locked at once. A context's global waits for its installed scripts.
 QSBool TZObjectInitStandardClasses(TZContext, TZObject object) {
-  const JS::RootedObject old(cx, FaceOf(object));
-  if (JS_IsGlobalObject(old)) return true;
-  if (JS::GetClass(old) != &kObjectClass) return false;
-
-  const JS::RootedObject global(cx, Sure(NewRealm(HomeScope())));
-  const JSAutoRealm realm(cx, global);
-  JS::RootedObject prototype(cx);
-  Sure(JS_GetPrototype(cx, old, &prototype));
-  if (JS::IdentifyStandardPrototype(prototype) != JSProto_Object) {
-    Sure(JS_SetPrototype(cx, global, prototype));
-  }
-  // The scope also serves the console and other documents, so no script may swap its prototype.
-  bool ignored = false;
-  Sure(JS_SetImmutablePrototype(cx, global, &ignored));
-  CopyPlainProperties(object, old, global);
-  Reanchor(object, global);
-  for (PreciseMember& member : object->members) Install(member);
-  return true;
+  return MoveToNewRealm(object, true);
 }
 
 QSBool TZObjectInitAsGlobal(TZContext context, TZObject object) {
-  if (!TZObjectInitStandardClasses(context, object)) return false;
+  if (!MoveToNewRealm(object, false)) return false;
   TZContextSetGlobalObject(context, object);
   return true;
 }

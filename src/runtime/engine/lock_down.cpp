@@ -78,9 +78,11 @@ void LockInstalledFunctions(TZContext context, JS::HandleObject global) {
   });
 }
 
+}  // namespace
+
 // The standard classes with their methods and accessors, which are not. What `constructor`, `name`
 // and `message` hold stays writable, or no object could be assigned one of its own.
-void LockStandardClasses(JS::HandleObject global) {
+void engine::LockStandardClasses(JS::HandleObject global) {
   Walk walk;
   walk.Add(global);
   JS::RootedObject prototype(cx);
@@ -116,8 +118,6 @@ void LockStandardClasses(JS::HandleObject global) {
   };
   walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS, visit);
 }
-
-}  // namespace
 
 void TZLockDownContext(TZContext context) {
   const TempScope scope(context);

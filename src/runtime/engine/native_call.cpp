@@ -120,4 +120,11 @@ bool TZIsExecutingImplicitFunction(TZContext context) {
                      (DocumentCodeExists() && IsCalledByStandardMethod()));
 }
 
+bool TZIsCalledByDocumentCode() { return engine::IsCalledByDocumentCode(); }
+
+TZObject TZGetCallerScope() {
+  JSObject* global = engine::IsCalledByScript() ? JS::GetScriptedCallerGlobal(engine::cx) : nullptr;
+  return global ? engine::OwnRecordOf(global) : nullptr;
+}
+
 QSBool TZIsInternalCall() { return engine::NativeCall::IsInternal(); }

@@ -3,6 +3,7 @@
 
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
+#include <js/ScriptPrivate.h>
 #include <js/SourceText.h>
 #include <js/friend/ErrorMessages.h>
 
@@ -150,6 +151,18 @@ const char* IntroductionType(Origin origin) {
 
 bool DocumentCodeExists() { return s_documentCodeExists; }
 
+bool RunWithOrigin(JS::HandleScript script, Origin origin, JS::HandleObjectVector chain,
+                   JS::MutableHandleValue result) {
+  if (!script) return false;
+  if (origin == Origin::kDocument) JS::SetScriptPrivate(script, JS::TrueValue());
+  return chain.empty() ? JS_ExecuteScript(cx, script, result)
+                       : JS_ExecuteScript(cx, chain, script, result);
+}
+
+bool IsCalledByDocumentCode() {
+  return DocumentCodeExists() && IsCalledByScript() && JS::GetScriptedCallerPrivate(cx).isTrue();
+}
+
 JSObject* NewRealm(JSObject* sibling) {
   JS::RealmOptions options;
   options.creationOptions().setToSourceEnabled(true);
@@ -173,8 +186,9 @@ bool EvaluateOwn(std::string_view source, Origin origin, JS::MutableHandleValue 
   JS::SourceText<mozilla::Utf8Unit> text;
   JS::CompileOptions options(cx);
   options.setFileAndLine("Tezra", 1).setIntroductionType(IntroductionType(origin));
-  return text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed) &&
-         JS::Evaluate(cx, options, text, result);
+  if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
+  const JS::RootedScript script(cx, JS::Compile(cx, options, text));
+  return RunWithOrigin(script, origin, JS::RootedObjectVector(cx), result);
 }
 
 }  // namespace engine

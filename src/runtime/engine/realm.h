@@ -14,9 +14,22 @@ const char* IntroductionType(Origin origin);
 // Whether any code of a document has been compiled yet.
 bool DocumentCodeExists();
 
+// Runs a compiled script in the current realm, or else in the scope of `chain`, as code of that
+// origin; every function that it defines keeps the origin.
+bool RunWithOrigin(JS::HandleScript script, Origin origin, JS::HandleObjectVector chain,
+                   JS::MutableHandleValue result);
+
+// Whether the innermost script frame above the innermost native call is a document's code. Cheap:
+// it asks the engine, not the debugger.
+bool IsCalledByDocumentCode();
+
 // A new anchor that is a global object, in the compartment of `sibling` or else in a new one. Null
 // when the engine fails.
 JSObject* NewRealm(JSObject* sibling);
+
+// Makes the standard classes of the current realm, their members and accessors read-only and
+// permanent. `global` is the realm's global object.
+void LockStandardClasses(JS::HandleObject global);
 
 // Calls a function through a frame that counts as a document's code and carries no privilege.
 bool CallUnprivileged(JS::HandleObject function);

@@ -77,18 +77,22 @@ JSObject* GlobalAbove(TZObject scope) {
 }
 
 bool Evaluate(TZObject scope, const _s_TZScriptRec& script, JS::MutableHandleValue result) {
+  const Origin origin = TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument;
   JS::CompileOptions options(cx);
-  Describe(options, script, TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument);
-  if (script.compiled) {
-    const JS::RootedScript code(
-        cx, JS::InstantiateGlobalStencil(cx, JS::InstantiateOptions(options), script.compiled));
-    return code && JS_ExecuteScript(cx, code, result);
-  }
-  JS::SourceText<char16_t> source;
-  if (!Borrow(script, source)) return false;
-  if (JS_IsGlobalObject(FaceOf(scope))) return JS::Evaluate(cx, options, source, result);
+  Describe(options, script, origin);
   JS::RootedObjectVector chain(cx);
-  return chain.append(FaceOf(scope)) && JS::Evaluate(cx, chain, options, source, result);
+  JS::RootedScript code(cx);
+  if (script.compiled) {
+    code = JS::InstantiateGlobalStencil(cx, JS::InstantiateOptions(options), script.compiled);
+  } else {
+    JS::SourceText<char16_t> source;
+    if (!JS_IsGlobalObject(FaceOf(scope))) {
+      if (!chain.append(FaceOf(scope))) return false;
+      options.setNonSyntacticScope(true);
+    }
+    if (Borrow(script, source)) code = JS::Compile(cx, options, source);
+  }
+  return RunWithOrigin(code, origin, chain, result);
 }
 
 }  // namespace

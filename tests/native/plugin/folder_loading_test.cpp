@@ -65,7 +65,8 @@ class FolderLoading : public testing::Test {
 
 TEST_F(FolderLoading, EachScriptRunsOnceInOrderFromItsFileOrFromTheCache) {
   for (const char* name : {"b.js", "c.js", "CONFIG.JS", "glob.js", "debugger.js"}) Add("app", name);
-  for (const char* name : {"a.js", "glob.js", "glob.settings.js"}) Add("user", name);
+  for (const char* name : {"a.js", "glob.settings.js"}) Add("user", name);
+  Add("user", "glob.js", "global.u = console.println('user:glob.js')");
   const std::string first = "app:CONFIG.JS app:glob.js user:glob.js ";
   EXPECT_EQ(Load(), first + "Can't find a bytecode file to load.app:b.js app:c.js user:a.js ");
   const CScriptStore store;
@@ -140,11 +141,11 @@ TEST_F(FolderLoading, GivenFolderRunsAloneEveryTimeEvenWhileScriptsAreSwitchedOf
 
 TEST_F(FolderLoading, SettingsScriptGivesItsValueAndLeavesAnOuterLoadAlone) {
   const TempScope scope(context_.get());
-  EXPECT_EQ(ReadUserSettingsScript(context_.get(), kGlobalSettingsScript), nullptr);
-  Add("user", kGlobalSettingsScript, "event.type + '/' + event.name");
+  EXPECT_EQ(RunGlobalSettingsText(context_.get(), ""), nullptr);
   const LoadingScripts outer;
-  EXPECT_EQ(ValueAs<std::string>(ReadUserSettingsScript(context_.get(), kGlobalSettingsScript)),
-            "Internal/Exec");
+  EXPECT_EQ(
+      ValueAs<std::string>(RunGlobalSettingsText(context_.get(), "event.type + '/' + event.name")),
+      "Internal/Exec");
   EXPECT_TRUE(QJSGetLoadingScriptsFlag());
 }
 

@@ -90,7 +90,9 @@ TEST_F(Restrictions, MemberGetsTheValueThatWasChecked) {
                    "true"},
                   {"app.mailMsg(Object.freeze({bUI: false}))", "true"},
                   {"app.openDoc({get cPath() { this.bUseConv = true; return 'a' }})", "false"},
-                  {"exportXFAData(Object.assign([], {toString: shifty('', '/tmp/a.xml')}))", ""},
+                  {"exportXFAData(Object.defineProperty([], 'toString', {value: shifty('', "
+                   "'/tmp/a.xml')}))",
+                   ""},
                   {"exportXFAData({toString: () => '/tmp/a.xml'})", ""},
                   {"app.mailMsg({get bUI() { this.seen = tried(() => app.user); leak = this.seen "
                    "}}) && leak",

@@ -37,7 +37,9 @@ TEST_F(Objects, MembersServeTheObjectAndItsHeirs) {
       {"var kept = thing.echo(1, 'a'); thing.echo(2); kept", "1,a"},
       {"try { thing.echo.call({}) } catch (e) { e.name }", "TypeError"},
       {"[delete thing.echo, typeof thing.echo]", "false,function"},
-      {"[delete thing.fixed, Object.keys(thing), thing.fixed]", "true,size,echo,fixed"},
+      {"[delete thing.fixed, Object.keys(thing), thing.fixed, 'fixed' in thing]",
+       "true,size,echo,,false"},
+      {"[delete thing.size, Object.keys(thing), thing.size, 'size' in thing]", "true,echo,3,true"},
   });
 }
 
@@ -248,12 +250,17 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
         "var old = " + path + "; " + path + " = 0; [" + path + " === old, delete " + path + "]",
         "true,false"};
   };
+  // A document's scope, made after the lock-down, has standard classes of its own.
+  const TZObject document = NewScope();
+  for (const char* path : {"helper", "tools.inner"}) Expect({locked(path)});
   for (const char* path :
-       {"helper", "tools.inner", "Math.floor", "this.eval", "JSON", "Array.prototype.slice",
-        "Array.from", "Object.prototype.propertyIsEnumerable", "Function.prototype.bind",
+       {"Math.floor", "this.eval", "JSON", "Array.prototype.slice", "Array.from",
+        "Object.prototype.propertyIsEnumerable", "Function.prototype.bind",
         "Promise.prototype.then", "Array.prototype[Symbol.iterator]", "[].keys().__proto__.next"}) {
     Expect({locked(path)});
+    Expect({locked(path)}, kDocOpen, document);
   }
+  Expect({{"Math === Object.getPrototypeOf(this).Math", "false"}}, kDocOpen, document);
   Expect(
       {{"tools.count = global.free = 4; [tools.count, global.free, typeof ran]", "4,4,undefined"},
        {"var e = new Error; e.name = 'Own'; e.constructor = 1; e.name + e.constructor", "Own1"}});

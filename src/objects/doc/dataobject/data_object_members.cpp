@@ -173,6 +173,16 @@ bool ImportDataObject(DocDataCall& call) {
   return Embed(call.Document(), name, path);
 }
 
+// A PDF file in the viewer, any other file, forms data too, by the system's application: the
+// viewer opens no forms data file as a document.
+void OpenSavedFile(const CQSPathName& path) {
+  if (path.isPDF(/*checkContent=*/true, CQSPathName::PdfKind::kPdf)) {
+    HostApplication_OpenDocument(path.get(), path.fileSys());
+  } else {
+    HostShell_LaunchFile(path.fileSys(), path.get());
+  }
+}
+
 void ExportDataObject(DocDataCall& call) {
   call.Document(PermissionOperation::kExport);
   call.Return(nullptr);
@@ -187,13 +197,18 @@ void ExportDataObject(DocDataCall& call) {
   const PDDoc doc = call.Document();
   if (!HostApplication_DocFromPDDoc(doc)) return;
   const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
-  if (launch == 2) return HostShell_LaunchFile(suggested.get());
+  // Opened without asking where: from a file of its name in a folder of its own, which the viewer
+  // removes when it ends.
   const CQSPathName target =
-      AskForFile(HostApplication_ShowSaveFileDialog,
-                 {.initialName = suggested.get(), .filterDescription = kAnyFile});
-  if (!target) return;
+      launch == 2 ? miCreateQSTempFile(suggested.get())
+                  : AskForFile(HostApplication_ShowSaveFileDialog,
+                               {.initialName = suggested.get(), .filterDescription = kAnyFile});
+  if (!target) {
+    if (launch == 2) throw ScriptError::General();
+    return;
+  }
   ReplaceWholeFile(target, ContentsOf(fileSpec));
-  if (launch > 0) HostShell_LaunchFile(target.getNewQSText(CQSPathName::kFileName).get());
+  if (launch > 0) OpenSavedFile(target);
 }
 
 bool EmbedDocAsDataObject(DocDataCall& call) {
