@@ -11,6 +11,7 @@
 #include "core/report.h"
 #include "gtk/alert_windows.h"
 #include "gtk/console_line.h"
+#include "gtk/file_choosers.h"
 #include "gtk/message_bar_row.h"
 #include "gtk/page_area.h"
 #include "tezra/host/application.h"
@@ -120,6 +121,7 @@ void StartGui() {
   s_gui = true;
   SetAlertPresenter(PresentAlertInWindow);
   SetTextPresenter(AskForTextInWindow);
+  SetFileChooser(ChooseFileInWindow);
 }
 
 bool GuiEnabled() { return s_gui; }

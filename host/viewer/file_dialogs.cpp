@@ -1,7 +1,10 @@
-// Asks for files to open and places to save them, with the answers given in advance: each answer
-// is a path, relative to the working folder, and an empty one cancels. A path that a chooser would
-// refuse is reported, and the dialog takes the next answer; with none left it cancels.
+// Asks for files to open and places to save them: in a chooser window under a display, else with
+// the answers given in advance. Each answer is a path, relative to the working folder, and an empty
+// one cancels. A path that a chooser would refuse is reported, and the dialog takes the next
+// answer; with none left it cancels.
 #include "viewer/file_dialogs.h"
+
+#include <utility>
 
 #include "core/error.h"
 #include "core/path.h"
@@ -19,14 +22,30 @@ namespace {
 
 void ReleasePath(QSPathName path) { HostUtility_ReleasePath(nullptr, path); }
 
+FileChooser s_chooser;
+
+bool AskInWindow(FileChoice choice, const QVFileDialogParams& params, QSFileSys* fileSys,
+                 QSPathName* path) {
+  const auto chosen = s_chooser(choice, params);
+  if (!chosen) return false;
+  const QSPathName made = NewPathName(chosen->string());
+  if (!made) return false;
+  *fileSys = OrDefault(params.fileSys);
+  *path = made;
+  return true;
+}
+
 bool AskForPath(FileChoice choice, const QVFileDialogParams* params, QSFileSys* fileSys,
                 QSPathName* path) {
   Require(Deref(params).size == sizeof *params, "The dialog record has the wrong size.");
   Deref(fileSys);
   Deref(path);
+  if (s_chooser) return AskInWindow(choice, *params, fileSys, path);
   const std::string initial = Utf8Of(params->initialName);
-  std::string asked =
-      std::string(choice == FileChoice::kOpen ? "Open" : "Save") + ": " + params->filterDescription;
+  std::string asked = choice == FileChoice::kOpen ? "Open" : "Save";
+  for (const char* part : {params->title, params->filterDescription}) {
+    if (part && *part) asked += std::string(": ") + part;
+  }
   if (!initial.empty()) asked += " [" + initial + "]";
   for (;;) {
     const auto answer = TakeAnswer();
@@ -70,6 +89,8 @@ bool MayReplace(const fs::path& path) {
   return HostApplication_ShowSimpleAlert(AlertIcon::kCaution, question.c_str(), "Replace", "Cancel",
                                          nullptr, /*beep=*/false) == kReplace;
 }
+
+void SetFileChooser(FileChooser chooser) { s_chooser = std::move(chooser); }
 
 bool HostApplication_ShowOpenFileDialog(const QVFileDialogParams* params, QSFileSys* fileSys,
                                         QSPathName* path) {

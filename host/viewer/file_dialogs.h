@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "tezra/host/files.h"
 
 namespace host {
 
@@ -14,5 +17,11 @@ std::optional<std::string> RefusalOf(FileChoice choice, const std::filesystem::p
 
 // Asks before a save replaces an existing file; true to replace it.
 bool MayReplace(const std::filesystem::path& path);
+
+// A window that asks for the path, under a display: it refuses what RefusalOf refuses and asks
+// MayReplace itself. Null when the person cancels. Without one, the queued answers are taken.
+using FileChooser = std::function<std::optional<std::filesystem::path>(
+    FileChoice choice, const QVFileDialogParams& params)>;
+void SetFileChooser(FileChooser chooser);
 
 }  // namespace host

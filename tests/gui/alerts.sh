@@ -50,4 +50,25 @@ xdotool key Return
 quit
 finish $pid
 grep -qx 'title=Kept by Yes' "$work/out" || fail "the protected file: $(cat "$work/out" "$work/err")"
-echo "3 passed, 0 failed"
+
+# A file to import and a place to export to are chosen in GTK's choosers, under their titles.
+echo 'attached' > "$work/data.txt"
+"$host" --home "$work/home" --gui "$work/edited.pdf" \
+  -e "'imported=' + this.importDataObject('data')" -e "this.exportDataObject('data')" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+chooser=$(window 'Select a data file to import')
+focus "$chooser"
+shoot "$chooser" import-chooser
+xdotool type --delay 5 "$work/data.txt"
+xdotool key Return
+chooser=$(window 'Specify a file to extract to')
+focus "$chooser"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/copy.txt"
+xdotool key Return
+quit
+finish $pid
+grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
+[[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
+echo "4 passed, 0 failed"

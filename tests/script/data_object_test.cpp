@@ -52,6 +52,7 @@ TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
       },
       {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
   EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::HasSubstr("Save: Specify a file to extract to: "));
   EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
   ExpectValidPdf(Path("out.pdf"));
   const std::map<std::string, std::string> expected = {{"data.bin", binary},
@@ -150,9 +151,13 @@ TEST_F(DataObjects, OtherReadersFindWhatIsMadeByName) {
 
 TEST_F(DataObjects, DocumentsCanNeitherReadFilesNorChangeWhatTheyMayNot) {
   WriteFile(Path("secret.txt"), "secret");
-  ExpectInDocument(
+  const auto run = ExpectInDocument(
       {{"importDataObject('x', '" + Path("secret.txt") + "')", Throws("NotAllowedError")},
+       {"importDataObject('x')", "false"},
        {"dataObjects", "null"}});
+  // The person asked can tell that a document's script asks.
+  EXPECT_THAT(run.err, testing::HasSubstr(
+                           "Open: Warning: JavaScript Window - Select a data file to import: "));
   Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
   Expect({{"createDataObject('a', 'x')", Throws("NotAllowedError")},
           {"removeDataObject('a')", Throws("NotAllowedError")}});

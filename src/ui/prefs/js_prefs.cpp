@@ -236,7 +236,7 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     CQSText title;
     title.set(IDS_BROWSE_EDITOR);
     const std::string description = title.Utf8();
-    const QVFileDialogParams params{.filterDescription = description.c_str()};
+    const QVFileDialogParams params{.title = description.c_str()};
     QSFileSys fileSys = nullptr;
     QSPathName chosen = nullptr;
     if (!HostApplication_ShowOpenFileDialog(&params, &fileSys, &chosen)) return;

@@ -166,7 +166,13 @@ bool ImportDataObject(DocDataCall& call) {
     path = ScriptPath(doc, *diPath);
   } else {
     if (!HostApplication_DocFromPDDoc(doc)) return false;
-    path = AskForFile(HostApplication_ShowOpenFileDialog, {.filterDescription = kAnyFile});
+    // A document's script asks in a window that says so.
+    std::string title = LocalText(IDS_IMPORT_DATA_OBJECT_TITLE);
+    if (!TZIsOperationAllowed(call.context(), kBatchOrConsole)) {
+      title = LocalText(IDS_JAVASCRIPT_DIALOG_WARNING) + title;
+    }
+    path = AskForFile(HostApplication_ShowOpenFileDialog,
+                      {.filterDescription = kAnyFile, .title = title.c_str()});
   }
   if (!path) return false;
   RefuseCryptFilter(filter);
@@ -197,12 +203,14 @@ void ExportDataObject(DocDataCall& call) {
   const PDDoc doc = call.Document();
   if (!HostApplication_DocFromPDDoc(doc)) return;
   const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
+  const std::string exportTitle = LocalText(IDS_EXPORT_DATA_OBJECT_TITLE);
   // Opened without asking where: from a file of its name in a folder of its own, which the viewer
   // removes when it ends.
   const CQSPathName target =
       launch == 2 ? miCreateQSTempFile(suggested.get())
-                  : AskForFile(HostApplication_ShowSaveFileDialog,
-                               {.initialName = suggested.get(), .filterDescription = kAnyFile});
+                  : AskForFile(HostApplication_ShowSaveFileDialog, {.initialName = suggested.get(),
+                                                                    .filterDescription = kAnyFile,
+                                                                    .title = exportTitle.c_str()});
   if (!target) {
     if (launch == 2) throw ScriptError::General();
     return;
