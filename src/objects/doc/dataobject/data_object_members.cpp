@@ -132,6 +132,13 @@ CQSPathName ScriptPath(PDDoc doc, const std::u16string& path) {
 
 constexpr char kAnyFile[] = "Any file";
 
+// The localised text of a key that has no id.
+std::string LocalKeyText(const char* key) {
+  CQSText text;
+  miGetLocalStringExFromStrID(key, text.get());
+  return text.Utf8();
+}
+
 // Null when the user cancels.
 CQSPathName AskForFile(bool (*dialog)(const QVFileDialogParams*, QSFileSys*, QSPathName*),
                        const QVFileDialogParams& params) {
@@ -167,7 +174,7 @@ bool ImportDataObject(DocDataCall& call) {
   } else {
     if (!HostApplication_DocFromPDDoc(doc)) return false;
     // A document's script asks in a window that says so.
-    std::string title = LocalText(IDS_IMPORT_DATA_OBJECT_TITLE);
+    std::string title = LocalKeyText("IDS_IMPORT_DATA_OBJECT_TITLE");
     if (!TZIsOperationAllowed(call.context(), kBatchOrConsole)) {
       title = LocalText(IDS_JAVASCRIPT_DIALOG_WARNING) + title;
     }
@@ -203,7 +210,7 @@ void ExportDataObject(DocDataCall& call) {
   const PDDoc doc = call.Document();
   if (!HostApplication_DocFromPDDoc(doc)) return;
   const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
-  const std::string exportTitle = LocalText(IDS_EXPORT_DATA_OBJECT_TITLE);
+  const std::string exportTitle = LocalKeyText("IDS_EXPORT_DATA_OBJECT_TITLE");
   // Opened without asking where: from a file of its name in a folder of its own, which the viewer
   // removes when it ends.
   const CQSPathName target =
