@@ -17,7 +17,8 @@ namespace {
 GtkWidget* s_row = nullptr;
 GtkWidget* s_text = nullptr;
 GtkWidget* s_buttons = nullptr;
-std::string s_shown;  // What the row shows, to build it again only when that changes.
+std::string s_shown;          // What the row shows, to build it again only when that changes.
+GtkWidget* s_menu = nullptr;  // The menu last opened, which the next one replaces.
 
 constexpr unsigned kFollowMilliseconds = 250;
 
@@ -53,7 +54,11 @@ void Clicked(GtkButton* widget, gpointer button) {
     for (const MessageBarChoice& choice : ChoicesOf(*bar)) {
       if (choice.button != button) continue;
       if (!choice.item) return Choose(choice);
-      if (!menu) menu = gtk_menu_new();
+      if (!menu) {
+        if (s_menu) gtk_widget_destroy(s_menu);
+        s_menu = menu = gtk_menu_new();
+        g_object_add_weak_pointer(G_OBJECT(s_menu), reinterpret_cast<gpointer*>(&s_menu));
+      }
       GtkWidget* entry = gtk_menu_item_new_with_label(choice.label.c_str());
       g_signal_connect(entry, "activate", G_CALLBACK(ChoiceActivated), button);
       gtk_menu_shell_append(GTK_MENU_SHELL(menu), entry);

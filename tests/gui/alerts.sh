@@ -26,14 +26,7 @@ cp "$(dirname "$0")/../../examples/sample.pdf" "$work/edited.pdf"
 "$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Kept by Yes'" \
   > "$work/out" 2> "$work/err" &
 pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+f
-sleep 0.3
-xdotool key c
-question=$(window Alert)
-focus "$question"
-xdotool key alt+y
+closeAndSave
 quit
 finish $pid
 pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "Yes did not save the document"

@@ -49,11 +49,7 @@ pdfinfo "$work/answered.pdf" | grep -q 'Title: *Grown' || fail "OK did not answe
 for run in change check; do
   "$host" --home "$work/home" --gui 2> "$work/err" &
   pid=$!
-  main=$(window tezra-host)
-  focus "$main"
-  xdotool key alt+e
-  sleep 0.3
-  xdotool key f
+  menu e f
   prefs=$(window Preferences)
   focus "$prefs"
   if [[ $run == change ]]; then
@@ -62,8 +58,7 @@ for run in change check; do
     shoot "$prefs" preferences
   fi
   click "$prefs" 495 434
-  focus "$main"
-  xdotool key ctrl+q
+  quit
   finish $pid
 done
 grep -q EnableMenuItems "$work/home/preferences.txt" || fail "the preference was not saved"
@@ -80,13 +75,7 @@ trailer << /Root 1 0 R /Size 4 >>
 PDF
 "$host" --home "$work/home" --gui "$work/doc.pdf" -o "$work/saved.pdf" 2> "$work/err" &
 pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+a
-sleep 0.3
-xdotool key a
-actions=$(window 'Document Actions')
-focus "$actions"
+openDocumentActions
 shoot "$actions" document-actions
 xdotool key alt+e
 editor=$(window 'JavaScript Editor')
@@ -108,8 +97,7 @@ geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
 click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
 focus "$actions"
 click "$actions" 310 342
-focus "$main"
-xdotool key ctrl+q
+quit
 finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
@@ -119,13 +107,7 @@ sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\ncon
   "$work/doc.pdf" > "$work/lines.pdf"
 "$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
 pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+a
-sleep 0.3
-xdotool key a
-actions=$(window 'Document Actions')
-focus "$actions"
+openDocumentActions
 xdotool key alt+e
 editor=$(window 'JavaScript Editor')
 focus "$editor"
@@ -139,8 +121,7 @@ xdotool type --delay 5 "console.println('two');"
 click "$editor" 342 370
 focus "$actions"
 click "$actions" 310 342
-focus "$main"
-xdotool key ctrl+q
+quit
 finish $pid
 "$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 [[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||

@@ -59,6 +59,30 @@ shoot() {
 # Waits for the host, which must end well.
 finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
 
+# Picks an item of a menu of the main window by their mnemonics, as alt+f then c.
+menu() {
+  focus "$(window tezra-host)"
+  xdotool key "alt+$1"
+  sleep 0.3
+  xdotool key "$2"
+}
+
+# File > Close on an edited document, and Yes to saving it.
+closeAndSave() {
+  menu f c
+  local question
+  question=$(window Alert)
+  focus "$question"
+  xdotool key alt+y
+}
+
+# Advanced > Set Document Actions..., whose window is then in $actions.
+openDocumentActions() {
+  menu a a
+  actions=$(window 'Document Actions')
+  focus "$actions"
+}
+
 quit() {
   focus "$(window tezra-host)"
   xdotool key ctrl+q

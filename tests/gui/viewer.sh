@@ -32,9 +32,7 @@ d=$(distance "$work/page1.png" "$(drawn "$work/manual.pdf" 1 72)")
 below "$d" 0.02 || fail "the first page is not the one shown: $d apart"
 
 # View > Next Page turns to the second.
-xdotool key alt+v
-sleep 0.3
-xdotool key n
+menu v n
 capturePage "$work/page2.png" 612x792
 d=$(distance "$work/page2.png" "$(drawn "$work/manual.pdf" 2 72)")
 below "$d" 0.02 || fail "Next Page did not show the second page: $d apart"
@@ -52,12 +50,7 @@ capturePage "$work/stamped.png" 612x792
 shoot "$main" main-window
 
 # Saved on closing, the file shows what the window showed.
-xdotool key alt+f
-sleep 0.3
-xdotool key c
-question=$(window Alert)
-focus "$question"
-xdotool key alt+y
+closeAndSave
 quit
 finish $pid
 pdftotext -f 1 -l 1 "$work/manual.pdf" - | grep -q DRAFT || fail "the stamp was not saved"
