@@ -3,6 +3,7 @@
 
 #include <poppler/cpp/poppler-page-renderer.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -41,8 +42,21 @@ Source SourceOf(QVDoc window) {
           window->view.zoom};
 }
 
+// A page is drawn at most this large, in pixels, whatever the zoom: a script may zoom to 6400%.
+constexpr double kMostPixels = 4096.0 * 4096.0;
+constexpr double kMostSide = 16384;
+
+double ScaleFor(const poppler::page& page, double zoom) {
+  const poppler::rectf box = page.page_rect();
+  const double width = std::max(box.width(), 1.0);
+  const double height = std::max(box.height(), 1.0);
+  return std::min(
+      {zoom, std::sqrt(kMostPixels / (width * height)), kMostSide / std::max(width, height)});
+}
+
 Surface Draw(const Source& source) {
   const PageReading page = ReadPage(source.doc, source.page);
+  s_scale = ScaleFor(*page.get(), s_scale);
   poppler::page_renderer renderer;
   renderer.set_image_format(poppler::image::format_argb32);
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);

@@ -44,6 +44,11 @@ xdotool key Return
 capturePage "$work/half.png" 306x396
 d=$(distance "$work/half.png" "$(drawn "$work/manual.pdf" 1 36)")
 below "$d" 0.03 || fail "the zoom of 50 is not shown: $d apart"
+# The largest zoom draws the page no larger than the window can hold in memory.
+xdotool type --delay 5 'this.zoom = 6400'
+xdotool key Return
+sleep 1.5
+kill -0 $pid 2> /dev/null || fail "a zoom of 6400 ended the viewer: $(cat "$work/err")"
 xdotool type --delay 5 "this.zoom = 100; this.addWatermarkFromText({cText: 'DRAFT', nFontSize: 96, aColor: ['RGB', 1, 0, 0], nStart: 0})"
 xdotool key Return
 capturePage "$work/stamped.png" 612x792
