@@ -133,7 +133,10 @@ gboolean Follow(gpointer area) {
     if (source != s_source) {
       s_source = source;
       s_scale = std::max(FixedToDouble(source.zoom), 0.01);
-      s_picture = source.doc ? Draw(source) : Surface(nullptr);
+      // A page that cannot be drawn shows nothing, rather than the page before it.
+      s_picture.reset();
+      gtk_widget_set_size_request(static_cast<GtkWidget*>(area), 0, 0);
+      if (source.doc) s_picture = Draw(source);
       const int width = s_picture ? cairo_image_surface_get_width(s_picture.get()) : 0;
       const int height = s_picture ? cairo_image_surface_get_height(s_picture.get()) : 0;
       gtk_widget_set_size_request(static_cast<GtkWidget*>(area), width, height);
