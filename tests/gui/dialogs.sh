@@ -102,6 +102,35 @@ finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
 
+# With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
+cat > "$work/editor.sh" <<EDITOR
+#!/bin/sh
+# Writes a faulty script the first time, and mends it the second.
+if [ -e "$work/edited-once" ]; then
+  printf "console.println('fixed');" > "\$1"
+else
+  touch "$work/edited-once"
+  printf "console.println('fixed'" > "\$1"
+fi
+EDITOR
+chmod +x "$work/editor.sh"
+"$host" --home "$work/outside" --gui --pref JSPrefs/ChooseDialog=false \
+  --pref "JSPrefs/EditorPath=$work/editor.sh %f" "$work/doc.pdf" -o "$work/fixed.pdf" \
+  2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+question=$(window Alert)
+focus "$question"
+shoot "$question" fix-it
+xdotool key alt+y
+focus "$actions"
+click "$actions" 310 342
+quit
+finish $pid
+"$host" --home "$work/outside" "$work/fixed.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
+grep -qx fixed "$work/out" || fail "Yes to \"Fix it?\" did not edit again: $(cat "$work/out" "$work/err")"
+
 # "Go to..." in the editor selects the line asked for, and what is typed then replaces it.
 sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\nconsole.println\\("three"\\);)/' \
   "$work/doc.pdf" > "$work/lines.pdf"
@@ -126,4 +155,4 @@ finish $pid
 "$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 [[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||
   fail "Go to did not select line 2: $(cat "$work/out" "$work/err")"
-echo "3 passed, 0 failed"
+echo "4 passed, 0 failed"
