@@ -118,9 +118,8 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows =
-      AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
-                  "JSON.stringify(keyed)", "loot.split(doc)"});
+  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
+                                      "JSON.stringify(keyed)", "loot.split(doc)"});
   rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
   // The document's standard classes are locked, so its replacements there never took.
   rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});

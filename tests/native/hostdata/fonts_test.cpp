@@ -2,7 +2,9 @@
 // and from the system's fonts, read back by other programs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/folders.h"
@@ -168,6 +170,67 @@ TEST_F(Fonts, EncodingsAreMadeOncePerResources) {
   const CosObj bare = HostObjects_NewDict(objects_, kDirect);
   EncodingDelete(bare, Atom("WinCP1252"));
   EXPECT_FALSE(HostObjects_DictKnown(bare, Atom("Encoding")));
+}
+
+// What a ToUnicode CMap of one-byte codes maps the code to, read as a PDF reader would; -1 for
+// none. Also the counts of its codespace ranges and of its bfranges.
+struct CMapReading {
+  int codespaces = 0;
+  int bfranges = 0;
+  int mapped = -1;
+};
+
+CMapReading ReadCMap(const std::string& text, unsigned code) {
+  CMapReading reading;
+  std::istringstream lines(text);
+  int* counting = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with("begincodespacerange")) {
+      counting = &reading.codespaces;
+    } else if (line.ends_with("beginbfrange")) {
+      counting = &reading.bfranges;
+    } else if (line.starts_with("end")) {
+      counting = nullptr;
+    } else if (counting && line.starts_with("<")) {
+      ++*counting;
+      unsigned low = 0, high = 0, first = 0;
+      if (counting == &reading.bfranges &&
+          std::sscanf(line.c_str(), "<%x> <%x> <%x>", &low, &high, &first) == 3 && low <= code &&
+          code <= high && reading.mapped < 0) {
+        reading.mapped = static_cast<int>(first + code - low);
+      }
+    }
+  }
+  return reading;
+}
+
+// Every table as a reader sees it: how many ranges, and where one character of it goes.
+TEST_F(Fonts, EveryCodePageMapsItsCodesBack) {
+  struct Case {
+    const char* name;
+    int codespaces, bfranges;
+    unsigned code;
+    int character;
+  };
+  const Case kCases[] = {
+      {"WinCP1250", 4, 94, 0xFD, 0x00FD},  // ý
+      {"WinCP1251", 2, 54, 0xC6, 0x0416},  // Ж
+      {"WinCP1252", 6, 29, 0x80, 0x20AC},  // €
+      {"WinCP1253", 6, 46, 0xE1, 0x03B1},  // α
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CosObj map = ToUnicodeNew(resources_, Atom(c.name));
+    const QSStm stream = HostObjects_OpenStream(map, CosStreamForm::kDecoded);
+    std::string text(1 << 14, '\0');
+    text.resize(HostUtility_ReadStream(text.data(), 1, text.size(), stream));
+    HostUtility_CloseStream(stream);
+    const CMapReading reading = ReadCMap(text, c.code);
+    EXPECT_EQ(reading.codespaces, c.codespaces);
+    EXPECT_EQ(reading.bfranges, c.bfranges);
+    EXPECT_EQ(reading.mapped, c.character);
+    EXPECT_NE(text.find(std::to_string(c.bfranges) + " beginbfrange\n"), std::string::npos);
+  }
 }
 
 TEST_F(Fonts, CjkDescendantsCarryDescriptorsAndWidths) {
