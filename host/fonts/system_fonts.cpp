@@ -104,13 +104,31 @@ FT_Face OpenFace(SysFont font) {
   return face;
 }
 
-bool IsSymbolic(FT_Face face) {
+namespace {
+
+bool HasCharmap(FT_Face face, FT_Encoding encoding) {
   for (int index = 0; index < face->num_charmaps; ++index) {
-    if (face->charmaps[index]->encoding == FT_ENCODING_UNICODE) return false;
+    if (face->charmaps[index]->encoding == encoding) return true;
   }
-  return true;
+  return false;
 }
 
+}  // namespace
+
+// A font of PostScript outlines names its glyphs, and FreeType makes a Unicode map up from the
+// names, even of a font of dingbats; what tells such a font is its own encoding: a text font's is
+// the standard one or Latin 1. Any other font is a text font when it maps Unicode itself.
+bool IsSymbolic(FT_Face face) {
+  if (HasCharmap(face, FT_ENCODING_ADOBE_STANDARD) || HasCharmap(face, FT_ENCODING_ADOBE_LATIN_1)) {
+    return false;
+  }
+  if (HasCharmap(face, FT_ENCODING_ADOBE_CUSTOM) || HasCharmap(face, FT_ENCODING_ADOBE_EXPERT)) {
+    return true;
+  }
+  return !HasCharmap(face, FT_ENCODING_UNICODE);
+}
+
+// A symbol font's codes are those of its own encoding.
 FT_UInt GlyphOf(FT_Face face, char32_t character) {
   if (!IsSymbolic(face)) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
@@ -118,6 +136,10 @@ FT_UInt GlyphOf(FT_Face face, char32_t character) {
   }
   if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
     if (const FT_UInt glyph = FT_Get_Char_Index(face, 0xF000 + character)) return glyph;
+  }
+  if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) == 0 ||
+      FT_Select_Charmap(face, FT_ENCODING_ADOBE_EXPERT) == 0) {
+    return FT_Get_Char_Index(face, character);
   }
   if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
   return FT_Get_Char_Index(face, character);
