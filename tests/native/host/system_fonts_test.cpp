@@ -42,4 +42,18 @@ TEST(SystemFonts, SymbolFontsAreToldApartFromTextFonts) {
   for (const auto& [file, flags] : kCases) EXPECT_EQ(AttributesOf(file).flags, flags) << file;
 }
 
+// A font for Chinese, Japanese or Korean text says so, so that it becomes a composite font.
+TEST(SystemFonts, CjkFontsNameTheirCharacterCollection) {
+  const std::pair<const char*, const char*> kCases[] = {
+      {"/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf", "Japan1"},
+      {"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", ""},
+      {"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", ""},
+  };
+  for (const auto& [file, collection] : kCases) {
+    const QSAtom atom = AttributesOf(file).collection;
+    EXPECT_EQ(atom == kNullAtom ? "" : HostKernel_AtomToString(atom), std::string(collection))
+        << file;
+  }
+}
+
 }  // namespace
