@@ -307,6 +307,20 @@ TEST_F(Fonts, ASystemFontIsEmbeddedAndShowsItsText) {
   EXPECT_NE(TextOfPage().find("Grüße"), std::string::npos) << TextOfPage();
 }
 
+// A font of symbols keeps its own encoding; a font of a CJK collection needs a CMap for it, which
+// the viewer lacks, and says so instead of making a font that draws nothing.
+TEST_F(Fonts, SymbolAndCjkFontsAreNotGivenATextEncoding) {
+  const CosObj dingbats = FontNew(resources_, Atom("D050000L"));
+  ASSERT_EQ(HostObjects_GetType(dingbats), CosType::kDict);
+  EXPECT_FALSE(HostObjects_DictKnown(dingbats, Atom("Encoding")));
+  EXPECT_EQ(IntegerOf(Get(Get(dingbats, "FontDescriptor"), "Flags")) & 4, 4);
+
+  constexpr QSErrorCode kNoJapaneseSupport = 0x40030053;
+  EXPECT_EQ(CatchHostError([&] { FontNew(resources_, Atom("Droid Sans Fallback")); }),
+            kNoJapaneseSupport);
+  EXPECT_FALSE(HostObjects_DictKnown(Get(resources_, "Font"), Atom("Droid Sans Fallback")));
+}
+
 TEST_F(Fonts, IdentityFontsGiveTheirTextBackAndLeaveTheCursorAlone) {
   EXPECT_EQ(FontNew_Identity(Atom("Helv"), FontMatch::kName), nullptr);
   EXPECT_EQ(FontNew_Identity(Atom("No Such Font"), FontMatch::kName), nullptr);
