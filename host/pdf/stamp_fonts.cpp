@@ -184,6 +184,8 @@ QPDFObjectHandle NewCompositeFont(PDDoc doc, SysFont face) {
   };
   if (attributes.embeddingRights & kMayNotEmbed) cannotEmbed();
   const OwnedContent encoding(HostContentBuilder_NewCMapEncoding(AtomOf("Identity-H")));
+  // The builder makes composite fonts of TrueType programs alone.
+  if (HostContentBuilder_GetCreateFlags(face, encoding.get()) == -1) cannotEmbed();
   const OwnedContent built(HostContentBuilder_FontFromSysFontWithEncoding(
       face, encoding.get(), kNullAtom, kContentFontEmbed));
   const auto error = Try([&] { HostContentBuilder_CompleteFont(built.get(), 0); });
