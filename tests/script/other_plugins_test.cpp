@@ -1,6 +1,10 @@
 // Other plug-ins extend the object model through the exported table.
 #include <gmock/gmock.h>
 
+#include <map>
+#include <regex>
+#include <sstream>
+
 #include "support/script_test.h"
 
 namespace {
@@ -71,6 +75,77 @@ TEST_F(OtherPlugins, APlugInMadeFromTheHostingGuideAlone) {
   EXPECT_THAT(late.err, HasSubstr("Tezra: tally.so registered its context procedures after the "
                                   "script context was made; its classes are missing from that "
                                   "context\n"));
+}
+
+// What the guide's list of null handles says of each selector that it names; a name that ends in
+// "..." stands for every selector that begins so. The outcomes are written as the probe writes
+// them.
+std::vector<std::pair<std::string, std::string>> NullHandleClaims(const std::string& guide) {
+  const size_t start = guide.find("### Null handles");
+  const std::string section = guide.substr(start, guide.find("\n### ", start + 1) - start);
+  const std::pair<std::string, std::string> kWords[] = {
+      {"answer null", "null"},
+      {"answers null", "null"},
+      {"answer 0", "0"},
+      {"answer 1", "1"},
+      {"do nothing", "returns"},
+      {"`kUndefined`", "4"},
+      {"private context", "non-null"},
+      {"makes a context", "non-null"},
+      {"`kErrorBadParameter`", "raises 0x40000003"},
+      {"`kErrorGeneral`", "raises 0x40000001"}};
+  std::vector<std::pair<std::string, std::string>> claims;
+  for (size_t at = section.find("\n- "); at != section.npos; at = section.find("\n- ", at + 1)) {
+    const size_t end = section.find("\n- ", at + 1);
+    const std::string bullets =
+        section.substr(at + 3, (end == section.npos ? section.find("\n\n", at) : end) - at - 3);
+    std::istringstream clauses(bullets);
+    for (std::string clause; std::getline(clauses, clause, ';');) {
+      std::string outcome;
+      for (const auto& [words, written] : kWords) {
+        if (clause.find(words) != clause.npos) outcome = written;
+      }
+      EXPECT_FALSE(outcome.empty()) << "no outcome in: " << clause;
+      const std::regex name("`(TZ[A-Za-z0-9]+(\\.\\.\\.)?)`");
+      for (std::sregex_iterator it(clause.begin(), clause.end(), name), last; it != last; ++it) {
+        claims.emplace_back((*it)[1], outcome);
+      }
+    }
+  }
+  return claims;
+}
+
+// Every selector that takes a pointer does with none what the guide says, or crashes unnamed.
+TEST_F(OtherPlugins, SelectorsGivenNullHandlesDoWhatTheHostingGuideSays) {
+  WriteFile(Path("home/plugins/null_probe.so"), ReadFile(BuildDir() / "tests/null_probe.so"));
+  const ProcessResult run = Run({Document(), "-e", "this.probeNullHandles()"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::map<std::string, std::string> outcomes;
+  std::istringstream lines(run.out);
+  for (std::string line; std::getline(lines, line);) {
+    if (const size_t blank = line.find(' '); blank != line.npos) {
+      outcomes[line.substr(0, blank)] = line.substr(blank + 1);
+    }
+  }
+  ASSERT_GT(outcomes.size(), 150u);
+
+  std::map<std::string, std::string> said;
+  for (const auto& [name, outcome] : NullHandleClaims(ReadFile(SourceDir() / "docs/hosting.md"))) {
+    const bool family = name.ends_with("...");
+    const std::string stem = family ? name.substr(0, name.size() - 3) : name;
+    bool found = false;
+    for (const auto& [selector, actual] : outcomes) {
+      if (family ? selector.starts_with(stem) : selector == stem) {
+        said[selector] = outcome;
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << name << " takes no pointer, or is no selector";
+  }
+  for (const auto& [selector, actual] : outcomes) {
+    const auto claim = said.find(selector);
+    EXPECT_EQ(claim == said.end() ? "crashes" : claim->second, actual) << selector;
+  }
 }
 
 }  // namespace
