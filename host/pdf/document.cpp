@@ -10,6 +10,7 @@
 #include "core/file.h"
 #include "core/path.h"
 #include "core/plugin_call.h"
+#include "pdf/xmp.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
@@ -32,6 +33,7 @@ PDDoc NewRecord() {
 }
 
 PDDoc Announce(PDDoc doc) {
+  doc->savedInfo = MirroredInfoOf(doc);
   s_open.push_back(doc);
   Broadcast<Notification::kDocDidOpen>(doc);
   return doc;
