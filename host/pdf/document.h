@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pdf/cos_document.h"
@@ -32,6 +33,8 @@ struct _t_PDDoc {
   PermHandler permHandler;
   std::optional<_t_CosDoc> objects;  // Use CosDocOf.
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
+  // The Info entries that its XMP packet mirrors, as its file holds them.
+  std::map<std::string, std::string> savedInfo;
 };
 
 namespace host {
