@@ -236,9 +236,21 @@ void SetEntry(LiveCall& call, TZVal value) {
       bytes = text.get();
       break;
     }
-    case TZValType::kString:
-      bytes = TZStrView(PdfText(ValueAs<std::u16string>(value)).get());
+    case TZValType::kString: {
+      const CTZStr text = PdfText(ValueAs<std::u16string>(value));
+      bytes = TZStrView(text.get());
+      // An entry that is a name, such as /Trapped, stays one.
+      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+      const QSAtom key = HostKernel_AtomFromString(name.c_str());
+      if (TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
+          HostObjects_GetType(info) == CosType::kDict &&
+          HostObjects_GetType(HostObjects_DictGet(info, key)) == CosType::kName) {
+        const CosObj word = HostObjects_NewName(HostDocument_GetCosDocument(doc), kDirect,
+                                                HostKernel_AtomFromString(bytes.c_str()));
+        return HostObjects_DictPut(info, key, word);
+      }
       break;
+    }
     default: {
       const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
       const QSAtom key = HostKernel_AtomFromString(name.c_str());
