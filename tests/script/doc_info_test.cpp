@@ -83,11 +83,15 @@ TEST_F(DocInfo, KeysThatAreNotAscii) {
   }
 }
 
-// Keys are bytes of PDFDocEncoding, even where they begin as marked text would.
-TEST_F(DocInfo, KeysThatBeginAsMarkedText) {
-  Open(PdfBuilder(1).InfoEntries("/#FE#FFab (x) /#FE#FFabc (y)"));
-  Expect({{"Object.keys(info).slice(2).map(escape).join()", "%FE%FFab,%FE%FFabc"},
-          {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabc']", "xy"}});
+// Names are bytes of PDFDocEncoding, even where they begin as marked text would; those of odd
+// length would be read past their end as marked text.
+TEST_F(DocInfo, NamesThatBeginAsMarkedText) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/#FE#FFab (x) /#FE#FFabcdefghijklmnopq (y) /Value /#FE#FFabcdefghijklmnopq"));
+  Expect(
+      {{"Object.keys(info).slice(2).map(escape).join()", "Value,%FE%FFab,%FE%FFabcdefghijklmnopq"},
+       {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabcdefghijklmnopq']", "xy"},
+       {"escape(info.Value)", "%FE%FFabcdefghijklmnopq"}});
 }
 
 // A language escape at the start of a text is taken off, whether or not it is closed.

@@ -116,9 +116,9 @@ TZVal EntryValue(TZContext context, PDDoc doc, const std::string& key) {
   const std::u16string units = TZStrUnits(text.get());
   if (TZStrGetEncoding(text.get()) == TZEncoding::kUnicode) return NewValue(context, units);
   // What is not plain text is ASCII, which the host encoding reads as it is.
-  const std::string bytes(TZStrView(text.get()));
-  if (QTZUtilGetValueType(bytes.c_str()) == TZTextType::kPlain) return NewValue(context, units);
-  const TZVal value = QTZUtilStringToValue(context, bytes.c_str());
+  const std::string_view bytes = TZStrView(text.get());
+  if (ValueTypeOfBytes(bytes) == TZTextType::kPlain) return NewValue(context, units);
+  const TZVal value = ValueOfBytes(context, bytes);
   return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, "") : value;
 }
 
