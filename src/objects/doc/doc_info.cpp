@@ -42,20 +42,18 @@ constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title"
                                          "Creator",      "Producer",     "Subject", "Keywords",
                                          "ContactEmail", "Authors"};
 
-// Text of the document as a record: PDFDocEncoding where that holds it, else marked UTF-16. A
-// leading language escape is taken off.
-CTZStr PdfText(std::u16string_view units) {
-  CTZStr text(TZStrNewFromQSUns16WithLen(units.data(), static_cast<int32_t>(2 * units.size())));
-  TZStrSetEncoding(text.get(), TZEncoding::kDetect);
+// A script's text as a record of the document, without a leading language escape. kDetect gives
+// PDFDocEncoding where that holds the text, else marked UTF-16.
+CTZStr TextRecord(std::u16string_view units, TZEncoding encoding) {
+  CTZStr text = CTZStr::FromUnits(units);
+  TZStrSetEncoding(text.get(), encoding);
   return text;
 }
 
 // The key of an Info entry is a name, whose bytes are PDFDocEncoding; characters that it lacks
 // become bullets. A known entry's key is canonical, whatever the member's case.
 std::string EntryKey(std::u16string_view member) {
-  CTZStr key(TZStrNewFromQSUns16WithLen(member.data(), static_cast<int32_t>(2 * member.size())));
-  TZStrSetEncoding(key.get(), TZEncoding::kPdfDoc);
-  std::string name(TZStrView(key.get()));
+  std::string name(TZStrView(TextRecord(member, TZEncoding::kPdfDoc).get()));
   for (const char* known : kKnownEntries) {
     if (strcasecmp(known, name.c_str()) == 0) return known;
   }
@@ -237,7 +235,7 @@ void SetEntry(LiveCall& call, TZVal value) {
       break;
     }
     case TZValType::kString: {
-      const CTZStr text = PdfText(ValueAs<std::u16string>(value));
+      const CTZStr text = TextRecord(ValueAs<std::u16string>(value), TZEncoding::kDetect);
       bytes = TZStrView(text.get());
       // An entry that is a name, such as /Trapped, stays one.
       const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
