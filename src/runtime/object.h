@@ -155,6 +155,9 @@ QSBool TZObjectEnum(TZObject object, TZEnumProc proc, void* data);
 // The same with the names as marked text.
 QSBool TZObjectEnumWithUnicodePropertyNames(TZObject object, TZEnumProc proc, void* data);
 
+// Makes the objects that the plug-in has put on the context's global object, what they hold and
+// their prototypes unchangeable. A script that assigns such a name elsewhere gets its own property.
+void TZLockSharedObjects(TZContext context);
 // Makes the standard classes of the context's global object, and every function that can be
 // reached from it, read-only and permanent.
 void TZLockDownContext(TZContext context);

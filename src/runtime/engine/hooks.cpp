@@ -72,7 +72,7 @@ void Displace(PreciseMember& member) {
 bool OnDefine(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::HandleValue) {
   const TZObject object = isDefiningNatively ? nullptr : OwnRecordOf(anchor);
   PreciseMember* member = object ? FindOwnMember(object, id) : nullptr;
-  if (!member || member->set || !(member->get || member->call)) return true;
+  if (!member || !(member->get || member->set || member->call)) return true;
   Displace(*member);
   JS_ReportErrorNumberLatin1(cx, js::GetErrorMessage, nullptr, JSMSG_CANT_REDEFINE_PROP,
                              member->name->text.c_str());
