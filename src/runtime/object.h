@@ -81,6 +81,9 @@ void TZObjectSetGetProc(TZObject object, TZGetProc proc);
 void TZObjectSetSetProc(TZObject object, TZSetProc proc);
 // Asked about every name. A method goes only when it agrees.
 void TZObjectSetDelProc(TZObject object, TZDelProc proc);
+// Hands the generic procedures the names that are indexes too, as a table of names needs. A name
+// that holds a zero, which no procedure could be told whole, is then refused.
+void TZObjectServeEveryName(TZObject object);
 // Asked about a name that the object lacks.
 QSBool TZRegisterPropResolve(TZObject object, TZResolveProc proc, void* data);
 // Runs once, some time after the object was collected or at the latest when the engine ends. An
