@@ -263,10 +263,13 @@ constexpr char kAudit[] = R"js(
 TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse) {
   AddUserScript("audit.js", std::string(kLockedNames) + kAudit);
   PdfBuilder().Script("replace", std::string(kLockedNames) + kReplacer).Write(Path("hostile.pdf"));
-  ExpectInFile(Path("hostile.pdf"),
-               {{"audit(this)", "real"},
-                {"audit(Object.getPrototypeOf(this))", "real"},
-                {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"}});
+  ExpectInFile(
+      Path("hostile.pdf"),
+      {{"audit(this)", "real"},
+       {"audit(Object.getPrototypeOf(this))", "real"},
+       {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"},
+       // A name of the shared scope that a document assigns is then its own.
+       {"this.util = 5; [typeof util, typeof Object.getPrototypeOf(this).util]", "number,object"}});
 
   PdfBuilder()
       .Script("check", "console.println('other: ' + audit(this) + ' ' + util.printx('9', 'a1'))")
