@@ -145,6 +145,8 @@ void TZObjectSetSetProc(TZObject object, TZSetProc proc) {
 
 void TZObjectSetDelProc(TZObject object, TZDelProc proc) { Materialized(object)->del = proc; }
 
+void TZObjectServeEveryName(TZObject object) { Materialized(object)->servesEveryName = true; }
+
 void TZObjectSetDestructProc(TZObject object, TZDestructProc proc) {
   Materialized(object)->destruct = proc;
 }

@@ -123,6 +123,7 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   TZResolveProc resolve = nullptr;
   void* resolveData = nullptr;
   bool genericProcsDescribed = false;
+  bool servesEveryName = false;  // Indexes too reach the generic procedures.
   bool hasDisplacedMembers = false;
   bool hasPendingMembers = false;
   bool isBeingChecked = false;
