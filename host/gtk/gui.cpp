@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "tezra/host/application.h"
 #include "viewer/menus.h"
@@ -80,6 +81,10 @@ GtkWidget* MakeMenubar() {
 }
 
 gboolean ShowFront(gpointer) {
+  if (RunStopRequested() && gtk_main_level() > 0) {
+    gtk_main_quit();
+    return false;
+  }
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
     const std::string line =

@@ -142,4 +142,31 @@ TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
   }
 }
 
+// Stops the script that runs, then ends as a failed run does; a second one ends the host at once.
+TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
+  const std::string endless = Path("endless.pdf");
+  PdfBuilder(1)
+      .Script("init", "global.x = 'kept'; global.setPersistent('x', true); for (;;) {}")
+      .Write(endless);
+  const std::string host = BuildDir() / "bin/tezra-host";
+  // Job control gives the background run the interrupts that a terminal would; a run that hangs
+  // is killed after a while.
+  const auto interrupted = [&](const std::string& signal) {
+    return RunProgram({"bash", "-c",
+                       "set -m; " + host + " --home " + Path("home") + ' ' + endless +
+                           " -e 'console.println(1)' & run=$!; (sleep 20; kill -KILL $run) & "
+                           "guard=$!; sleep 1; kill -" +
+                           signal + " $run; wait $run; status=$?; kill $guard; exit $status"});
+  };
+  for (const char* signal : {"INT", "TERM"}) {
+    fs::remove_all(Path("home"));
+    const ProcessResult run = interrupted(signal);
+    EXPECT_EQ(run.status, 1) << signal;
+    EXPECT_THAT(run.err, HasSubstr("script terminated")) << signal;
+    EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted")) << signal;
+    EXPECT_EQ(run.out, "") << signal;
+    EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n") << signal;
+  }
+}
+
 }  // namespace

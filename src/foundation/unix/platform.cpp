@@ -3,7 +3,15 @@
 
 #include <cstdio>
 
+#include "tezra/host/application.h"
+
 void mdOutputDebugString(const char* text) { std::fputs(text, stderr); }
+
+bool mdGetCancelState() {
+  void* clientData = nullptr;
+  const CancelProc cancelled = HostApplication_GetCancelProc(&clientData);
+  return cancelled && cancelled(clientData);
+}
 
 bool UnixGetProductVersion(int32_t* major, int32_t* minor, int32_t* patch, char* date,
                            size_t size) {
