@@ -64,7 +64,6 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   WriteFile(Path("cut.pdf"), whole.substr(0, whole.size() / 2));
   WriteFile(Path("update.pdf"), whole + "3 0 obj\n<< /Title (Half");
   PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
-  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
   fs::create_directory(Path("folder.pdf"));
 
   const std::pair<std::string, std::string> kCases[] = {{"missing.pdf", "No such file"},
@@ -72,7 +71,6 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
                                                         {"text.pdf", "%PDF-"},
                                                         {"cut.pdf", "damaged"},
                                                         {"loop.pdf", "loop"},
-                                                        {"gap.pdf", "pages are missing"},
                                                         {"folder.pdf", "directory"},
                                                         {"update.pdf", "end is missing"}};
   for (const auto& [name, cause] : kCases) {

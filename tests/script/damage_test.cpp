@@ -124,14 +124,18 @@ TEST_F(DamagedPages, OpenWithThePagesThatOtherReadersFind) {
   for (size_t i = 0; i < 5; ++i) bytes[data + 50 + 7 * i] ^= 0x55;
   const std::string damaged = Path("damaged.pdf");
   WriteFile(damaged, bytes);
-  const std::string pages = RunProgram({"qpdf", "--show-npages", damaged}).out;
-  ASSERT_EQ(pages, "36\n");
+  // And a page that stands where a node of pages should, with a child that is missing.
+  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
+  ASSERT_EQ(RunProgram({"qpdf", "--show-npages", damaged}).out, "36\n");
 
-  const ProcessResult result = Run({damaged, "-e", "numPages"});
-  EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(result.out, pages);
-  EXPECT_THAT(result.err,
-              testing::MatchesRegex("tezra-host: warning: [^\n]* is damaged; [^\n]*\n"));
+  for (const std::string& path : {damaged, Path("gap.pdf")}) {
+    const std::string pages = RunProgram({"qpdf", "--show-npages", path}).out;
+    const ProcessResult result = Run({path, "-e", "numPages"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, pages);
+    EXPECT_THAT(result.err,
+                testing::MatchesRegex("tezra-host: warning: [^\n]* is damaged; [^\n]*\n"));
+  }
 }
 
 class DamagedSettings : public ScriptTest {
