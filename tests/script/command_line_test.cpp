@@ -66,13 +66,10 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
   fs::create_directory(Path("folder.pdf"));
 
-  const std::pair<std::string, std::string> kCases[] = {{"missing.pdf", "No such file"},
-                                                        {"empty.pdf", "%PDF-"},
-                                                        {"text.pdf", "%PDF-"},
-                                                        {"cut.pdf", "damaged"},
-                                                        {"loop.pdf", "loop"},
-                                                        {"folder.pdf", "directory"},
-                                                        {"update.pdf", "end is missing"}};
+  const std::pair<std::string, std::string> kCases[] = {
+      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"}, {"text.pdf", "%PDF-"},
+      {"cut.pdf", "damaged"},          {"loop.pdf", "loop"},   {"folder.pdf", "directory"},
+      {"update.pdf", "end is missing"}};
   for (const auto& [name, cause] : kCases) {
     ExpectTrouble({Document(), Path(name), "-o", Path("out.pdf")}, {Path(name), cause});
   }
