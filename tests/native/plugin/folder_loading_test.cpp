@@ -67,7 +67,8 @@ class FolderLoading : public testing::Test {
 TEST_F(FolderLoading, EachScriptRunsOnceInOrderFromItsFileOrFromTheCache) {
   for (const char* name : {"b.js", "c.js", "CONFIG.JS", "glob.js", "debugger.js"}) Add("app", name);
   for (const char* name : {"a.js", "glob.settings.js"}) Add("user", name);
-  Add("user", "glob.js", "global.u = console.println('user:glob.js')");
+  // Each of its lines must restore a variable; this one gives it up again, so as to hold nothing.
+  Add("user", "glob.js", "global.u = console.println('user:glob.js'); delete global.u");
   const std::string first = "app:CONFIG.JS app:glob.js user:glob.js ";
   EXPECT_EQ(Load(), first + "Can't find a bytecode file to load.app:b.js app:c.js user:a.js ");
   const CScriptStore store;
