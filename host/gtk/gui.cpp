@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "gtk/alert_windows.h"
 #include "tezra/host/application.h"
@@ -69,6 +70,10 @@ GtkWidget* MakeMenubar() {
 }
 
 gboolean ShowFront(gpointer) {
+  if (RunStopRequested() && gtk_main_level() > 0) {
+    gtk_main_quit();
+    return false;
+  }
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
     const std::string line =

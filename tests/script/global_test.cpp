@@ -333,16 +333,18 @@ TEST_F(Global, RunsThatShareAFolderKeepEachOthersVariables) {
   }
   EXPECT_EQ(Run({"-e", "[...Array(12).keys()].map(i => global['v' + i]).join()"}).out, all + "\n");
 
-  // Of two changes the later wins, even when its run ends first; a deletion stays.
-  Run({"-e",
-       "global.a = global.b = 'old'; global.setPersistent('a', true);"
-       "global.setPersistent('b', true)"});
+  // Of two changes the later wins, even when its run ends first; a deletion stays; and what
+  // neither touched is kept, whatever its name.
+  const std::string odd = R"('é "q"\\\n')";
+  Run({"-e", "global.a = global.b = global[" + odd + "] = 'old'; global.setPersistent('a', true);" +
+                 "global.setPersistent('b', true); global.setPersistent(" + odd + ", true)"});
   const std::string early = Host() + " --home " + Path("home") +
                             " -e \"global.a = 'early'; delete global.b; 0\" --wait 3";
   const std::string late =
       Host() + " --home " + Path("home") + " -e \"global.a = global.b = 'late'; 0\"";
   ASSERT_EQ(RunProgram({"bash", "-c", early + " & sleep 1; " + late + "; wait"}).status, 0);
-  EXPECT_EQ(Run({"-e", "[global.a, typeof global.b].join()"}).out, "late,undefined\n");
+  EXPECT_EQ(Run({"-e", "[global.a, typeof global.b, global[" + odd + "]].join()"}).out,
+            "late,undefined,old\n");
 }
 
 TEST_F(Global, APairCutShortIsFinishedByTheNextRun) {
