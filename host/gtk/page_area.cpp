@@ -42,7 +42,7 @@ Source SourceOf(QVDoc window) {
 }
 
 Surface Draw(const Source& source) {
-  const std::unique_ptr<poppler::page> page = ReadPage(source.doc, source.page);
+  const PageReading page = ReadPage(source.doc, source.page);
   poppler::page_renderer renderer;
   renderer.set_image_format(poppler::image::format_argb32);
   renderer.set_render_hint(poppler::page_renderer::antialiasing, true);

@@ -171,8 +171,10 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
           EXPECT_EQ(i, 2) << what << '\n' << result.err;
         } else if (i == 0 && !gotOwn) {
           if (damaged.find_first_not_of(" \r\n") != std::string::npos) {
-            EXPECT_THAT(result.err, testing::HasSubstr("glob.js: line 1 cannot be read; the file "
-                                                       "as it was is kept as"))
+            // A damage can also split the line in two.
+            EXPECT_THAT(result.err, testing::AllOf(testing::HasSubstr("glob.js: line"),
+                                                   testing::HasSubstr("cannot be read; the file "
+                                                                      "as it was is kept as")))
                 << what;
           }
         } else {

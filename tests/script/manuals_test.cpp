@@ -97,6 +97,15 @@ std::string AttachmentNames(const std::string& list) {
   return names;
 }
 
+// pdfinfo's lines but ModDate, which every save of a changed document sets to its moment.
+std::string WithoutModDate(const std::string& info) {
+  std::string kept;
+  for (const std::string& line : Lines(info)) {
+    if (!line.starts_with("ModDate:")) kept += line + '\n';
+  }
+  return kept;
+}
+
 constexpr char kTitles[] =
     "var titles = []; (function walk(b) { (b.children || []).forEach(c => { titles.push(c.name);"
     " walk(c); }); })(bookmarkRoot); titles.map(t => t + '\\n').join('')";
@@ -126,7 +135,7 @@ TEST_P(Manuals, ReadAndWriteTheirTextAsOtherReadersShowIt) {
                {"-o", saved});
   ExpectValidPdf(saved);
   const Shown again = ShownBy(saved);
-  EXPECT_EQ(again.info, shown.info);
+  EXPECT_EQ(WithoutModDate(again.info), WithoutModDate(shown.info));
   EXPECT_EQ(again.titles, shown.titles);
   EXPECT_EQ(again.attachments, shown.attachments);
   EXPECT_EQ(again.names, shown.names);
