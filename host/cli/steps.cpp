@@ -10,6 +10,7 @@
 #include "core/error.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "gtk/gui.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "tezra/unicode.h"
@@ -37,8 +38,10 @@ std::u16string DecodeScript(std::string bytes, const std::string& source) {
   return text;
 }
 
+// Under --gui the console is a window that closes with the program, so errors are also printed.
 Step ConsoleStep(ConsoleInput input) {
-  return [input = std::move(input)] {
+  return [input = std::move(input)]() mutable {
+    input.errorsToStandardError = GuiEnabled();
     const ConsoleOutcome outcome = RunConsoleInput(input);
     if (outcome.value) {
       const std::string line = *outcome.value + '\n';

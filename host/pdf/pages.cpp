@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/report.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
@@ -14,22 +15,31 @@ namespace {
 // libqpdf lists the pages by recursion.
 constexpr int kMaxPageTreeDepth = 500;
 
-// What is wrong with the page tree, or null.
-const char* FaultOfPageTree(const QPDFObjectHandle& root) {
+// What keeps the page tree from being listed at all, or null. Nodes that cannot be read are left
+// to libqpdf, which repairs the tree as other readers do.
+const char* FaultOfPageTree(QPDFObjectHandle root) {
+  if (!root.isDictionary()) return "pages are missing";
   Visited visited;
   std::vector level{root};
   for (int depth = 0; !level.empty(); ++depth) {
     if (depth > kMaxPageTreeDepth) return "the page tree is too deep";
     for (QPDFObjectHandle node : std::exchange(level, {})) {
-      if (!node.isDictionary()) return "pages are missing";
-      if (!node.hasKey("/Kids")) continue;
+      if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
       QPDFObjectHandle kids = node.getKey("/Kids");
-      if (!kids.isArray()) return "pages are missing";
-      if (!visited.Enter(node) || !visited.Enter(kids)) return "the page tree has a loop";
+      if (!kids.isArray() || !visited.Enter(node) || !visited.Enter(kids)) continue;
       std::ranges::move(kids.getArrayAsVector(), std::back_inserter(level));
     }
   }
   return nullptr;
+}
+
+// One line for all that libqpdf repaired while reading the document.
+void ReportRepairs(QPDF& pdf) {
+  const std::vector<QPDFExc> repairs = pdf.getWarnings();
+  if (repairs.empty()) return;
+  Report("tezra-host: warning: " + pdf.getFilename() + " is damaged; it is read as repaired (" +
+         std::to_string(repairs.size()) + (repairs.size() == 1 ? " fault" : " faults") +
+         ", the first: " + repairs.front().getMessageDetail() + ").");
 }
 
 }  // namespace
@@ -38,10 +48,14 @@ void CheckPageTree(QPDF& pdf) {
   std::string fault;
   try {
     const char* found = FaultOfPageTree(pdf.getRoot().getKey("/Pages"));
-    if (!found) return void(pdf.getAllPages());
+    if (!found) {
+      pdf.getAllPages();
+      return ReportRepairs(pdf);
+    }
     fault = found;
-  } catch (const QPDFExc& error) {
-    fault = error.getMessageDetail();
+  } catch (const std::exception& error) {
+    const auto* qpdfError = dynamic_cast<const QPDFExc*>(&error);
+    fault = qpdfError ? qpdfError->getMessageDetail() : error.what();
   }
   Raise(kErrorDamagedDocument,
         "Cannot open " + pdf.getFilename() + ": it is damaged (" + fault + ").");

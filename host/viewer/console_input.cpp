@@ -83,7 +83,9 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   const TZVal value = tz.TZValCreateObject(context, kTemporary, untouched);
   if (!tz.TZExecuteScriptWithEvent(doc, nullptr, MarkedText(input.text).Terminated(), event, value,
                                    /*push=*/false, /*abortAllowed=*/true)) {
-    return errors.Failed() ? ConsoleOutcome() : Failure("The script was stopped.");
+    if (!errors.Failed()) return Failure("The script was stopped.");
+    if (input.errorsToStandardError) Report(errors.FirstError());
+    return {};
   }
   const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
                        tz.TZValGetType(value) == TZValType::kObject &&

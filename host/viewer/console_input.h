@@ -12,6 +12,8 @@ struct ConsoleInput {
   std::u16string text;
   std::string fileName;  // For error messages; empty for typed text.
   bool wantsValue = false;
+  // Errors go to the console; with this, to standard error as well.
+  bool errorsToStandardError = false;
 };
 
 struct ConsoleOutcome {

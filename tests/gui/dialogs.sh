@@ -96,6 +96,9 @@ xdotool key Return
 xdotool type --delay 5 "var ok = 1;"
 click "$editor" 342 370
 shoot "$editor" editor-error
+if xdotool search --onlyvisible --name '^JavaScript Console$' > /dev/null 2>&1; then
+  fail "the editor's syntax check opened the console"
+fi
 xdotool windowsize --sync "$editor" 700 520
 sleep 0.3
 shoot "$editor" editor-resized

@@ -7,12 +7,19 @@ trap 'rm -rf "$work"' EXIT
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
-# The visible window of that title, once it is there.
+# The visible window of that title, once it is there. A search that meets a window as it closes
+# fails, and is tried again.
 window() {
-  local found
-  found=$(timeout 20 xdotool search --sync --onlyvisible --name "^$1\$" | head -1) ||
-    fail "no window $1 appeared: $(cat "$work/err" 2> /dev/null)"
-  echo "$found"
+  local found tries
+  for ((tries = 0; tries < 100; ++tries)); do
+    found=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | head -1 || true)
+    if [[ -n $found ]]; then
+      echo "$found"
+      return
+    fi
+    sleep 0.2
+  done
+  fail "no window $1 appeared: $(cat "$work/err" 2> /dev/null)"
 }
 
 focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
@@ -53,6 +60,30 @@ shoot() {
 finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
 
 quit() {
-  focus "$(window 'tezra-host.*')"
+  focus "$(window tezra-host)"
   xdotool key ctrl+q
+}
+
+# How far two pictures of the same size are apart: the root mean square of the differences of
+# their pixels, from 0 (the same) to 1.
+distance() {
+  local measured
+  measured=$(compare -metric RMSE "$1" "$2" null: 2>&1 || true)
+  measured=${measured#*(}
+  echo "${measured%)*}"
+}
+
+# Whether the first distance is below the second.
+below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
+
+# Saves what the main window shows of its page, found as the one child window of that size: the
+# host runs with GDK_NATIVE_WINDOWS=1, so that the page has an X window of its own.
+capturePage() {
+  sleep 0.8
+  local size=$2 place
+  place=$(xwininfo -root -tree | awk -v size="$size" '$0 ~ " " size "[+]" {print $NF; exit}')
+  [[ -n $place ]] || fail "no page of ${size} is shown"
+  xwd -silent -root > "$work/shot.xwd"
+  convert "$work/shot.xwd" -crop "${size}${place}" +repage "$1"
+  [[ -z $shots ]] || cp "$1" "$shots/"
 }

@@ -42,4 +42,12 @@ TEST_F(Batch, AnErrorLeavesTheSequenceGoingButFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
 }
 
+TEST_F(Batch, AnEmptyScriptIsAParameterAllTheSame) {
+  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("empty.js")).flush();
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--batch", Path("empty.js")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_THAT(run.err, Not(HasSubstr("stopped")));
+}
+
 }  // namespace

@@ -115,6 +115,29 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(kRealDocument, "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                     "fixture"));
 
+using DamagedPages = ScriptTest;
+
+// A few bytes of the compressed objects that hold pages: libqpdf repairs the tree, and so do we.
+TEST_F(DamagedPages, OpenWithThePagesThatOtherReadersFind) {
+  std::string bytes = ReadFile(kRealDocument);
+  const size_t data = bytes.find("stream", bytes.find("/ObjStm")) + 8;
+  for (size_t i = 0; i < 5; ++i) bytes[data + 50 + 7 * i] ^= 0x55;
+  const std::string damaged = Path("damaged.pdf");
+  WriteFile(damaged, bytes);
+  // And a page that stands where a node of pages should, with a child that is missing.
+  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
+  ASSERT_EQ(RunProgram({"qpdf", "--show-npages", damaged}).out, "36\n");
+
+  for (const std::string& path : {damaged, Path("gap.pdf")}) {
+    const std::string pages = RunProgram({"qpdf", "--show-npages", path}).out;
+    const ProcessResult result = Run({path, "-e", "numPages"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, pages);
+    EXPECT_THAT(result.err,
+                testing::MatchesRegex("tezra-host: warning: [^\n]* is damaged; [^\n]*\n"));
+  }
+}
+
 class DamagedSettings : public ScriptTest {
  protected:
   const Seeded seeded_ = SeededFromEnvironment();
@@ -148,8 +171,10 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
           EXPECT_EQ(i, 2) << what << '\n' << result.err;
         } else if (i == 0 && !gotOwn) {
           if (damaged.find_first_not_of(" \r\n") != std::string::npos) {
-            EXPECT_THAT(result.err, testing::HasSubstr("glob.js: line 1 cannot be read; the file "
-                                                       "as it was is kept as"))
+            // A damage can also split the line in two.
+            EXPECT_THAT(result.err, testing::AllOf(testing::HasSubstr("glob.js: line"),
+                                                   testing::HasSubstr("cannot be read; the file "
+                                                                      "as it was is kept as")))
                 << what;
           }
         } else {

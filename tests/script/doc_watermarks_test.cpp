@@ -237,7 +237,8 @@ TEST_F(DocWatermarks, PermissionsAndTheHiddenMember) {
   Open(PdfBuilder(2).Encrypt("", "owner", {"--modify=none"}));
   Expect({{"addWatermarkFromText('STAMP')", Throws("NotAllowedError")},
           {"Object.keys(this).includes('addWatermarkFromTextNoPerms')", "false"},
-          {"addWatermarkFromTextNoPerms('STAMP')", "undefined"}});
+          {"addWatermarkFromTextNoPerms('STAMP'); getPageNthWord(0, getPageNumWords(0) - 1)",
+           "STAMP"}});
 }
 
 TEST_F(DocWatermarks, PagesOfAnotherFile) {

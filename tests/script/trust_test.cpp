@@ -89,6 +89,23 @@ TEST_F(Trust, WithJavaScriptOffOnlyTrustedDocumentsRunTheirScripts) {
   EXPECT_THAT(trusted.err, Not(HasSubstr("Message bar")));
 }
 
+TEST_F(Trust, TheMessageBarEnablesJavaScriptForTheDocumentAsAnswered) {
+  Open(PdfBuilder().Script("a", "console.println('document script ran')"));
+  // The document is opened again when the viewer is next idle.
+  const auto run = [&](const char* answer) {
+    return Run(
+        {Document(), "--pref", "JSPrefs/EnableJS=false", "--answer", answer, "--wait", "0.5"});
+  };
+  const ProcessResult once = run("Enable JavaScript for this document one time only");
+  EXPECT_EQ(once.out, "document script ran\n");
+  EXPECT_THAT(once.err, HasSubstr("[Options, Help] -> Enable JavaScript for this document one"));
+  EXPECT_EQ(run("No").out, "");
+
+  EXPECT_EQ(run("Enable JavaScript for this document always").out, "document script ran\n");
+  EXPECT_THAT(ReadFile(Path("home/preferences.txt")), HasSubstr("AlwaysTrustedForJavaScript"));
+  EXPECT_EQ(Run({Document(), "--pref", "JSPrefs/EnableJS=false"}).out, "document script ran\n");
+}
+
 TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
   Open(PdfBuilder()
            .Script("a", "console.println('document script ran')")

@@ -621,11 +621,12 @@ TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   EXPECT_EQ(script("init"), "var a = 5;");
   EXPECT_EQ(script("extra"), "");
   EXPECT_EQ(script("later"), "function later() {}");
-  // The typed name shows its script; the new one joined the list before it was deleted.
-  EXPECT_THAT(report, HasSubstr("[ extra ] -> Add... (open: Script name:: init, lines, extra: "
+  // The typed name shows its script; the new one joined the list, in its sorted place, before it
+  // was deleted.
+  EXPECT_THAT(report, HasSubstr("[ extra ] -> Add... (open: Script name:: extra, init, lines: "
                                 "function extra() { return 2; })"));
   EXPECT_THAT(report,
-              HasSubstr("[init] -> Edit... (open: Script name:: init, lines, extra: var a = 5;)"));
+              HasSubstr("[init] -> Edit... (open: Script name:: extra, init, lines: var a = 5;)"));
   EXPECT_THAT(report, HasSubstr("[extra] -> Delete (open: Script name:: init, lines)"));
 
   // The untouched template adds nothing, nor does Cancel in the editor or an OK that changed
