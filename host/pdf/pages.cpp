@@ -16,9 +16,8 @@ namespace {
 constexpr int kMaxPageTreeDepth = 500;
 
 // What keeps the page tree from being listed at all, or null. Nodes that cannot be read are left
-// to libqpdf, which repairs the tree as other readers do.
-const char* FaultOfPageTree(QPDFObjectHandle root) {
-  if (!root.isDictionary()) return "pages are missing";
+// to libqpdf, which repairs the tree as other readers do, or finds no pages.
+const char* FaultOfPageTree(const QPDFObjectHandle& root) {
   Visited visited;
   std::vector level{root};
   for (int depth = 0; !level.empty(); ++depth) {
@@ -33,13 +32,32 @@ const char* FaultOfPageTree(QPDFObjectHandle root) {
   return nullptr;
 }
 
-// One line for all that libqpdf repaired while reading the document.
-void ReportRepairs(QPDF& pdf) {
-  const std::vector<QPDFExc> repairs = pdf.getWarnings();
-  if (repairs.empty()) return;
+// libqpdf repairs the kinds of the tree's nodes but not their counts, on which other readers rely.
+// The repaired tree is made flat, as libqpdf makes it for any change of pages.
+void FlattenPageTree(QPDF& pdf) {
+  pdf.pushInheritedAttributesToPage();
+  const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+  QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+  root.replaceKey("/Kids", QPDFObjectHandle::newArray(pages));
+  root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+  for (QPDFObjectHandle page : pages) page.replaceKey("/Parent", root);
+  pdf.getRoot().replaceKey("/Pages", root);
+  pdf.updateAllPagesCache();
+}
+
+// Tells in one line what libqpdf repaired while reading the document, and then keeps the tree as
+// repaired for a save.
+void ReportRepairs(QPDF& pdf, bool pagesAreMissing) {
+  std::vector<std::string> faults;
+  if (pagesAreMissing) faults.emplace_back("its pages are missing");
+  for (const QPDFExc& repair : pdf.getWarnings()) faults.push_back(repair.getMessageDetail());
+  if (faults.empty()) return;
   Report("tezra-host: warning: " + pdf.getFilename() + " is damaged; it is read as repaired (" +
-         std::to_string(repairs.size()) + (repairs.size() == 1 ? " fault" : " faults") +
-         ", the first: " + repairs.front().getMessageDetail() + ").");
+         std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") +
+         ", the first: " + faults.front() + ").");
+  if (!pagesAreMissing) FlattenPageTree(pdf);
+  pdf.getWarnings();
 }
 
 }  // namespace
@@ -47,10 +65,11 @@ void ReportRepairs(QPDF& pdf) {
 void CheckPageTree(QPDF& pdf) {
   std::string fault;
   try {
-    const char* found = FaultOfPageTree(pdf.getRoot().getKey("/Pages"));
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    const char* found = FaultOfPageTree(root);
     if (!found) {
       pdf.getAllPages();
-      return ReportRepairs(pdf);
+      return ReportRepairs(pdf, !root.isDictionary());
     }
     fault = found;
   } catch (const std::exception& error) {
