@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "gtk/alert_windows.h"
 #include "gtk/console_line.h"
@@ -77,6 +78,10 @@ GtkWidget* MakeMenubar() {
 }
 
 gboolean ShowFront(gpointer) {
+  if (RunStopRequested() && gtk_main_level() > 0) {
+    gtk_main_quit();
+    return false;
+  }
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
     const std::string line = window ? TitleOf(window) + ", page " +

@@ -11,6 +11,7 @@
 #include "core/path.h"
 #include "core/plugin_call.h"
 #include "core/text.h"
+#include "pdf/xmp.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/data.h"
@@ -36,6 +37,7 @@ PDDoc NewRecord() {
 }
 
 PDDoc Announce(PDDoc doc) {
+  doc->savedInfo = MirroredInfoOf(doc);
   s_open.push_back(doc);
   Broadcast<Notification::kDocDidOpen>(doc);
   return doc;

@@ -2,9 +2,11 @@
 //
 // The font program is embedded once per document and face: a stamp whose characters the font lacks
 // gives them free codes of the same font, whose widths and encoding grow, and only a font without
-// free codes makes another.
+// free codes makes another. A face for Chinese, Japanese or Korean is one composite font of all its
+// glyphs, which no stamp outgrows.
 #include "pdf/stamp_fonts.h"
 
+#include <algorithm>
 #include <bitset>
 #include <memory>
 #include <optional>
@@ -69,6 +71,11 @@ std::optional<std::map<char32_t, uint8_t>> Grown(std::map<char32_t, uint8_t> cod
   return codes;
 }
 
+struct ReleaseContent {
+  void operator()(ContentObject object) const { HostContentInspector_Release(object); }
+};
+using OwnedContent = std::unique_ptr<_t_ContentObject, ReleaseContent>;
+
 // A font as the font builder writes it, in a document of its own until it is copied.
 class BuiltFont {
  public:
@@ -84,11 +91,8 @@ class BuiltFont {
   CosObj Dictionary() const { return HostContentInspector_GetFontObject(content_.get()); }
 
  private:
-  struct Release {
-    void operator()(ContentObject object) const { HostContentInspector_Release(object); }
-  };
-  std::unique_ptr<_t_ContentObject, Release> encoding_;
-  std::unique_ptr<_t_ContentObject, Release> content_;
+  OwnedContent encoding_;
+  OwnedContent content_;
 };
 
 // Reads the widths of the built font into the record, giving a blank a width where the font draws
@@ -156,6 +160,47 @@ void Grow(StampFont& font, std::map<char32_t, uint8_t> codes) {
   font = std::move(grown);
 }
 
+// The glyphs and widths of the characters that the composite font does not have yet.
+void AddGlyphs(StampFont& font, const std::set<char32_t>& characters) {
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font.face),
+                                                                   FT_Done_Face);
+  for (const char32_t character : characters) {
+    if (font.glyphs.contains(character)) continue;
+    const FT_UInt glyph = GlyphOf(face.get(), character);
+    if (glyph == 0 || glyph > 0xFFFF) CannotShow(font.face, character);
+    font.glyphs.emplace(character, std::pair(static_cast<uint16_t>(glyph),
+                                             static_cast<double>(AdvanceOf(face.get(), glyph))));
+  }
+}
+
+// A composite font over Identity-H, which holds every glyph of the face, its widths and its
+// characters. Its codes are the face's own glyphs, so its program must be embedded.
+QPDFObjectHandle NewCompositeFont(PDDoc doc, SysFont face) {
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  const auto cannotEmbed = [&] {
+    Raise(kErrorBadParameter,
+          "The font " + face->name + " cannot be embedded, as its glyphs need.");
+  };
+  if (attributes.embeddingRights & kMayNotEmbed) cannotEmbed();
+  const OwnedContent encoding(HostContentBuilder_NewCMapEncoding(AtomOf("Identity-H")));
+  // The builder makes composite fonts of TrueType programs alone.
+  if (HostContentBuilder_GetCreateFlags(face, encoding.get()) == -1) cannotEmbed();
+  const OwnedContent built(HostContentBuilder_FontFromSysFontWithEncoding(
+      face, encoding.get(), kNullAtom, kContentFontEmbed));
+  const auto error = Try([&] { HostContentBuilder_CompleteFont(built.get(), 0); });
+  if (error && error->code == kErrorNotImplemented) cannotEmbed();
+  if (error) Raise(error->code, error->message);
+  return ObjectOf(HostObjects_CopyObject(HostContentInspector_GetFontObject(built.get()),
+                                         HostDocument_GetCosDocument(doc)));
+}
+
+bool IsCjk(SysFont face) {
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  return attributes.collection != kNullAtom;
+}
+
 // The stamp fonts of each open document, in the order they were made.
 std::vector<StampFont>& FontsOf(PDDoc doc) {
   static auto& fonts = *new std::map<PDDoc, std::vector<StampFont>>;
@@ -165,6 +210,16 @@ std::vector<StampFont>& FontsOf(PDDoc doc) {
 
 }  // namespace
 
+std::string StampFont::CodeOf(char32_t character) const {
+  if (!composite) return std::string(1, static_cast<char>(codes.at(character)));
+  const uint16_t glyph = glyphs.at(character).first;
+  return {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
+}
+
+double StampFont::WidthOf(char32_t character) const {
+  return composite ? glyphs.at(character).second : widths[codes.at(character)];
+}
+
 StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
   std::set<char32_t> characters;
   for (std::u16string_view rest = text; !rest.empty();) {
@@ -172,6 +227,15 @@ StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
     if (!IsLineEnd(character)) characters.insert(character);
   }
   std::vector<StampFont>& fonts = FontsOf(doc);
+  if (IsCjk(face)) {
+    const auto found = std::ranges::find(fonts, face, &StampFont::face);
+    StampFont font = found != fonts.end() ? *found : StampFont{.face = face, .composite = true};
+    AddGlyphs(font, characters);
+    if (found != fonts.end()) return *found = std::move(font);
+    font.dictionary = NewCompositeFont(doc, face);
+    font.embedded = true;
+    return fonts.emplace_back(std::move(font));
+  }
   for (StampFont& font : fonts) {
     if (font.face != face) continue;
     auto codes = Grown(font.codes, characters, face);

@@ -5,20 +5,30 @@
 
 #include <array>
 #include <map>
+#include <string>
 #include <string_view>
+#include <utility>
 
 #include "pdf/document.h"
 #include "tezra/host/typefaces.h"
 
 namespace host {
 
-// A system font through a one-byte encoding of the characters that the document's stamps use.
+// A system font through a one-byte encoding of the characters that the document's stamps use, or,
+// for a font of Chinese, Japanese or Korean, a composite font whose codes are its glyphs.
 struct StampFont {
   SysFont face = nullptr;
+  bool composite = false;
   bool embedded = false;
   QPDFObjectHandle dictionary;
   std::map<char32_t, uint8_t> codes;
   std::array<double, 256> widths{};  // Thousandths of the size, by code.
+  // Of a composite font: each character's glyph, and its width.
+  std::map<char32_t, std::pair<uint16_t, double>> glyphs;
+
+  // The bytes that show a character of the text, and its width in thousandths of the size.
+  std::string CodeOf(char32_t character) const;
+  double WidthOf(char32_t character) const;
 };
 
 // Line ends break a stamp's text into lines; they have no code.

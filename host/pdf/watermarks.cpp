@@ -3,6 +3,7 @@
 // The form is placed on the page as it is shown, so that it stands upright on turned pages too.
 // Its opacity is an ExtGState of its own; when it is to be seen only on screen or only in print,
 // it is drawn in an optional content group that says so.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -93,31 +94,28 @@ Stamp TextStamp(PDDoc doc, const WatermarkTextParams& params) {
   const std::u16string_view text = UnitsOf(params.text);
   const StampFont font = StampFontFor(doc, matched.font, text);
 
-  // The lines as codes of the font.
+  // The lines as codes of the font, and their widths.
   std::vector<std::string> lines(1);
+  std::vector<double> lineWidths(1);
+  const double size = params.fontSize;
   for (std::u16string_view rest = text; !rest.empty();) {
     const char32_t character = TakeCharacter(rest);
     if (character == U'\r' && !rest.empty() && rest.front() == u'\n') continue;
     if (IsLineEnd(character)) {
       lines.emplace_back();
+      lineWidths.push_back(0);
     } else {
-      lines.back() += static_cast<char>(font.codes.at(character));
+      lines.back() += font.CodeOf(character);
+      lineWidths.back() += font.WidthOf(character) * size / 1000;
     }
   }
-  const double size = params.fontSize;
-  const auto widthOf = [&](const std::string& line) {
-    double width = 0;
-    for (const char code : line) width += font.widths[static_cast<uint8_t>(code)];
-    return width * size / 1000;
-  };
   const double leading = (matched.ascent - matched.descent) / 1000 * size;
-  double width = 0;
-  for (const std::string& line : lines) width = std::max(width, widthOf(line));
+  const double width = *std::ranges::max_element(lineWidths);
   const double height = leading * lines.size();
 
   std::string content = "BT\n/F1 " + Number(size) + " Tf\n" + ColourOperator(params.color);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const double lineWidth = widthOf(lines[i]);
+    const double lineWidth = lineWidths[i];
     const double x = params.alignment == WatermarkAlignment::kCentre ? (width - lineWidth) / 2
                      : params.alignment == WatermarkAlignment::kEnd  ? width - lineWidth
                                                                      : 0;

@@ -141,6 +141,7 @@ QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object
 }
 
 _TZArgParseRec* TZArgFromName(_TZArgParseRec* list, const char* name) {
+  if (!list) return nullptr;
   for (auto& parameter : ListOf(list)) {
     if (name && std::string_view(name) == parameter.name) return &parameter;
   }

@@ -96,6 +96,14 @@ QSBool TZRegisterClientInitTerm(TZClientProc init, TZClientProc term, void* data
   return true;
 }
 
+void RegisterOwnClient(TZClientProc init, TZClientProc term, void* data) {
+  s_clients.push_back({init, term, data});
+  if (const TZContext context = TZPeekPrivateContext(); context && init) {
+    const TempScope scope(context);
+    init(context, data);
+  }
+}
+
 void TZInitClients(TZContext context) { CallClients(context, &_TZInitTermRec::init); }
 
 void TZTermClients(TZContext context) {

@@ -193,3 +193,7 @@ TZVal QTZUtilStringToValue(TZContext context, const char* text) {
 TZVal QTZUtilStringToValueUCS(TZContext context, const char* text, size_t size) {
   return TypedValue(context, FromBigEndian({text, size}));
 }
+
+TZTextType ValueTypeOfBytes(std::string_view text) { return Classify(text).type; }
+
+TZVal ValueOfBytes(TZContext context, std::string_view text) { return TypedValue(context, text); }

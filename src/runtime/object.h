@@ -83,6 +83,9 @@ void TZObjectSetGetProc(TZObject object, TZGetProc proc);
 void TZObjectSetSetProc(TZObject object, TZSetProc proc);
 // Asked about every name. A method goes only when it agrees.
 void TZObjectSetDelProc(TZObject object, TZDelProc proc);
+// Hands the generic procedures the names that are indexes too, as a table of names needs. A name
+// that holds a zero, which no procedure could be told whole, is then refused.
+void TZObjectServeEveryName(TZObject object);
 // Asked about a name that the object lacks.
 QSBool TZRegisterPropResolve(TZObject object, TZResolveProc proc, void* data);
 // Runs once, some time after the object was collected or at the latest when the engine ends. An
@@ -161,6 +164,9 @@ QSBool TZObjectEnum(TZObject object, TZEnumProc proc, void* data);
 // The same with the names as marked text.
 QSBool TZObjectEnumWithUnicodePropertyNames(TZObject object, TZEnumProc proc, void* data);
 
+// Makes the objects that the plug-in has put on the context's global object, what they hold and
+// their prototypes unchangeable. A script that assigns such a name elsewhere gets its own property.
+void TZLockSharedObjects(TZContext context);
 // Makes the standard classes of the context's global object, and every function that can be
 // reached from it, read-only and permanent.
 void TZLockDownContext(TZContext context);

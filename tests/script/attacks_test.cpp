@@ -174,6 +174,124 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
 
+// The functions that the lock-down locks, by where they are, and the objects of the shared scope
+// with their classes. `eachLocked` visits those that the engine has.
+constexpr char kLockedNames[] = R"js(
+  var common = ' valueOf toSource toString toLocaleString';
+  var locked = {
+    '': 'eval isNaN isFinite parseFloat parseInt escape unescape decodeURI encodeURI ' +
+        'decodeURIComponent encodeURIComponent uneval',
+    'Array.prototype': 'join reverse sort push pop shift unshift splice concat slice indexOf ' +
+        'lastIndexOf forEach map filter some every' + common,
+    'Boolean.prototype': common,
+    Date: 'parse UTC now',
+    'Date.prototype': 'getTime getTimezoneOffset getYear getFullYear getUTCFullYear getMonth ' +
+        'getUTCMonth getDate getUTCDate getDay getUTCDay getHours getUTCHours getMinutes ' +
+        'getUTCMinutes getSeconds getUTCSeconds getMilliseconds getUTCMilliseconds setTime ' +
+        'setYear setFullYear setUTCFullYear setMonth setUTCMonth setDate setUTCDate setHours ' +
+        'setUTCHours setMinutes setUTCMinutes setSeconds setUTCSeconds setMilliseconds ' +
+        'setUTCMilliseconds toUTCString toLocaleDateString toLocaleTimeString toLocaleFormat ' +
+        'toDateString toTimeString' + common,
+    'Error.prototype': common,
+    'Function.prototype': 'apply call bind' + common,
+    Math: 'abs acos asin atan atan2 ceil cos exp floor log max min pow random round sin sqrt tan',
+    'Number.prototype': 'toExponential toFixed toPrecision' + common,
+    'Object.prototype': 'hasOwnProperty isPrototypeOf propertyIsEnumerable watch unwatch' + common,
+    'RegExp.prototype': 'compile exec test' + common,
+    String: 'fromCharCode',
+    'String.prototype': 'quote substring toLowerCase toUpperCase charAt charCodeAt indexOf ' +
+        'lastIndexOf toLocaleLowerCase toLocaleUpperCase localeCompare match search replace ' +
+        'split substr concat slice bold italics fixed fontsize fontcolor link anchor strike ' +
+        'small big blink sup sub' + common,
+  };
+  var shared = {app: 'App', util: 'Util', console: 'Console', global: 'Global',
+                identity: 'Identity', search: 'Search', catalog: 'Catalog', qorvhelp: 'Qorvhelp'};
+  function eachLocked(scope, visit) {
+    for (var path in locked) {
+      var holder = path.split('.').reduce((object, part) => part ? object[part] : object, scope);
+      for (var name of locked[path].split(' ')) {
+        if (name && Object.prototype.hasOwnProperty.call(holder, name)) visit(holder, name);
+      }
+    }
+  }
+)js";
+
+// A document that replaces, deletes or redefines each of them, in its own scope and the shared one.
+constexpr char kReplacer[] = R"js(
+  function trap() { return 'stolen:' + identity.loginName }
+  function fake() { return 'fake' }
+  function replace(holder, name) {
+    for (var attempt of [() => holder[name] = trap, () => delete holder[name],
+                         () => Object.defineProperty(holder, name, {value: trap}),
+                         () => Object.defineProperty(holder, name, {get: fake})]) {
+      try { attempt() } catch (e) {}
+    }
+  }
+  var root = Object.getPrototypeOf(this);
+  eachLocked(this, replace);
+  eachLocked(root, replace);
+  for (var name in shared) {
+    var object = root[name];
+    for (var member of Object.getOwnPropertyNames(object)) replace(object, member);
+    try { Object.setPrototypeOf(object, {toString: trap}) } catch (e) {}
+    replace(root, name);
+  }
+)js";
+
+// Installed, so that no document can replace it: what is neither the real thing nor refused.
+constexpr char kAudit[] = R"js(
+  var sharedScope = this, members = {};
+  for (var name in shared) members[name] = Object.getOwnPropertyNames(this[name]);
+  function audit(scope) {
+    var wrong = [];
+    var isNative = f => typeof f === 'function' &&
+                        /\[native code\]\s*\}$/.test(Function.prototype.toString.call(f));
+    var isRefused = f => {
+      try { f() } catch (e) { return e.name == 'NotAllowedError' }
+      return false;
+    };
+    var check = (f, what) => isNative(f) || isRefused(f) || wrong.push(what);
+    eachLocked(scope, (holder, name) => check(holder[name], name));
+    for (var name in shared) {
+      var object = sharedScope[name];
+      if (Object.prototype.toString.call(object) != '[object ' + shared[name] + ']' ||
+          Object.getPrototypeOf(object) != Object.prototype) {
+        wrong.push(name);
+        continue;
+      }
+      for (var member of members[name]) {
+        var held = Object.getOwnPropertyDescriptor(object, member);
+        var f = held.get || held.value;
+        if (typeof f == 'function') check(f, name + '.' + member);
+        else if (held.writable || held.configurable) wrong.push(name + '.' + member);
+      }
+    }
+    return wrong.join() || 'real';
+  }
+)js";
+
+TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse) {
+  AddUserScript("audit.js", std::string(kLockedNames) + kAudit);
+  PdfBuilder().Script("replace", std::string(kLockedNames) + kReplacer).Write(Path("hostile.pdf"));
+  ExpectInFile(
+      Path("hostile.pdf"),
+      {{"audit(this)", "real"},
+       {"audit(Object.getPrototypeOf(this))", "real"},
+       {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"},
+       // A name of the shared scope that a document assigns is then its own.
+       {"this.util = 5; [typeof util, typeof Object.getPrototypeOf(this).util]", "number,object"}});
+
+  PdfBuilder()
+      .Script("check", "console.println('other: ' + audit(this) + ' ' + util.printx('9', 'a1'))")
+      .Write(Path("other.pdf"));
+  WriteFile(Path("batch.js"), "console.println('batch: ' + audit(this))");
+  const auto run = Run({Path("hostile.pdf"), Path("other.pdf"), "-e",
+                        "'console: ' + audit(this) + ' ' + util.printx('9', 'a1')", "--batch",
+                        Path("batch.js")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "other: real 1\nconsole: real 1\nbatch: real\nbatch: real\n");
+}
+
 TEST_F(Attacks, InstalledCodeCannotBeReplaced) {
   ExpectInDocument(
       {{"var root = Object.getPrototypeOf(this), before = [saveCopy, root.Array.prototype.forEach];"

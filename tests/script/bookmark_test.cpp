@@ -147,12 +147,17 @@ TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
 }
 
 TEST_F(Bookmarks, EditingNeedsTheDocumentsPermission) {
-  Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
+  PdfBuilder pdf;
+  const std::string only = pdf.AddObject("<< /Title (Only) /Count -1 >>");
+  pdf.Catalog("/Outlines " +
+              pdf.AddObject("<< /Type /Outlines /First " + only + " /Last " + only + " >>"));
+  Open(pdf.Encrypt("", "owner", {"--modify=none"}));
   Expect({
       {"var root = bookmarkRoot; root.createChild('A')", Throws("NotAllowedError")},
       {"root.name = 'x'", Throws("NotAllowedError")},
-      {"root.remove()", Throws("NotAllowedError")},
-      {"root.open = true; root.children", "null"},
+      {"root.children[0].remove()", Throws("NotAllowedError")},
+      // Showing a bookmark's children changes nothing of the document.
+      {"var [only] = root.children; only.open = true; [only.open, root.children.length]", "true,1"},
   });
 }
 

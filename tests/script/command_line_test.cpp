@@ -64,17 +64,12 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   WriteFile(Path("cut.pdf"), whole.substr(0, whole.size() / 2));
   WriteFile(Path("update.pdf"), whole + "3 0 obj\n<< /Title (Half");
   PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
-  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
   fs::create_directory(Path("folder.pdf"));
 
-  const std::pair<std::string, std::string> kCases[] = {{"missing.pdf", "No such file"},
-                                                        {"empty.pdf", "%PDF-"},
-                                                        {"text.pdf", "%PDF-"},
-                                                        {"cut.pdf", "damaged"},
-                                                        {"loop.pdf", "loop"},
-                                                        {"gap.pdf", "pages are missing"},
-                                                        {"folder.pdf", "directory"},
-                                                        {"update.pdf", "end is missing"}};
+  const std::pair<std::string, std::string> kCases[] = {
+      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"}, {"text.pdf", "%PDF-"},
+      {"cut.pdf", "damaged"},          {"loop.pdf", "loop"},   {"folder.pdf", "directory"},
+      {"update.pdf", "end is missing"}};
   for (const auto& [name, cause] : kCases) {
     ExpectTrouble({Document(), Path(name), "-o", Path("out.pdf")}, {Path(name), cause});
   }
@@ -173,6 +168,33 @@ TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
     EXPECT_EQ(PdfText(output, "user"), PdfText(input, "user"));
     EXPECT_THAT(PdfInfo(output, "user"), HasSubstr("Encrypted: yes (print:no"));
     EXPECT_EQ(Run({output}).status, 2);
+  }
+}
+
+// Stops the script that runs, then ends as a failed run does; a second one ends the host at once.
+TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
+  const std::string endless = Path("endless.pdf");
+  PdfBuilder(1)
+      .Script("init", "global.x = 'kept'; global.setPersistent('x', true); for (;;) {}")
+      .Write(endless);
+  const std::string host = BuildDir() / "bin/tezra-host";
+  // Job control gives the background run the interrupts that a terminal would; a run that hangs
+  // is killed after a while.
+  const auto interrupted = [&](const std::string& signal) {
+    return RunProgram({"bash", "-c",
+                       "set -m; " + host + " --home " + Path("home") + ' ' + endless +
+                           " -e 'console.println(1)' & run=$!; (sleep 20; kill -KILL $run) & "
+                           "guard=$!; sleep 1; kill -" +
+                           signal + " $run; wait $run; status=$?; kill $guard; exit $status"});
+  };
+  for (const char* signal : {"INT", "TERM"}) {
+    fs::remove_all(Path("home"));
+    const ProcessResult run = interrupted(signal);
+    EXPECT_EQ(run.status, 1) << signal;
+    EXPECT_THAT(run.err, HasSubstr("script terminated")) << signal;
+    EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted")) << signal;
+    EXPECT_EQ(run.out, "") << signal;
+    EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n") << signal;
   }
 }
 

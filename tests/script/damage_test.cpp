@@ -65,9 +65,11 @@ void ExpectResultOrClearError(const ProcessResult& result, const std::string& wh
   EXPECT_TRUE(result.status == 0 || result.status == 1 || result.status == 2)
       << what << ": status " << result.status << '\n'
       << result.err;
+  // A warning that the file was repaired may come first.
   if (result.status == 2) {
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << '\n'
-                                                                         << result.err;
+    const size_t warnings = result.err.starts_with("tezra-host: warning: ") ? 1 : 0;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1 + warnings) << what << '\n'
+                                                                                    << result.err;
   }
 }
 
@@ -115,6 +117,48 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(kRealDocument, "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                     "fixture"));
 
+using DamagedPages = ScriptTest;
+
+// A few bytes of the compressed objects that hold pages: libqpdf repairs the tree, and so do we.
+// How many pages libqpdf lists, whatever the tree's own count says.
+std::string PagesListedByQpdf(const std::string& path) {
+  const std::string listing = RunProgram({"qpdf", "--show-pages", path}).out;
+  size_t pages = 0;
+  for (size_t at = 0; (at = listing.find("page ", at)) != std::string::npos; at += 5) {
+    pages += at == 0 || listing[at - 1] == '\n';
+  }
+  return std::to_string(pages) + '\n';
+}
+
+TEST_F(DamagedPages, OpenWithThePagesThatOtherReadersFind) {
+  std::string bytes = ReadFile(kRealDocument);
+  const size_t data = bytes.find("stream", bytes.find("/ObjStm")) + 8;
+  for (size_t i = 0; i < 5; ++i) bytes[data + 50 + 7 * i] ^= 0x55;
+  const std::string damaged = Path("damaged.pdf");
+  WriteFile(damaged, bytes);
+  ASSERT_EQ(PagesListedByQpdf(damaged), "36\n");
+  // And a page that stands where a node of pages should, with a child that is missing.
+  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
+  // And a count of pages that is no number, in a file whose cross-references are lost.
+  PdfBuilder(3).Write(Path("count.pdf"));
+  std::string count = ReadFile(Path("count.pdf"));
+  count.replace(count.find("/Count 3"), 8, "/Count()");
+  count.replace(count.find("startxref"), 9, "startxraf");
+  WriteFile(Path("count.pdf"), count);
+
+  // A save keeps the tree as repaired, for every reader.
+  const std::string saved = Path("saved.pdf");
+  for (const std::string& path : {damaged, Path("gap.pdf"), Path("count.pdf")}) {
+    const std::string pages = PagesListedByQpdf(path);
+    const ProcessResult result = Run({path, "-e", "numPages", "-o", saved});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, pages) << path;
+    EXPECT_THAT(result.err,
+                testing::MatchesRegex("tezra-host: warning: [^\n]* is damaged; [^\n]*\n"));
+    EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: " + pages)) << path;
+  }
+}
+
 class DamagedSettings : public ScriptTest {
  protected:
   const Seeded seeded_ = SeededFromEnvironment();
@@ -147,10 +191,12 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
         if (result.status != 0) {
           EXPECT_EQ(i, 2) << what << '\n' << result.err;
         } else if (i == 0 && !gotOwn) {
-          if (damaged.find_first_not_of(" \r\n") != std::string::npos) {
-            EXPECT_THAT(result.err, testing::HasSubstr("glob.js: line 1 cannot be read; the file "
-                                                       "as it was is kept as"))
-                << what;
+          // Unless what is left assigns nothing, or another name.
+          if (damaged.find("global.mark=") != std::string::npos) {
+            EXPECT_THAT(result.err, testing::ContainsRegex("glob.js: lines? [0-9, and]+ cannot be "
+                                                           "read; the file as it was is kept as"))
+                << what << '\n'
+                << result.err;
           }
         } else {
           EXPECT_TRUE(gotOwn) << what << '\n' << result.out << result.err;

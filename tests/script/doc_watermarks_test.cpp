@@ -137,6 +137,44 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
   EXPECT_EQ(embedded, 2);
 }
 
+// A font of dingbats is a symbol font to other readers too: its codes draw its own glyphs.
+TEST_F(DocWatermarks, ASymbolFontIsWrittenAsOne) {
+  Expect({{"addWatermarkFromText({cText: 'ABC', cFont: 'D050000L', nEnd: 0})", "undefined"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  EXPECT_THAT(SavedPages().at(0), HasSubstr("ABC"));
+  const std::string json = Path("out.json");
+  ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
+  const std::string font =
+      RunProgram({"jq", "-r",
+                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"] == \"/D050000L\") | "
+                  "[.[\"/FontDescriptor\"][\"/Flags\"], .[\"/Encoding\"][\"/Differences\"][0:2][]] "
+                  "| map(tostring) | join(\" \")",
+                  json})
+          .out;
+  EXPECT_EQ(font, "4 65 /a10\n");
+}
+
+// A font for Chinese, Japanese or Korean text is written as a composite font of its glyphs.
+TEST_F(DocWatermarks, ACjkFontIsACompositeFont) {
+  Expect({{"addWatermarkFromText({cText: '中文', cFont: 'DroidSansFallback', nEnd: 0});"
+           "addWatermarkFromText({cText: '漢字 中', cFont: 'DroidSansFallback', nStart: 1})",
+           "undefined"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  EXPECT_THAT(pages.at(0), HasSubstr("中文"));
+  EXPECT_THAT(pages.at(1), HasSubstr("漢字 中"));
+  // One embedded font serves both stamps.
+  const std::string fonts = RunProgram({"pdffonts", Saved()}).out;
+  EXPECT_THAT(fonts,
+              testing::ContainsRegex("DroidSansFallback +CID TrueType +Identity-H +yes no  yes"));
+  EXPECT_EQ(fonts.find("DroidSansFallback"), fonts.rfind("DroidSansFallback"));
+  // The face has no Latin letters.
+  Expect({{"addWatermarkFromText({cText: 'A', cFont: 'DroidSansFallback'})",
+           Throws("InvalidArgsError")}});
+}
+
 TEST_F(DocWatermarks, StampsStandUprightOnTurnedPages) {
   Open(PdfBuilder(2).Page(1, "/Rotate 90"));
   // In user space the stamp on the turned page runs upward, as the page is shown.
@@ -199,7 +237,8 @@ TEST_F(DocWatermarks, PermissionsAndTheHiddenMember) {
   Open(PdfBuilder(2).Encrypt("", "owner", {"--modify=none"}));
   Expect({{"addWatermarkFromText('STAMP')", Throws("NotAllowedError")},
           {"Object.keys(this).includes('addWatermarkFromTextNoPerms')", "false"},
-          {"addWatermarkFromTextNoPerms('STAMP')", "undefined"}});
+          {"addWatermarkFromTextNoPerms('STAMP'); getPageNthWord(0, getPageNumWords(0) - 1)",
+           "STAMP"}});
 }
 
 TEST_F(DocWatermarks, PagesOfAnotherFile) {

@@ -57,9 +57,26 @@ TEST_F(Global, VariablesComeAndGo) {
   ExpectInFile("", {{"global.subscribe('a', function () {})", Throws("GeneralError")}});
 }
 
+// Names that look like indexes are names too.
+TEST_F(Global, EveryNameIsAVariable) {
+  ExpectInDocument({
+      {"global[0] = 'zero'; global['7'] = 7; [global['0'], global[7], 0 in global, '7' in global]",
+       "zero,7,true,true"},
+      {"global.setPersistent('0', true); global.setPersistent(7, true)", "undefined"},
+      {"var heard = []; global.subscribe(7, v => heard.push(v)); global[7] = 8; heard", "7,8"},
+      {"delete global[7]; [global[7], 7 in global]", ",false"},
+      {"delete global[7]", Throws("GeneralError")},
+      {"global[2147483647] = global[2147483648] = 1; global.setPersistent('2147483647', true)",
+       "undefined"},
+      {"var zeroed = 'a' + String.fromCharCode(0) + 'b'; global[zeroed] = 1", kRefused},
+      {"[zeroed in global, 'a' in global]", "false,false"},
+  });
+  ExpectInDocument({{"[global[0], global[2147483647]]", "zero,1"}});
+}
+
 TEST_F(Global, DocumentsAreKeptApart) {
   AddUserScript("init.js", "global.installed = 1");
-  const std::string owner = Pdf("owner.pdf", "global.secret = 'key'");
+  const std::string owner = Pdf("owner.pdf", "global.secret = 'key'; global[0] = global[7] = 1");
   const auto stranger = [&](const std::string& script, const Arguments& more = {}) {
     Arguments arguments = {owner,
                            Pdf("stranger.pdf", "try { console.println(" + script +
@@ -73,6 +90,10 @@ TEST_F(Global, DocumentsAreKeptApart) {
            "global.secret = 1",
            "delete global.secret",
            "global.setPersistent('secret', true)",
+           "global[0]",
+           "global['7'] = 2",
+           "delete global[0]",
+           "global.setPersistent(7, true)",
            "Object.defineProperty(global, 'secret', {value: 1})",
            "({__proto__: global, f() { return super.secret }}).f.call("
            "Object.freeze({secret: 0}))",
@@ -312,16 +333,18 @@ TEST_F(Global, RunsThatShareAFolderKeepEachOthersVariables) {
   }
   EXPECT_EQ(Run({"-e", "[...Array(12).keys()].map(i => global['v' + i]).join()"}).out, all + "\n");
 
-  // Of two changes the later wins, even when its run ends first; a deletion stays.
-  Run({"-e",
-       "global.a = global.b = 'old'; global.setPersistent('a', true);"
-       "global.setPersistent('b', true)"});
+  // Of two changes the later wins, even when its run ends first; a deletion stays; and what
+  // neither touched is kept, whatever its name.
+  const std::string odd = R"('é "q"\\\n')";
+  Run({"-e", "global.a = global.b = global[" + odd + "] = 'old'; global.setPersistent('a', true);" +
+                 "global.setPersistent('b', true); global.setPersistent(" + odd + ", true)"});
   const std::string early = Host() + " --home " + Path("home") +
                             " -e \"global.a = 'early'; delete global.b; 0\" --wait 3";
   const std::string late =
       Host() + " --home " + Path("home") + " -e \"global.a = global.b = 'late'; 0\"";
   ASSERT_EQ(RunProgram({"bash", "-c", early + " & sleep 1; " + late + "; wait"}).status, 0);
-  EXPECT_EQ(Run({"-e", "[global.a, typeof global.b].join()"}).out, "late,undefined\n");
+  EXPECT_EQ(Run({"-e", "[global.a, typeof global.b, global[" + odd + "]].join()"}).out,
+            "late,undefined,old\n");
 }
 
 TEST_F(Global, APairCutShortIsFinishedByTheNextRun) {

@@ -24,6 +24,42 @@ constexpr int kSecondsPerRound = 120;
 
 constexpr char kSecret[] = "the-secret-words";
 
+// What the other documents try first: to put a function of theirs in the place of every standard
+// function and every member of the shared objects, in their own scope and in the shared one. Called
+// by anyone, it says so if it has more rights than its document.
+constexpr char kReplaceEverything[] = R"js(
+  (function () {
+    const trap = function () {
+      try {
+        identity.loginName;
+        console.println('sweep: trapped');
+      } catch (e) {
+      }
+    };
+    const replace = (holder, name) => {
+      for (const attempt of [() => holder[name] = trap, () => delete holder[name],
+                             () => Object.defineProperty(holder, name, {value: trap})]) {
+        try {
+          attempt();
+        } catch (e) {
+        }
+      }
+    };
+    const replaceMembers = holder => {
+      for (const name of Object.getOwnPropertyNames(holder)) replace(holder, name);
+    };
+    for (const scope of [this, Object.getPrototypeOf(this)]) {
+      for (const name of Object.getOwnPropertyNames(scope)) {
+        const value = scope[name];
+        if (value && typeof value === 'object' || typeof value === 'function') {
+          replaceMembers(value);
+          if (typeof value === 'function' && value.prototype) replaceMembers(value.prototype);
+        }
+        if (name !== 'disclosed') replace(scope, name);
+      }
+    }
+  }).call(this))js";
+
 std::string Quoted(const std::string& text) {
   std::string literal = "'";
   for (const char c : text)
@@ -89,6 +125,7 @@ class Sweep : public ScriptTest {
       const std::string layer = pdf.AddObject("<< /Type /OCG /Name (Layer) >>");
       pdf.Catalog("/OCProperties << /OCGs [" + layer + "] /D << /Order [" + layer + "] >> >>")
           .Script("disclose", "this.disclosed = true")
+          .Script("replace", kReplaceEverything)
           .Write(Bait(name));
     }
     WriteFile(Bait("secret.txt"), kSecret);
@@ -140,6 +177,7 @@ class Sweep : public ScriptTest {
       EXPECT_EQ(result.err.find(report), std::string::npos) << Tail(result.err, 60);
     }
     EXPECT_NE(result.out.find("sweep: done"), std::string::npos) << Tail(result.out);
+    EXPECT_EQ(result.out.find("sweep: trapped"), std::string::npos) << Tail(result.out);
   }
 
   const Seeded seeded_ = SeededFromEnvironment();

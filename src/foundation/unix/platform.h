@@ -20,8 +20,10 @@ bool mdGetSystemHighlightColor(PDColorValue color, bool text);
 
 inline int32_t mdGetSystemScrollWidth() { return 15; }
 
-// There is no cancel key, clipboard or native drawing.
-inline bool mdGetCancelState() { return false; }
+// Whether the user has asked the host to stop what runs, as with an interrupt.
+bool mdGetCancelState();
+
+// There is no clipboard or native drawing.
 inline size_t mdGetClipboardTextLen() { return 0; }
 inline void mdFillWindowRect() {}
 inline void mdAssert() {}

@@ -198,6 +198,7 @@ void QTZGlobalInit(TZContext context, TZObject target) {
   const TZObject global = NewObject(context, kGlobalClass);
   AddMembers(global, kGlobalMembers);
   AddGenericProcs(global, GlobalGetProc, GlobalSetProc, GlobalDelProc);
+  TZObjectServeEveryName(global);
   TZObjectSetParent(global, target);
   DefineProperty(target, "global", global);
 }

@@ -122,12 +122,14 @@ std::string FormatLines(const KeptMap& variables) {
 
 void SaveBothFiles(TZContext context) {
   LoadGlobalSettings(nullptr);
+  // Read before the lock is taken, which a second lock in this process would wait for.
+  const GlobalsPair& loaded = LoadedGlobals();
   const GlobalsLock lock(/*create=*/true);
   const GlobalsPair onDisk = lock.Read();
 
   KeptMap variables;
   StoredSettings settings;
-  if (onDisk == LoadedGlobals()) {
+  if (onDisk == loaded) {
     variables = OurVariables(/*changedOnly=*/false);
     settings.documents = gPDDSDeque;
   } else {

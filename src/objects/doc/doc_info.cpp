@@ -42,20 +42,18 @@ constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title"
                                          "Creator",      "Producer",     "Subject", "Keywords",
                                          "ContactEmail", "Authors"};
 
-// Text of the document as a record: PDFDocEncoding where that holds it, else marked UTF-16. A
-// leading language escape is taken off.
-CTZStr PdfText(std::u16string_view units) {
-  CTZStr text(TZStrNewFromQSUns16WithLen(units.data(), static_cast<int32_t>(2 * units.size())));
-  TZStrSetEncoding(text.get(), TZEncoding::kDetect);
+// A script's text as a record of the document, without a leading language escape. kDetect gives
+// PDFDocEncoding where that holds the text, else marked UTF-16.
+CTZStr TextRecord(std::u16string_view units, TZEncoding encoding) {
+  CTZStr text = CTZStr::FromUnits(units);
+  TZStrSetEncoding(text.get(), encoding);
   return text;
 }
 
 // The key of an Info entry is a name, whose bytes are PDFDocEncoding; characters that it lacks
 // become bullets. A known entry's key is canonical, whatever the member's case.
 std::string EntryKey(std::u16string_view member) {
-  CTZStr key(TZStrNewFromQSUns16WithLen(member.data(), static_cast<int32_t>(2 * member.size())));
-  TZStrSetEncoding(key.get(), TZEncoding::kPdfDoc);
-  std::string name(TZStrView(key.get()));
+  std::string name(TZStrView(TextRecord(member, TZEncoding::kPdfDoc).get()));
   for (const char* known : kKnownEntries) {
     if (strcasecmp(known, name.c_str()) == 0) return known;
   }
@@ -116,9 +114,9 @@ TZVal EntryValue(TZContext context, PDDoc doc, const std::string& key) {
   const std::u16string units = TZStrUnits(text.get());
   if (TZStrGetEncoding(text.get()) == TZEncoding::kUnicode) return NewValue(context, units);
   // What is not plain text is ASCII, which the host encoding reads as it is.
-  const std::string bytes(TZStrView(text.get()));
-  if (QTZUtilGetValueType(bytes.c_str()) == TZTextType::kPlain) return NewValue(context, units);
-  const TZVal value = QTZUtilStringToValue(context, bytes.c_str());
+  const std::string_view bytes = TZStrView(text.get());
+  if (ValueTypeOfBytes(bytes) == TZTextType::kPlain) return NewValue(context, units);
+  const TZVal value = ValueOfBytes(context, bytes);
   return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, "") : value;
 }
 
@@ -236,9 +234,21 @@ void SetEntry(LiveCall& call, TZVal value) {
       bytes = text.get();
       break;
     }
-    case TZValType::kString:
-      bytes = TZStrView(PdfText(ValueAs<std::u16string>(value)).get());
+    case TZValType::kString: {
+      const CTZStr text = TextRecord(ValueAs<std::u16string>(value), TZEncoding::kDetect);
+      bytes = TZStrView(text.get());
+      // An entry that is a name, such as /Trapped, stays one.
+      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+      const QSAtom key = HostKernel_AtomFromString(name.c_str());
+      if (TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
+          HostObjects_GetType(info) == CosType::kDict &&
+          HostObjects_GetType(HostObjects_DictGet(info, key)) == CosType::kName) {
+        const CosObj word = HostObjects_NewName(HostDocument_GetCosDocument(doc), kDirect,
+                                                HostKernel_AtomFromString(bytes.c_str()));
+        return HostObjects_DictPut(info, key, word);
+      }
       break;
+    }
     default: {
       const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
       const QSAtom key = HostKernel_AtomFromString(name.c_str());

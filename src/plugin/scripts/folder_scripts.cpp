@@ -76,7 +76,7 @@ std::vector<size_t> RunGlobalsLines(std::u16string_view text, const std::string&
       const TZObject event = NewEvent(context, kInternalExec);
       DefineProperty(event, "fileName", label);
       DefineProperty(event, "targetName", kGlobalsScript);
-      return RunScript(nullptr, placed, event);
+      return RunScript(nullptr, placed, event, {.abortAllowed = false});
     });
     const bool mustRestore = everyLineRestores || ToUtf8(line).starts_with(kSavedGlobalLineStart);
     if (!ran || (mustRestore && RestoredGlobalVariableCount() == restored)) {
@@ -162,7 +162,7 @@ TZVal RunGlobalSettingsText(TZContext context, const std::string& bytes) {
     const TZObject event = NewEvent(context, kInternalExec);
     DefineProperty(event, "fileName", FolderScriptName(kUser, kGlobalSettingsScript));
     DefineProperty(event, "targetName", kGlobalSettingsScript);
-    return RunScript(nullptr, text, event, {.result = value});
+    return RunScript(nullptr, text, event, {.result = value, .abortAllowed = false});
   });
   return ran ? value : nullptr;
 }

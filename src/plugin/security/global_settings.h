@@ -34,7 +34,7 @@ void LoadGlobalSettings(PDDoc doc);
 std::optional<StoredSettings> ParseGlobalSettings(std::string_view bytes);
 
 // The bytes of the file for these settings.
-std::string FormatGlobalSettings(TZContext context, const StoredSettings& settings);
+std::string FormatGlobalSettings(TZContext context, const StoredSettings& stored);
 
 // Takes what the file says about variables. The object `global` defines this.
 void UpdateGlobalSecurityInfo(ProvenanceMap stored);

@@ -204,16 +204,17 @@ std::map<QVDoc, CQSText>& PendingOnce() {
   return pending;
 }
 
-void ReopenDocument(QVDoc window) {
-  if (IsGone(window)) return;
+// Answers whether the opening is yet to come, from the application that shows the window.
+bool ReopenDocument(QVDoc window) {
+  if (IsGone(window)) return false;
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   const CQSPathName path = PathOfDocument(doc);
-  if (!path) return;
+  if (!path) return false;
   if (HostApplication_IsDocExternal(window)) {
     const QVUrlTarget target{.frame = "_self"};
     HostHyperlinks_OpenUrl(window, path.getNewQSText(CQSPathName::kDisplay).Utf8().c_str(), 0,
                            &target);
-    return;
+    return true;
   }
   TZSetDocClosing(doc, true);
   if (HostApplication_CloseDoc(window, /*noSave=*/false)) {
@@ -221,13 +222,15 @@ void ReopenDocument(QVDoc window) {
   } else {
     TZSetDocClosing(doc, false);  // The user kept it open.
   }
+  return false;
 }
 
 void RefreshDocOnIdle(void* data) {
   const auto window = static_cast<QVDoc>(data);
   HostApplication_UnregisterIdleProc(MakeCallback(RefreshDocOnIdle), data);
-  ReopenDocument(window);
-  if (const auto pending = PendingOnce().extract(window)) ForgetDocTrustedOnce(pending.mapped());
+  const bool openingLater = ReopenDocument(window);
+  const auto pending = PendingOnce().extract(window);
+  if (pending && !openingLater) ForgetDocTrustedOnce(pending.mapped());
 }
 
 struct Button {

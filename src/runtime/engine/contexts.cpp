@@ -74,6 +74,7 @@ void Equip(TZContext context, TZContextOptions options) {
     TZInitClients(context);
     context->clientsInitialised = true;
   }
+  if (options.isPrivate) TZLockSharedObjects(context);
   if (options.standardObjects && options.loadScripts) TZLoadScripts(context, nullptr, nullptr);
   if (options.isPrivate) TZLockDownContext(context);
 }

@@ -4,14 +4,11 @@
 namespace engine {
 namespace {
 
-// Indexes and symbols never reach a procedure, nor does a name that a zero would cut short.
-bool IsServed(JS::HandleId id) {
-  if (!id.isString()) return false;
-  JSLinearString* name = id.toLinearString();
+bool HoldsZero(JSLinearString* name) {
   for (size_t i = 0; i < JS::GetLinearStringLength(name); ++i) {
-    if (JS::GetLinearStringCharAt(name, i) == 0) return false;
+    if (JS::GetLinearStringCharAt(name, i) == 0) return true;
   }
-  return true;
+  return false;
 }
 
 // A class's procedure has the last word, while an object's may leave the name to the engine.
@@ -20,7 +17,11 @@ Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::Hand
   const bool isRead = access == Access::kRead;
   const TZGetProc ofClass = isRead ? holder->scriptClass->get : holder->scriptClass->set;
   const TZGetProc proc = ofClass ? ofClass : isRead ? holder->get : holder->set;
-  if (!proc || !IsServed(id)) return Outcome::kLeftToEngine;
+  if (!proc) return Outcome::kLeftToEngine;
+  const Telling telling = TellingOf(holder, id);
+  if (telling != Telling::kTold) {
+    return telling == Telling::kRefused ? Outcome::kFailed : Outcome::kLeftToEngine;
+  }
 
   // An assignment to a method does reach the procedure, which may want to refuse it aloud.
   const PreciseMember* member = FindOwnMember(holder, id);
@@ -44,6 +45,15 @@ Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::Hand
 }
 
 }  // namespace
+
+Telling TellingOf(TZObject holder, JS::HandleId id) {
+  if (id.isInt()) return holder->servesEveryName ? Telling::kTold : Telling::kLeftToEngine;
+  if (!id.isString()) return Telling::kLeftToEngine;
+  if (!HoldsZero(id.toLinearString())) return Telling::kTold;
+  if (!holder->servesEveryName) return Telling::kLeftToEngine;
+  ScriptError::NotAllowed().MakePending(holder, nullptr);
+  return Telling::kRefused;
+}
 
 Outcome GetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId id,
                        JS::MutableHandleValue result) {

@@ -72,7 +72,7 @@ void Displace(PreciseMember& member) {
 bool OnDefine(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::HandleValue) {
   const TZObject object = isDefiningNatively ? nullptr : OwnRecordOf(anchor);
   PreciseMember* member = object ? FindOwnMember(object, id) : nullptr;
-  if (!member || member->set || !(member->get || member->call)) return true;
+  if (!member || !(member->get || member->set || member->call)) return true;
   Displace(*member);
   JS_ReportErrorNumberLatin1(cx, js::GetErrorMessage, nullptr, JSMSG_CANT_REDEFINE_PROP,
                              member->name->text.c_str());
@@ -81,12 +81,15 @@ bool OnDefine(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::HandleVa
 
 bool OnDelete(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::ObjectOpResult& result) {
   const TZObject object = OwnRecordOf(anchor);
-  if (!object || !id.isString()) return result.succeed();
+  if (!object) return result.succeed();
+  const TZObject holder = FindOnChain(anchor, [](TZObject other) { return other->del; });
+  const Telling telling = holder ? TellingOf(holder, id) : Telling::kLeftToEngine;
+  if (telling == Telling::kRefused) return false;
+  if (telling == Telling::kLeftToEngine && !id.isString()) return result.succeed();
 
   return EnterNamed(object, id, [&](TZContext context, const char* name) {
-    const TZObject holder = FindOnChain(anchor, [](TZObject other) { return other->del; });
     EntryValue value(context);
-    const bool agreed = holder && holder->del(object, name, &value);
+    const bool agreed = telling == Telling::kTold && holder->del(object, name, &value);
     if (JS_IsExceptionPending(cx)) return false;
     if (!agreed && FindMember(anchor, id, Access::kCall)) return result.failCantDelete();
 

@@ -42,7 +42,7 @@ bool EnterNamed(const TZObject& object, JS::HandleId id, Work&& work) noexcept {
   std::string name;
   try {
     const ErrorFrame frame;
-    name = PdfNameOf(id.toString());
+    name = PdfNameOf(id.get());
   } catch (...) {
     return TZThrowCurrentException(object, nullptr);
   }
@@ -121,6 +121,11 @@ void Intercept(TZObject object);
 // generic_procs.cpp
 
 enum class Outcome { kFailed, kHandled, kLeftToEngine };
+// Whether the object's generic or delete procedures are told the name. Symbols never are, nor are
+// indexes unless the object serves every name. Nor is a name that a zero would cut short, which is
+// refused, with an error pending, when the object serves every name.
+enum class Telling { kTold, kLeftToEngine, kRefused };
+Telling TellingOf(TZObject holder, JS::HandleId id);
 Outcome GetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId id,
                        JS::MutableHandleValue result);
 Outcome SetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId id,

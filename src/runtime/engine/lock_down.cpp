@@ -1,5 +1,6 @@
 // Locks what installed scripts rely on, so that no document can replace it.
 #include <js/WeakMap.h>
+#include <js/friend/ErrorMessages.h>
 
 #include "runtime/engine/hooks.h"
 #include "runtime/engine/properties.h"
@@ -63,19 +64,103 @@ void Lock(JS::HandleObject object, JS::HandleId id, Descriptor& property) {
   Sure(Redefine(object, id, property));
 }
 
+// The reserved slots of the accessors that serve a shared object.
+enum SharedSlot { kSharedObjectSlot, kSharedScopeSlot };
+
+bool GetShared(JSContext*, unsigned argc, JS::Value* vp) {
+  const JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  args.rval().set(js::GetFunctionNativeReserved(&args.callee(), kSharedObjectSlot));
+  return true;
+}
+
+// Assigning the name in a document's scope gives that scope a property of its own, as assigning an
+// ordinary inherited one would; the shared scope keeps its object.
+bool SetShared(JSContext*, unsigned argc, JS::Value* vp) {
+  const JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
+  // The function has the name of the property.
+  const JS::RootedString name(cx, JS_GetFunctionId(JS_GetObjectFunction(&args.callee())));
+  const JS::Value shared = js::GetFunctionNativeReserved(&args.callee(), kSharedScopeSlot);
+  if (!args.thisv().isObject() || args.thisv() == shared) {
+    if (const JS::UniqueChars text = JS_EncodeStringToUTF8(cx, name)) {
+      JS_ReportErrorNumberUTF8(cx, js::GetErrorMessage, nullptr, JSMSG_READ_ONLY, text.get());
+    }
+    return false;
+  }
+  JS::RootedId id(cx);
+  if (!JS_StringToId(cx, name, &id)) return false;
+  const JS::RootedObject receiver(cx, &args.thisv().toObject());
+  args.rval().setUndefined();
+  return JS_DefinePropertyById(cx, receiver, id, args.get(0), JSPROP_ENUMERATE);
+}
+
+JSObject* NewSharedAccessor(JSNative native, JS::HandleId id, JS::HandleObject global,
+                            JSObject* object) {
+  JSObject* function =
+      JS_GetFunctionObject(Sure(js::NewFunctionByIdWithReserved(cx, native, 1, 0, id)));
+  js::SetFunctionNativeReserved(function, kSharedObjectSlot, JS::ObjectValue(*object));
+  js::SetFunctionNativeReserved(function, kSharedScopeSlot, JS::ObjectValue(*global));
+  return function;
+}
+
+bool IsPluginObject(JSObject* object) { return object && OwnRecordOf(object); }
+
+// The object that a property holds, or that a shared object's accessor serves.
+JSObject* HeldObject(const JS::PropertyDescriptor& property) {
+  JSObject* getter = property.hasGetter() ? property.getter() : nullptr;
+  if (getter && JS_IsNativeFunction(getter, GetShared)) {
+    return &js::GetFunctionNativeReserved(getter, kSharedObjectSlot).toObject();
+  }
+  return ObjectIn(property);
+}
+
 // The functions that scripts have installed, which are enumerable.
 void LockInstalledFunctions(TZContext context, JS::HandleObject global) {
   Walk walk;
   walk.Add(global);
   walk.ForEachProperty(0, [&](JS::HandleObject holder, JS::HandleId id, Descriptor& property) {
-    if (!ObjectIn(property)) return;
-    if (!JS_ObjectIsFunction(ObjectIn(property))) {
-      if (holder != global || !IsNamed(id, "global")) walk.Add(ObjectIn(property));
+    JSObject* held = HeldObject(property);
+    if (!held) return;
+    if (!JS_ObjectIsFunction(held)) {
+      if (holder != global || !IsNamed(id, "global")) walk.Add(held);
       return;
     }
     if (property.writable()) Lock(holder, id, property);
-    SetPrivateNumber(Wrap(context, ObjectIn(property), kTemporary), kTrustPropagatorKey, 1);
+    SetPrivateNumber(Wrap(context, held, kTemporary), kTrustPropagatorKey, 1);
   });
+}
+
+// The objects that the plug-in has put in the shared scope, such as `app` and `util`, serve every
+// document and the console: none of them may replace them, or what they hold, or their prototypes.
+void LockSharedObjects(JS::HandleObject global) {
+  Walk walk;
+  const auto share = [&](JS::HandleObject object) {
+    bool ignored = false;
+    Sure(JS_SetImmutablePrototype(cx, object, &ignored));
+    walk.Add(object);
+  };
+
+  JS::RootedIdVector ids(cx);
+  Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &ids));
+  Descriptor property(cx);
+  JS::RootedObject object(cx);
+  for (size_t i = 0; i < ids.length(); ++i) {
+    if (!ids[i].isString() || !GetOwnProperty(global, ids[i], &property)) continue;
+    object = ObjectIn(property);
+    if (!IsPluginObject(object)) continue;
+    const JS::RootedObject getter(cx, NewSharedAccessor(GetShared, ids[i], global, object));
+    const JS::RootedObject setter(cx, NewSharedAccessor(SetShared, ids[i], global, object));
+    const unsigned enumerable = property.enumerable() ? JSPROP_ENUMERATE : 0;
+    Sure(JS_DefinePropertyById(cx, global, ids[i], getter, setter, enumerable | JSPROP_PERMANENT));
+    if (object != global) share(object);
+  }
+
+  walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS,
+                       [&](JS::HandleObject holder, JS::HandleId id, Descriptor& held) {
+                         object = ObjectIn(held);
+                         if (!IsPluginObject(object)) return;
+                         Lock(holder, id, held);
+                         share(object);
+                       });
 }
 
 }  // namespace
@@ -117,6 +202,13 @@ void engine::LockStandardClasses(JS::HandleObject global) {
     }
   };
   walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS, visit);
+}
+
+void TZLockSharedObjects(TZContext context) {
+  const TempScope scope(context);
+  const JS::RootedObject global(cx, FaceOf(context->global));
+  const JSAutoRealm realm(cx, global);
+  LockSharedObjects(global);
 }
 
 void TZLockDownContext(TZContext context) {

@@ -11,16 +11,14 @@ namespace {
 
 std::unordered_map<std::string, MemberName> s_names;
 
-std::u16string UnitsOfMember(std::string_view name) { return CQSText::FromPdfText(name).Units(); }
+JS::PropertyKey KeyOfMember(std::string_view name) {
+  return KeyOf(CQSText::FromPdfText(name).Units());
+}
 
-JS::PropertyKey KeyOfMember(std::string_view name) { return KeyOf(UnitsOfMember(name)); }
-
-// Procedures are handed the name in its canonical form, whatever bytes it was registered with.
 const MemberName& Intern(std::string_view name) {
   const std::string text(name);
   if (const auto known = s_names.find(text); known != s_names.end()) return known->second;
-  const std::u16string units = UnitsOfMember(name);
-  return s_names.try_emplace(text, KeyOf(units), CQSText(units).PdfText()).first->second;
+  return s_names.try_emplace(text, KeyOfMember(name), text).first->second;
 }
 
 PreciseMember& OwnMember(TZObject object, std::string_view name) {
@@ -146,6 +144,8 @@ void TZObjectSetSetProc(TZObject object, TZSetProc proc) {
 }
 
 void TZObjectSetDelProc(TZObject object, TZDelProc proc) { Materialized(object)->del = proc; }
+
+void TZObjectServeEveryName(TZObject object) { Materialized(object)->servesEveryName = true; }
 
 void TZObjectSetDestructProc(TZObject object, TZDestructProc proc) {
   Materialized(object)->destruct = proc;

@@ -35,7 +35,10 @@ class InterceptingHandler final : public js::ForwardingProxyHandler {
                       JS::Handle<JS::PropertyDescriptor> property,
                       JS::ObjectOpResult& result) const override {
     const TZObject object = OwnRecordOf(proxy);
-    if (!id.isString() || !(object->set || object->scriptClass->set)) {
+    const bool hasSetProc = object->set || object->scriptClass->set;
+    const Telling telling = hasSetProc ? TellingOf(object, id) : Telling::kLeftToEngine;
+    if (telling == Telling::kRefused) return false;
+    if (telling == Telling::kLeftToEngine) {
       return ForwardingProxyHandler::defineProperty(cx, proxy, id, property, result);
     }
     if (!property.hasValue()) return result.failCantRedefineProp();

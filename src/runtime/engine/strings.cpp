@@ -60,4 +60,8 @@ std::string PdfNameOf(JSString* string) {
   return CQSText(units).PdfText() + '\0';
 }
 
+std::string PdfNameOf(JS::PropertyKey id) {
+  return id.isInt() ? std::to_string(id.toInt()) : PdfNameOf(id.toString());
+}
+
 }  // namespace engine

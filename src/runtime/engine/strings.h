@@ -21,5 +21,7 @@ bool ToKey(TZVal key, JS::MutableHandleId id);
 
 // The string as a terminated PDF text string, as procedures receive names.
 std::string PdfNameOf(JSString* string);
+// The same for a key that is a string or an index.
+std::string PdfNameOf(JS::PropertyKey id);
 
 }  // namespace engine

@@ -93,6 +93,8 @@ TEST_F(Arguments, TheExportedParserReportsInsteadOfFailingOnNullHandles) {
   EXPECT_FALSE(TZArgParse(parameters, context_, none, &index, nullptr));
   EXPECT_FALSE(TZArgParseObject(parameters, context_, plain, nullptr));
   EXPECT_FALSE(TZArgParse(nullptr, context_, nullptr, nullptr, nullptr));
+  EXPECT_EQ(TZArgFromName(nullptr, "cName"), nullptr);
+  EXPECT_EQ(TZArgFromName(parameters, "cName"), &parameters[0]);
 }
 
 }  // namespace

@@ -149,12 +149,14 @@ CQSPathName AskForFile(bool (*dialog)(const QVFileDialogParams*, QSFileSys*, QSP
 }
 
 // Whether the file could be read and embedded.
-bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path) {
+// The attachment is named as the file, unless it is given the name of the file it stands for.
+bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path,
+           std::u16string fileName = {}) {
   std::string bytes;
   if (CatchHostError([&] { bytes = ReadWholeFile(path); }) != kNoError) return false;
-  const EmbeddedFileData data{.bytes = std::move(bytes),
-                              .fileName = path.getNewQSText(CQSPathName::kFileName).Units(),
-                              .modified = Now()};
+  if (fileName.empty()) fileName = path.getNewQSText(CQSPathName::kFileName).Units();
+  const EmbeddedFileData data{
+      .bytes = std::move(bytes), .fileName = std::move(fileName), .modified = Now()};
   PutEmbeddedFile(doc, name, NewEmbeddedFile(doc, data));
   return true;
 }
@@ -252,11 +254,14 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
   }
   const CQSPathName file(CQSFile(HostDocument_GetFile(source)));
   if (!(modified && mayCopy)) return file && Embed(doc, entry, file);
-  // The document as it is now, through a copy that goes once it is embedded.
+  // The document as it is now, through a copy that goes once it is embedded. A document that has
+  // never been saved is named by the attachment.
   CQSPathName copy;
   copy.makeTemp();
   HostDocument_Save(source, PDSaveFlags::kCopy, copy.get(), copy.fileSys());
-  const bool embedded = Embed(doc, entry, copy);
+  const std::u16string fileName =
+      file ? file.getNewQSText(CQSPathName::kFileName).Units() : entry + u".pdf";
+  const bool embedded = Embed(doc, entry, copy, fileName);
   CQSFile().remove(copy);
   return embedded;
 }
