@@ -275,7 +275,8 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
   PdfBuilder().Script("replace", std::string(kLockedNames) + kReplacer).Write(Path("hostile.pdf"));
   ExpectInFile(
       Path("hostile.pdf"),
-      {{"audit(this)", "real"},
+      {{"Math.floor = 1; typeof Math.floor", "function"},
+       {"audit(this)", "real"},
        {"audit(Object.getPrototypeOf(this))", "real"},
        {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"},
        // A name of the shared scope that a document assigns is then its own.
