@@ -73,7 +73,8 @@ QPDFObjectHandle DictionaryOf(PDPage page);
 // -1 for an object that is not one of the document's pages.
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 
-// Raises kErrorDamagedDocument, naming the file, unless the pages can be listed.
+// Raises kErrorDamagedDocument, naming the file, unless the pages can be listed. Gives the tree's
+// root the number of pages that were found.
 void CheckPageTree(QPDF& pdf);
 
 }  // namespace host

@@ -37,8 +37,17 @@ const char* FaultOfPageTree(const QPDFObjectHandle& root) {
 void CheckPageTree(QPDF& pdf) {
   std::string fault;
   try {
-    const char* found = FaultOfPageTree(pdf.getRoot().getKey("/Pages"));
-    if (!found) return void(pdf.getAllPages());
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    const char* found = FaultOfPageTree(root);
+    if (!found) {
+      // Other readers take the number of pages from the root, where a damaged file may lack it.
+      const auto count = std::ssize(pdf.getAllPages());
+      QPDFObjectHandle written = root.getKey("/Count");
+      if (!written.isInteger() || written.getIntValue() != count) {
+        root.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
+      }
+      return;
+    }
     fault = found;
   } catch (const QPDFExc& error) {
     fault = error.getMessageDetail();
