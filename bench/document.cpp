@@ -15,6 +15,7 @@
 #include "tezra/host/application.h"
 #include "tezra/unicode.h"
 #include "viewer/notifications.h"
+#include "viewer/window.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void Document::Open(const std::filesystem::path& file) {
   LoadDocLevelScripts(doc_, /*force=*/false);
 }
 
-Document::~Document() { host::CloseRemainingDocuments(); }
+Document::~Document() { host::CloseAllWindows(); }
 
 bool Document::Run(benchmark::State& state, const std::u16string& script) const {
   const TZContext context = TZGetPrivateContext();

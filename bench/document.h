@@ -11,7 +11,7 @@
 #include "tezra/types.h"
 
 // With a window, so that attachments can be exported, and its scripts loaded. Closed with every
-// other document at the end.
+// other window and document at the end.
 class Document {
  public:
   explicit Document(const PdfBuilder& pdf);

@@ -115,7 +115,7 @@ BENCHMARK_CAPTURE(QpdfPages, , "2-z")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(DeletePages, , "0")
-    ->Name("delete one/of 1,000 pages")
+    ->Name("delete one/of a thousand pages")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(QpdfPages, , "501-z")
@@ -123,7 +123,7 @@ BENCHMARK_CAPTURE(QpdfPages, , "501-z")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(DeletePages, , "0, 499")
-    ->Name("delete half/of 1,000 pages")
+    ->Name("delete half/of a thousand pages")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(FirstWord, , "")->Name("first word/reference")->UseRealTime()->Iterations(kRuns);

@@ -77,7 +77,8 @@ QPDFObjectHandle DictionaryOf(PDPage page);
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 
 // Raises kErrorDamagedDocument, naming the file, unless the pages can be listed, if need be as
-// libqpdf repairs them; a repair is told on standard error.
+// libqpdf repairs them; a repair is told on standard error. Gives the tree's root the number of
+// pages that were found.
 void CheckPageTree(QPDF& pdf);
 
 }  // namespace host

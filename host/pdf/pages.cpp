@@ -68,8 +68,16 @@ void CheckPageTree(QPDF& pdf) {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
     const char* found = FaultOfPageTree(root);
     if (!found) {
-      pdf.getAllPages();
-      return ReportRepairs(pdf, !root.isDictionary());
+      const auto count = std::ssize(pdf.getAllPages());
+      ReportRepairs(pdf, !root.isDictionary());
+      // Other readers take the number of pages from the root, where a damaged file may lack it.
+      root = pdf.getRoot().getKey("/Pages");
+      if (!root.isDictionary()) return;
+      QPDFObjectHandle written = root.getKey("/Count");
+      if (!written.isInteger() || written.getIntValue() != count) {
+        root.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
+      }
+      return;
     }
     fault = found;
   } catch (const std::exception& error) {

@@ -24,17 +24,13 @@ struct Readings {
   Reading page;
 };
 
-std::map<PDDoc, Readings>& ReadingsOf() {
-  static auto& readings = *new std::map<PDDoc, Readings>;
-  return readings;
-}
-
 Readings& ReadingsOf(PDDoc doc) {
-  std::erase_if(ReadingsOf(), [](const auto& entry) { return !IsOpen(entry.first); });
-  return ReadingsOf()[doc];
+  static auto& readings = *new std::map<PDDoc, Readings>;
+  std::erase_if(readings, [](const auto& entry) { return !IsOpen(entry.first); });
+  return readings[doc];
 }
 
-uint64_t s_pagesReadAgain = 0;
+uint64_t s_pagesLaidOut = 0;
 
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
@@ -57,9 +53,8 @@ bool IsAsRead(_t_CosDoc& objects) {
 
 // As poppler would read the file, were it saved unencrypted now.
 std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
-  if (IsAsRead(objects)) return Load(objects.input());
-  s_pagesReadAgain += objects.pdf().getAllPages().size();
-  return Load(objects.SerializePlain());
+  s_pagesLaidOut += objects.pdf().getAllPages().size();
+  return Load(IsAsRead(objects) ? objects.input() : objects.SerializePlain());
 }
 
 // The value in `to`: indirect objects are copied with all they lead to, but for other pages.
@@ -80,7 +75,7 @@ QPDFObjectHandle CopyInto(QPDF& to, QPDFObjectHandle value) {
 
 // A document of the page alone, with what it inherits from the nodes above it.
 std::shared_ptr<poppler::document> ReadAlone(const QPDFObjectHandle& page) {
-  ++s_pagesReadAgain;
+  ++s_pagesLaidOut;
   QPDF alone;
   alone.emptyPDF();
   QPDFObjectHandle copy = alone.copyForeignObject(page);
@@ -103,18 +98,16 @@ std::shared_ptr<poppler::document> ReadAlone(const QPDFObjectHandle& page) {
   return Load(bytes);
 }
 
-std::shared_ptr<poppler::document> WholeReadingOf(PDDoc doc) {
+}  // namespace
+
+poppler::document& ReadingOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   Reading& whole = ReadingsOf(doc).whole;
   if (!whole.document || whole.changeCount != objects.changeCount()) {
     whole = {.changeCount = objects.changeCount(), .document = ReadWhole(objects)};
   }
-  return whole.document;
+  return *whole.document;
 }
-
-}  // namespace
-
-poppler::document& ReadingOf(PDDoc doc) { return *WholeReadingOf(doc); }
 
 PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t number)
     : document_(std::move(document)), page_(document_->create_page(number)) {
@@ -122,21 +115,16 @@ PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t nu
 }
 
 PageReading ReadPage(PDDoc doc, int32_t number) {
-  PageAt(doc, number);
-  _t_CosDoc& objects = CosDocOf(doc);
-  Readings& readings = ReadingsOf(doc);
-  const uint64_t now = objects.changeCount();
-  const bool wholeServes = readings.whole.document && readings.whole.changeCount == now;
-  if (wholeServes || IsAsRead(objects)) return PageReading(WholeReadingOf(doc), number);
-  QPDFObjectHandle page = PagesOf(doc)[number];
-  Reading& alone = readings.page;
+  QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
+  const uint64_t now = CosDocOf(doc).changeCount();
+  Reading& alone = ReadingsOf(doc).page;
   if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
     alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(page)};
   }
   return PageReading(alone.document, 0);
 }
 
-uint64_t PagesReadAgain() { return s_pagesReadAgain; }
+uint64_t PagesLaidOut() { return s_pagesLaidOut; }
 
 FromShownPage::FromShownPage(PDPage page) {
   const Matrix m = DefaultMatrixOf(page);

@@ -25,13 +25,13 @@ class PageReading {
   std::unique_ptr<poppler::page> page_;
 };
 
-// The file as it was read serves as long as the document is unchanged. After a change, only the
-// page is read, as a document of its own, so that what it costs does not grow with the file.
+// The page is read as a document of its own, so that what it costs does not grow with the file,
+// and again only after a change of the document.
 PageReading ReadPage(PDDoc doc, int32_t number);
 
-// How many pages have been read again after changes since the start, so that tests can tell what
+// How many pages poppler has been given to lay out since the start, so that tests can tell what
 // reading costs.
-uint64_t PagesReadAgain();
+uint64_t PagesLaidOut();
 
 // From poppler's page space, which is the page as shown with y downward, to user space.
 class FromShownPage {

@@ -76,6 +76,16 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   EXPECT_FALSE(fs::exists(Path("out.pdf")));
 }
 
+TEST_F(CommandLine, APageTreeThatLostItsCountIsSavedWithIt) {
+  PdfBuilder(3).Write(Path("count.pdf"));
+  std::string bytes = ReadFile(Path("count.pdf"));
+  bytes.replace(bytes.find("/Count"), 6, "/Cxunt");
+  WriteFile(Path("count.pdf"), bytes);
+  const ProcessResult run = Run({Path("count.pdf"), "-e", "numPages", "-o", Path("out.pdf")});
+  EXPECT_EQ(run.out, "3\n") << run.err;
+  EXPECT_THAT(PdfInfo(Path("out.pdf")), HasSubstr("Pages: 3\n"));
+}
+
 TEST_F(CommandLine, NamesADamagedFileOfTheUser) {
   WriteFile(Path("home/plugins/broken.so"), "no library");
   ExpectTrouble({}, {"broken.so"});

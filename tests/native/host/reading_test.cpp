@@ -41,28 +41,29 @@ void Change(PDDoc doc, const std::function<void(QPDF&)>& change) {
   host::CosDocOf(doc).NoteChange();
 }
 
-TEST_F(Reading, AfterAChangeOnlyThePageIsReadAgain) {
+TEST_F(Reading, APageIsReadAloneAndAgainOnlyAfterAChange) {
   PdfBuilder pdf(40);
   pdf.Text(3, "Fourth page").Text(4, "Fifth page").Page(4, "/Rotate 90");
   const PDDoc doc = Open(pdf);
+  uint64_t before = host::PagesLaidOut();
+  const auto laidOut = [&] {
+    return host::PagesLaidOut() - std::exchange(before, host::PagesLaidOut());
+  };
   const std::string fourth = Words(doc, 3), fifth = Words(doc, 4);
   EXPECT_THAT(fourth, testing::StartsWith("Fourth page @ 72,"));
-  uint64_t before = host::PagesReadAgain();
-  const auto readAgain = [&] {
-    return host::PagesReadAgain() - std::exchange(before, host::PagesReadAgain());
-  };
-  EXPECT_EQ(readAgain(), 0);
+  EXPECT_EQ(laidOut(), 2);
 
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
   });
-  EXPECT_EQ(Words(doc, 3), fourth);
   EXPECT_EQ(Words(doc, 4), fifth);
-  EXPECT_EQ(readAgain(), 2);
+  EXPECT_EQ(Words(doc, 4), fifth);
+  EXPECT_EQ(Words(doc, 3), fourth);
+  EXPECT_EQ(laidOut(), 2);
 
   HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
   EXPECT_EQ(Words(doc, 2), fourth);
-  EXPECT_EQ(readAgain(), 1);
+  EXPECT_EQ(laidOut(), 1);
 
   // What a page inherits from the nodes above it, and a change of its content.
   Change(doc, [](QPDF& pdf) {
@@ -73,7 +74,7 @@ TEST_F(Reading, AfterAChangeOnlyThePageIsReadAgain) {
         QPDFObjectHandle::newStream(&pdf, "BT /F1 12 Tf 72 600 Td (Added) Tj ET"), false);
   });
   EXPECT_EQ(Words(doc, 2), "Fourth page Added " + fourth.substr(fourth.find('@')));
-  EXPECT_EQ(readAgain(), 1);
+  EXPECT_EQ(laidOut(), 1);
 }
 
 }  // namespace
