@@ -23,8 +23,9 @@ std::string Plain(std::u16string_view text) {
 }
 
 // Without widgets: the answer names a button, or else it is typed into the first field and the
-// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. A dialog that
-// stays open takes the next answer, then Cancel.
+// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. An answer that
+// names a disabled button is refused, as no one could press it. A dialog that stays open, or that
+// refused an answer, takes the next answer, then Cancel.
 _t_WDGItem* FirstField(_t_WDGDialog& dialog) {
   for (const auto& item : dialog.items) {
     const bool field = item->kind == ItemKind::kEdit || item->kind == ItemKind::kPassword ||
@@ -80,6 +81,11 @@ void AnswerWithoutWidgets(_t_WDGDialog& dialog) {
     _t_WDGItem* pressed = nullptr;
     if (const std::string* next = PeekAnswer()) {
       pressed = FindButton(dialog, *next);
+      if (pressed && !pressed->enabled) {
+        Report("tezra-host: the answer is a button that is disabled: " + Plain(pressed->text));
+        TakeAnswer();
+        continue;
+      }
       if (pressed || FirstField(dialog)) answer = TakeAnswer();
     }
     if (answer && !pressed) {

@@ -609,6 +609,25 @@ TEST_F(Editing, PreferencesBrowseForAnEditorProgram) {
   HostData_DestroyText(text);
 }
 
+// No one can press a button that is disabled, so neither can an answer: Browse... while the
+// built-in editor is chosen.
+TEST_F(Editing, PreferencesRefuseAnAnswerThatPressesADisabledButton) {
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", true);
+  HostShell_SetPrefString("JSPrefs", "EditorPath", "vi %f");
+  Answer({"Browse...", "Cancel"});
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(report,
+              HasSubstr("tezra-host: the answer is a button that is disabled: Browse...\n"));
+  EXPECT_THAT(report, Not(HasSubstr("Select an Editor Program")));
+  EXPECT_THAT(report, HasSubstr("-> Cancel"));
+  const QSText text = HostApplication_GetPrefValue("JSPrefs", "EditorPath");
+  EXPECT_EQ(ToUtf8(host::UnitsOf(text)), "vi %f");
+  HostData_DestroyText(text);
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
+}
+
 TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   Open(PdfBuilder().Script("init", "var a = 1;").Script("lines", "var x;\rvar y;"));
   const auto script = [&](const char* name) { return DocScriptText(window_->doc, name); };
