@@ -16,6 +16,7 @@
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
 #include "viewer/menus.h"
+#include "viewer/message_bar.h"
 #include "viewer/window.h"
 
 namespace host {
@@ -54,9 +55,8 @@ Step ConsoleStep(ConsoleInput input) {
 // The name that the batch command's handler registers under.
 constexpr char kBatchCommand[] = "JavaScript";
 
-// Answers whether the sequence may go on.
-bool RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
-                     const std::u16string& script) {
+CommandStatus RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
+                              const std::u16string& script) {
   SetCommandDocument(command, window->doc);
   const QSCabinet params = HostData_NewCabinet();
   HostData_CabinetPutText(params, "ScriptCode", NewText(script));
@@ -64,7 +64,7 @@ bool RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDo
   HostData_DestroyCabinet(params);
   const CommandStatus status = handler.work ? handler.work(command) : CommandStatus::kNoParams;
   SetCommandDocument(command, nullptr);
-  return status != CommandStatus::kStop && status != CommandStatus::kNoParams;
+  return status;
 }
 
 }  // namespace
@@ -106,17 +106,24 @@ Step BatchStep(const std::filesystem::path& file) {
     for (const QVDoc window : std::vector(Windows())) {
       if (!IsOpen(window)) continue;
       const std::string title = TitleOf(window);
-      bool goOn = false;
+      CommandStatus status = CommandStatus::kStop;
       bool failed = true;
       std::string cause = "the batch command failed";
       TryAndReport([&] {
         const ScriptErrorWatch errors;
-        goOn = RunBatchCommand(command, handler, window, script);
+        status = RunBatchCommand(command, handler, window, script);
         failed = errors.Failed();
         cause = errors.FirstError();
       });
-      if (failed) failures.push_back(title + ": " + cause);
-      if (!goOn) {
+      // A run that the plug-in refuses stops the sequence as a script may, but without running
+      // anything; the plug-in has then had the window's message bar say why.
+      const MessageBar* bar = IsOpen(window) ? MessageBarOf(window) : nullptr;
+      if (!failed && status == CommandStatus::kStop && bar) {
+        failures.push_back(title + ": it was not run: " + bar->description);
+      } else if (failed) {
+        failures.push_back(title + ": " + cause);
+      }
+      if (status == CommandStatus::kStop || status == CommandStatus::kNoParams) {
         Report("Batch: the sequence stopped at " + title);
         break;
       }

@@ -6,6 +6,7 @@
 #include <qpdf/QPDFWriter.hh>
 #include <random>
 #include <set>
+#include <stdexcept>
 
 #include "core/error.h"
 #include "pdf/objects.h"
@@ -125,6 +126,9 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
     }
     host::Raise(kErrorDamagedDocument,
                 failure + "it is damaged (" + error.getMessageDetail() + ").");
+  } catch (const std::runtime_error& error) {
+    // The library also gives up on damage without a QPDFExc, as on a number that overflows.
+    host::Raise(kErrorDamagedDocument, failure + "it is damaged (" + error.what() + ").");
   }
   serial_ = host::Register(this);
 }

@@ -42,6 +42,21 @@ TEST_F(Batch, AnErrorLeavesTheSequenceGoingButFailsTheRun) {
   EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
 }
 
+// A refused run leaves the return code false, as a script that stops the sequence would; the
+// window's message bar tells them apart.
+TEST_F(Batch, ARunThatIsRefusedFailsTheRun) {
+  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("batch.js")) << "console.println(this.documentFileName);\n";
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--pref", "JSPrefs/EnableJS=false", "--batch",
+                        Path("batch.js"), "-o", Path("out.pdf")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, HasSubstr("Batch: the script failed on a.pdf: it was not run: JavaScript is "
+                                 "currently disabled"));
+  EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at a.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+}
+
 TEST_F(Batch, AnEmptyScriptIsAParameterAllTheSame) {
   for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
   std::ofstream(Path("empty.js")).flush();

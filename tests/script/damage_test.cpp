@@ -57,19 +57,54 @@ std::string DeleteRange(std::string bytes, std::mt19937& random) {
 
 constexpr Damage kDamages[] = {FlipBytes, FlipBytesNearTheEnd, Truncate, DeleteRange};
 
-// What a run may print: for a file that cannot be read, exit status 2 and one line.
-void ExpectResultOrClearError(const ProcessResult& result, const std::string& what) {
-  for (const char* report : {"Sanitizer", "runtime error:"}) {
-    EXPECT_EQ(result.err.find(report), std::string::npos) << what << '\n' << result.err;
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
-  EXPECT_TRUE(result.status == 0 || result.status == 1 || result.status == 2)
-      << what << ": status " << result.status << '\n'
-      << result.err;
-  // A warning that the file was repaired may come first.
-  if (result.status == 2) {
-    const size_t warnings = result.err.starts_with("tezra-host: warning: ") ? 1 : 0;
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1 + warnings) << what << '\n'
-                                                                                    << result.err;
+  return lines;
+}
+
+// What a run must give: the script's value; or a failure of the script, which the script's error
+// explains; or, when a file cannot be read or written, exit status 2 and one line of the host's
+// that names one of the files and the cause. Before it may come a document's own errors, and the
+// host's warnings that a damaged file is read as repaired.
+void ExpectResultOrClearError(const ProcessResult& result, const std::vector<std::string>& files,
+                              const std::string& what) {
+  SCOPED_TRACE(what + ": status " + std::to_string(result.status) + '\n' + result.err);
+  for (const char* report : {"Sanitizer", "runtime error:"}) {
+    EXPECT_EQ(result.err.find(report), std::string::npos);
+  }
+  std::vector<std::string> ownLines;
+  for (const std::string& line : LinesOf(result.err)) {
+    if (line.starts_with("tezra-host: ") && !line.starts_with("tezra-host: warning: ")) {
+      ownLines.push_back(line);
+    }
+  }
+  const auto namesFileAndCause = [&](const std::string& line) {
+    return std::ranges::any_of(files, [&](const std::string& file) {
+      const size_t at = line.find(file);
+      return at != line.npos &&
+             line.find_first_not_of(":0123456789 ", at + file.size()) != line.npos;
+    });
+  };
+  switch (result.status) {
+    case 0:
+      EXPECT_EQ(std::ranges::count(result.out, '\n'), 1) << result.out;
+      break;
+    case 1:
+      EXPECT_EQ(result.out, "");
+      EXPECT_THAT(result.err, testing::ContainsRegex("[A-Za-z]+Error: [^\n]*\n[^\n]*Console"));
+      break;
+    case 2:
+      ASSERT_THAT(ownLines, testing::SizeIs(1));
+      EXPECT_TRUE(result.err.ends_with(ownLines[0] + '\n'));
+      EXPECT_TRUE(namesFileAndCause(ownLines[0])) << ownLines[0];
+      break;
+    default:
+      ADD_FAILURE() << "an exit status that no run may give";
   }
 }
 
@@ -103,10 +138,14 @@ TEST_P(Damaged, GivesAResultOrAClearError) {
                       "[numPages, info.Title, bookmarkRoot.children?.length, getPageNthWord(0, 0),"
                       " getPageBox('Crop', numPages - 1)].join()",
                       "-o", saved});
-      ExpectResultOrClearError(result, GetParam() + " round " + std::to_string(round));
-      // Damage inside a page's content is kept as it was; the rest must read back.
+      ExpectResultOrClearError(result, {damaged, saved},
+                               GetParam() + " round " + std::to_string(round));
+      // Damage inside a page's content is kept as it was; the rest must read back. A run that
+      // fails saves nothing.
       if (result.status == 0) {
         EXPECT_NE(PdfInfo(saved).find("Pages:"), std::string::npos);
+      } else {
+        EXPECT_FALSE(fs::exists(saved)) << result.err;
       }
     }
   }
@@ -184,7 +223,7 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
         WriteFile(files[i], damaged);
         const std::string what = files[i] + " round " + std::to_string(round);
         const ProcessResult result = Run({"-e", "[typeof global.mark, identity.name].join()"});
-        ExpectResultOrClearError(result, what);
+        ExpectResultOrClearError(result, {files[i]}, what);
         // What another file holds survives; a variable of a damaged line is lost, and the user
         // told. A file of preferences that cannot be read stops the run.
         const bool gotOwn = result.out.starts_with("string,");
