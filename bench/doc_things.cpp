@@ -4,51 +4,13 @@
 
 #include <filesystem>
 
-#include "pdf/document.h"
-#include "plugin/scripts/document_scripts.h"
-#include "plugin/scripts/run_with_event.h"
-#include "runtime/context.h"
-#include "runtime/members.h"
-#include "support/files.h"
-#include "support/pdf_builder.h"
-#include "tezra/host/application.h"
+#include "document.h"
+#include "tezra/unicode.h"
 #include "viewer/answers.h"
-#include "viewer/notifications.h"
 
 namespace {
 
 constexpr size_t kAttachmentSize = 16 << 20;
-
-// A document with a window, so that attachments can be exported, and its scripts loaded.
-class Document {
- public:
-  explicit Document(const PdfBuilder& pdf) {
-    static bool started = false;
-    if (!std::exchange(started, true)) host::Broadcast<Notification::kAppDidInitialize>();
-    pdf.Write(folder_ / "document.pdf");
-    doc_ = host::OpenDocument(folder_ / "document.pdf", PasswordPrompt::kNever);
-    HostApplication_OpenDocWindow(doc_, nullptr);
-    LoadDocLevelScripts(doc_, /*force=*/false);
-  }
-  ~Document() { host::CloseRemainingDocuments(); }
-
-  bool Run(benchmark::State& state, const std::u16string& script) const {
-    const TZContext context = TZGetPrivateContext();
-    const TempScope scope(context);
-    const TZVal result = TZValCreate(context, kTemporary);
-    const std::u16string checked = u"try { " + script + u" } catch (e) { 'failed: ' + e }";
-    RunScript(doc_, checked, NewEvent(context, kConsoleExec), {.result = result});
-    const std::string value = ValueAs<std::string>(result);
-    if (value.starts_with("failed")) state.SkipWithError(value.c_str());
-    return !value.starts_with("failed");
-  }
-
-  std::string Path(const char* name) const { return folder_ / name; }
-
- private:
-  TempFolder folder_;
-  PDDoc doc_ = nullptr;
-};
 
 std::string Bytes() {
   std::string bytes(kAttachmentSize, '\0');

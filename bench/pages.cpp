@@ -4,12 +4,11 @@
 // deleting half of 500 (at most fifteen times).
 #include <benchmark/benchmark.h>
 
+#include "programs.h"
 #include "support/files.h"
 #include "support/process.h"
 
 namespace {
-
-using Command = std::vector<std::string>;
 
 constexpr char kManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
 constexpr int kRuns = 5;
@@ -39,20 +38,6 @@ class Files {
   TempFolder folder_;
 };
 
-void Time(benchmark::State& state, const Command& command) {
-  for (auto _ : state) {
-    const ProcessResult run = RunProgram(command);
-    if (run.status != 0 || !run.err.empty()) return state.SkipWithError(run.err.c_str());
-  }
-}
-
-Command Host(const std::string& file, const std::string& script, const std::string& output) {
-  const TempFolder home;
-  Command command{BuildDir() / "bin/tezra-host", "--home", home.path(), file, "-e", script};
-  if (!output.empty()) command.insert(command.end(), {"-o", output});
-  return command;
-}
-
 const std::string kEveryWord =
     "for (var p = 0, n = 0; p < numPages; p++) for (var i = 0, c = getPageNumWords(p); i < c; "
     "i++) n += getPageNthWord(p, i).length; void n";
@@ -73,8 +58,8 @@ void PdftotextBbox(benchmark::State& state) {
   Time(state, {"pdftotext", "-bbox", files.Path("400.pdf"), files.Path("out.html")});
 }
 
-void EveryWord(benchmark::State& state) {
-  Time(state, Host(Files::Get().Path("400.pdf"), kEveryWord, ""));
+void EveryWord(benchmark::State& state, const char* change) {
+  Time(state, Host(Files::Get().Path("400.pdf"), change + kEveryWord, ""));
 }
 
 void DeleteHalf(benchmark::State& state, const char* file, int pages) {
@@ -86,7 +71,11 @@ void DeleteHalf(benchmark::State& state, const char* file, int pages) {
 BENCHMARK(QpdfRotate)->Name("rotate/reference")->UseRealTime()->Iterations(kRuns);
 BENCHMARK(Rotate)->Name("rotate/5000 pages")->UseRealTime()->Iterations(kRuns);
 BENCHMARK(PdftotextBbox)->Name("words/reference")->UseRealTime()->Iterations(kRuns);
-BENCHMARK(EveryWord)->Name("words/every word")->UseRealTime()->Iterations(kRuns);
+BENCHMARK_CAPTURE(EveryWord, , "")->Name("words/every word")->UseRealTime()->Iterations(kRuns);
+BENCHMARK_CAPTURE(EveryWord, , "this.title = 'Changed'; ")
+    ->Name("words/every word after a change")
+    ->UseRealTime()
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(DeleteHalf, small, "500.pdf", 500)
     ->Name("delete/reference")
     ->UseRealTime()

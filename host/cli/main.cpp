@@ -1,9 +1,11 @@
 // tezra-host: a small viewer that loads the plug-in and serves it real PDF files.
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 
 #include "cli/application.h"
 #include "core/disk_file.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "gtk/gui.h"
 #include "pdf/document.h"
@@ -21,6 +23,12 @@ void SaveFrontDocument(const std::filesystem::path& path) {
   SaveDocument(window->doc, path);
 }
 
+// What follows is skipped, as after a failed script.
+ExitStatus Interrupted() {
+  Report("tezra-host: interrupted; what was open is closed and what is kept is saved.");
+  return ExitStatus::kScriptFailed;
+}
+
 ExitStatus Run(const Options& options) {
   if (options.help || options.version) {
     std::fputs(options.help ? HelpText().c_str() : "tezra-host " TEZRA_VERSION "\n", stdout);
@@ -32,13 +40,16 @@ ExitStatus Run(const Options& options) {
   for (const auto& file : options.files) {
     OpenFileInWindow(file);
     RunDeferredProcs();
+    if (RunStopRequested()) return Interrupted();
   }
   for (const Step& step : options.steps) {
-    if (!step()) return ExitStatus::kScriptFailed;
+    if (!step()) return RunStopRequested() ? Interrupted() : ExitStatus::kScriptFailed;
     RunDeferredProcs();
+    if (RunStopRequested()) return Interrupted();
   }
   if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
   if (options.gui) RunMainWindow();
+  if (RunStopRequested()) return Interrupted();
   if (!options.output.empty()) SaveFrontDocument(options.output);
   return ExitStatus::kSuccess;
 }
@@ -49,6 +60,7 @@ void FlushOutput() {
 }
 
 ExitStatus Main(std::span<const char* const> arguments) {
+  CatchInterrupts();
   ExitStatus status = ExitStatus::kSuccess;
   const auto attempt = [&](auto work) {
     const auto error = Try(work);
@@ -66,5 +78,7 @@ ExitStatus Main(std::span<const char* const> arguments) {
 }  // namespace host
 
 int main(int argc, char** argv) {
+  // A write past the limit on file sizes then fails with EFBIG, and the save is reported as failed.
+  std::signal(SIGXFSZ, SIG_IGN);
   return static_cast<int>(host::Main({argv + std::min(argc, 1), argv + argc}));
 }

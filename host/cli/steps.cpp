@@ -2,17 +2,21 @@
 #include "cli/steps.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/atom.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/report.h"
 #include "core/text.h"
+#include "gtk/gui.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
 #include "viewer/menus.h"
+#include "viewer/message_bar.h"
 #include "viewer/window.h"
 
 namespace host {
@@ -35,8 +39,10 @@ std::u16string DecodeScript(std::string bytes, const std::string& source) {
   return text;
 }
 
+// Under --gui the console is a window that closes with the program, so errors are also printed.
 Step ConsoleStep(ConsoleInput input) {
-  return [input = std::move(input)] {
+  return [input = std::move(input)]() mutable {
+    input.errorsToStandardError = GuiEnabled();
     const ConsoleOutcome outcome = RunConsoleInput(input);
     if (outcome.value) {
       const std::string line = *outcome.value + '\n';
@@ -49,9 +55,8 @@ Step ConsoleStep(ConsoleInput input) {
 // The name that the batch command's handler registers under.
 constexpr char kBatchCommand[] = "JavaScript";
 
-// Answers whether the sequence may go on.
-bool RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
-                     const std::u16string& script) {
+CommandStatus RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
+                              const std::u16string& script) {
   SetCommandDocument(command, window->doc);
   const QSCabinet params = HostData_NewCabinet();
   HostData_CabinetPutText(params, "ScriptCode", NewText(script));
@@ -59,7 +64,7 @@ bool RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDo
   HostData_DestroyCabinet(params);
   const CommandStatus status = handler.work ? handler.work(command) : CommandStatus::kNoParams;
   SetCommandDocument(command, nullptr);
-  return status != CommandStatus::kStop && status != CommandStatus::kNoParams;
+  return status;
 }
 
 }  // namespace
@@ -96,16 +101,35 @@ Step BatchStep(const std::filesystem::path& file) {
     const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));
     if (!command) Raise(kErrorGeneral, "There is no batch command \"JavaScript\".");
     const QVCommandHandlerRec& handler = HandlerOf(command);
+    // An error does not stop the sequence, but the run has failed.
+    std::vector<std::string> failures;
     for (const QVDoc window : std::vector(Windows())) {
       if (!IsOpen(window)) continue;
-      bool goOn = false;
-      TryAndReport([&] { goOn = RunBatchCommand(command, handler, window, script); });
-      if (!goOn) {
-        Report("Batch: the sequence stopped at " + TitleOf(window));
+      const std::string title = TitleOf(window);
+      CommandStatus status = CommandStatus::kStop;
+      bool failed = true;
+      std::string cause = "the batch command failed";
+      TryAndReport([&] {
+        const ScriptErrorWatch errors;
+        status = RunBatchCommand(command, handler, window, script);
+        failed = errors.Failed();
+        cause = errors.FirstError();
+      });
+      // A run that the plug-in refuses stops the sequence as a script may, but without running
+      // anything; the plug-in has then had the window's message bar say why.
+      const MessageBar* bar = IsOpen(window) ? MessageBarOf(window) : nullptr;
+      if (!failed && status == CommandStatus::kStop && bar) {
+        failures.push_back(title + ": it was not run: " + bar->description);
+      } else if (failed) {
+        failures.push_back(title + ": " + cause);
+      }
+      if (status == CommandStatus::kStop || status == CommandStatus::kNoParams) {
+        Report("Batch: the sequence stopped at " + title);
         break;
       }
     }
-    return true;
+    for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
+    return failures.empty();
   };
 }
 

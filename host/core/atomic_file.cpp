@@ -2,9 +2,12 @@
 #include "core/atomic_file.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <charconv>
 #include <random>
 #include <tuple>
 
@@ -27,10 +30,34 @@ fs::path FollowLinks(const fs::path& start) {
   RaiseFileError("write", start, ELOOP);
 }
 
-// The name does not grow with the target's, which may be as long as names can be.
+constexpr std::string_view kTemporaryPrefix = ".tezra-";
+
+// The name does not grow with the target's, which may be as long as names can be. It starts with
+// the writer's process id, so that a later save can tell one whose writer was killed.
 fs::path TemporaryBeside(const fs::path& target) {
   std::random_device random;
-  return target.parent_path() / (".tezra-" + std::to_string(uint64_t{random()} << 32 | random()));
+  return target.parent_path() / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + '-' +
+                                 std::to_string(uint64_t{random()} << 32 | random()));
+}
+
+bool IsLeftByAGoneProcess(std::string_view name) {
+  if (!name.starts_with(kTemporaryPrefix)) return false;
+  name.remove_prefix(kTemporaryPrefix.size());
+  pid_t writer = 0;
+  const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), writer);
+  return error == std::errc() && end != name.data() + name.size() && *end == '-' && writer > 0 &&
+         kill(writer, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveLeftTemporaries(const fs::path& folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (IsLeftByAGoneProcess(entry->path().filename().native())) {
+      std::error_code ignored;
+      fs::remove(entry->path(), ignored);
+    }
+  }
 }
 
 // Makes a rename survive a power failure, on the file systems that allow it.
@@ -54,6 +81,7 @@ AtomicFile::AtomicFile(const fs::path& target)
     if (access(target.c_str(), W_OK) != 0) RaiseFileError("write", target);
   }
 
+  RemoveLeftTemporaries(target_.parent_path());
   const int descriptor =
       open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
   if (descriptor < 0) RaiseFileError("write", target);

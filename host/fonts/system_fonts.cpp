@@ -2,11 +2,14 @@
 #include "fonts/system_fonts.h"
 
 #include <fontconfig/fontconfig.h>
+#include FT_CID_H
 #include FT_FONT_FORMATS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -93,6 +96,31 @@ FT_Library Library() {
 
 QSAtom Atom(const std::string& text) { return HostKernel_AtomFromString(text.c_str()); }
 
+// The orderings of the CJK character collections, which the code pages of OS/2 tables name too.
+constexpr const char* kCollections[] = {"Japan1", "GB1", "CNS1", "Korea1"};
+constexpr std::pair<int, const char*> kCollectionCodePages[] = {
+    {17, "Japan1"}, {18, "GB1"}, {19, "Korea1"}, {20, "CNS1"}, {21, "Korea1"}};
+
+// A CJK character collection: the one of a CID-keyed program, or else the first that the font's
+// code pages name; empty for none.
+std::string CollectionOf(FT_Face face) {
+  const char* registry = nullptr;
+  const char* ordering = nullptr;
+  FT_Int supplement = 0;
+  if (FT_Get_CID_Registry_Ordering_Supplement(face, &registry, &ordering, &supplement) == 0 &&
+      ordering && std::ranges::find_if(kCollections, [&](const char* known) {
+                    return std::string_view(ordering) == known;
+                  }) != std::end(kCollections)) {
+    return ordering;
+  }
+  const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  if (!os2 || os2->version == 0xFFFF || os2->version < 1) return {};
+  for (const auto& [bit, collection] : kCollectionCodePages) {
+    if (os2->ulCodePageRange1 & (FT_ULong{1} << bit)) return collection;
+  }
+  return {};
+}
+
 }  // namespace
 
 FT_Face OpenFace(SysFont font) {
@@ -104,13 +132,31 @@ FT_Face OpenFace(SysFont font) {
   return face;
 }
 
-bool IsSymbolic(FT_Face face) {
+namespace {
+
+bool HasCharmap(FT_Face face, FT_Encoding encoding) {
   for (int index = 0; index < face->num_charmaps; ++index) {
-    if (face->charmaps[index]->encoding == FT_ENCODING_UNICODE) return false;
+    if (face->charmaps[index]->encoding == encoding) return true;
   }
-  return true;
+  return false;
 }
 
+}  // namespace
+
+// A font of PostScript outlines names its glyphs, and FreeType makes a Unicode map up from the
+// names, even of a font of dingbats; what tells such a font is its own encoding: a text font's is
+// the standard one or Latin 1. Any other font is a text font when it maps Unicode itself.
+bool IsSymbolic(FT_Face face) {
+  if (HasCharmap(face, FT_ENCODING_ADOBE_STANDARD) || HasCharmap(face, FT_ENCODING_ADOBE_LATIN_1)) {
+    return false;
+  }
+  if (HasCharmap(face, FT_ENCODING_ADOBE_CUSTOM) || HasCharmap(face, FT_ENCODING_ADOBE_EXPERT)) {
+    return true;
+  }
+  return !HasCharmap(face, FT_ENCODING_UNICODE);
+}
+
+// A symbol font's codes are those of its own encoding.
 FT_UInt GlyphOf(FT_Face face, char32_t character) {
   if (!IsSymbolic(face)) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
@@ -118,6 +164,10 @@ FT_UInt GlyphOf(FT_Face face, char32_t character) {
   }
   if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
     if (const FT_UInt glyph = FT_Get_Char_Index(face, 0xF000 + character)) return glyph;
+  }
+  if (FT_Select_Charmap(face, FT_ENCODING_ADOBE_CUSTOM) == 0 ||
+      FT_Select_Charmap(face, FT_ENCODING_ADOBE_EXPERT) == 0) {
+    return FT_Get_Char_Index(face, character);
   }
   if (face->num_charmaps > 0) FT_Set_Charmap(face, face->charmaps[0]);
   return FT_Get_Char_Index(face, character);
@@ -146,6 +196,9 @@ void HostTypefaces_GetAttributes(SysFont font, SysFontAttrRec* attributes) {
   const bool trueType = format == "TrueType";
   attributes->type = Atom(trueType ? "TrueType" : "Type1");
   attributes->flags = IsSymbolic(face.get()) ? kFontFlagSymbolic : kFontFlagNonsymbolic;
+  if (const std::string collection = CollectionOf(face.get()); !collection.empty()) {
+    attributes->collection = Atom(collection);
+  }
   const char* psName = FT_Get_Postscript_Name(face.get());
   attributes->psName = Atom(psName ? psName : font->name);
   const FT_UShort rights = FT_Get_FSType_Flags(face.get());

@@ -1,5 +1,5 @@
 // Answering dialogs without a display: each answer of the queue presses a button or fills the
-// first field, and the dialog and what was answered are reported in one line.
+// first field, and the dialog, what it lists and what was answered are reported in one line.
 #include <glib.h>
 
 #include <algorithm>
@@ -23,8 +23,9 @@ std::string Plain(std::u16string_view text) {
 }
 
 // Without widgets: the answer names a button, or else it is typed into the first field and the
-// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. A dialog that
-// stays open takes the next answer, then Cancel.
+// default button pressed; "=TEXT" only types TEXT, as a user's change of the field. An answer that
+// names a disabled button is refused, as no one could press it. A dialog that stays open, or that
+// refused an answer, takes the next answer, then Cancel.
 _t_WDGItem* FirstField(_t_WDGDialog& dialog) {
   for (const auto& item : dialog.items) {
     const bool field = item->kind == ItemKind::kEdit || item->kind == ItemKind::kPassword ||
@@ -52,11 +53,19 @@ _t_WDGItem* FindKind(_t_WDGDialog& dialog, ItemKind kind) {
   return nullptr;
 }
 
+// What the dialog shows for reading: its texts, and the rows of its list boxes.
 std::string Labels(_t_WDGDialog& dialog) {
   std::string text;
   for (const auto& item : dialog.items) {
+    if (!item->shown) continue;
     const bool shows = item->kind == ItemKind::kLabel || item->kind == ItemKind::kReadOnly;
-    if (shows && item->shown && !item->text.empty()) text += ": " + Plain(item->text);
+    if (shows && !item->text.empty()) text += ": " + Plain(item->text);
+    if (item->kind != ItemKind::kList || item->entries.empty()) continue;
+    std::string rows;
+    for (const auto& entry : item->entries) {
+      if (!entry->separator) rows += (rows.empty() ? "" : ", ") + Plain(entry->text);
+    }
+    text += ": " + rows;
   }
   return text;
 }
@@ -72,6 +81,11 @@ void AnswerWithoutWidgets(_t_WDGDialog& dialog) {
     _t_WDGItem* pressed = nullptr;
     if (const std::string* next = PeekAnswer()) {
       pressed = FindButton(dialog, *next);
+      if (pressed && !pressed->enabled) {
+        Report("tezra-host: the answer is a button that is disabled: " + Plain(pressed->text));
+        TakeAnswer();
+        continue;
+      }
       if (pressed || FirstField(dialog)) answer = TakeAnswer();
     }
     if (answer && !pressed) {

@@ -169,8 +169,9 @@ void DialogSetBoundsRect(WDGDialog dialog, WDGRect bounds) {
   Require(bounds.right >= bounds.left && bounds.bottom >= bounds.top, "The bounds are inverted.");
   // Before a dialog is shown, keeping its corner only sizes it, and the host places it.
   const bool moves = bounds.left != Live(dialog).bounds.left || bounds.top != dialog->bounds.top;
+  const WDGRect before = DialogGetBoundsRect(dialog);
   dialog->bounds = bounds;
-  if (dialog->window) widgets::SetBounds(*dialog, bounds, moves);
+  if (dialog->window) widgets::SetBounds(*dialog, before, bounds, moves);
 }
 
 void DialogMove(WDGDialog dialog, int32_t left, int32_t top) {
@@ -549,9 +550,14 @@ void Notify(_t_WDGItem& item, const char* type) {
   // The list's own procedure may have removed the list, or its dialog.
   if (!Exists(dialog, &item)) return;
   if (item.kind == ItemKind::kHierarchy) NotifyTreeEntry(item, &notifier);
-  if (item.kind != ItemKind::kList || !item.entryNotify) return;
-  if (const WDGEntry entry = ListGetActiveEntry(&item)) {
-    CallPlugin([&] { item.entryNotify(entry, &notifier); });
+  if (item.kind == ItemKind::kList && item.entryNotify) {
+    if (const WDGEntry entry = ListGetActiveEntry(&item)) {
+      CallPlugin([&] { item.entryNotify(entry, &notifier); });
+    }
+  }
+  // Then the dialog hears of it, so that it can act on items that have no procedure of their own.
+  if (Exists(dialog, &item) && dialog->notify) {
+    CallPlugin([&] { dialog->notify(dialog, &notifier); });
   }
 }
 

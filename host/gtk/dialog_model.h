@@ -184,7 +184,7 @@ void Run(_t_WDGDialog& dialog);  // Until the dialog has ended.
 void Destroy(_t_WDGDialog& dialog);
 void SetTitle(_t_WDGDialog& dialog);
 WDGRect Bounds(const _t_WDGDialog& dialog);
-void SetBounds(_t_WDGDialog& dialog, WDGRect bounds, bool moves);
+void SetBounds(_t_WDGDialog& dialog, WDGRect before, WDGRect bounds, bool moves);
 void SetMinSize(_t_WDGDialog& dialog);
 void Show(_t_WDGDialog& dialog, bool show);
 

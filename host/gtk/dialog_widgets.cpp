@@ -39,17 +39,7 @@ struct Quiet {
   ~Quiet() { --s_quiet; }
 };
 
-std::string Mnemonic(std::u16string_view title) {
-  std::string text;
-  for (const char c : ToUtf8(title)) {
-    if (c == '_') {
-      text += "__";
-    } else {
-      text += c == '&' ? '_' : c;
-    }
-  }
-  return text;
-}
+std::string Mnemonic(std::u16string_view title) { return GtkMnemonic(ToUtf8(title)); }
 
 bool IsSecondHalf(const std::u16string& text, size_t i) {
   return i > 0 && (text[i] & 0xFC00) == 0xDC00 && (text[i - 1] & 0xFC00) == 0xD800;
@@ -521,11 +511,21 @@ WDGRect Bounds(const _t_WDGDialog& dialog) {
   return {x, y, x + width, y + height};
 }
 
-void SetBounds(_t_WDGDialog& dialog, WDGRect bounds, bool moves) {
+void SetBounds(_t_WDGDialog& dialog, WDGRect before, WDGRect bounds, bool moves) {
   GtkWindow* window = GTK_WINDOW(dialog.window);
   if (moves || GTK_WIDGET_VISIBLE(dialog.window)) gtk_window_move(window, bounds.left, bounds.top);
   const int width = std::max(bounds.right - bounds.left, 1);
   const int height = std::max(bounds.bottom - bounds.top, 1);
+  if (!gtk_window_get_resizable(window)) {
+    // A window of fixed size takes the size of its area, which grows or shrinks by the change.
+    int areaWidth = 0;
+    int areaHeight = 0;
+    gtk_widget_get_size_request(dialog.area, &areaWidth, &areaHeight);
+    areaWidth += width - (before.right - before.left);
+    areaHeight += height - (before.bottom - before.top);
+    gtk_widget_set_size_request(dialog.area, std::max(areaWidth, 1), std::max(areaHeight, 1));
+    return;
+  }
   gtk_window_set_default_size(window, width, height);
   gtk_window_resize(window, width, height);
 }

@@ -12,6 +12,7 @@
 #include "core/error.h"
 #include "core/report.h"
 #include "gtk/dialog_model.h"
+#include "gtk/screen_color.h"
 #include "tezra/unicode.h"
 
 struct _t_WDGDrawer {
@@ -74,29 +75,9 @@ class ScopedDrawer {
   WDGDrawer drawer_;
 };
 
-double Part(const PDColorValueRec& color, int i) {
-  return std::clamp(color.value[i] / 65536.0, 0.0, 1.0);
-}
-
 void DrawerSetColor(WDGDrawer drawer, const PDColorValueRec* color) {
-  cairo_t* cairo = LiveDrawer(drawer).cairo;
-  const PDColorValueRec& c = Deref(color);
-  switch (c.space) {
-    case PDColorSpace::kGray:
-      cairo_set_source_rgb(cairo, Part(c, 0), Part(c, 0), Part(c, 0));
-      break;
-    case PDColorSpace::kRGB:
-      cairo_set_source_rgb(cairo, Part(c, 0), Part(c, 1), Part(c, 2));
-      break;
-    case PDColorSpace::kCMYK:
-      cairo_set_source_rgb(cairo, (1 - Part(c, 0)) * (1 - Part(c, 3)),
-                           (1 - Part(c, 1)) * (1 - Part(c, 3)),
-                           (1 - Part(c, 2)) * (1 - Part(c, 3)));
-      break;
-    case PDColorSpace::kNone:
-      cairo_set_source_rgba(cairo, 0, 0, 0, 0);
-      break;
-  }
+  const ScreenColor c = ScreenColorOf(Deref(color));
+  cairo_set_source_rgba(LiveDrawer(drawer).cairo, c.red, c.green, c.blue, c.alpha);
 }
 
 WDGRect DrawerGetBoundsRect(WDGDrawer drawer) { return LiveDrawer(drawer).bounds; }

@@ -1,4 +1,5 @@
-// The main window: the menu bar of the viewer's menus and a line about the front document.
+// The main window: the menu bar, the message bar, the front document's page, the console line and
+// a status line.
 #include "gtk/gui.h"
 
 #include <gdk/gdkkeysyms.h>
@@ -7,9 +8,18 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
+#include "gtk/alert_windows.h"
+#include "gtk/console_line.h"
+#include "gtk/file_choosers.h"
+#include "gtk/message_bar_row.h"
+#include "gtk/page_area.h"
 #include "tezra/host/application.h"
+#include "tezra/host/document.h"
+#include "viewer/idle.h"
 #include "viewer/menus.h"
+#include "viewer/native_window.h"
 #include "viewer/window.h"
 
 namespace host {
@@ -18,18 +28,6 @@ namespace {
 bool s_gui = false;
 GtkWidget* s_window = nullptr;
 GtkWidget* s_status = nullptr;
-
-// Our menus mark mnemonics with '&', GTK with '_'.
-std::string Mnemonic(std::string_view title) {
-  std::string text;
-  for (const char c : title) {
-    if (c == '_')
-      text += "__";
-    else
-      text += c == '&' ? '_' : c;
-  }
-  return text;
-}
 
 void Execute(GtkMenuItem*, gpointer item) {
   TryAndReport([&] { HostApplication_ExecuteMenuItem(static_cast<QVMenuItem>(item)); });
@@ -52,7 +50,7 @@ void Fill(GtkWidget* shell, QVMenu menu) {
   for (const QVMenuItem item : menu->items) {
     GtkWidget* widget = item->title == "-"
                             ? gtk_separator_menu_item_new()
-                            : gtk_menu_item_new_with_mnemonic(Mnemonic(item->title).c_str());
+                            : gtk_menu_item_new_with_mnemonic(GtkMnemonic(item->title).c_str());
     if (item->submenu) {
       gtk_menu_item_set_submenu(GTK_MENU_ITEM(widget), gtk_menu_new());
       g_signal_connect(widget, "select", G_CALLBACK(Refill), item->submenu);
@@ -70,7 +68,7 @@ GtkWidget* MakeMenubar() {
   const QVMenubar menubar = HostApplication_GetMenubar();
   for (int32_t i = 0; i < HostApplication_CountMenus(menubar); ++i) {
     const QVMenu menu = HostApplication_AcquireMenuAt(menubar, i);
-    GtkWidget* top = gtk_menu_item_new_with_mnemonic(Mnemonic(menu->title).c_str());
+    GtkWidget* top = gtk_menu_item_new_with_mnemonic(GtkMnemonic(menu->title).c_str());
     gtk_menu_item_set_submenu(GTK_MENU_ITEM(top), gtk_menu_new());
     g_signal_connect(top, "select", G_CALLBACK(Refill), menu);
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
@@ -80,13 +78,24 @@ GtkWidget* MakeMenubar() {
 }
 
 gboolean ShowFront(gpointer) {
+  if (RunStopRequested() && gtk_main_level() > 0) {
+    gtk_main_quit();
+    return false;
+  }
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
-    const std::string line =
-        window ? TitleOf(window) + ", page " + std::to_string(CurrentPage(&window->view) + 1)
-               : "No document is open.";
+    const std::string line = window ? TitleOf(window) + ", page " +
+                                          std::to_string(CurrentPage(&window->view) + 1) + " of " +
+                                          std::to_string(HostDocument_GetPageCount(window->doc))
+                                    : "No document is open.";
     gtk_label_set_text(GTK_LABEL(s_status), line.c_str());
   });
+  return true;
+}
+
+// Timers and what plug-ins defer run while the window waits for the person.
+gboolean RunIdle(gpointer) {
+  TryAndReport([] { RunDueIdleProcs(); });
   return true;
 }
 
@@ -100,9 +109,24 @@ gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
 
 }  // namespace
 
+std::string GtkMnemonic(std::string_view label) {
+  std::string text;
+  for (const char c : label) {
+    if (c == '_') {
+      text += "__";
+    } else {
+      text += c == '&' ? '_' : c;
+    }
+  }
+  return text;
+}
+
 void StartGui() {
   if (!gtk_init_check(nullptr, nullptr)) Raise(kErrorGeneral, "There is no display to open.");
   s_gui = true;
+  SetAlertPresenter(PresentAlertInWindow);
+  SetTextPresenter(AskForTextInWindow);
+  SetFileChooser(ChooseFileInWindow);
 }
 
 bool GuiEnabled() { return s_gui; }
@@ -110,23 +134,42 @@ bool GuiEnabled() { return s_gui; }
 void* MainWindow() { return s_window; }
 
 void RunMainWindow() {
-  constexpr int kWidth = 640;
-  constexpr int kHeight = 120;
+  constexpr int kWidth = 680;
+  constexpr int kHeight = 900;
   s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(s_window), "tezra-host");
   gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
   g_signal_connect(s_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
+  GtkWidget* page = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_AUTOMATIC,
+                                 GTK_POLICY_AUTOMATIC);
+  // The page keeps its own size, centred at the top, however large the window.
+  GtkWidget* place = gtk_alignment_new(0.5, 0, 0, 0);
+  gtk_container_set_border_width(GTK_CONTAINER(place), 8);
+  gtk_container_add(GTK_CONTAINER(place), NewPageArea());
+  gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(page), place);
   s_status = gtk_label_new("");
+  gtk_misc_set_alignment(GTK_MISC(s_status), 0, 0.5);
+  gtk_misc_set_padding(GTK_MISC(s_status), 4, 2);
   GtkWidget* column = gtk_vbox_new(false, 0);
+  GtkWidget* bar = NewMessageBarRow();
   gtk_box_pack_start(GTK_BOX(column), MakeMenubar(), false, false, 0);
-  gtk_box_pack_start(GTK_BOX(column), s_status, true, true, 0);
+  gtk_box_pack_start(GTK_BOX(column), bar, false, false, 0);
+  gtk_box_pack_start(GTK_BOX(column), page, true, true, 0);
+  gtk_box_pack_start(GTK_BOX(column), NewConsoleLine(), false, false, 0);
+  gtk_box_pack_start(GTK_BOX(column), s_status, false, false, 0);
   gtk_container_add(GTK_CONTAINER(s_window), column);
   ShowFront(nullptr);
   constexpr unsigned kRefreshMilliseconds = 250;
   g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
+  constexpr unsigned kIdleMilliseconds = 50;
+  g_timeout_add(kIdleMilliseconds, RunIdle, nullptr);
   gtk_widget_show_all(s_window);
+  gtk_widget_hide(bar);
+  SetNativeWindow(s_window);
   gtk_main();
+  SetNativeWindow(nullptr);
   s_window = nullptr;
 }
 

@@ -1,6 +1,9 @@
 // The application's windows, when it has a display.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace host {
 
 // Opens the display; raises when there is none. Until then nothing touches one.
@@ -12,5 +15,8 @@ void RunMainWindow();
 
 // The main window (a GtkWindow) that dialogs open over, null without widgets.
 void* MainWindow();
+
+// A label whose mnemonic is marked with '&', as GTK marks it (with '_').
+std::string GtkMnemonic(std::string_view label);
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/report.h"
+#include "gtk/screen_color.h"
 #include "tezra/owned.h"
 #include "tezra/unicode.h"
 #include "viewer/views.h"
@@ -44,28 +45,10 @@ ContainerParts Parts(const _t_QVView& view) {
 }
 
 GdkColor ToGdk(const PDColorValueRec& color) {
-  const auto part = [&](int i) { return std::clamp(color.value[i] / 65536.0, 0.0, 1.0); };
-  double red = 0;
-  double green = 0;
-  double blue = 0;
-  switch (color.space) {
-    case PDColorSpace::kGray:
-      red = green = blue = part(0);
-      break;
-    case PDColorSpace::kRGB:
-      red = part(0), green = part(1), blue = part(2);
-      break;
-    case PDColorSpace::kCMYK:
-      red = (1 - part(0)) * (1 - part(3));
-      green = (1 - part(1)) * (1 - part(3));
-      blue = (1 - part(2)) * (1 - part(3));
-      break;
-    case PDColorSpace::kNone:
-      break;
-  }
+  const ScreenColor c = ScreenColorOf(color);
   constexpr double kFull = 65535;
-  return {0, static_cast<guint16>(red * kFull), static_cast<guint16>(green * kFull),
-          static_cast<guint16>(blue * kFull)};
+  return {0, static_cast<guint16>(c.red * kFull), static_cast<guint16>(c.green * kFull),
+          static_cast<guint16>(c.blue * kFull)};
 }
 
 void SetColor(GtkWidget* widget, const std::optional<PDColorValueRec>& color, bool foreground) {

@@ -251,7 +251,14 @@ void HostDocument_BookmarkSetStyle(PDBookmark bookmark, int32_t style) {
 }
 
 PDAction HostDocument_BookmarkGetAction(PDBookmark bookmark) {
-  return Handle(bookmark, ItemOf(bookmark).getKey("/A"));
+  QPDFObjectHandle item = ItemOf(bookmark);
+  QPDFObjectHandle action = item.getKey("/A");
+  // Most files give a bookmark only its destination: it goes there as a go-to action would.
+  if (!action.isDictionary() && item.hasKey("/Dest")) {
+    action = QPDFObjectHandle::newDictionary(
+        {{"/S", QPDFObjectHandle::newName("/GoTo")}, {"/D", item.getKey("/Dest")}});
+  }
+  return Handle(bookmark, action);
 }
 
 void HostDocument_BookmarkSetAction(PDBookmark bookmark, PDAction action) {

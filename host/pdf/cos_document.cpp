@@ -4,7 +4,9 @@
 #include <map>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <random>
 #include <set>
+#include <stdexcept>
 
 #include "core/error.h"
 #include "pdf/objects.h"
@@ -124,6 +126,9 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
     }
     host::Raise(kErrorDamagedDocument,
                 failure + "it is damaged (" + error.getMessageDetail() + ").");
+  } catch (const std::runtime_error& error) {
+    // The library also gives up on damage without a QPDFExc, as on a number that overflows.
+    host::Raise(kErrorDamagedDocument, failure + "it is damaged (" + error.what() + ").");
   }
   serial_ = host::Register(this);
 }
@@ -133,7 +138,27 @@ _t_CosDoc::~_t_CosDoc() {
   host::TheRegistry().open.erase(this);
 }
 
+namespace {
+
+// The library would make the same first identifier for any two new documents written in one
+// second, so a document that has none gets one of its own before it is first written, and keeps it.
+void GiveIdentifier(QPDF& pdf) {
+  QPDFObjectHandle trailer = pdf.getTrailer();
+  if (trailer.hasKey("/ID")) return;
+  std::random_device random;
+  std::string bytes;
+  while (bytes.size() < 16) {
+    const uint32_t word = random();
+    bytes.append(reinterpret_cast<const char*>(&word), sizeof word);
+  }
+  const QPDFObjectHandle id = QPDFObjectHandle::newString(bytes);
+  trailer.replaceKey("/ID", QPDFObjectHandle::newArray(std::vector{id, id}));
+}
+
+}  // namespace
+
 std::string _t_CosDoc::Serialize() {
+  GiveIdentifier(pdf_);
   std::string bytes;
   Pl_String output("document", nullptr, bytes);
   QPDFWriter writer(pdf_);
@@ -195,6 +220,7 @@ void _t_CosDoc::RevertObject(QPDFObjGen number) {
 }
 
 std::string _t_CosDoc::SerializePlain() {
+  GiveIdentifier(pdf_);
   std::string bytes;
   Pl_String output("document", nullptr, bytes);
   QPDFWriter writer(pdf_);

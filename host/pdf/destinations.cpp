@@ -1,17 +1,34 @@
 // Resolves explicit and named destinations.
 #include "pdf/destinations.h"
 
-#include "pdf/name_tree.h"
+#include <map>
+
 #include "pdf/walk.h"
 
 namespace host {
+
+const NameTreeEntries& NamedDestinationsOf(PDDoc doc) {
+  struct Named {
+    uint64_t changeCount;
+    NameTreeEntries entries;
+  };
+  static auto& cache = *new std::map<PDDoc, Named>;
+  const uint64_t changeCount = CosDocOf(doc).changeCount();
+  std::erase_if(cache, [](const auto& entry) { return !IsOpen(entry.first); });
+  auto [named, added] = cache.try_emplace(doc);
+  if (added || named->second.changeCount != changeCount) {
+    named->second = {changeCount, EntriesOf(NameTreeOf(doc, "/Dests"))};
+  }
+  return named->second.entries;
+}
 
 QPDFObjectHandle ResolveDestination(PDDoc doc, QPDFObjectHandle destination) {
   if (destination.isName()) {
     destination = ValueAt(CatalogOf(doc).getKey("/Dests"), destination.getName());
   } else if (destination.isString()) {
-    const auto entry = EntriesOf(NameTreeOf(doc, "/Dests")).extract(destination.getStringValue());
-    if (entry) destination = entry.mapped();
+    const NameTreeEntries& named = NamedDestinationsOf(doc);
+    const auto found = named.find(destination.getStringValue());
+    if (found != named.end()) destination = found->second;
   }
   if (destination.isDictionary()) destination = destination.getKey("/D");
   return destination.isArray() ? destination : QPDFObjectHandle::newNull();

@@ -10,10 +10,15 @@
 #include "core/file.h"
 #include "core/path.h"
 #include "core/plugin_call.h"
+#include "core/text.h"
+#include "pdf/xmp.h"
+#include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
+#include "tezra/host/data.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
-#include "viewer/answers.h"
+#include "tezra/owned.h"
+#include "tezra/unicode.h"
 #include "viewer/notifications.h"
 #include "viewer/spatial.h"
 
@@ -32,6 +37,7 @@ PDDoc NewRecord() {
 }
 
 PDDoc Announce(PDDoc doc) {
+  doc->savedInfo = MirroredInfoOf(doc);
   s_open.push_back(doc);
   Broadcast<Notification::kDocDidOpen>(doc);
   return doc;
@@ -49,6 +55,21 @@ bool IsCutShort(std::string_view bytes) {
   return lastTrailer != bytes.npos && bytes.find(" obj", lastTrailer) != bytes.npos;
 }
 
+constexpr int kPasswordTries = 3;
+
+// What the user answers, empty to give up; the question says how many tries are left.
+std::string AskForPassword(const fs::path& path, int triesLeft, bool wasWrong) {
+  const std::string question =
+      std::string(wasWrong ? "That password is wrong. " : "") + path.filename().string() +
+      " is protected by a password; enter it (" + std::to_string(triesLeft) +
+      (triesLeft == 1 ? " try" : " tries") + " left):";
+  const Owned<QSText, HostData_DestroyText> title(NewText(u"Password"));
+  const Owned<QSText, HostData_DestroyText> asked(NewText(FromUtf8(question)));
+  const Owned<QSText, HostData_DestroyText> answer(NewText(u""));
+  HostApplication_AskForText(title.get(), asked.get(), /*secret=*/true, answer.get());
+  return Utf8Of(answer.get());
+}
+
 void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
   const auto read = [&](const std::string& password) {
     std::string bytes = ReadWholeFile(path);
@@ -57,12 +78,18 @@ void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
     }
     doc->objects.emplace(path, std::move(bytes), password);
   };
-  const auto error = Try([&] { read(""); });
+  auto error = Try([&] { read(""); });
   if (!error) return;
-  const bool ask = error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded;
-  const auto password = ask ? TakeAnswer() : std::nullopt;
-  if (!password) Raise(error->code, error->message);
-  read(*password);
+  if (error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded) {
+    for (int left = kPasswordTries; left > 0; --left) {
+      const std::string password = AskForPassword(path, left, left < kPasswordTries);
+      if (password.empty()) break;
+      error = Try([&] { read(password); });
+      if (!error) return;
+      if (error->code != kErrorWrongPassword) break;
+    }
+  }
+  Raise(error->code, error->message);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "pdf/cos_document.h"
@@ -32,6 +33,8 @@ struct _t_PDDoc {
   PermHandler permHandler;
   std::optional<_t_CosDoc> objects;  // Use CosDocOf.
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
+  // The Info entries that its XMP packet mirrors, as its file holds them.
+  std::map<std::string, std::string> savedInfo;
 };
 
 namespace host {
@@ -73,7 +76,9 @@ QPDFObjectHandle DictionaryOf(PDPage page);
 // -1 for an object that is not one of the document's pages.
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 
-// Raises kErrorDamagedDocument, naming the file, unless the pages can be listed.
+// Raises kErrorDamagedDocument, naming the file, unless the pages can be listed, if need be as
+// libqpdf repairs them; a repair is told on standard error. Gives the tree's root the number of
+// pages that were found.
 void CheckPageTree(QPDF& pdf);
 
 }  // namespace host

@@ -39,9 +39,12 @@ QPDFObjectHandle Storable(CosDoc objects, CosObj value) {
   return stored;
 }
 
+uint64_t s_readings = 0;
+
 // Visits the string keys of the tree's nodes, with their values, in the order of the nodes.
 template <class Visit>
 void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
+  ++s_readings;
   Visited visited;
   for (QPDFObjectHandle node : Reachable(tree, "/Kids")) {
     QPDFObjectHandle names = node.getKey("/Names");
@@ -77,6 +80,8 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
   tree.removeKey("/Kids");
   tree.removeKey("/Limits");
 }
+
+uint64_t NameTreeReadings() { return s_readings; }
 
 PDNameTree HostDocument_GetNameTree(PDDoc doc, QSAtom name) {
   return HandleOf(CosDocOf(doc), NameTreeOf(doc, NameOf(name)));

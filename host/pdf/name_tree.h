@@ -19,4 +19,7 @@ NameTreeEntries EntriesOf(const QPDFObjectHandle& tree);
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 
+// How often a whole tree has been read since the start, so that tests can tell what work costs.
+uint64_t NameTreeReadings();
+
 }  // namespace host

@@ -101,20 +101,56 @@ QPDFObjectHandle Annotations(QPDFObjectHandle page) {
   return annotations;
 }
 
-QPDFObjectHandle NewLink(QPDF& pdf, const QPDFObjectHandle& page, const _t_PDWord& word,
-                         const std::string& address) {
+QPDFObjectHandle::Rectangle BoxOf(const _t_PDWord& word) {
   const QSFixedPoint corners[] = {word.quad.tl, word.quad.tr, word.quad.bl, word.quad.br};
-  double left = 1e9, bottom = 1e9, right = -1e9, top = -1e9;
+  QPDFObjectHandle::Rectangle box(1e9, 1e9, -1e9, -1e9);
   for (const QSFixedPoint& corner : corners) {
-    left = std::min(left, FixedToDouble(corner.h));
-    right = std::max(right, FixedToDouble(corner.h));
-    bottom = std::min(bottom, FixedToDouble(corner.v));
-    top = std::max(top, FixedToDouble(corner.v));
+    box.llx = std::min(box.llx, FixedToDouble(corner.h));
+    box.urx = std::max(box.urx, FixedToDouble(corner.h));
+    box.lly = std::min(box.lly, FixedToDouble(corner.v));
+    box.ury = std::max(box.ury, FixedToDouble(corner.v));
   }
+  return box;
+}
+
+// The page's links to web addresses, with the boxes where they can be clicked.
+class WebLinks {
+ public:
+  explicit WebLinks(const QPDFObjectHandle& page) {
+    for (const QPDFObjectHandle& annotation : ValueAt(page, "/Annots").aitems()) {
+      if (!IsWebLink(annotation)) continue;
+      QPDFObjectHandle address = ValueAt(ValueAt(annotation, "/A"), "/URI");
+      QPDFObjectHandle rect = ValueAt(annotation, "/Rect");
+      if (address.isString() && rect.isRectangle()) {
+        Add(address.getStringValue(), rect.getArrayAsRectangle());
+      }
+    }
+  }
+
+  void Add(std::string address, const QPDFObjectHandle::Rectangle& box) {
+    links_.emplace_back(std::move(address), box);
+  }
+
+  // Whether a link to the address covers the middle of the box.
+  bool Cover(const std::string& address, const QPDFObjectHandle::Rectangle& box) const {
+    const double x = (box.llx + box.urx) / 2, y = (box.lly + box.ury) / 2;
+    return std::ranges::any_of(links_, [&](const auto& link) {
+      const auto& [linked, area] = link;
+      return linked == address && std::min(area.llx, area.urx) <= x &&
+             x <= std::max(area.llx, area.urx) && std::min(area.lly, area.ury) <= y &&
+             y <= std::max(area.lly, area.ury);
+    });
+  }
+
+ private:
+  std::vector<std::pair<std::string, QPDFObjectHandle::Rectangle>> links_;
+};
+
+QPDFObjectHandle NewLink(QPDF& pdf, const QPDFObjectHandle& page,
+                         const QPDFObjectHandle::Rectangle& box, const std::string& address) {
   QPDFObjectHandle link =
       QPDFObjectHandle::parse("<< /Type /Annot /Subtype /Link /Border [0 0 0] >>");
-  link.replaceKey(
-      "/Rect", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(left, bottom, right, top)));
+  link.replaceKey("/Rect", QPDFObjectHandle::newArray(box));
   QPDFObjectHandle action = QPDFObjectHandle::parse("<< /S /URI >>");
   action.replaceKey("/URI", QPDFObjectHandle::newString(address));
   link.replaceKey("/A", action);
@@ -147,10 +183,13 @@ int32_t HostHyperlinks_UpdateLinks(bool add, PDDoc doc, int32_t first, int32_t l
         page.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
       }
     } else {
+      WebLinks links(page);
       for (const _t_PDWord& word : ReadWords(doc, number)) {
         const std::string address = WebAddressOf(word);
-        if (address.empty()) continue;
-        Annotations(page).appendItem(NewLink(pdf, page, word, address));
+        const QPDFObjectHandle::Rectangle box = BoxOf(word);
+        if (address.empty() || links.Cover(address, box)) continue;
+        Annotations(page).appendItem(NewLink(pdf, page, box, address));
+        links.Add(address, box);
         ++count;
       }
     }
@@ -176,7 +215,7 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last, QSAto
   // Drawn from the document as it was before the first thumbnail is added.
   std::vector<std::pair<int32_t, poppler::image>> images;
   for (int32_t number = first; number <= last; ++number) {
-    const std::unique_ptr<poppler::page> shown = ReadPage(doc, number);
+    const PageReading shown = ReadPage(doc, number);
     const poppler::rectf box = shown->page_rect();
     const double scale = kThumbnailSize / std::max({box.width(), box.height(), 1.0});
     poppler::page_renderer renderer;

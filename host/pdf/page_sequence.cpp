@@ -86,13 +86,16 @@ void MendOutline(PDDoc doc, const Successors& successors) {
 
 void MendNamedDestinations(PDDoc doc, const Successors& successors) {
   if (QPDFObjectHandle tree = NameTreeOf(doc, "/Dests"); !tree.isNull()) {
-    NameTreeEntries entries = EntriesOf(tree);
+    NameTreeEntries entries = NamedDestinationsOf(doc);
     const size_t before = entries.size();
     std::erase_if(entries, [&](const auto& entry) {
       QPDFObjectHandle value = entry.second;
       return !Redirect(value.isDictionary() ? value.getKey("/D") : value, successors);
     });
-    if (entries.size() != before) SetEntries(tree, entries);
+    if (entries.size() != before) {
+      SetEntries(tree, entries);
+      CosDocOf(doc).NoteChange();
+    }
   }
   QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
   if (!dictionary.isDictionary()) return;
@@ -145,6 +148,22 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   return copies;
 }
 
+// The names of pages that left name nothing, as though their objects had been freed; the
+// plug-in that hears of the deletion removes such names.
+void ForgetNamedPages(PDDoc doc, const Successors& gone) {
+  QPDFObjectHandle tree = NameTreeOf(doc, "/Pages");
+  if (tree.isNull()) return;
+  NameTreeEntries entries = EntriesOf(tree);
+  bool changed = false;
+  for (auto& [name, page] : entries) {
+    if (page.isIndirect() && gone.contains(page.getObjGen())) {
+      page = QPDFObjectHandle::newNull();
+      changed = true;
+    }
+  }
+  if (changed) SetEntries(tree, entries);
+}
+
 }  // namespace
 
 void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
@@ -162,6 +181,7 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   SetPages(doc, std::move(pages));
   MendDestinations(doc, successors);
+  ForgetNamedPages(doc, successors);
   steps.Step();
   Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);
 }

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/report.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
@@ -14,22 +15,49 @@ namespace {
 // libqpdf lists the pages by recursion.
 constexpr int kMaxPageTreeDepth = 500;
 
-// What is wrong with the page tree, or null.
+// What keeps the page tree from being listed at all, or null. Nodes that cannot be read are left
+// to libqpdf, which repairs the tree as other readers do, or finds no pages.
 const char* FaultOfPageTree(const QPDFObjectHandle& root) {
   Visited visited;
   std::vector level{root};
   for (int depth = 0; !level.empty(); ++depth) {
     if (depth > kMaxPageTreeDepth) return "the page tree is too deep";
     for (QPDFObjectHandle node : std::exchange(level, {})) {
-      if (!node.isDictionary()) return "pages are missing";
-      if (!node.hasKey("/Kids")) continue;
+      if (!node.isDictionary() || !node.hasKey("/Kids")) continue;
       QPDFObjectHandle kids = node.getKey("/Kids");
-      if (!kids.isArray()) return "pages are missing";
-      if (!visited.Enter(node) || !visited.Enter(kids)) return "the page tree has a loop";
+      if (!kids.isArray() || !visited.Enter(node) || !visited.Enter(kids)) continue;
       std::ranges::move(kids.getArrayAsVector(), std::back_inserter(level));
     }
   }
   return nullptr;
+}
+
+// libqpdf repairs the kinds of the tree's nodes but not their counts, on which other readers rely.
+// The repaired tree is made flat, as libqpdf makes it for any change of pages.
+void FlattenPageTree(QPDF& pdf) {
+  pdf.pushInheritedAttributesToPage();
+  const std::vector<QPDFObjectHandle> pages = pdf.getAllPages();
+  QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+  root.replaceKey("/Kids", QPDFObjectHandle::newArray(pages));
+  root.replaceKey("/Count", QPDFObjectHandle::newInteger(static_cast<long long>(pages.size())));
+  for (QPDFObjectHandle page : pages) page.replaceKey("/Parent", root);
+  pdf.getRoot().replaceKey("/Pages", root);
+  pdf.updateAllPagesCache();
+}
+
+// Tells in one line what libqpdf repaired while reading the document, and then keeps the tree as
+// repaired for a save.
+void ReportRepairs(QPDF& pdf, bool pagesAreMissing) {
+  std::vector<std::string> faults;
+  if (pagesAreMissing) faults.emplace_back("its pages are missing");
+  for (const QPDFExc& repair : pdf.getWarnings()) faults.push_back(repair.getMessageDetail());
+  if (faults.empty()) return;
+  Report("tezra-host: warning: " + pdf.getFilename() + " is damaged; it is read as repaired (" +
+         std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") +
+         ", the first: " + faults.front() + ").");
+  if (!pagesAreMissing) FlattenPageTree(pdf);
+  pdf.getWarnings();
 }
 
 }  // namespace
@@ -37,11 +65,24 @@ const char* FaultOfPageTree(const QPDFObjectHandle& root) {
 void CheckPageTree(QPDF& pdf) {
   std::string fault;
   try {
-    const char* found = FaultOfPageTree(pdf.getRoot().getKey("/Pages"));
-    if (!found) return void(pdf.getAllPages());
+    QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    const char* found = FaultOfPageTree(root);
+    if (!found) {
+      const auto count = std::ssize(pdf.getAllPages());
+      ReportRepairs(pdf, !root.isDictionary());
+      // Other readers take the number of pages from the root, where a damaged file may lack it.
+      root = pdf.getRoot().getKey("/Pages");
+      if (!root.isDictionary()) return;
+      QPDFObjectHandle written = root.getKey("/Count");
+      if (!written.isInteger() || written.getIntValue() != count) {
+        root.replaceKey("/Count", QPDFObjectHandle::newInteger(count));
+      }
+      return;
+    }
     fault = found;
-  } catch (const QPDFExc& error) {
-    fault = error.getMessageDetail();
+  } catch (const std::exception& error) {
+    const auto* qpdfError = dynamic_cast<const QPDFExc*>(&error);
+    fault = qpdfError ? qpdfError->getMessageDetail() : error.what();
   }
   Raise(kErrorDamagedDocument,
         "Cannot open " + pdf.getFilename() + ": it is damaged (" + fault + ").");

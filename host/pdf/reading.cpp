@@ -1,5 +1,9 @@
-// Keeps one reading of each document by poppler, made afresh when the document has changed.
+// Keeps readings of documents and of their pages by poppler, made afresh when they have changed.
 #include "pdf/reading.h"
+
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <map>
 
@@ -8,52 +12,119 @@
 namespace host {
 namespace {
 
+// What a reading was made from: the whole document, or one of its pages.
 struct Reading {
-  uint64_t changeCount;
-  std::unique_ptr<poppler::document> document;
+  uint64_t changeCount = 0;
+  QPDFObjGen page;
+  std::shared_ptr<poppler::document> document;
 };
 
-std::map<PDDoc, Reading>& Readings() {
-  static auto& readings = *new std::map<PDDoc, Reading>;
-  return readings;
+struct Readings {
+  Reading whole;
+  Reading page;
+};
+
+Readings& ReadingsOf(PDDoc doc) {
+  static auto& readings = *new std::map<PDDoc, Readings>;
+  std::erase_if(readings, [](const auto& entry) { return !IsOpen(entry.first); });
+  return readings[doc];
 }
+
+uint64_t s_pagesLaidOut = 0;
 
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
 
-std::unique_ptr<poppler::document> Read(_t_CosDoc& objects) {
+std::shared_ptr<poppler::document> Load(const std::string& bytes) {
   [[maybe_unused]] static const bool quiet =
       (poppler::set_debug_error_function(IgnoreFlaw, nullptr), true);
-  // An unchanged file is read as it is, unless it is encrypted.
-  const bool asRead =
-      objects.changeCount() == 0 && !objects.input().empty() && !objects.pdf().isEncrypted();
-  const std::string bytes = asRead ? objects.input() : objects.SerializePlain();
   poppler::byte_array data(bytes.begin(), bytes.end());
-  std::unique_ptr<poppler::document> document(poppler::document::load_from_data(&data));
+  std::shared_ptr<poppler::document> document(poppler::document::load_from_data(&data));
   if (!document || document->is_locked()) {
     Raise(kErrorDamagedDocument, "The document cannot be laid out.");
   }
   return document;
 }
 
+// An unchanged file is read as it is, unless it is encrypted.
+bool IsAsRead(_t_CosDoc& objects) {
+  return objects.changeCount() == 0 && !objects.input().empty() && !objects.pdf().isEncrypted();
+}
+
+// As poppler would read the file, were it saved unencrypted now.
+std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
+  s_pagesLaidOut += objects.pdf().getAllPages().size();
+  return Load(IsAsRead(objects) ? objects.input() : objects.SerializePlain());
+}
+
+// The value in `to`: indirect objects are copied with all they lead to, but for other pages.
+QPDFObjectHandle CopyInto(QPDF& to, QPDFObjectHandle value) {
+  if (value.isIndirect()) return to.copyForeignObject(value);
+  if (value.isArray()) {
+    QPDFObjectHandle array = QPDFObjectHandle::newArray();
+    for (const QPDFObjectHandle& item : value.aitems()) array.appendItem(CopyInto(to, item));
+    return array;
+  }
+  if (value.isDictionary()) {
+    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
+    for (const auto& [key, item] : value.ditems()) dictionary.replaceKey(key, CopyInto(to, item));
+    return dictionary;
+  }
+  return value.shallowCopy();
+}
+
+// A document of the page alone, with what it inherits from the nodes above it.
+std::shared_ptr<poppler::document> ReadAlone(const QPDFObjectHandle& page) {
+  ++s_pagesLaidOut;
+  QPDF alone;
+  alone.emptyPDF();
+  QPDFObjectHandle copy = alone.copyForeignObject(page);
+  for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
+    if (copy.hasKey(key)) continue;
+    QPDFObjectHandle inherited = QPDFPageObjectHelper(page).getAttribute(key, false);
+    if (!inherited.isNull()) copy.replaceKey(key, CopyInto(alone, inherited));
+  }
+  QPDFPageDocumentHelper(alone).addPage(QPDFPageObjectHelper(copy), false);
+
+  std::string bytes;
+  {
+    QPDFWriter writer(alone);
+    writer.setOutputMemory();
+    writer.setStreamDataMode(qpdf_s_preserve);
+    writer.write();
+    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+    bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+  }
+  return Load(bytes);
+}
+
 }  // namespace
 
 poppler::document& ReadingOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
-  std::erase_if(Readings(), [](const auto& entry) { return !IsOpen(entry.first); });
-  auto [reading, added] = Readings().try_emplace(doc);
-  if (added || reading->second.changeCount != objects.changeCount()) {
-    reading->second = {objects.changeCount(), Read(objects)};
+  Reading& whole = ReadingsOf(doc).whole;
+  if (!whole.document || whole.changeCount != objects.changeCount()) {
+    whole = {.changeCount = objects.changeCount(), .document = ReadWhole(objects)};
   }
-  return *reading->second.document;
+  return *whole.document;
 }
 
-std::unique_ptr<poppler::page> ReadPage(PDDoc doc, int32_t number) {
-  PageAt(doc, number);
-  std::unique_ptr<poppler::page> page(ReadingOf(doc).create_page(number));
-  if (!page) Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
-  return page;
+PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t number)
+    : document_(std::move(document)), page_(document_->create_page(number)) {
+  if (!page_) Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
 }
+
+PageReading ReadPage(PDDoc doc, int32_t number) {
+  QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
+  const uint64_t now = CosDocOf(doc).changeCount();
+  Reading& alone = ReadingsOf(doc).page;
+  if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
+    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(page)};
+  }
+  return PageReading(alone.document, 0);
+}
+
+uint64_t PagesLaidOut() { return s_pagesLaidOut; }
 
 FromShownPage::FromShownPage(PDPage page) {
   const Matrix m = DefaultMatrixOf(page);

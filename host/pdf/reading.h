@@ -4,13 +4,34 @@
 #include <poppler/cpp/poppler-document.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <memory>
+
 #include "pdf/page_geometry.h"
 
 namespace host {
 
 // Read again only after the document has changed. Valid until the next change of any document.
 poppler::document& ReadingOf(PDDoc doc);
-std::unique_ptr<poppler::page> ReadPage(PDDoc doc, int32_t number);
+
+// One page, with the reading that it belongs to.
+class PageReading {
+ public:
+  PageReading(std::shared_ptr<poppler::document> document, int32_t number);
+  poppler::page* get() const { return page_.get(); }
+  poppler::page* operator->() const { return page_.get(); }
+
+ private:
+  std::shared_ptr<poppler::document> document_;
+  std::unique_ptr<poppler::page> page_;
+};
+
+// The page is read as a document of its own, so that what it costs does not grow with the file,
+// and again only after a change of the document.
+PageReading ReadPage(PDDoc doc, int32_t number);
+
+// How many pages poppler has been given to lay out since the start, so that tests can tell what
+// reading costs.
+uint64_t PagesLaidOut();
 
 // From poppler's page space, which is the page as shown with y downward, to user space.
 class FromShownPage {

@@ -4,6 +4,7 @@
 #include "core/file.h"
 #include "core/path.h"
 #include "pdf/document.h"
+#include "pdf/xmp.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
 #include "viewer/notifications.h"
@@ -51,7 +52,11 @@ void SaveDocument(PDDoc doc, const fs::path& path, PDSaveFlags flags, QSFileSys 
   if (!IsOpen(doc)) {
     Raise(kErrorDocumentClosed, "Cannot write " + path.string() + ": the document was closed.");
   }
-  const auto error = Try([&] { Write(doc, path, flags, fileSys); });
+  const auto error = Try([&] {
+    PrepareInfoForSaving(doc, doc->savedInfo);
+    Write(doc, path, flags, fileSys);
+    doc->savedInfo = MirroredInfoOf(doc);
+  });
   Broadcast<Notification::kDocDidSave>(doc, error ? error->code : kNoError);
   if (error) Raise(error->code, error->message);
 }

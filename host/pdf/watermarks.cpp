@@ -3,28 +3,23 @@
 // The form is placed on the page as it is shown, so that it stands upright on turned pages too.
 // Its opacity is an ExtGState of its own; when it is to be seen only on screen or only in print,
 // it is drawn in an optional content group that says so.
-#include <array>
-#include <bitset>
+#include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <numbers>
 #include <qpdf/Buffer.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
-#include <set>
 
 #include "core/atom.h"
 #include "core/error.h"
 #include "core/text.h"
-#include "fonts/system_fonts.h"
+#include "pdf/content_nesting.h"
 #include "pdf/document.h"
 #include "pdf/fonts.h"
-#include "pdf/objects.h"
 #include "pdf/page_geometry.h"
+#include "pdf/stamp_fonts.h"
 #include "pdf/walk.h"
 #include "tezra/host/auxiliary.h"
-#include "tezra/host/content_builder.h"
-#include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
 #include "tezra/unicode.h"
@@ -51,11 +46,6 @@ std::string Number(double value) {
 
 QPDFObjectHandle Real(double value) { return QPDFObjectHandle::newReal(value, 4, true); }
 
-// The first code of a font's Widths.
-constexpr int kFirstTextCode = 32;
-// Thousandths of the size, for a blank that the font does not draw.
-constexpr int kBlankWidth = 250;
-
 // A form that stands by itself: its size and what draws it.
 struct Stamp {
   QPDFObjectHandle form;
@@ -70,123 +60,6 @@ void RequirePlacement(const WatermarkParams& placement) {
     Require(std::isfinite(value), "A watermark's numbers must be finite.");
   }
   Require(placement.scale > 0, "A watermark's scale must be above 0.");
-}
-
-// The text's font as the document has it: the system font through a one-byte encoding of the
-// characters that the text uses.
-struct TextFont {
-  QPDFObjectHandle dictionary;
-  std::map<char32_t, uint8_t> codes;
-  std::array<double, 256> widths{};  // Thousandths of the size, by code.
-};
-
-bool IsLineEnd(char32_t character) { return character == U'\r' || character == U'\n'; }
-
-[[noreturn]] void CannotShow(SysFont font, char32_t character) {
-  std::u16string shown;
-  AppendCharacter(shown, character);
-  Raise(kErrorBadParameter,
-        "The font " + font->name + " cannot show the character \"" + ToUtf8(shown) + "\".");
-}
-
-// The characters of WinAnsiEncoding keep their codes, so that they show in a font without names for
-// its glyphs too; the others take the codes that the text leaves free.
-std::map<char32_t, uint8_t> CodesOf(const std::set<char32_t>& characters, SysFont font) {
-  std::map<char32_t, uint8_t> codes;
-  std::bitset<256> used;
-  for (const char32_t character : characters) {
-    const auto code = WinAnsiCode(character);
-    if (!code) continue;
-    codes.emplace(character, *code);
-    used.set(*code);
-  }
-  int next = kFirstTextCode;
-  for (const char32_t character : characters) {
-    if (codes.contains(character)) continue;
-    // The encoding's table holds characters of 16 bits.
-    if (character > 0xFFFF) CannotShow(font, character);
-    while (next < 256 && used[next]) ++next;
-    if (next == 256) Raise(kErrorBadParameter, "The text has too many different characters.");
-    used.set(next);
-    codes.emplace(character, static_cast<uint8_t>(next));
-  }
-  return codes;
-}
-
-// A font as the font builder writes it, in a document of its own until it is copied.
-class BuiltFont {
- public:
-  BuiltFont(SysFont font, const std::array<char16_t, 256>& table, bool embed)
-      : encoding_(HostContentBuilder_NewEncoding(AtomOf("WinAnsiEncoding"), table.data())),
-        content_(HostContentBuilder_FontFromSysFontWithEncoding(
-            font, encoding_.get(), kNullAtom, embed ? kContentFontEmbed : kContentFontNoEmbed)) {
-    HostContentBuilder_CompleteFont(content_.get(), 0);
-  }
-
-  CosObj Dictionary() const { return HostContentInspector_GetFontObject(content_.get()); }
-
- private:
-  struct Release {
-    void operator()(ContentObject object) const { HostContentInspector_Release(object); }
-  };
-  std::unique_ptr<_t_ContentObject, Release> encoding_;
-  std::unique_ptr<_t_ContentObject, Release> content_;
-};
-
-// Embedded where the font's program and its rights allow. Raises, leaving the document as it was,
-// for a character that the font cannot show.
-TextFont FontFor(PDDoc doc, SysFont font, std::u16string_view text) {
-  std::set<char32_t> characters;
-  for (std::u16string_view rest = text; !rest.empty();) {
-    const char32_t character = TakeCharacter(rest);
-    if (!IsLineEnd(character)) characters.insert(character);
-  }
-  TextFont made{.codes = CodesOf(characters, font)};
-  std::array<char16_t, 256> table{};
-  for (const auto& [character, code] : made.codes) table[code] = static_cast<char16_t>(character);
-
-  SysFontAttrRec attributes;
-  HostTypefaces_GetAttributes(font, &attributes);
-  std::unique_ptr<BuiltFont> built;
-  if (!(attributes.embeddingRights & kMayNotEmbed)) {
-    const auto error =
-        Try([&] { built = std::make_unique<BuiltFont>(font, table, /*embed=*/true); });
-    if (error && error->code != kErrorNotImplemented) Raise(error->code, error->message);
-  }
-  const bool embedded = built != nullptr;
-  if (!embedded) built = std::make_unique<BuiltFont>(font, table, /*embed=*/false);
-  QPDFObjectHandle dictionary = ObjectOf(built->Dictionary());
-
-  QPDFObjectHandle widths = dictionary.getKey("/Widths");
-  for (int code = kFirstTextCode; code < 256 && widths.isArray(); ++code) {
-    double width = 0;
-    widths.getArrayItem(code - kFirstTextCode).getValueAsNumber(width);
-    made.widths[code] = width;
-  }
-  // A blank is a character of every font, even where the font draws none.
-  if (made.codes.contains(U' ') && made.widths[' '] == 0 && widths.isArray()) {
-    made.widths[' '] = kBlankWidth;
-    widths.setArrayItem(' ' - kFirstTextCode, QPDFObjectHandle::newInteger(kBlankWidth));
-  }
-  // Other characters need a name for their glyph, and a font that is not embedded may lack it.
-  std::bitset<256> named;
-  int32_t code = 0;
-  for (QPDFObjectHandle item : ValueAt(dictionary.getKey("/Encoding"), "/Differences").aitems()) {
-    if (item.isInteger()) {
-      code = item.getIntValueAsInt();
-    } else if (item.isName() && code >= 0 && code < 256) {
-      named.set(code++);
-    }
-  }
-  for (const auto& [character, code] : made.codes) {
-    const bool winAnsi = WinAnsiCode(character).has_value();
-    if (made.widths[code] == 0 || (!winAnsi && (!embedded || !named[code]))) {
-      CannotShow(font, character);
-    }
-  }
-  made.dictionary =
-      ObjectOf(HostObjects_CopyObject(built->Dictionary(), HostDocument_GetCosDocument(doc)));
-  return made;
 }
 
 std::string ColourOperator(const PDColorValueRec& colour) {
@@ -219,33 +92,30 @@ Stamp TextStamp(PDDoc doc, const WatermarkTextParams& params) {
   const std::string_view name = TextOf(params.font);
   const MatchedFont& matched = MatchFont(name.empty() ? "Helvetica" : name);
   const std::u16string_view text = UnitsOf(params.text);
-  const TextFont font = FontFor(doc, matched.font, text);
+  const StampFont font = StampFontFor(doc, matched.font, text);
 
-  // The lines as codes of the font.
+  // The lines as codes of the font, and their widths.
   std::vector<std::string> lines(1);
+  std::vector<double> lineWidths(1);
+  const double size = params.fontSize;
   for (std::u16string_view rest = text; !rest.empty();) {
     const char32_t character = TakeCharacter(rest);
     if (character == U'\r' && !rest.empty() && rest.front() == u'\n') continue;
     if (IsLineEnd(character)) {
       lines.emplace_back();
+      lineWidths.push_back(0);
     } else {
-      lines.back() += static_cast<char>(font.codes.at(character));
+      lines.back() += font.CodeOf(character);
+      lineWidths.back() += font.WidthOf(character) * size / 1000;
     }
   }
-  const double size = params.fontSize;
-  const auto widthOf = [&](const std::string& line) {
-    double width = 0;
-    for (const char code : line) width += font.widths[static_cast<uint8_t>(code)];
-    return width * size / 1000;
-  };
   const double leading = (matched.ascent - matched.descent) / 1000 * size;
-  double width = 0;
-  for (const std::string& line : lines) width = std::max(width, widthOf(line));
+  const double width = *std::ranges::max_element(lineWidths);
   const double height = leading * lines.size();
 
   std::string content = "BT\n/F1 " + Number(size) + " Tf\n" + ColourOperator(params.color);
   for (size_t i = 0; i < lines.size(); ++i) {
-    const double lineWidth = widthOf(lines[i]);
+    const double lineWidth = lineWidths[i];
     const double x = params.alignment == WatermarkAlignment::kCentre ? (width - lineWidth) / 2
                      : params.alignment == WatermarkAlignment::kEnd  ? width - lineWidth
                                                                      : 0;
@@ -414,9 +284,16 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
       drawing = "/OC " + groupName + " BDC\n" + drawing + "EMC\n";
     }
 
+    // The page's content is wrapped so that the stamp starts from the page's default state, however
+    // the content leaves its saves, text and marked content; a restore too many would pop the
+    // wrapping save, so there is one more save for each.
+    const ContentNesting nesting = NestingOf(dictionary);
+    std::string opening;
+    for (int64_t i = 0; i <= nesting.unmatchedRestores; ++i) opening += "q\n";
     QPDFPageObjectHelper helper(dictionary);
-    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "q\n"), /*first=*/true);
-    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "\nQ\n"), /*first=*/false);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, opening), /*first=*/true);
+    helper.addPageContents(QPDFObjectHandle::newStream(&pdf, "\n" + nesting.closing + "Q\n"),
+                           /*first=*/false);
     helper.addPageContents(QPDFObjectHandle::newStream(&pdf, drawing), /*first=*/!placement.onTop);
     CosDocOf(doc).NoteChange();
     Broadcast<Notification::kPageContentsDidChange>(page);

@@ -219,7 +219,7 @@ void HostDocument_TextSelectEnumTextUnicode(PDTextSelect selection, PDTextSelect
 QSFixedRect HostDocument_PageGetBBox(PDPage page) {
   const PDDoc doc = Deref(page).doc;
   const int32_t number = HostDocument_GetPageNumber(page);
-  const std::unique_ptr<poppler::page> shown = ReadPage(doc, number);
+  const PageReading shown = ReadPage(doc, number);
   poppler::page_renderer renderer;
   renderer.set_image_format(poppler::image::format_gray8);
   const poppler::image image = renderer.render_page(shown.get(), 72, 72);

@@ -4,20 +4,33 @@
 #include <libxml/tree.h>
 #include <qpdf/Buffer.hh>
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "pdf/xmp.h"
+
+#include "core/dates.h"
 #include "core/error.h"
 #include "core/text.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
+#include "tezra/host/document.h"
 #include "tezra/host/xmp.h"
+#include "tezra/time_records.h"
 #include "tezra/unicode.h"
 
 namespace host {
 namespace {
 
 constexpr char kRdfNamespace[] = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
+constexpr char kDublinCoreNamespace[] = "http://purl.org/dc/elements/1.1/";
+constexpr char kPdfNamespace[] = "http://ns.adobe.com/pdf/1.3/";
+constexpr char kXmpBasicNamespace[] = "http://ns.adobe.com/xap/1.0/";
+// The language of the item that stands for a text in every language.
+constexpr char kDefaultLanguage[] = "x-default";
 // What a new packet holds: one description, of the document itself.
 constexpr char kEmptyPacket[] =
     "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
@@ -135,11 +148,16 @@ std::string Prefix(const char* prefix) {
   return text.empty() ? "ns" : text;
 }
 
+// In a description that already knows the namespace, or else in the first one.
 xmlNode* NewProperty(xmlDoc* packet, const char* namespaceUri, const char* prefix,
                      const char* name) {
+  for (xmlNode* description : Descriptions(packet)) {
+    if (xmlNs* space = xmlSearchNsByHref(packet, description, Xml(namespaceUri))) {
+      return xmlNewChild(description, space, Xml(name), nullptr);
+    }
+  }
   xmlNode* description = FirstDescription(packet);
-  xmlNs* space = xmlSearchNsByHref(packet, description, Xml(namespaceUri));
-  if (!space) space = xmlNewNs(description, Xml(namespaceUri), Xml(Prefix(prefix).c_str()));
+  xmlNs* space = xmlNewNs(description, Xml(namespaceUri), Xml(Prefix(prefix).c_str()));
   return xmlNewChild(description, space, Xml(name), nullptr);
 }
 
@@ -250,6 +268,163 @@ void HostXmp_SetArrayItem(PDDoc doc, const char* namespaceUri, const char* prefi
       }
     }
     if (!text.empty()) SetText(xmlNewChild(container, rdf, Xml("li"), nullptr), text);
+  }
+  Store(doc, packet.get());
+}
+
+namespace {
+
+// How a property holds its value when the packet does not show it already.
+enum class Form { kText, kLanguageAlternatives, kOrderedList, kDate };
+
+struct Mirror {
+  const char* infoKey;
+  const char* namespaceUri;
+  const char* prefix;
+  const char* name;
+  Form form;
+};
+
+constexpr Mirror kMirrors[] = {
+    {"Title", kDublinCoreNamespace, "dc", "title", Form::kLanguageAlternatives},
+    {"Author", kDublinCoreNamespace, "dc", "creator", Form::kOrderedList},
+    {"Subject", kDublinCoreNamespace, "dc", "description", Form::kLanguageAlternatives},
+    {"Keywords", kPdfNamespace, "pdf", "Keywords", Form::kText},
+    {"Producer", kPdfNamespace, "pdf", "Producer", Form::kText},
+    {"ModDate", kXmpBasicNamespace, "xmp", "ModifyDate", Form::kDate},
+};
+constexpr char kModDate[] = "ModDate";
+constexpr Mirror kMetadataDate{nullptr, kXmpBasicNamespace, "xmp", "MetadataDate", Form::kDate};
+
+bool HasAttribute(xmlDoc* packet, const Mirror& property) {
+  const std::vector<xmlNode*> descriptions = Descriptions(packet);
+  return std::ranges::any_of(descriptions, [&](xmlNode* description) {
+    return xmlHasNsProp(description, Xml(property.name), Xml(property.namespaceUri)) != nullptr;
+  });
+}
+
+// A PDF date as XMP writes dates; nothing for a text that is no date.
+std::optional<std::string> XmpDateOf(const std::string& pdfDate) {
+  QSTimeRec r{};
+  if (!ParsePdfDate(pdfDate, r)) return std::nullopt;
+  const int east = r.gmtOffset * kMinutesPerZoneUnit;
+  char zone[16] = "Z";
+  if (east != 0) {
+    std::snprintf(zone, sizeof zone, "%c%02d:%02d", east > 0 ? '+' : '-', std::abs(east) / 60,
+                  std::abs(east) % 60);
+  }
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%s", r.year, r.month, r.date,
+                r.hour, r.minute, r.second, zone);
+  return text;
+}
+
+void RemoveProperty(xmlDoc* packet, const char* namespaceUri, const char* name) {
+  for (xmlNode* description : Descriptions(packet)) {
+    if (xmlAttr* attribute = xmlHasNsProp(description, Xml(name), Xml(namespaceUri))) {
+      xmlRemoveProp(attribute);
+    }
+    while (xmlNode* element = ChildElement(description, namespaceUri, name)) {
+      xmlUnlinkNode(element);
+      xmlFreeNode(element);
+    }
+  }
+}
+
+xmlNode* NewItem(xmlDoc* packet, xmlNode* container, const std::string& text) {
+  xmlNs* rdf = xmlSearchNsByHref(packet, container, Xml(kRdfNamespace));
+  xmlNode* item = xmlNewChild(container, rdf, Xml("li"), nullptr);
+  SetText(item, text);
+  return item;
+}
+
+// The item for every language of an alternative, or else the first one.
+xmlNode* DefaultItem(const std::vector<xmlNode*>& items) {
+  for (xmlNode* item : items) {
+    if (Text(xmlNodeGetLang(item)) == kDefaultLanguage) return item;
+  }
+  return items.empty() ? nullptr : items.front();
+}
+
+// Writes the text in the form that the packet already gives the property, or else in the form that
+// the standard gives it.
+void WriteProperty(xmlDoc* packet, const Mirror& mirror, const std::string& text) {
+  for (xmlNode* description : Descriptions(packet)) {
+    if (xmlHasNsProp(description, Xml(mirror.name), Xml(mirror.namespaceUri))) {
+      xmlNs* space = xmlSearchNsByHref(packet, description, Xml(mirror.namespaceUri));
+      xmlSetNsProp(description, space, Xml(mirror.name), Xml(text.c_str()));
+      return;
+    }
+  }
+  xmlNode* property = PropertyElement(packet, mirror.namespaceUri, mirror.name);
+  xmlNode* container = nullptr;
+  std::vector<xmlNode*> items = ItemsOf(property, &container);
+  if (!property) {
+    property = NewProperty(packet, mirror.namespaceUri, mirror.prefix, mirror.name);
+    const char* kind = mirror.form == Form::kLanguageAlternatives ? "Alt"
+                       : mirror.form == Form::kOrderedList        ? "Seq"
+                                                                  : nullptr;
+    if (!kind) return SetText(property, text);
+    xmlNs* rdf = xmlSearchNsByHref(packet, property, Xml(kRdfNamespace));
+    container = xmlNewChild(property, rdf, Xml(kind), nullptr);
+  }
+  if (!container) return SetText(property, text);
+  if (IsElement(container, kRdfNamespace, "Alt")) {
+    if (xmlNode* item = DefaultItem(items)) return SetText(item, text);
+    xmlNodeSetLang(NewItem(packet, container, text), Xml(kDefaultLanguage));
+    return;
+  }
+  for (xmlNode* item : items) {
+    xmlUnlinkNode(item);
+    xmlFreeNode(item);
+  }
+  NewItem(packet, container, text);
+}
+
+}  // namespace
+
+MirroredInfo MirroredInfoOf(PDDoc doc) {
+  MirroredInfo entries;
+  QPDFObjectHandle info = CosDocOf(doc).pdf().getTrailer().getKey("/Info");
+  if (!info.isDictionary()) return entries;
+  for (const Mirror& mirror : kMirrors) {
+    QPDFObjectHandle value = info.getKey("/" + std::string(mirror.infoKey));
+    if (value.isString()) entries[mirror.infoKey] = value.getUTF8Value();
+  }
+  return entries;
+}
+
+void PrepareInfoForSaving(PDDoc doc, const MirroredInfo& saved) {
+  const std::string now = PdfDateOf(LocalNow());
+  if (HostDocument_GetFlags(doc) & kDocDirty)
+    HostDocument_SetInfo(doc, kModDate, now.data(), now.size());
+  const std::string stored = StoredPacket(doc);
+  if (stored.empty()) return;
+  // A damaged packet is left as it is.
+  Packet packet{nullptr, xmlFreeDoc};
+  if (Try([&] { packet = Parse(stored); })) return;
+
+  const MirroredInfo current = MirroredInfoOf(doc);
+  bool changed = false;
+  for (const Mirror& mirror : kMirrors) {
+    const auto after = current.find(mirror.infoKey);
+    const auto before = saved.find(mirror.infoKey);
+    const bool present = after != current.end();
+    if (present == (before != saved.end()) && (!present || after->second == before->second)) {
+      continue;
+    }
+    std::optional<std::string> text;
+    if (present) text = mirror.form == Form::kDate ? XmpDateOf(after->second) : after->second;
+    if (present && !text) continue;
+    text ? WriteProperty(packet.get(), mirror, *text)
+         : RemoveProperty(packet.get(), mirror.namespaceUri, mirror.name);
+    changed = true;
+  }
+  if (!changed) return;
+  // The packet's own date must not be older than the document's.
+  if (PropertyElement(packet.get(), kXmpBasicNamespace, kMetadataDate.name) ||
+      HasAttribute(packet.get(), kMetadataDate)) {
+    WriteProperty(packet.get(), kMetadataDate, XmpDateOf(now).value_or(""));
   }
   Store(doc, packet.get());
 }

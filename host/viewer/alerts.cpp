@@ -4,6 +4,9 @@
 #include <glib.h>
 
 #include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "core/local_strings.h"
 #include "core/report.h"
@@ -24,6 +27,7 @@ constexpr Labels kStockLabels[] = {
     {}, {"OK"}, {"OK", "Cancel"}, {"Yes", "No"}, {"Yes", "No", "Cancel"}};
 
 AlertPresenter s_presenter = PresentAlertOnStandardError;
+TextPresenter s_textPresenter;
 
 int32_t Present(Alert& alert, const Labels& labels) {
   for (int32_t number = 1; const char* label : labels) {
@@ -35,11 +39,6 @@ int32_t Present(Alert& alert, const Labels& labels) {
   return s_presenter(alert);
 }
 
-std::string WithoutMnemonic(std::string label) {
-  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
-  return label;
-}
-
 const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
   for (const auto& button : alert.buttons) {
     if (g_ascii_strcasecmp(WithoutMnemonic(button.label).c_str(), label.c_str()) == 0) {
@@ -49,27 +48,59 @@ const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
   return nullptr;
 }
 
+// An answer names a button; "[x] " before the label also ticks the alert's check box, and "[ ] "
+// clears it, as the line that reports the alert shows them.
+struct Answer {
+  std::optional<bool> ticked;
+  std::string label;
+};
+
+Answer Parse(const std::string& text) {
+  for (const auto& [mark, ticked] : {std::pair("[x] ", true), std::pair("[ ] ", false)}) {
+    if (text.starts_with(mark)) return {ticked, text.substr(std::string_view(mark).size())};
+  }
+  return {std::nullopt, text};
+}
+
+// The button that the answer names, which sets the check box as the answer says.
+const Alert::Button* Press(Alert& alert, const Answer& answer) {
+  if (answer.ticked && !alert.checkBox) return nullptr;
+  const Alert::Button* button = FindButton(alert, answer.label);
+  if (button && answer.ticked) alert.checked = *answer.ticked;
+  return button;
+}
+
 // Declining goes by the label, since an alert may put its "No" first.
-const Alert::Button* ChooseButton(const Alert& alert) {
+const Alert::Button* ChooseButton(Alert& alert) {
   if (alert.buttons.size() == 1) {
-    if (PeekAnswer() && FindButton(alert, *PeekAnswer())) TakeAnswer();
+    if (PeekAnswer() && Press(alert, Parse(*PeekAnswer()))) TakeAnswer();
     return &alert.buttons.front();
   }
   if (const auto answer = TakeAnswer()) {
-    if (const auto* named = FindButton(alert, *answer)) return named;
+    if (const auto* named = Press(alert, Parse(*answer))) return named;
     Report("tezra-host: the answer is not a button of this alert");
   }
-  const auto* cancel = FindButton(alert, "Cancel");
-  return cancel ? cancel : FindButton(alert, "No");
+  return DecliningButton(alert);
 }
 
 }  // namespace
 
+std::string WithoutMnemonic(std::string label) {
+  for (size_t i = label.find('&'); i != label.npos; i = label.find('&', i + 1)) label.erase(i, 1);
+  return label;
+}
+
+const Alert::Button* DecliningButton(const Alert& alert) {
+  if (alert.buttons.size() == 1) return &alert.buttons.front();
+  const auto* cancel = FindButton(alert, "Cancel");
+  return cancel ? cancel : FindButton(alert, "No");
+}
+
 int32_t PresentAlertOnStandardError(Alert& alert) {
   std::string text = "Alert: " + (alert.title.empty() ? "" : alert.title + ": ") + alert.message;
+  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.checkBox) text += (alert.checked ? " [x] " : " [ ] ") + *alert.checkBox;
   for (const auto& button : alert.buttons) text += " [" + WithoutMnemonic(button.label) + ']';
-  const Alert::Button* pressed = ChooseButton(alert);
   if (alert.buttons.size() > 1) {
     text += " -> " + (pressed ? WithoutMnemonic(pressed->label) : "closed");
   }
@@ -78,6 +109,14 @@ int32_t PresentAlertOnStandardError(Alert& alert) {
 }
 
 void SetAlertPresenter(AlertPresenter presenter) { s_presenter = std::move(presenter); }
+
+std::optional<std::string> AskForText(const TextQuestion& question) {
+  if (!s_textPresenter) return TakeAnswer();
+  const auto modal = EnterModalState();
+  return s_textPresenter(question);
+}
+
+void SetTextPresenter(TextPresenter presenter) { s_textPresenter = std::move(presenter); }
 
 int32_t HostApplication_ShowAlert(QVAlertParams* params) {
   Require(Deref(params).size == sizeof *params, "The alert record has the wrong size.");
@@ -125,9 +164,14 @@ void HostApplication_Beep(BeepKind kind) {
 
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
-  if (const auto given = TakeAnswer()) SetUnits(answer, FromUtf8(*given));
-  Report("Question: " + Utf8Of(title) + ": " + Utf8Of(question) + " -> " +
-         (secret ? "(hidden)" : Utf8Of(answer)));
+  const TextQuestion asked{Utf8Of(title), Utf8Of(question), secret};
+  const auto given = AskForText(asked);
+  if (given) SetUnits(answer, FromUtf8(*given));
+  if (s_textPresenter) return;
+  Report("Question: " + asked.title + ": " + asked.question + " -> " +
+         (!secret ? Utf8Of(answer)
+          : given ? "(hidden)"
+                  : "(no answer)"));
 }
 
 const char* HostPlatform_GetButtonLabel(const char* name, const char* fallback) {

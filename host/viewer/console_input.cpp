@@ -1,6 +1,9 @@
 // Runs console input through the table that the script plug-in exports.
 #include "viewer/console_input.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/atom.h"
 #include "core/report.h"
 #include "core/text.h"
@@ -20,12 +23,6 @@ const TZHFTTable& ScriptTable() {
   const HFT table = HostKernel_GetTable(AtomOf(kTZHFTName), kTZHFTVersion);
   if (!table) Raise(kErrorNotImplemented, "No plug-in runs scripts.");
   return *static_cast<const TZHFTTable*>(table);
-}
-
-// The plug-in's own reporter prints the error.
-QSBool NoteError(TZContext, int32_t, int32_t, const char*, void* reported) {
-  *static_cast<bool*>(reported) = true;
-  return true;
 }
 
 QSCabinet CabinetOf(const TZHFTTable& tz, TZObject event) {
@@ -74,10 +71,7 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   tz.TZContextPushTempScope(context);
   const OnExit popScope([&] { tz.TZContextPopTempScope(context); });
   const TZObject event = NewConsoleEvent(tz, context, input.fileName);
-  bool reported = false;
-  tz.TZContextInsertErrorReporter(context, NoteError, /*skippable=*/false, &reported);
-  const OnExit eraseReporter(
-      [&] { tz.TZContextEraseErrorReporter(context, NoteError, &reported); });
+  const ScriptErrorWatch errors;
 
   // The event stays until the value is text, since converting it can run script, and an empty event
   // stack allows everything.
@@ -89,13 +83,33 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   const TZVal value = tz.TZValCreateObject(context, kTemporary, untouched);
   if (!tz.TZExecuteScriptWithEvent(doc, nullptr, MarkedText(input.text).Terminated(), event, value,
                                    /*push=*/false, /*abortAllowed=*/true)) {
-    return reported ? ConsoleOutcome() : Failure("The script was stopped.");
+    if (!errors.Failed()) return Failure("The script was stopped.");
+    if (input.errorsToStandardError) Report(errors.FirstError());
+    return {};
   }
   const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
                        tz.TZValGetType(value) == TZValType::kObject &&
                        tz.TZValGetObject(value, kTemporary) == untouched;
   if (refused) return Failure("The script was not run, because JavaScript is disabled.");
   return input.wantsValue ? OutcomeWithValue(tz, context, value) : ConsoleOutcome{true};
+}
+
+ScriptErrorWatch::ScriptErrorWatch() : context_(ScriptTable().TZGetPrivateContext()) {
+  if (!context_) Raise(kErrorGeneral, "The script engine cannot be started.");
+  ScriptTable().TZContextInsertErrorReporter(context_, Note, /*skippable=*/false, this);
+}
+
+ScriptErrorWatch::~ScriptErrorWatch() {
+  ScriptTable().TZContextEraseErrorReporter(context_, Note, this);
+}
+
+QSBool ScriptErrorWatch::Note(TZContext, int32_t, int32_t, const char* message, void* watch) {
+  auto& self = *static_cast<ScriptErrorWatch*>(watch);
+  if (!std::exchange(self.failed_, true) && message) {
+    const std::string_view text(message);
+    self.firstError_ = text.substr(0, text.find('\n'));
+  }
+  return true;
 }
 
 }  // namespace host

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
@@ -67,8 +68,10 @@ IdleClock::time_point NextIdleTime() {
 void RunIdleProcs(IdleClock::duration duration) {
   auto now = IdleClock::now();
   const auto end = now + std::min(duration, IdleClock::time_point::max() - now);
-  for (RunDueIdleProcs(now); now < end; RunDueIdleProcs(now)) {
-    std::this_thread::sleep_until(std::min(NextIdleTime(), end));
+  // Sleeps in short steps, so that an interrupt ends the wait.
+  constexpr auto kLongestSleep = std::chrono::milliseconds(100);
+  for (RunDueIdleProcs(now); now < end && !RunStopRequested(); RunDueIdleProcs(now)) {
+    std::this_thread::sleep_until(std::min({NextIdleTime(), end, now + kLongestSleep}));
     now = IdleClock::now();
   }
 }

@@ -1,7 +1,10 @@
 // Asks the registered commands what a window's message bar is to show.
 //
-// Without a display the bar is written to standard error, whenever what it shows changes.
+// The bar is written to standard error whenever what it shows changes. Without a display, the next
+// queued answer that names one of its choices makes that choice.
 #include "viewer/message_bar.h"
+
+#include <glib.h>
 
 #include <algorithm>
 #include <map>
@@ -9,8 +12,10 @@
 
 #include "core/cabinet.h"
 #include "core/report.h"
+#include "gtk/gui.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
+#include "viewer/answers.h"
 #include "viewer/menus.h"
 #include "viewer/window.h"
 
@@ -52,6 +57,18 @@ std::optional<std::pair<uint32_t, MessageBar>> AskFor(QVCommand command, PDDoc d
                          : nullptr});
 }
 
+// The choice that the next answer names, taken from the queue; null if it names none.
+std::optional<MessageBarChoice> AnsweredChoice(const MessageBar& bar) {
+  const std::string* answer = PeekAnswer();
+  if (!answer || GuiEnabled()) return std::nullopt;
+  for (MessageBarChoice& choice : ChoicesOf(bar)) {
+    if (g_ascii_strcasecmp(choice.label.c_str(), answer->c_str()) != 0) continue;
+    TakeAnswer();
+    return choice;
+  }
+  return std::nullopt;
+}
+
 std::string LineOf(QVDoc window, const MessageBar& bar) {
   std::string line = "Message bar of " + TitleOf(window) + ": " + bar.description;
   if (!bar.instructions.empty()) line += ' ' + bar.instructions;
@@ -62,6 +79,31 @@ std::string LineOf(QVDoc window, const MessageBar& bar) {
 }
 
 }  // namespace
+
+std::vector<MessageBarChoice> ChoicesOf(const MessageBar& bar) {
+  std::vector<MessageBarChoice> choices;
+  if (!bar.toolBar) return choices;
+  for (const QVToolButton button : std::vector(bar.toolBar->buttons)) {
+    if (!IsVisible(button)) continue;
+    if (!button->menu) {
+      if (!button->label.empty()) choices.push_back({button->label, button});
+      continue;
+    }
+    PrepareMenu(button->menu);
+    for (const QVMenuItem item : button->menu->items) {
+      if (!item->submenu && IsEnabled(item)) choices.push_back({item->title, button, item});
+    }
+  }
+  return choices;
+}
+
+void Choose(const MessageBarChoice& choice) {
+  if (choice.item) {
+    HostApplication_ExecuteMenuItem(choice.item);
+  } else {
+    PressToolButton(choice.button);
+  }
+}
 
 const MessageBar* MessageBarOf(QVDoc window) {
   const auto found = s_bars.find(window);
@@ -98,7 +140,11 @@ void HostShell_UpdateDocStatus(QVDoc window) {
   std::string line = LineOf(window, best->second);
   Shown& shown = s_bars[window];
   shown.bar = std::move(best->second);
-  if (line != shown.line) Report(shown.line = std::move(line));
+  if (line == shown.line) return;
+  shown.line = line;
+  const auto chosen = AnsweredChoice(shown.bar);
+  Report(chosen ? line + " -> " + chosen->label : line);
+  if (chosen) Choose(*chosen);
 }
 
 }  // namespace host

@@ -1,14 +1,14 @@
-// The progress bar of long work, which shows on a terminal as a line that is written over. An
-// interrupt (Ctrl-C) while the work runs asks it to stop, as a Stop button would.
+// The progress bar of long work, which shows on a terminal as a line that is written over. The
+// cancel procedure tells the work, and running scripts, of interrupts (core/interrupts.h).
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <string>
 #include <utility>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
 
@@ -26,26 +26,6 @@ struct Progress {
 
 Progress s_progress;
 
-volatile std::sig_atomic_t s_interrupted = 0;
-struct sigaction s_interruptBefore {};
-
-void Interrupt(int) { s_interrupted = 1; }
-
-// From the start of an operation to its end, an interrupt is a request to stop it, unless the
-// viewer was started to ignore interrupts.
-void CatchInterrupts(bool on) {
-  s_interrupted = 0;
-  if (on) {
-    struct sigaction action {};
-    action.sa_handler = Interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, &s_interruptBefore);
-    if (s_interruptBefore.sa_handler == SIG_IGN) sigaction(SIGINT, &s_interruptBefore, nullptr);
-  } else {
-    sigaction(SIGINT, &s_interruptBefore, nullptr);
-  }
-}
-
 bool OnTerminal() { return isatty(STDERR_FILENO) != 0; }
 
 void Draw(Progress& progress) {
@@ -62,7 +42,7 @@ Progress& Of(void* clientData) { return Deref(static_cast<Progress*>(clientData)
 
 void Begin(void* clientData) {
   Progress& progress = Of(clientData);
-  if (!progress.running) CatchInterrupts(true);
+  if (!progress.running) BeginInterruptibleWork();
   progress = {.running = true};
   Draw(progress);
 }
@@ -70,7 +50,7 @@ void Begin(void* clientData) {
 void End(void* clientData) {
   Progress& progress = Of(clientData);
   if (!std::exchange(progress.running, false)) return;
-  CatchInterrupts(false);
+  EndInterruptibleWork();
   if (OnTerminal()) std::fputs("\n", stderr);
 }
 
@@ -101,7 +81,7 @@ constexpr ProgressMonitor kMonitor{.beginOperation = Begin,
                                    .getCurrentValue = GetValue,
                                    .setText = SetText};
 
-bool Interrupted(void*) { return s_interrupted != 0; }
+bool Interrupted(void*) { return WorkInterrupted(); }
 
 }  // namespace
 

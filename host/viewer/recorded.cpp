@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/error.h"
+#include "core/path.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
@@ -40,7 +41,9 @@ void HostMessaging_Send(QSCabinet message) {
   Record(text);
 }
 
-void HostShell_LaunchFile(QSConstText name) { Record("launch the file " + Utf8Of(name)); }
+void HostShell_LaunchFile(QSFileSys, QSPathName path) {
+  Record("launch the file " + PathOf(path).string());
+}
 
 void HostShell_OpenAppUrl(const char* url) {
   Record("open the viewer's URL " + std::string(&Deref(url)));

@@ -1,9 +1,13 @@
-// Decides which documents are trusted: those that were opened from a listed location.
+// Decides which documents are trusted: those that were opened from a location of the list that
+// grants what is asked.
 //
-//   TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1="/home/ann/forms"
+//   TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1="/home/ann/forms"   runs while off
+//   TrustManager/TrustedFolders/Privileged/1="/home/ann/tools"                   is privileged
 //
-// A location is the absolute path or the file URL of a document or of a folder above it. Whether a
-// script may use a member is for the handler that a plug-in registers to say.
+// A location is the absolute path or the file URL of a document or of a folder above it. The first
+// list is the one that a user fills from a document's message bar; privilege comes only from the
+// second, which no document can reach. Whether a script may use a member is for the handler that
+// a plug-in registers to say.
 #include <glib.h>
 
 #include <algorithm>
@@ -23,7 +27,8 @@ namespace host {
 namespace {
 
 constexpr const char* kLocationKinds[] = {"TrustedFolders", "TrustedSites"};
-constexpr char kTrustedList[] = "AlwaysTrustedForJavaScript";
+constexpr char kRunWhileOffList[] = "AlwaysTrustedForJavaScript";
+constexpr char kPrivilegedList[] = "Privileged";
 
 fs::path PathOfLocation(const std::string& location) {
   if (location.starts_with('/')) return location;
@@ -37,10 +42,10 @@ bool LiesIn(const fs::path& origin, const std::string& location) {
   return !error && std::ranges::mismatch(root, origin).in1 == root.end();
 }
 
-bool IsListed(const fs::path& origin) {
+bool IsListed(const fs::path& origin, const char* listName) {
   for (const char* kind : kLocationKinds) {
     const auto* lists = std::get_if<BoxedCabinet>(FindPreference("TrustManager", kind));
-    const Cabinet* list = lists ? lists->get()->FindCabinet(kTrustedList) : nullptr;
+    const Cabinet* list = lists ? lists->get()->FindCabinet(listName) : nullptr;
     if (!list) continue;
     for (const std::string& key : list->Keys()) {
       const auto* location = list->Find<BoxedText>(key);
@@ -84,8 +89,9 @@ bool HostAuxiliary_TrustManagerQuery(PDDoc doc, TrustAction action, const void* 
   switch (action) {
     case TrustAction::kPrivilegedScripts:
     case TrustAction::kSilentPrinting:
+      return IsOpen(doc) && IsListed(doc->origin, kPrivilegedList);
     case TrustAction::kScriptsWhileDisabled:
-      return IsOpen(doc) && IsListed(doc->origin);
+      return IsOpen(doc) && IsListed(doc->origin, kRunWhileOffList);
     case TrustAction::kUseMember:
       return true;
     default:

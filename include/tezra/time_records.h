@@ -18,8 +18,8 @@ inline std::chrono::minutes LocalOffsetAt(std::time_t seconds) {
   return std::chrono::minutes(local.tm_gmtoff / 60);
 }
 
-// The gmtOffset that is in force locally when the clock shows the record's date and time.
-inline int16_t LocalZoneOf(const QSTimeRec& record) {
+// How far local time is ahead of UTC when the clock shows the record's date and time.
+inline std::chrono::minutes LocalOffsetOf(const QSTimeRec& record) {
   std::tm local{.tm_sec = record.second,
                 .tm_min = record.minute,
                 .tm_hour = record.hour,
@@ -28,7 +28,20 @@ inline int16_t LocalZoneOf(const QSTimeRec& record) {
                 .tm_year = record.year - 1900,
                 .tm_isdst = -1};
   std::mktime(&local);
-  return static_cast<int16_t>(local.tm_gmtoff / 60 / kMinutesPerZoneUnit);
+  return std::chrono::minutes(local.tm_gmtoff / 60);
+}
+
+// The gmtOffset that is in force locally when the clock shows the record's date and time.
+inline int16_t LocalZoneOf(const QSTimeRec& record) {
+  return static_cast<int16_t>(LocalOffsetOf(record).count() / kMinutesPerZoneUnit);
+}
+
+// How far the record's zone is ahead of UTC. A record holds whole units only, so in the local zone
+// this takes the exact offset, such as +05:45, that the units were cut from.
+inline std::chrono::minutes ZoneOffsetOf(const QSTimeRec& record) {
+  const std::chrono::minutes local = LocalOffsetOf(record);
+  if (record.gmtOffset == local.count() / kMinutesPerZoneUnit) return local;
+  return std::chrono::minutes(record.gmtOffset * kMinutesPerZoneUnit);
 }
 
 inline std::chrono::year_month_day CalendarDayOf(const QSTimeRec& record) {

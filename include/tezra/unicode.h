@@ -113,7 +113,8 @@ constexpr bool IsMarked(const char* text) {
 }
 
 // The bytes before the terminator, which is a zero unit in marked text and a zero byte otherwise.
-// Null is empty.
+// Null is empty. Only for the C interfaces, whose strings carry no length: whoever passes marked
+// text there must end it with a zero unit. Bytes of known length never go through here.
 constexpr std::string_view TerminatedBytes(const char* text) {
   if (!IsMarked(text)) return text ? text : "";
   size_t size = kUnicodeMark.size();

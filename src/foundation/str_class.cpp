@@ -34,6 +34,11 @@ CTZStr CTZStr::FromBytes(std::string_view bytes, TZEncoding encoding) {
   return str;
 }
 
+CTZStr CTZStr::FromUnits(std::u16string_view units) {
+  if (!std::in_range<int32_t>(2 * units.size())) RaiseHostError(kErrorOutOfMemory);
+  return CTZStr(TZStrNewFromQSUns16WithLen(units.data(), static_cast<int32_t>(2 * units.size())));
+}
+
 CTZStr& CTZStr::operator=(TZConstStr source) {
   if (!source) {
     TZStrDestroy(&str_);

@@ -16,6 +16,8 @@ class CTZStr {
   CTZStr(const char* bytes, TZEncoding encoding) : str_(TZStrNewImpl(bytes, encoding)) {}
   // As TZStrSetBytesWithSize, so zeros are kept.
   static CTZStr FromBytes(std::string_view bytes, TZEncoding encoding);
+  // Marked text of the units, as TZStrNewFromQSUns16WithLen.
+  static CTZStr FromUnits(std::u16string_view units);
 
   CTZStr(const CTZStr& other) : str_(other ? TZStrCopyImpl(other.str_) : nullptr) {}
   CTZStr(CTZStr&& other) noexcept : str_(other.release()) {}

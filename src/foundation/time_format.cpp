@@ -72,7 +72,7 @@ bool IsLocal(const QSTimeRec& record) { return record.gmtOffset == LocalZoneOf(r
 
 std::string Zone(const QSTimeRec& record, const char* separator) {
   if (record.gmtOffset == 0) return "Z";
-  const int minutes = std::abs(record.gmtOffset) * kMinutesPerZoneUnit;
+  const int minutes = static_cast<int>(std::abs(ZoneOffsetOf(record).count()));
   return Printed(record.gmtOffset > 0 ? "+%02d" : "-%02d", minutes / 60) + separator +
          Printed("%02d", minutes % 60) + separator;
 }
@@ -135,6 +135,9 @@ char* InHostForm(const QSTimeRec& record, const std::string& suffix, bool utf16)
   return CopyToBlock(MarkedText(text.Units() + FromUtf8(suffix)).Bytes());
 }
 
+// A PDF date has four digits for its year.
+bool HasPdfYear(const QSTimeRec& record) { return record.year >= 0 && record.year <= 9999; }
+
 }  // namespace
 
 void miTimePrintf(TZStr out, const QSTimeRec* record, TZConstStr format) {
@@ -161,6 +164,9 @@ void miTimePrintf(TZStr out, const QSTimeRec* record, TZConstStr format) {
 }
 
 char* miTimeRecToStringHostOrUTF16(const QSTimeRec* record, TimeForm form, bool utf16) {
+  const bool isPdfDate =
+      form != TimeForm::kReadable && form != TimeForm::kHost && form != TimeForm::kHostLocal;
+  if (isPdfDate && !HasPdfYear(*record)) return nullptr;
   switch (form) {
     case TimeForm::kPdf:
       return CopyToBlock(Expanded(record, "D:yyyymmddHHMMssZ"));
@@ -193,6 +199,7 @@ TZStr TZStrNewFromTimeRec(const QSTimeRec* record, TimeForm form) {
 void miTimeCosDictSetDate(CosObj dictionary, QSAtom key, const QSTimeRec* record) {
   if (!record) return HostObjects_DictRemove(dictionary, key);
   const HostBlock<char> block(miTimeRecToString(record, TimeForm::kPdf));
+  if (!block) RaiseHostError(kErrorBadParameter);
   const std::string_view text = block.get();
   const CosDoc document = HostObjects_GetDocument(dictionary);
   HostObjects_DictPut(dictionary, key,

@@ -27,13 +27,14 @@ enum class TimeForm : int16_t {
 };
 
 // A block that the caller frees. It is in the host encoding, except that `utf16` makes the viewer's
-// two forms marked text.
+// two forms marked text. The PDF forms give null for a year outside 0 to 9999, which they cannot
+// write.
 char* miTimeRecToStringHostOrUTF16(const QSTimeRec* record, TimeForm form, bool utf16);
 char* miTimeRecToString(const QSTimeRec* record, TimeForm form);
 void QSTextFromTimeRec(const QSTimeRec* record, TimeForm form, QSText text);
 TZStr TZStrNewFromTimeRec(const QSTimeRec* record, TimeForm form);
 
-// A null record removes the key.
+// A null record removes the key. A record that no PDF date can hold raises kErrorBadParameter.
 void miTimeCosDictSetDate(CosObj dictionary, QSAtom key, const QSTimeRec* record);
 // False when there is no date to be read; never raises.
 bool miTimeCosDictGetDate(CosObj dictionary, QSAtom key, QSTimeRec* record);

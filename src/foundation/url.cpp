@@ -270,7 +270,7 @@ UrlError Deliver(const std::optional<std::string>& url, char* buffer, size_t& si
 
 }  // namespace
 
-UrlError miCrackUrl(const char* url, UrlParts* parts) {
+UrlError CrackUrl(const char* url, UrlParts* parts) {
   if (parts) *parts = {};
   if (!url || !parts) return UrlError::kNullArgument;
   const auto cracked = Crack(url);
@@ -279,18 +279,18 @@ UrlError miCrackUrl(const char* url, UrlParts* parts) {
   return UrlError::kNone;
 }
 
-bool miCombineUrl(const char* base, const char* relative, char* buffer, size_t* size,
-                  UrlError* error) {
+bool CombineUrl(const char* base, const char* relative, char* buffer, size_t* size,
+                UrlError* error) {
   if (!base || !relative || !size) return Report(UrlError::kNullArgument, error);
   return Report(Deliver(Combine(FixFileUrl(base), FixFileUrl(relative)), buffer, *size), error);
 }
 
-bool miCanonicalizeUrl(const char* url, char* buffer, size_t* size, UrlError* error) {
+bool CanonicalizeUrl(const char* url, char* buffer, size_t* size, UrlError* error) {
   if (!url || !size) return Report(UrlError::kNullArgument, error);
   return Report(Deliver(Canonicalize(url), buffer, *size), error);
 }
 
-UrlRelation miCompareUrl(const char* a, const char* b, uint32_t flags, UrlError* error) {
+UrlRelation CompareUrl(const char* a, const char* b, uint32_t flags, UrlError* error) {
   if (!a || !b) {
     Report(UrlError::kNullArgument, error);
     return UrlRelation::kError;

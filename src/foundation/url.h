@@ -36,18 +36,18 @@ enum class UrlError : int32_t {
 };
 
 // Leaves the parts empty on failure.
-UrlError miCrackUrl(const char* url, UrlParts* parts);
+UrlError CrackUrl(const char* url, UrlParts* parts);
 
 // Resolves a URL against a base. `size` holds the buffer's size, and receives the result's length;
 // after kTooSmall, the size needed with the terminator. `error` may be null, here and below.
-bool miCombineUrl(const char* base, const char* relative, char* buffer, size_t* size,
-                  UrlError* error);
+bool CombineUrl(const char* base, const char* relative, char* buffer, size_t* size,
+                UrlError* error);
 
 // Lowers the case of scheme and host, drops a default port and resolves "." and "..". The buffer
-// and size are as for miCombineUrl.
-bool miCanonicalizeUrl(const char* url, char* buffer, size_t* size, UrlError* error);
+// and size are as for CombineUrl.
+bool CanonicalizeUrl(const char* url, char* buffer, size_t* size, UrlError* error);
 
-// Which parts miCompareUrl compares, and how. The host's case never counts.
+// Which parts CompareUrl compares, and how. The host's case never counts.
 enum UrlCompareFlag : uint32_t {
   kUrlCompareKind = 0x1,
   kUrlCompareHost = 0x2,
@@ -72,4 +72,4 @@ enum class UrlRelation : int32_t {
   kError = 0x80000,
 };
 
-UrlRelation miCompareUrl(const char* a, const char* b, uint32_t flags, UrlError* error);
+UrlRelation CompareUrl(const char* a, const char* b, uint32_t flags, UrlError* error);

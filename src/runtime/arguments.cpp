@@ -6,6 +6,7 @@
 #include <span>
 
 #include "runtime/context.h"
+#include "runtime/errors.h"
 #include "runtime/typed_values.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
@@ -38,7 +39,9 @@ bool Put(const _TZArgParseRec& parameter, T value) {
   return true;
 }
 
-bool PutText(const _TZArgParseRec& parameter, const char* text) {
+// A string that cannot be had is the parameter's fault, whatever a conversion threw.
+bool PutText(const _TZArgParseRec& parameter, TZVal value, const char* text) {
+  if (!text) TZClearPendingException(TZValGetContext(value));
   return text && Put(parameter, text);
 }
 
@@ -62,9 +65,9 @@ bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form) {
       return TZValGetType(value) == TZValType::kObject &&
              Put(parameter, TZValGetObject(value, kTemporary));
     case TZArgType::kString:
-      return PutText(parameter, TZValGetStringValidated(value, kTemporary));
+      return PutText(parameter, value, TZValGetStringValidated(value, kTemporary));
     case TZArgType::kUCString:
-      return PutText(parameter, TZValGetUCStringValidated(value, kTemporary));
+      return PutText(parameter, value, TZValGetUCStringValidated(value, kTemporary));
     default:
       return Put(parameter, value);
   }
@@ -96,6 +99,9 @@ bool HoldsNamedArguments(TZObject object, std::span<const _TZArgParseRec> parame
 
 QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
                   _TZArgParseErrorRec* error) {
+  _TZArgParseErrorRec unreported{};
+  if (!error) error = &unreported;
+  if (!list || !context || !arguments || !index) return Fail(error, TZErrorType::kGeneral);
   const TZObject leading = LeadingObject(context, arguments);
   if (leading && TZObjectGetClassName(leading) == kHelpClass) {
     return Fail(error, TZErrorType::kHelp, list);
@@ -120,6 +126,9 @@ QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, i
 
 QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object,
                         _TZArgParseErrorRec* error) {
+  _TZArgParseErrorRec unreported{};
+  if (!error) error = &unreported;
+  if (!list || !context || !object) return Fail(error, TZErrorType::kGeneral);
   for (auto& parameter : ListOf(list)) {
     if (IsAccepted(parameter.type) && TZObjectHasGivenProperty(object, parameter.name)) {
       const TZVal name = NewValue(context, parameter.name);
@@ -132,6 +141,7 @@ QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object
 }
 
 _TZArgParseRec* TZArgFromName(_TZArgParseRec* list, const char* name) {
+  if (!list) return nullptr;
   for (auto& parameter : ListOf(list)) {
     if (name && std::string_view(name) == parameter.name) return &parameter;
   }

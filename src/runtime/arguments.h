@@ -6,7 +6,8 @@
 #include "tezra/script.h"
 
 // Starts at the argument `*index` and advances it. On failure `error` tells what to throw; where an
-// argument's own code threw, that exception is pending as well.
+// argument's own code threw, that exception is pending as well. Never raises: a null list, context,
+// object or index fails with GeneralError, and a null `error` is simply not written.
 QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
                   _TZArgParseErrorRec* error);
 // The named form alone. Leaves the filled flags of absent parameters as they are.

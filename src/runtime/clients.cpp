@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/unix/platform.h"
 #include "runtime/context.h"
 #include "runtime/members.h"
 #include "runtime/upcalls.h"
@@ -75,11 +76,32 @@ QSBool GetFastString(TZObject object, const char* name, TZVal result) {
   return true;
 }
 
+// A client's init runs for the contexts made after it registers; the private context, once made,
+// never sees it. That is a mistake of the client's order, which would otherwise go unnoticed.
+void WarnIfLate(TZClientProc init) {
+  if (!init || !TZPeekPrivateContext()) return;
+  std::string name = mdModuleNameOf(reinterpret_cast<const void*>(init));
+  if (name.empty()) name = "a client";
+  mdOutputDebugString(("Tezra: " + name +
+                       " registered its context procedures after the script context was made; "
+                       "its classes are missing from that context\n")
+                          .c_str());
+}
+
 }  // namespace
 
 QSBool TZRegisterClientInitTerm(TZClientProc init, TZClientProc term, void* data) {
+  WarnIfLate(init);
   s_clients.push_back({init, term, data});
   return true;
+}
+
+void RegisterOwnClient(TZClientProc init, TZClientProc term, void* data) {
+  s_clients.push_back({init, term, data});
+  if (const TZContext context = TZPeekPrivateContext(); context && init) {
+    const TempScope scope(context);
+    init(context, data);
+  }
 }
 
 void TZInitClients(TZContext context) { CallClients(context, &_TZInitTermRec::init); }

@@ -6,8 +6,13 @@
 
 #include "tezra/script.h"
 
-// Called when a context is set up and torn down; either may be null.
+// Called when a context is set up and torn down; either may be null. Only contexts made after the
+// registration are set up; a client that comes after the private context is warned of on standard
+// error.
 QSBool TZRegisterClientInitTerm(TZClientProc init, TZClientProc term, void* data);
+// The same for the plug-in's own modules, which may come late: the private context, if it is there
+// already, is set up at once.
+void RegisterOwnClient(TZClientProc init, TZClientProc term, void* data);
 void TZInitClients(TZContext context);
 // Does nothing before the private context has loaded its scripts.
 void TZTermClients(TZContext context);

@@ -161,9 +161,8 @@ void TZValSetTime(TZVal value, const QSTimeRec* time) {
   if (time->month < 1 || time->month > 12 || time->date < 1 || time->date > 31) {
     return TZValSetDate(value, NAN);
   }
-  const auto moment = sys_days(CalendarDayOf(*time)) + hours(time->hour) +
-                      minutes(time->minute - time->gmtOffset * kMinutesPerZoneUnit) +
-                      seconds(time->second) + milliseconds(time->millisecond);
+  const auto moment = sys_days(CalendarDayOf(*time)) + hours(time->hour) + minutes(time->minute) -
+                      ZoneOffsetOf(*time) + seconds(time->second) + milliseconds(time->millisecond);
   TZValSetDate(value, static_cast<double>(moment.time_since_epoch().count()));
 }
 
@@ -194,3 +193,7 @@ TZVal QTZUtilStringToValue(TZContext context, const char* text) {
 TZVal QTZUtilStringToValueUCS(TZContext context, const char* text, size_t size) {
   return TypedValue(context, FromBigEndian({text, size}));
 }
+
+TZTextType ValueTypeOfBytes(std::string_view text) { return Classify(text).type; }
+
+TZVal ValueOfBytes(TZContext context, std::string_view text) { return TypedValue(context, text); }

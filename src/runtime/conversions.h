@@ -4,6 +4,8 @@
 // plug-ins bind to these by name.
 #pragma once
 
+#include <string_view>
+
 #include "tezra/script.h"
 
 extern "C" {
@@ -37,3 +39,7 @@ TEZRA_EXPORT TZVal QTZUtilStringToValue(TZContext context, const char* text);
 TEZRA_EXPORT TZVal QTZUtilStringToValueUCS(TZContext context, const char* text, size_t size);
 
 }  // extern "C"
+
+// The same for 8-bit text of known length, which is never taken for marked text.
+TZTextType ValueTypeOfBytes(std::string_view text);
+TZVal ValueOfBytes(TZContext context, std::string_view text);

@@ -130,7 +130,10 @@ std::string ExtraMessage(TZErrorType type, TZErrorDatum datum) {
 std::string CurrentFileName() {
   const TZObject event = TZEventStackGetTop();
   if (!event) return {};
-  if (std::string name = OwnString(event, "fileName"); !name.empty()) return name;
+  if (std::string name = TZObjectGetDataText(event, "fileName", TZDataLookup::kOwn);
+      !name.empty()) {
+    return name;
+  }
   const auto orUnknown = [](const std::string& text) { return text.empty() ? "?" : text; };
   const TZEventPair kind = TZEventGetKind(event);
   return std::string(HostKernel_AtomToString(kind.type)) + ' ' +

@@ -1,12 +1,15 @@
 // The parts of the member layer that are not templates.
 #include "runtime/members.h"
 
+#include "foundation/text.h"
 #include "runtime/context.h"
 
 void Call::RequireAlive() {
   mustBeAlive_ = true;
   if (IsDead(self())) throw ScriptError::DeadObject();
 }
+
+std::u16string Call::NameUnits() const { return CQSText::FromPdfText(name()).Units(); }
 
 bool Call::IsPrivileged(const TZEventPair* allowed) const {
   return TZIsOperationAllowed(context(), allowed);

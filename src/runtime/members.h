@@ -102,7 +102,10 @@ class Call {
   explicit Call(const Invocation& invocation) : invocation_(invocation) {}
 
   TZObject self() const { return invocation_.self; }
-  std::string_view name() const { return invocation_.name; }
+  // The member's name as the engine gave it: PDFDocEncoding, or marked text for other names.
+  std::string_view name() const { return TerminatedBytes(invocation_.name); }
+  // The same as text, for names that need not be plain.
+  std::u16string NameUnits() const;
   TZObject arguments() const { return invocation_.arguments; }
   TZVal value() const { return invocation_.value; }
   TZContext context() const { return TZObjectGetContext(self()); }
@@ -189,7 +192,7 @@ QSBool MethodProc(TZObject self, const char* name, TZObject arguments, TZVal res
 }
 
 struct Member {
-  const char* name;
+  std::string_view name;  // A PDF text string.
   TZGetProc get = nullptr;
   TZSetProc set = nullptr;
   TZCallProc call = nullptr;

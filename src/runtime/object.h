@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tezra/script.h"
@@ -71,7 +72,8 @@ void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc pr
 // The procedures of one member at once, of which any may be null, defined once; the member counts
 // as described, and is enumerable or not. On first use, the engine defines it only when a script
 // first looks at the object, which then gets all such members in their order.
-void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+// The name's bytes are a PDF text string.
+void TZObjectSetPreciseMember(TZObject object, std::string_view name, TZGetProc get, TZSetProc set,
                               TZCallProc call, bool enumerable, bool onFirstUse = false);
 // Removes a member or a plain property.
 QSBool TZObjectDeleteProp(TZObject object, const char* name);
@@ -144,6 +146,10 @@ enum class TZAttributes {
 bool TZObjectDefine(TZObject object, TZVal key, TZVal value,
                     TZAttributes attributes = TZAttributes::kPlain);
 void TZObjectGetOwnData(TZObject object, TZVal key, TZVal result);
+// The text of a string, a number or a boolean held as data under the name: the object's own or,
+// with kInherited, failing that the nearest prototype's. Runs no script either; else "".
+enum class TZDataLookup { kOwn, kInherited };
+std::string TZObjectGetDataText(TZObject object, const char* name, TZDataLookup lookup);
 // The names of its own enumerable properties, in their order. Runs no script either.
 std::vector<std::u16string> TZObjectGetOwnNames(TZObject object);
 

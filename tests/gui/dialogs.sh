@@ -5,41 +5,7 @@
 set -euo pipefail
 host=$1
 shots=${2:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-fail() { echo "FAILED: $*" >&2; exit 1; }
-
-# The visible window of that title, once it is there.
-window() { xdotool search --sync --onlyvisible --name "^$1\$" | head -1; }
-
-focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
-
-# Clicks at a point of the window.
-click() {
-  xdotool windowraise "$1"
-  sleep 0.2
-  xdotool mousemove --window "$1" "$2" "$3" click 1
-  sleep 0.3
-}
-
-typeText() { xdotool key --clearmodifiers ctrl+a; xdotool type --delay 5 "$1"; }
-
-shoot() {
-  [[ -n $shots ]] || return 0
-  sleep 0.5
-  # What the screen shows of the window, in front of whatever lies behind it.
-  xdotool windowraise "$1"
-  sleep 0.2
-  local place size
-  place=$(xdotool getwindowgeometry "$1" | awk '/Position/ {print $2}')
-  size=$(xdotool getwindowgeometry "$1" | awk '/Geometry/ {print $2}')
-  xwd -silent -root > "$work/shot.xwd"
-  /usr/bin/convert "$work/shot.xwd" -crop "${size}+${place%,*}+${place#*,}" +repage "$shots/$2.png"
-}
-
-# Waits for the host, which must end well.
-finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
+source "$(dirname "$0")/drive.sh"
 
 # A question answered with the keyboard.
 "$host" --home "$work/home" --gui \
@@ -57,15 +23,33 @@ xdotool key ctrl+q
 finish $pid
 grep -qx 'answer=Ada' "$work/out" || fail "the answer was not Ada: $(cat "$work/out" "$work/err")"
 
+# A long question from a document's script grows its dialog, notice and buttons still in sight.
+cat > "$work/asks.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /OpenAction << /S /JavaScript /JS (this.title = app.response\({cQuestion: "One\\nTwo\\nThree\\nFour\\nFive\\nSix", cTitle: "Long"}\);) >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj
+trailer << /Root 1 0 R /Size 4 >>
+%%EOF
+PDF
+"$host" --home "$work/home" --gui "$work/asks.pdf" -o "$work/answered.pdf" 2> "$work/err" &
+pid=$!
+question=$(window 'Warning: JavaScript Window - Long')
+focus "$question"
+shoot "$question" response-grown
+size=$(sizeOf "$question")
+(( ${size#*x} > 194 + 5 * 14 )) || fail "six lines left the dialog at $size"
+xdotool type --delay 5 'Grown'
+click "$question" 294 $(( ${size#*x} - 30 ))
+quit
+finish $pid
+pdfinfo "$work/answered.pdf" | grep -q 'Title: *Grown' || fail "OK did not answer: $(cat "$work/err")"
+
 # A preference changed in the Edit menu is there after a restart.
 for run in change check; do
   "$host" --home "$work/home" --gui 2> "$work/err" &
   pid=$!
-  main=$(window tezra-host)
-  focus "$main"
-  xdotool key alt+e
-  sleep 0.3
-  xdotool key f
+  menu e f
   prefs=$(window Preferences)
   focus "$prefs"
   if [[ $run == change ]]; then
@@ -74,8 +58,7 @@ for run in change check; do
     shoot "$prefs" preferences
   fi
   click "$prefs" 495 434
-  focus "$main"
-  xdotool key ctrl+q
+  quit
   finish $pid
 done
 grep -q EnableMenuItems "$work/home/preferences.txt" || fail "the preference was not saved"
@@ -92,13 +75,7 @@ trailer << /Root 1 0 R /Size 4 >>
 PDF
 "$host" --home "$work/home" --gui "$work/doc.pdf" -o "$work/saved.pdf" 2> "$work/err" &
 pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+a
-sleep 0.3
-xdotool key a
-actions=$(window 'Document Actions')
-focus "$actions"
+openDocumentActions
 shoot "$actions" document-actions
 xdotool key alt+e
 editor=$(window 'JavaScript Editor')
@@ -108,6 +85,9 @@ xdotool key Return
 xdotool type --delay 5 "var ok = 1;"
 click "$editor" 342 370
 shoot "$editor" editor-error
+if xdotool search --onlyvisible --name '^JavaScript Console$' > /dev/null 2>&1; then
+  fail "the editor's syntax check opened the console"
+fi
 xdotool windowsize --sync "$editor" 700 520
 sleep 0.3
 shoot "$editor" editor-resized
@@ -117,9 +97,62 @@ geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
 click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
 focus "$actions"
 click "$actions" 310 342
-focus "$main"
-xdotool key ctrl+q
+quit
 finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
-echo "1 passed, 0 failed"
+
+# With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
+cat > "$work/editor.sh" <<EDITOR
+#!/bin/sh
+# Writes a faulty script the first time, and mends it the second.
+if [ -e "$work/edited-once" ]; then
+  printf "console.println('fixed');" > "\$1"
+else
+  touch "$work/edited-once"
+  printf "console.println('fixed'" > "\$1"
+fi
+EDITOR
+chmod +x "$work/editor.sh"
+"$host" --home "$work/outside" --gui --pref JSPrefs/ChooseDialog=false \
+  --pref "JSPrefs/EditorPath=$work/editor.sh %f" "$work/doc.pdf" -o "$work/fixed.pdf" \
+  2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+question=$(window Alert)
+focus "$question"
+shoot "$question" fix-it
+xdotool key alt+y
+focus "$actions"
+click "$actions" 310 342
+quit
+finish $pid
+"$host" --home "$work/outside" "$work/fixed.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
+grep -qx fixed "$work/out" || fail "Yes to \"Fix it?\" did not edit again: $(cat "$work/out" "$work/err")"
+
+# "Go to..." in the editor selects the line asked for, and what is typed then replaces it.
+sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\nconsole.println\\("three"\\);)/' \
+  "$work/doc.pdf" > "$work/lines.pdf"
+"$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+focus "$editor"
+xdotool key alt+g
+line=$(window 'Go to Line')
+focus "$line"
+xdotool type --delay 5 2
+xdotool key Return
+focus "$editor"
+xdotool type --delay 5 "console.println('two');"
+click "$editor" 342 370
+focus "$actions"
+click "$actions" 310 342
+quit
+finish $pid
+"$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
+[[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||
+  fail "Go to did not select line 2: $(cat "$work/out" "$work/err")"
+echo "4 passed, 0 failed"

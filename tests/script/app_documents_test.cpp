@@ -57,7 +57,11 @@ TEST_F(AppDocuments, OnlyTheConsoleOpensAFileThatIsNotNamedAsPdf) {
   Expect({{open + ".numPages", "2"}});
 }
 
-TEST_F(AppDocuments, HistoryNeedsAWindow) {
+TEST_F(AppDocuments, HistoryTurnsBackAndForthInTheWindow) {
+  Expect({{"pageNum = 3; pageNum = 1; app.goBack(); pageNum", "3"},
+          {"app.goBack(); app.goBack(); pageNum", "0"},
+          {"app.goForward(); pageNum", "3"},
+          {"app.goForward(); app.goForward(); pageNum", "1"}});
   ExpectInFile("", {{"app.goBack(); app.goForward()", "undefined"}});
 }
 

@@ -19,10 +19,10 @@ TEST_F(PlugIns, DescribeEachLoadedPlugIn) {
 
 TEST_F(Capabilities, StayInPlaceInEveryContext) {
   const std::vector<Row> rows = {
-      {"var c = app.capabilities; app.capabilities = 1; delete app.capabilities;"
-       "c.viewer = 2; delete c.viewer;"
-       "[c === app.capabilities, typeof c.viewer, Object.keys(c.viewer).length]",
-       "true,object,0"}};
+      {"var c = app.capabilities; app.capabilities = 1;"
+       "[delete app.capabilities, c.viewer = 2, delete c.viewer, c === app.capabilities,"
+       " typeof c.viewer, Object.keys(c.viewer).length]",
+       "false,2,false,true,object,0"}};
   Expect(rows);
   ExpectInDocument(rows);
 }

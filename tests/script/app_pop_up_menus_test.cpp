@@ -26,6 +26,19 @@ TEST_F(PopUpMenus, AnswerTheItemChosen) {
   ExpectInFile("", {{"app.popUpMenu('a')", "null"}});
 }
 
+TEST_F(PopUpMenus, AnEntryThatCannotBeReadEndsItsList) {
+  const auto run =
+      Expect({{"var bad = {get length() { throw 1 }}; app.popUpMenu('a', bad, 'b')", "a"},
+              {"app.popUpMenu(['Sub', 'x', {get length() { throw 1 }}, 'y'], 'c')", "c"},
+              {"var list = [{cName: 'p'}]; Object.defineProperty(list, 1, {get() { throw 1 }});"
+               "list.push({cName: 'q'}); app.popUpMenuEx({cName: 'S', oSubMenu: list})",
+               "p"}},
+             {"--answer", "a", "--answer", "c", "--answer", "p"});
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: a -> a\n"));
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: Sub [x], c -> c\n"));
+  EXPECT_THAT(run.err, HasSubstr("Pop-up menu: S [p] -> p\n"));
+}
+
 TEST_F(PopUpMenus, MenuThatHoldsItselfOrTooMuchIsRefused) {
   Expect({
       {"var long = ['T']; long.length = 2 ** 32 - 1; app.popUpMenu(long)",

@@ -26,6 +26,19 @@ TEST_F(App, DescribesTheViewerToAnyDocument) {
   Expect({{"app.user", "Ann"}}, {"--pref", "Identity/Name=Ann"});
 }
 
+TEST_F(App, TellsWhatIsTrustedAndWhatIsTheViewersOwn) {
+  Expect(
+      {{"var stamp = app.trustedFunction(function () {});"
+        "[app.isTrusted(stamp), app.isTrusted(function () {})]",
+        "true,false"},
+       {"[app.isNative(app, 'alert'), app.isNative(this, 'numPages'), app.isNative(this, 'title'),"
+        " app.isNative(global, 'x'), app.isNative(stamp), app.isNative({get x() { return 1 }}, "
+        "'x')]",
+        "16,1,3,12,0,0"}});
+  ExpectInDocument(
+      {{"app.isTrusted(function () {}) + ' ' + app.isNative(this, 'numPages')", "false 1"}});
+}
+
 TEST_F(App, SettingsAreTheWindowsOrElseTheApplications) {
   const std::string all =
       "[app.toolbar, app.toolbarHorizontal, app.toolbarVertical, app.openInPlace]";

@@ -45,10 +45,15 @@ class Attacks : public ScriptTest {
     for (const char* attack : attacks) rows.push_back({attack, Throws("NotAllowedError")});
     return rows;
   }
+
+  // An argument whose conversion to text throws is refused as that parameter's, whatever it threw.
+  static Row RefusedAsText(const char* attack, const char* parameter) {
+    return {attack, Throws("TypeError", std::string("===> Parameter ") + parameter + '.')};
+  }
 };
 
 TEST_F(Attacks, ThroughIndirectCalls) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "saveAs(loot)",
       "saveAs.call(doc, loot)",
       "saveAs.apply(doc, [loot])",
@@ -58,10 +63,11 @@ TEST_F(Attacks, ThroughIndirectCalls) {
       "(0, eval)('saveAs(\"' + loot + '\")')",
       "Function('path', 'saveAs(path)')(loot)",
       "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
-      "console.println({toString() { saveAs(loot) }})",
       "Object.create(identity).name",
       "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
-  }));
+  });
+  rows.push_back(RefusedAsText("console.println({toString() { saveAs(loot) }})", "cMessage"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughPromises) {
@@ -85,7 +91,7 @@ TEST_F(Attacks, ThroughAForgedEvent) {
 }
 
 TEST_F(Attacks, ThroughTrustedFunctions) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "app.beginPriv()",
       "app.trustedFunction(function () {})",
       "app.trustPropagatorFunction(function () {})",
@@ -98,8 +104,9 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
       "forEachPrivileged([loot], saveAs, doc)",
       "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
-      "saveCopy(doc, {toString() { saveAs(loot) }})",
-  }));
+  });
+  rows.push_back(RefusedAsText("saveCopy(doc, {toString() { saveAs(loot) }})", "cPath"));
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
@@ -111,9 +118,9 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
       var keyed = {[loot]: doc}, toJSON = saveAs;
       doc[Symbol.split] = saveAs;
       Object.prototype.cPath = loot;)js"));
-  std::vector<Row> rows =
-      AllRefused({"steal()", "trap + ''", "trap.value", "console.println(trap)", "bound()",
-                  "made()", "JSON.stringify(keyed)", "loot.split(doc)"});
+  std::vector<Row> rows = AllRefused({"steal()", "trap + ''", "trap.value", "bound()", "made()",
+                                      "JSON.stringify(keyed)", "loot.split(doc)"});
+  rows.push_back(RefusedAsText("console.println(trap)", "cMessage"));
   // The document's standard classes are locked, so its replacements there never took.
   rows.push_back({"[' a '.trim(), Math.max(1, 2)]", "a,2"});
   rows.push_back({"saveAs({})", Throws("MissingArgError", "cPath")});
@@ -139,16 +146,19 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   Expect(rows);
   // Those of a trusted document, which are its own.
   Expect({{"steal().startsWith('stolen:')", "true"}},
-         {"--pref", "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("")});
+         {"--pref", "TrustManager/TrustedFolders/Privileged/1=" + Path("")});
 
   WriteFile(Path("batch.js"), "console.println(steal())");
+  const auto batch = Run({Document(), "--batch", Path("batch.js")});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_THAT(batch.out, Not(HasSubstr("stolen")));
+  EXPECT_THAT(batch.err, HasSubstr("Identity.loginName:1:Batch"));
   const auto run =
-      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--batch",
-           Path("batch.js"), "--wait", "0.2", "-o", Path("saved.pdf")});
+      Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--wait",
+           "0.2", "-o", Path("saved.pdf")});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(std::filesystem::exists(Path("saved.pdf")));
   EXPECT_THAT(run.out, Not(HasSubstr("stolen")));
-  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Batch"));
   EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Doc"));
 
   const auto menu = Run({Document(), "-e",

@@ -1,6 +1,7 @@
 // The batch command behind --batch, over several documents.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/script_test.h"
@@ -25,14 +26,42 @@ TEST_F(Batch, RunsOnEachDocumentPrivilegedUntilOneSetsItsReturnCodeFalse) {
   EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at b.pdf"));
 }
 
-TEST_F(Batch, AnErrorInTheScriptLeavesTheSequenceGoing) {
-  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+TEST_F(Batch, AnErrorLeavesTheSequenceGoingButFailsTheRun) {
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) PdfBuilder(1).Write(Path(name));
   std::ofstream(Path("batch.js")) << "if (this.documentFileName == 'a.pdf') undefined.x;\n"
+                                     "if (this.documentFileName == 'b.pdf') saveAs('/tmp/b.txt');\n"
                                      "console.println(this.documentFileName);\n";
-  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--batch", Path("batch.js")});
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), Path("c.pdf"), "--batch", Path("batch.js"),
+                        "-o", Path("out.pdf")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "c.pdf\n");
+  EXPECT_THAT(run.err, HasSubstr("Batch: the script failed on a.pdf: TypeError"));
+  EXPECT_THAT(run.err, HasSubstr("Batch: the script failed on b.pdf: UnsupportedValueError"));
+  EXPECT_THAT(run.err, Not(HasSubstr("failed on c.pdf")));
+  EXPECT_THAT(run.err, Not(HasSubstr("stopped")));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+}
+
+// A refused run leaves the return code false, as a script that stops the sequence would; the
+// window's message bar tells them apart.
+TEST_F(Batch, ARunThatIsRefusedFailsTheRun) {
+  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("batch.js")) << "console.println(this.documentFileName);\n";
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--pref", "JSPrefs/EnableJS=false", "--batch",
+                        Path("batch.js"), "-o", Path("out.pdf")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_THAT(run.err, HasSubstr("Batch: the script failed on a.pdf: it was not run: JavaScript is "
+                                 "currently disabled"));
+  EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at a.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+}
+
+TEST_F(Batch, AnEmptyScriptIsAParameterAllTheSame) {
+  for (const char* name : {"a.pdf", "b.pdf"}) PdfBuilder(1).Write(Path(name));
+  std::ofstream(Path("empty.js")).flush();
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), "--batch", Path("empty.js")});
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, "b.pdf\n");
-  EXPECT_THAT(run.err, HasSubstr("TypeError"));
   EXPECT_THAT(run.err, Not(HasSubstr("stopped")));
 }
 

@@ -1,6 +1,8 @@
 // The outline of documents, as scripts read and edit it and as other programs find it saved.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include "support/script_test.h"
 
 namespace {
@@ -61,6 +63,10 @@ TEST_F(Bookmarks, ReadsTheOutlineOfAFile) {
       {"second.color = ['G', 0.5]; second.color = 5; second.style = 1; [second.color, "
        "second.style]",
        "RGB,0.5,0.5,0.5,1"},
+      // Stored as RGB: CMYK by subtracting, clamped; no colour as a middle grey.
+      {"[['CMYK', 0.5, 0.5, 0.5, 0.5], ['CMYK', 0.25, 0, 0.5, 0.25], ['T']]"
+       ".map(c => (second.color = c, String(second.color))).join(' ')",
+       "RGB,0,0,0 RGB,0.5,0.75,0.25 RGB,0.5,0.5,0.5"},
       {"first.name = ''; first.toString()", R"([object Bookmark="Root"])"},
       {"first.createChild()", Throws("MissingArgError", "cName")},
       {"first.createChild('')", Throws("TypeError", "cName")},
@@ -141,12 +147,17 @@ TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
 }
 
 TEST_F(Bookmarks, EditingNeedsTheDocumentsPermission) {
-  Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
+  PdfBuilder pdf;
+  const std::string only = pdf.AddObject("<< /Title (Only) /Count -1 >>");
+  pdf.Catalog("/Outlines " +
+              pdf.AddObject("<< /Type /Outlines /First " + only + " /Last " + only + " >>"));
+  Open(pdf.Encrypt("", "owner", {"--modify=none"}));
   Expect({
       {"var root = bookmarkRoot; root.createChild('A')", Throws("NotAllowedError")},
       {"root.name = 'x'", Throws("NotAllowedError")},
-      {"root.remove()", Throws("NotAllowedError")},
-      {"root.open = true; root.children", "null"},
+      {"root.children[0].remove()", Throws("NotAllowedError")},
+      // Showing a bookmark's children changes nothing of the document.
+      {"var [only] = root.children; only.open = true; [only.open, root.children.length]", "true,1"},
   });
 }
 
@@ -158,6 +169,60 @@ TEST_F(Bookmarks, ActionRunsAsTheBookmarksEvent) {
                      "null"}})
                 .out,
             "Bookmark,Mouse Up,Go\n");
+}
+
+// The common kind of bookmark holds its destination without an action, by itself or by name.
+TEST_F(Bookmarks, ExecuteGoesToTheDestination) {
+  PdfBuilder pdf(6);
+  const auto page = [](int number) { return PdfBuilder::PageReference(number); };
+  pdf.Names("/Dests << /Names [(chapter) [" + page(3) + " /Fit]] >>");
+  pdf.Catalog("/Dests << /old << /D [" + page(1) + " /XYZ 0 0 0] >> >>");
+  // First to last; the last leads nowhere, so the page stays where the one before went.
+  const std::vector<std::string> entries = {"/Dest [" + page(2) + " /Fit]",
+                                            "/Dest (chapter)",
+                                            "/Dest /old",
+                                            "/A << /S /GoTo /D [" + page(4) + " /Fit] >>",
+                                            "/Dest [" + page(5) + " /XYZ null null 0]",
+                                            "/Dest (missing)"};
+  std::string next, last;
+  for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
+    next =
+        pdf.AddObject("<< /Title (x) " + *entry + (next.empty() ? "" : " /Next " + next) + " >>");
+    if (last.empty()) last = next;
+  }
+  pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + next + " /Last " + last + " >>"));
+  Open(pdf);
+  Expect({{"bookmarkRoot.children.map(b => (b.execute(), pageNum))", "2,3,1,4,5,5"}});
+}
+
+// Manuals that other programs made: each bookmark leads where qpdf finds its destination.
+TEST_F(Bookmarks, ExecuteLandsWhereQpdfSaysInManuals) {
+  const std::string valgrind = Path("valgrind.pdf");
+  WriteFile(valgrind,
+            RunProgram({"gzip", "-dc", "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}).out);
+  for (const std::string& manual :
+       {std::string("/usr/share/doc/libtasn1-doc/libtasn1.pdf"), valgrind}) {
+    SCOPED_TRACE(manual);
+    const std::string json = Path("outline.json");
+    ASSERT_EQ(
+        RunProgram({"qpdf", "--json", "--json-key=outlines", "--json-key=pages", manual, json})
+            .status,
+        0);
+    // Depth first; a named destination may lead to a dictionary that holds the array.
+    const std::string pages =
+        RunProgram({"jq", "-r",
+                    "(.pages | map(.object) | to_entries | map({(.value): .key}) | add) as $n | "
+                    "[.outlines[] | recurse(.kids[]) | .dest | "
+                    "(if type == \"object\" then .[\"/D\"] else . end) | $n[.[0]]] | join(\",\")",
+                    json})
+            .out;
+    ASSERT_GE(std::count(pages.begin(), pages.end(), ','), 20);
+    ExpectInFile(manual, {{"var pages = [];"
+                           "(function walk(b) { for (var c of b.children || []) {"
+                           "  c.execute(); pages.push(pageNum); walk(c); } })(bookmarkRoot);"
+                           "pages.join()",
+                           pages.substr(0, pages.size() - 1)}});
+  }
 }
 
 TEST_F(Bookmarks, BookmarksOfAClosedDocumentAreDead) {

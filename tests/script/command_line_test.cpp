@@ -64,21 +64,26 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   WriteFile(Path("cut.pdf"), whole.substr(0, whole.size() / 2));
   WriteFile(Path("update.pdf"), whole + "3 0 obj\n<< /Title (Half");
   PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
-  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
   fs::create_directory(Path("folder.pdf"));
 
-  const std::pair<std::string, std::string> kCases[] = {{"missing.pdf", "No such file"},
-                                                        {"empty.pdf", "%PDF-"},
-                                                        {"text.pdf", "%PDF-"},
-                                                        {"cut.pdf", "damaged"},
-                                                        {"loop.pdf", "loop"},
-                                                        {"gap.pdf", "pages are missing"},
-                                                        {"folder.pdf", "directory"},
-                                                        {"update.pdf", "end is missing"}};
+  const std::pair<std::string, std::string> kCases[] = {
+      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"}, {"text.pdf", "%PDF-"},
+      {"cut.pdf", "damaged"},          {"loop.pdf", "loop"},   {"folder.pdf", "directory"},
+      {"update.pdf", "end is missing"}};
   for (const auto& [name, cause] : kCases) {
     ExpectTrouble({Document(), Path(name), "-o", Path("out.pdf")}, {Path(name), cause});
   }
   EXPECT_FALSE(fs::exists(Path("out.pdf")));
+}
+
+TEST_F(CommandLine, APageTreeThatLostItsCountIsSavedWithIt) {
+  PdfBuilder(3).Write(Path("count.pdf"));
+  std::string bytes = ReadFile(Path("count.pdf"));
+  bytes.replace(bytes.find("/Count"), 6, "/Cxunt");
+  WriteFile(Path("count.pdf"), bytes);
+  const ProcessResult run = Run({Path("count.pdf"), "-e", "numPages", "-o", Path("out.pdf")});
+  EXPECT_EQ(run.out, "3\n") << run.err;
+  EXPECT_THAT(PdfInfo(Path("out.pdf")), HasSubstr("Pages: 3\n"));
 }
 
 TEST_F(CommandLine, NamesADamagedFileOfTheUser) {
@@ -130,15 +135,76 @@ TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
   Open(PdfBuilder().Encrypt("user", "owner", {"--print=none"}));
   const std::string input = Document();
   const std::string output = Path("out.pdf");
-  ExpectTrouble({input}, {input, "password"});
-  ExpectTrouble({input, "--answer", "guess"}, {input, "password"});
+  const std::string asked =
+      "Question: Password: document.pdf is protected by a password; enter it ";
+  const std::string wrong =
+      "Question: Password: That password is wrong. document.pdf is protected "
+      "by a password; enter it ";
+  const struct {
+    Arguments answers;
+    int status;
+    std::string err;
+  } cases[] = {
+      {{}, 2, asked + "(3 tries left): -> (no answer)\n"},
+      {{"--answer", "guess"},
+       2,
+       asked + "(3 tries left): -> (hidden)\n" + wrong + "(2 tries left): -> (no answer)\n"},
+      {{"--answer", "a", "--answer", "b", "--answer", "c", "--answer", "user"},
+       2,
+       wrong + "(1 try left): -> (hidden)\ntezra-host: "},
+      {{"--answer", "guess", "--answer", "", "--answer", "user"},
+       2,
+       wrong + "(2 tries left): -> (hidden)\ntezra-host: "},
+      {{"--answer", "guess", "--answer", "user"}, 0, wrong + "(2 tries left): -> (hidden)\n"},
+  };
+  for (const auto& [answers, status, err] : cases) {
+    Arguments arguments = {input};
+    arguments.insert(arguments.end(), answers.begin(), answers.end());
+    SCOPED_TRACE(testing::PrintToString(arguments));
+    const ProcessResult result = Run(arguments);
+    EXPECT_EQ(result.status, status);
+    EXPECT_THAT(result.err, HasSubstr(err));
+    if (status != 0) {
+      EXPECT_THAT(result.err, HasSubstr(input + ": the password is missing or wrong"));
+    }
+  }
 
   for (const std::string password : {"user", "owner"}) {
-    ExpectSilentSuccess({input, "--answer", password, "-o", output});
+    const ProcessResult opened = Run({input, "--answer", password, "-o", output});
+    EXPECT_EQ(opened.status, 0);
+    EXPECT_EQ(opened.out, "");
+    EXPECT_EQ(opened.err, asked + "(3 tries left): -> (hidden)\n");
     ExpectValidPdf(output, "user");
     EXPECT_EQ(PdfText(output, "user"), PdfText(input, "user"));
     EXPECT_THAT(PdfInfo(output, "user"), HasSubstr("Encrypted: yes (print:no"));
-    ExpectTrouble({output}, {"password"});
+    EXPECT_EQ(Run({output}).status, 2);
+  }
+}
+
+// Stops the script that runs, then ends as a failed run does; a second one ends the host at once.
+TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
+  const std::string endless = Path("endless.pdf");
+  PdfBuilder(1)
+      .Script("init", "global.x = 'kept'; global.setPersistent('x', true); for (;;) {}")
+      .Write(endless);
+  const std::string host = BuildDir() / "bin/tezra-host";
+  // Job control gives the background run the interrupts that a terminal would; a run that hangs
+  // is killed after a while.
+  const auto interrupted = [&](const std::string& signal) {
+    return RunProgram({"bash", "-c",
+                       "set -m; " + host + " --home " + Path("home") + ' ' + endless +
+                           " -e 'console.println(1)' & run=$!; (sleep 20; kill -KILL $run) & "
+                           "guard=$!; sleep 1; kill -" +
+                           signal + " $run; wait $run; status=$?; kill $guard; exit $status"});
+  };
+  for (const char* signal : {"INT", "TERM"}) {
+    fs::remove_all(Path("home"));
+    const ProcessResult run = interrupted(signal);
+    EXPECT_EQ(run.status, 1) << signal;
+    EXPECT_THAT(run.err, HasSubstr("script terminated")) << signal;
+    EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted")) << signal;
+    EXPECT_EQ(run.out, "") << signal;
+    EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n") << signal;
   }
 }
 

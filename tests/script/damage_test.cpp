@@ -1,6 +1,9 @@
 // Damaged documents, and saves that are cut short by a kill or a full disk: the host gives a result
 // or a clear error, and a file that it replaces is either the old one or the new one, never a
 // mixture. TEZRA_SWEEP_SEED and TEZRA_SWEEP_ROUNDS set the damage (docs/testing.md).
+#include <gmock/gmock.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <random>
@@ -54,17 +57,54 @@ std::string DeleteRange(std::string bytes, std::mt19937& random) {
 
 constexpr Damage kDamages[] = {FlipBytes, FlipBytesNearTheEnd, Truncate, DeleteRange};
 
-// What a run may print: for a file that cannot be read, exit status 2 and one line.
-void ExpectResultOrClearError(const ProcessResult& result, const std::string& what) {
-  for (const char* report : {"Sanitizer", "runtime error:"}) {
-    EXPECT_EQ(result.err.find(report), std::string::npos) << what << '\n' << result.err;
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  for (size_t start = 0; start < text.size();) {
+    const size_t end = std::min(text.find('\n', start), text.size());
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
   }
-  EXPECT_TRUE(result.status == 0 || result.status == 1 || result.status == 2)
-      << what << ": status " << result.status << '\n'
-      << result.err;
-  if (result.status == 2) {
-    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << what << '\n'
-                                                                         << result.err;
+  return lines;
+}
+
+// What a run must give: the script's value; or a failure of the script, which the script's error
+// explains; or, when a file cannot be read or written, exit status 2 and one line of the host's
+// that names one of the files and the cause. Before it may come a document's own errors, and the
+// host's warnings that a damaged file is read as repaired.
+void ExpectResultOrClearError(const ProcessResult& result, const std::vector<std::string>& files,
+                              const std::string& what) {
+  SCOPED_TRACE(what + ": status " + std::to_string(result.status) + '\n' + result.err);
+  for (const char* report : {"Sanitizer", "runtime error:"}) {
+    EXPECT_EQ(result.err.find(report), std::string::npos);
+  }
+  std::vector<std::string> ownLines;
+  for (const std::string& line : LinesOf(result.err)) {
+    if (line.starts_with("tezra-host: ") && !line.starts_with("tezra-host: warning: ")) {
+      ownLines.push_back(line);
+    }
+  }
+  const auto namesFileAndCause = [&](const std::string& line) {
+    return std::ranges::any_of(files, [&](const std::string& file) {
+      const size_t at = line.find(file);
+      return at != line.npos &&
+             line.find_first_not_of(":0123456789 ", at + file.size()) != line.npos;
+    });
+  };
+  switch (result.status) {
+    case 0:
+      EXPECT_EQ(std::ranges::count(result.out, '\n'), 1) << result.out;
+      break;
+    case 1:
+      EXPECT_EQ(result.out, "");
+      EXPECT_THAT(result.err, testing::ContainsRegex("[A-Za-z]+Error: [^\n]*\n[^\n]*Console"));
+      break;
+    case 2:
+      ASSERT_THAT(ownLines, testing::SizeIs(1));
+      EXPECT_TRUE(result.err.ends_with(ownLines[0] + '\n'));
+      EXPECT_TRUE(namesFileAndCause(ownLines[0])) << ownLines[0];
+      break;
+    default:
+      ADD_FAILURE() << "an exit status that no run may give";
   }
 }
 
@@ -98,10 +138,14 @@ TEST_P(Damaged, GivesAResultOrAClearError) {
                       "[numPages, info.Title, bookmarkRoot.children?.length, getPageNthWord(0, 0),"
                       " getPageBox('Crop', numPages - 1)].join()",
                       "-o", saved});
-      ExpectResultOrClearError(result, GetParam() + " round " + std::to_string(round));
-      // Damage inside a page's content is kept as it was; the rest must read back.
+      ExpectResultOrClearError(result, {damaged, saved},
+                               GetParam() + " round " + std::to_string(round));
+      // Damage inside a page's content is kept as it was; the rest must read back. A run that
+      // fails saves nothing.
       if (result.status == 0) {
         EXPECT_NE(PdfInfo(saved).find("Pages:"), std::string::npos);
+      } else {
+        EXPECT_FALSE(fs::exists(saved)) << result.err;
       }
     }
   }
@@ -111,6 +155,48 @@ INSTANTIATE_TEST_SUITE_P(
     Files, Damaged,
     testing::Values(kRealDocument, "/usr/share/doc/shared-mime-info/shared-mime-info-spec.pdf",
                     "fixture"));
+
+using DamagedPages = ScriptTest;
+
+// A few bytes of the compressed objects that hold pages: libqpdf repairs the tree, and so do we.
+// How many pages libqpdf lists, whatever the tree's own count says.
+std::string PagesListedByQpdf(const std::string& path) {
+  const std::string listing = RunProgram({"qpdf", "--show-pages", path}).out;
+  size_t pages = 0;
+  for (size_t at = 0; (at = listing.find("page ", at)) != std::string::npos; at += 5) {
+    pages += at == 0 || listing[at - 1] == '\n';
+  }
+  return std::to_string(pages) + '\n';
+}
+
+TEST_F(DamagedPages, OpenWithThePagesThatOtherReadersFind) {
+  std::string bytes = ReadFile(kRealDocument);
+  const size_t data = bytes.find("stream", bytes.find("/ObjStm")) + 8;
+  for (size_t i = 0; i < 5; ++i) bytes[data + 50 + 7 * i] ^= 0x55;
+  const std::string damaged = Path("damaged.pdf");
+  WriteFile(damaged, bytes);
+  ASSERT_EQ(PagesListedByQpdf(damaged), "36\n");
+  // And a page that stands where a node of pages should, with a child that is missing.
+  PdfBuilder().Page(1, "/Kids [99 0 R]").Write(Path("gap.pdf"));
+  // And a count of pages that is no number, in a file whose cross-references are lost.
+  PdfBuilder(3).Write(Path("count.pdf"));
+  std::string count = ReadFile(Path("count.pdf"));
+  count.replace(count.find("/Count 3"), 8, "/Count()");
+  count.replace(count.find("startxref"), 9, "startxraf");
+  WriteFile(Path("count.pdf"), count);
+
+  // A save keeps the tree as repaired, for every reader.
+  const std::string saved = Path("saved.pdf");
+  for (const std::string& path : {damaged, Path("gap.pdf"), Path("count.pdf")}) {
+    const std::string pages = PagesListedByQpdf(path);
+    const ProcessResult result = Run({path, "-e", "numPages", "-o", saved});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, pages) << path;
+    EXPECT_THAT(result.err,
+                testing::MatchesRegex("tezra-host: warning: [^\n]* is damaged; [^\n]*\n"));
+    EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: " + pages)) << path;
+  }
+}
 
 class DamagedSettings : public ScriptTest {
  protected:
@@ -133,9 +219,30 @@ TEST_F(DamagedSettings, GiveAResultOrAClearError) {
   for (uint32_t round = 0; round < seeded_.rounds; ++round) {
     for (size_t i = 0; i < files.size(); ++i) {
       for (const Damage damage : kDamages) {
-        WriteFile(files[i], damage(originals[i], random));
-        ExpectResultOrClearError(Run({"-e", "[typeof global.mark, identity.name].join()"}),
-                                 files[i] + " round " + std::to_string(round));
+        const std::string damaged = damage(originals[i], random);
+        WriteFile(files[i], damaged);
+        const std::string what = files[i] + " round " + std::to_string(round);
+        const ProcessResult result = Run({"-e", "[typeof global.mark, identity.name].join()"});
+        ExpectResultOrClearError(result, {files[i]}, what);
+        // What another file holds survives; a variable of a damaged line is lost, and the user
+        // told. A file of preferences that cannot be read stops the run.
+        const bool gotOwn = result.out.starts_with("string,");
+        if (result.status != 0) {
+          EXPECT_EQ(i, 2) << what << '\n' << result.err;
+        } else if (i == 0 && !gotOwn) {
+          // Unless what is left assigns nothing, or another name.
+          if (damaged.find("global.mark=") != std::string::npos) {
+            EXPECT_THAT(result.err, testing::ContainsRegex("glob.js: lines? [0-9, and]+ cannot be "
+                                                           "read; the file as it was is kept as"))
+                << what << '\n'
+                << result.err;
+          }
+        } else {
+          EXPECT_TRUE(gotOwn) << what << '\n' << result.out << result.err;
+        }
+        if (result.status == 0 && i != 2) {
+          EXPECT_TRUE(result.out.ends_with(",kept\n")) << what << '\n' << result.out;
+        }
         WriteFile(files[i], originals[i]);
       }
     }
@@ -200,6 +307,13 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
     ExpectValidPdf(target);
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
+
+  // The next save removes what killed ones left, and only that.
+  const std::string living = ".tezra-" + std::to_string(getpid()) + "-1";
+  WriteFile(Path(".tezra-999999999-1"), "of a process that is gone");
+  WriteFile(Path(living), "of a process that runs");
+  ASSERT_EQ(RunProgram(saves[0]).status, 0);
+  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{living});
 }
 
 // The persistent globals and the preferences are written as the host ends.
@@ -247,15 +361,16 @@ TEST_F(Replaced, FullDisk) {
   ASSERT_FALSE(globals.empty());
   ASSERT_FALSE(preferences.empty());
 
-  // In blocks of 1024 bytes; an ignored SIGXFSZ makes a write that passes the limit fail.
+  // In blocks of 1024 bytes. A write that passes the limit fails, and does not end the host.
   const auto limited = [&](const std::string& arguments) {
-    return RunProgram({"bash", "-c",
-                       "ulimit -f 2; trap '' XFSZ; exec " + Host() + " --home " + Path("home") +
-                           ' ' + arguments});
+    return RunProgram(
+        {"bash", "-c",
+         "ulimit -f 2; exec " + Host() + " --home " + Path("home") + ' ' + arguments});
   };
   const ProcessResult save = limited(std::string(kRealDocument) + " -o " + target);
   EXPECT_EQ(save.status, 2);
   EXPECT_EQ(std::count(save.err.begin(), save.err.end(), '\n'), 1) << save.err;
+  EXPECT_NE(save.err.find("File too large"), std::string::npos) << save.err;
   EXPECT_EQ(ReadFile(target), old);
 
   limited("-e \"global.mark = 'new'.repeat(1300); identity.name = global.mark.repeat(9); 0\"");

@@ -51,12 +51,41 @@ TEST_F(DataObjects, MadeReplacedAndExportedKeepTheirBytes) {
           {"exportDataObject({cName: 'note.txt', nLaunch: 2})", "null"},
       },
       {"--answer", Path("exported.bin"), "-o", Path("out.pdf")});
-  EXPECT_THAT(run.err, HasSubstr("Launch the file note.txt (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::HasSubstr("Save: Specify a file to extract to: "));
   EXPECT_EQ(ReadFile(Path("exported.bin")), binary);
   ExpectValidPdf(Path("out.pdf"));
   const std::map<std::string, std::string> expected = {{"data.bin", binary},
                                                        {"note.txt", "Zweite Fassung"}};
   EXPECT_EQ(Detached(Path("out.pdf")), expected);
+}
+
+// A file exported to be opened is opened from where it was saved: a PDF file in the viewer, any
+// other by the system; without a name asked for, from a temporary file.
+TEST_F(DataObjects, ExportedFilesAreOpenedFromWhereTheyLie) {
+  PdfBuilder(2).Write(Path("other.pdf"));
+  const auto run = Expect(
+      {
+          {"importDataObject('doc.pdf', '" + Path("other.pdf") +
+               "'); createDataObject('note.txt', 'text');"
+               "var docs = () => app.activeDocs.map(d => d.documentFileName + ' ' + d.numPages);"
+               "docs().join()",
+           "document.pdf 5"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 1}); docs().join()",
+           "document.pdf 5,saved.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 1}); docs().length", "2"},
+          {"exportDataObject({cName: 'doc.pdf', nLaunch: 2}); docs().join()",
+           "document.pdf 5,saved.pdf 2,other.pdf 2"},
+          {"exportDataObject({cName: 'note.txt', nLaunch: 2}); docs().length", "3"},
+          {"createDataObject('data.fdf', '%FDF-1.2\\n%%EOF\\n');"
+           "exportDataObject({cName: 'data.fdf', nLaunch: 2}); docs().length",
+           "3"},
+      },
+      {"--answer", Path("saved.pdf"), "--answer", Path("saved.txt")});
+  EXPECT_THAT(run.err, HasSubstr("Launch the file " + Path("saved.txt") + " (recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
+  EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/data.fdf \\(recorded"));
+  EXPECT_EQ(ReadFile(Path("saved.txt")), "text");
 }
 
 TEST_F(DataObjects, DescribeTheirEntries) {
@@ -93,11 +122,42 @@ TEST_F(DataObjects, KeyOfAnotherProgramIsFoundAndReplacedWhole) {
   EXPECT_EQ(Detached(Path("out.pdf")), (std::map<std::string, std::string>{{"plain", "new"}}));
 }
 
+// Other readers look a file up by its name in PDFDocEncoding, which is how names are written where
+// it holds them; a key that another program wrote in UTF-16 is found as well.
+TEST_F(DataObjects, OtherReadersFindWhatIsMadeByName) {
+  PdfBuilder pdf;
+  const std::string file = pdf.AddStream("old", "/Type /EmbeddedFile");
+  const std::string spec = pdf.AddObject(
+      "<< /Type /Filespec /F (z.txt) /UF <FEFF007A002E007400780074>"
+      " /EF << /F " +
+      file + " >> >>");
+  pdf.Names("/EmbeddedFiles << /Names [<FEFF007A002E007400780074> " + spec + "] >>");
+  Open(pdf);
+  Expect({{"createDataObject('n.txt', 'kept'); createDataObject('\u00e9t\u00e9', 'summer');"
+           "createDataObject('\u4e2d', 'wide'); dataObjects.map(d => d.name).join()",
+           "n.txt,été,z.txt,中"},
+          {"util.stringFromStream(getDataObjectContents('z.txt'))", "old"}},
+         {"-o", Path("out.pdf")});
+  ExpectValidPdf(Path("out.pdf"));
+  EXPECT_EQ(RunProgram({"qpdf", "--show-attachment=n.txt", Path("out.pdf")}).out, "kept");
+  const ProcessResult saved =
+      RunProgram({"pdfdetach", "-savefile", "n.txt", "-o", Path("n.txt"), Path("out.pdf")});
+  EXPECT_EQ(saved.status, 0) << saved.err;
+  EXPECT_EQ(ReadFile(Path("n.txt")), "kept");
+  EXPECT_EQ(Detached(Path("out.pdf")),
+            (std::map<std::string, std::string>{
+                {"n.txt", "kept"}, {"été", "summer"}, {"z.txt", "old"}, {"中", "wide"}}));
+}
+
 TEST_F(DataObjects, DocumentsCanNeitherReadFilesNorChangeWhatTheyMayNot) {
   WriteFile(Path("secret.txt"), "secret");
-  ExpectInDocument(
+  const auto run = ExpectInDocument(
       {{"importDataObject('x', '" + Path("secret.txt") + "')", Throws("NotAllowedError")},
+       {"importDataObject('x')", "false"},
        {"dataObjects", "null"}});
+  // The person asked can tell that a document's script asks.
+  EXPECT_THAT(run.err, testing::HasSubstr(
+                           "Open: Warning: JavaScript Window - Select a data file to import: "));
   Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
   Expect({{"createDataObject('a', 'x')", Throws("NotAllowedError")},
           {"removeDataObject('a')", Throws("NotAllowedError")}});
@@ -140,11 +200,13 @@ TEST_F(DataObjects, EmbedAnotherDocumentAsItIsNow) {
   const std::string other = Path("other.pdf");
   PdfBuilder().Script("keep", "baseURL = 'http://edited.test/'; global.other = this").Write(other);
   const ProcessResult run =
-      Run({other, Document(), "-e", "embedDocAsDataObject('copy', global.other)", "-o",
-           Path("out.pdf"), "--pref", "JSPrefs/EnableGlobalSecurity=false"});
-  EXPECT_EQ(run.out, "true\n") << run.err;
+      Run({other, Document(), "-e", "embedDocAsDataObject('copy', global.other)", "-e",
+           "openDataObject('copy').baseURL", "-o", Path("out.pdf"), "--pref",
+           "JSPrefs/EnableGlobalSecurity=false"});
+  EXPECT_EQ(run.out, "true\nhttp://edited.test/\n") << run.err;
   const auto files = Detached(Path("out.pdf"));
   ASSERT_EQ(files.size(), 1u);
+  EXPECT_EQ(files.begin()->first, "other.pdf");
   EXPECT_THAT(files.begin()->second, HasSubstr("edited.test"));
 }
 

@@ -20,6 +20,13 @@ TEST_F(DocFile, DescribesItsFile) {
        {"app.doc === this", "true"}});
 }
 
+TEST_F(DocFile, AMemberWithOnlyAGetterCanBeDeletedButNotReplaced) {
+  Expect({{"[delete this.numPages, this.hasOwnProperty('numPages'), 'numPages' in this].join()",
+           "true,false,false"},
+          {"[delete this.filesize, 'filesize' in this, typeof filesize]", "true,false,undefined"},
+          {"try { numPages = 9 } catch (e) {} numPages", "5"}});
+}
+
 TEST_F(DocFile, DescribesItsIdentityAndProtection) {
   Open(PdfBuilder().Catalog("/Perms << /DocMDP << /Type /Sig >> >>").Encrypt("", "owner"));
   Expect({{"[securityHandler, certified]", "Standard,true"},

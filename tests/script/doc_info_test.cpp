@@ -2,10 +2,12 @@
 #include <gmock/gmock.h>
 
 #include "support/script_test.h"
+#include "support/time_zone.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 class DocInfo : public ScriptTest {
  protected:
@@ -45,6 +47,75 @@ TEST_F(DocInfo, WritingEntriesReachesTheFile) {
                 {"'Thing' in info", "false"}});
   const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
   EXPECT_THAT(json.out, HasSubstr("2.500000"));
+}
+
+// Most writers store Info texts in PDFDocEncoding, and some store numbers, booleans and containers.
+TEST_F(DocInfo, EntriesAsOtherWritersStoreThem) {
+  Open(PdfBuilder(1).InfoEntries(
+      R"(/Title (Caf\351 \200 na\357ve) /Accents (\030\031\032\033\034\035\036\037) /Pages 5 )"
+      R"(/Ratio 0.5 /Flag true /Box << /A 1 >> /List [1 2] /Subject <FEFF001B656E0041> /Trapped /False)"));
+  Expect({{"[title, info.Title, info.Accents].join('|')", "Café • naïve|Café • naïve|˘ˇˆ˙˝˛˚˜"},
+          {"[info.Pages, typeof info.Pages, info.Ratio, info.Flag, typeof info.Flag]",
+           "5,number,0.5,true,boolean"},
+          {"[info.Box, info.List, subject].join('|')", "<<dict>>|[array]|A"},
+          {"title = title; info.Accents = info.Accents; info.Trapped = info.Trapped", "False"}},
+         {"-o", Saved()});
+  EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Title: Café • naïve"));
+  // Written back in PDFDocEncoding, byte for byte.
+  const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
+  EXPECT_THAT(json.out, HasSubstr(R"("/Title": "b:436166e92080206e61ef7665")"));
+  EXPECT_THAT(json.out, HasSubstr(R"("/Accents": "b:18191a1b1c1d1e1f")"));
+  EXPECT_THAT(json.out, HasSubstr(R"("/Trapped": "/False")"));
+}
+
+// A key is a name of PDFDocEncoding bytes, so other keys are kept apart by every character.
+TEST_F(DocInfo, KeysThatAreNotAscii) {
+  Expect({{"info['A\u4e2d'] = 1; info['B\u6587'] = 2; info['\u00e9t\u00e9'] = 3; "
+           "[info['A\u4e2d'], info['B\u6587'], info['\u00e9t\u00e9']]",
+           "1,2,3"}},
+         {"-o", Saved()});
+  ExpectInFile(Saved(), {{"[info['A\u2022'], info['B\u2022'], info['\u00e9t\u00e9']]", "1,2,3"}});
+  // qpdf shows a name's bytes as they are: 80 is the bullet, E9 the é.
+  const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
+  for (const char* entry :
+       {"\"/A\x80\": \"u:1\"", "\"/B\x80\": \"u:2\"", "\"/\xE9t\xE9\": \"u:3\""}) {
+    EXPECT_THAT(json.out, HasSubstr(entry));
+  }
+}
+
+// Names are bytes of PDFDocEncoding, even where they begin as marked text would; those of odd
+// length would be read past their end as marked text.
+TEST_F(DocInfo, NamesThatBeginAsMarkedText) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/#FE#FFab (x) /#FE#FFabcdefghijklmnopq (y) /Value /#FE#FFabcdefghijklmnopq"));
+  Expect(
+      {{"Object.keys(info).slice(2).map(escape).join()", "Value,%FE%FFab,%FE%FFabcdefghijklmnopq"},
+       {"info['\u00fe\u00ffab'] + info['\u00fe\u00ffabcdefghijklmnopq']", "xy"},
+       {"escape(info.Value)", "%FE%FFabcdefghijklmnopq"}});
+}
+
+// A language escape at the start of a text is taken off, whether or not it is closed.
+TEST_F(DocInfo, LanguageEscapes) {
+  Expect(
+      {{"['\u001b\u656eA', '\u001bA', '\u001b\u656e\u5553\u001bA']"
+        ".map(t => { title = t; return title; }).join('|')",
+        "A|A|A"}});
+}
+
+// A PDF date has a year of four digits, and the local zone may be a quarter-hour off.
+TEST_F(DocInfo, DatesKeepTheirMomentOrAreNotWritten) {
+  UseTimeZone("Asia/Kathmandu");
+  Expect({{"var d = new Date(2024, 6, 1, 10, 0); info.When = d; info.When.getTime() - d.getTime()",
+           "0"},
+          {"info.Far = new Date(12000, 0, 1); info.Before = new Date(-5, 0, 1); "
+           "createDataObject('n.txt', 'x'); JSON.stringify([info.Far, info.Before])",
+           R"(["",""])"}},
+         {"-o", Saved()});
+  ExpectInFile(Saved(), {{"[info.When.getHours(), info.When.getMinutes()]", "10,0"}});
+  const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
+  EXPECT_THAT(json.out, HasSubstr(R"("/When": "u:D:20240701100000")"));
+  EXPECT_THAT(json.out, HasSubstr("+05'45'"));
+  EXPECT_THAT(json.out, Not(HasSubstr("/Far")));
 }
 
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {

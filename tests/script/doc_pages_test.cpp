@@ -110,6 +110,23 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
 }
 
+// The names of deleted pages go with them, and so do the pages' objects.
+TEST_F(DocPages, DeletedPagesLoseTheirNames) {
+  PdfBuilder pdf(4);
+  pdf.Names("/Pages << /Names [(back) " + PdfBuilder::PageReference(3) + " (cover) " +
+            PdfBuilder::PageReference(0) + " (inner) " + PdfBuilder::PageReference(1) +
+            " (none) null] >>");
+  Open(pdf);
+  Expect({{"deletePages(0, 1); numPages", "2"}}, Save());
+  ExpectValidPdf(Saved());
+  const std::string saved =
+      RunProgram({"qpdf", "--qdf", "--object-streams=disable", Saved(), "-"}).out;
+  EXPECT_THAT(saved, HasSubstr("(back)"));
+  for (const char* gone : {"(cover)", "(inner)", "(none)", "(Page 1)", "(Page 2)"}) {
+    EXPECT_EQ(saved.find(gone), std::string::npos) << gone;
+  }
+}
+
 TEST_F(DocPages, PagesMadeFromTemplatesGoWhereOnlySpawningIsAllowed) {
   // Assembly is refused, filling in is allowed; pages 2 and 3 were made from the template.
   const std::vector<std::string> rights = {"--assemble=n", "--modify-other=n"};
@@ -162,13 +179,24 @@ TEST_F(DocPages, PagesOfOtherFilesAreCopied) {
 
 TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
   Expect({{"var part = extractPages(1, 2); [part.numPages, part.getPageNthWord(0, 1)]", "2,2"},
-          {"extractPages({cPath: 'part.pdf', nStart: 4})", "undefined"},
+          {"extractPages({cPath: 'part.pdf', nStart: 4}) === null", "true"},
           {"extractPages(0, 0, 'part.txt')", Throws("NotAllowedError")},
-          {"part.extractPages(0, 0, '" + Path("copy.pdf") + "')", "undefined"}});
+          {"part.extractPages(0, 0, '" + Path("copy.pdf") + "') === null", "true"}});
   ExpectValidPdf(Path("part.pdf"));
   EXPECT_EQ(PageTexts(Path("part.pdf")), "Page 5|");
   EXPECT_EQ(PageTexts(Path("copy.pdf")), "Page 2|");
   ExpectInDocument({{"extractPages(0, 0, 'x.pdf')", Throws("NotAllowedError")}});
+}
+
+TEST_F(DocPages, ExtractingOverAFileAsksFirst) {
+  // Without an answer the question is declined, and the document's own file stays whole.
+  const ProcessResult declined = Expect({{"extractPages(0, 1, path)", Throws("NotAllowedError")}});
+  EXPECT_THAT(declined.err, HasSubstr("already exists. Do you want to replace it?"));
+  EXPECT_EQ(PageTexts(Path("document.pdf")), "Page 1|Page 2|Page 3|Page 4|Page 5|");
+
+  PdfBuilder(1).Write(Path("other.pdf"));
+  Expect({{"extractPages(3, 4, '" + Path("other.pdf") + "'); numPages", "5"}}, {"--answer", "Yes"});
+  EXPECT_EQ(PageTexts(Path("other.pdf")), "Page 4|Page 5|");
 }
 
 TEST_F(DocPages, ThumbnailsShowThePageInTheColoursOfTheirPalette) {
@@ -207,6 +235,31 @@ TEST_F(DocPages, ThumbnailsAndWebLinks) {
   const std::string bare = RunProgram({"qpdf", "--json", Path("bare.pdf")}).out;
   EXPECT_THAT(bare, Not(HasSubstr("/Thumb")));
   EXPECT_THAT(bare, Not(HasSubstr("example.org")));
+}
+
+// A link is made once, and not over one that the author made to the same address.
+TEST_F(DocPages, WebLinksAreNotMadeTwice) {
+  ExpectInFile("/usr/share/doc/libtasn1-doc/libtasn1.pdf",
+               {{"addWeblinks()", "6"}, {"addWeblinks()", "0"}}, Save());
+  ExpectValidPdf(Saved());
+  const std::string json = RunProgram({"qpdf", "--json", Saved()}).out;
+  const auto count = [&](const std::string& text) {
+    size_t found = 0;
+    for (size_t at = json.find(text); at != json.npos; at = json.find(text, at + 1)) ++found;
+    return found;
+  };
+  EXPECT_EQ(count("\"u:http://fsf.org/\""), 1);
+  EXPECT_EQ(count("\"u:https://www.gnu.org/gethelp/\""), 3);
+
+  PdfBuilder pdf(1);
+  pdf.Text(0, "See https://example.org/menu and https://example.org/other");
+  pdf.Page(0,
+           "/Annots [<< /Type /Annot /Subtype /Link /Rect [90 710 300 735] "
+           "/A << /S /URI /URI (https://example.org/menu) >> >> "
+           "<< /Type /Annot /Subtype /Link /Rect [250 710 500 735] "
+           "/A << /S /URI /URI (https://example.org/elsewhere) >> >>]");
+  Open(pdf);
+  Expect({{"addWeblinks()", "1"}});
 }
 
 TEST_F(DocPages, ARealManualIsCut) {

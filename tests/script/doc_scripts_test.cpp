@@ -64,6 +64,10 @@ TEST_F(DocScripts, AddedScriptsRunAtOnceUnlessTold) {
           {"removeScript('broken'); removeScript('none')", "undefined"}},
          {"-o", Saved()});
   EXPECT_EQ(RunSaved({"-e", "runs"}), "110\n");
+  // A name is written in PDFDocEncoding, as other readers look for it, where that holds it.
+  const ProcessResult tree =
+      RunProgram({"qpdf", "--qdf", "--object-streams=disable", Saved(), "-"});
+  EXPECT_THAT(tree.out, HasSubstr("(z\xE4hler)"));
   ExpectInFile(Saved(),
                {{"removeScript('zähler'); removeScript('count'); removeScript('0')", "undefined"}},
                {"-o", Path("bare.pdf")});

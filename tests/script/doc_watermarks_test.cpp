@@ -1,6 +1,8 @@
 // Watermarks of text and of other files' pages.
 #include <gmock/gmock.h>
 
+#include <cmath>
+#include <regex>
 #include <sstream>
 
 #include "support/script_test.h"
@@ -24,6 +26,28 @@ class DocWatermarks : public ScriptTest {
     }
     pages.pop_back();
     return pages;
+  }
+  // Where pdftotext finds the word on each page: the centre of its box, in whole points from the
+  // top left.
+  std::vector<std::string> CentresOf(const std::string& word) const {
+    std::vector<std::string> centres;
+    const std::string boxes = RunProgram({"pdftotext", "-bbox", Saved(), "-"}).out;
+    const std::regex box(
+        R"re(<page |<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">)re" +
+        word + "</word>");
+    for (auto match = std::sregex_iterator(boxes.begin(), boxes.end(), box);
+         match != std::sregex_iterator(); ++match) {
+      if (!(*match)[1].matched) {
+        centres.emplace_back();
+        continue;
+      }
+      const auto middle = [&](int low, int high) {
+        return std::to_string(
+            std::lround((std::stod((*match)[low]) + std::stod((*match)[high])) / 2));
+      };
+      centres.back() = middle(1, 3) + "," + middle(2, 4);
+    }
+    return centres;
   }
   std::vector<bool> Stamped() const {
     std::vector<bool> stamped;
@@ -86,6 +110,71 @@ TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
   }
 }
 
+TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
+  // Numbers on every page; then so many characters more that the font's 224 codes run out.
+  const std::string stamp =
+      "function chars(from, to) { var s = ''; while (from <= to) s += String.fromCharCode(from++); "
+      "return s; } "
+      "function stamp(text, page) { addWatermarkFromText({cText: text, nStart: page, "
+      "cFont: 'DejaVu Sans', nFontSize: 6}); } ";
+  Expect({{stamp + "for (var p = 0; p < numPages; p++) stamp((p + 1) + ' / ' + numPages, p); "
+                   "stamp(chars(0x410, 0x44F) + chars(0x391, 0x3A1) + chars(0x3A3, 0x3A9), 1); "
+                   "stamp(chars(0x100, 0x17F), 2); stamp('Grüße', 3); numPages",
+           "5"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  for (int page = 0; page < 5; ++page) {
+    EXPECT_THAT(pages.at(page), HasSubstr(std::to_string(page + 1) + "/5"));
+  }
+  EXPECT_THAT(pages.at(1), HasSubstr("АБВГДЕЖЗ"));
+  EXPECT_THAT(pages.at(1), HasSubstr("ΑΒΓΔ"));
+  EXPECT_THAT(pages.at(2), HasSubstr("ĀāĂăĄą"));
+  EXPECT_THAT(pages.at(3), HasSubstr("Grüße"));
+  std::istringstream fonts(RunProgram({"pdffonts", Saved()}).out);
+  int embedded = 0;
+  for (std::string line; std::getline(fonts, line);) embedded += line.starts_with("DejaVuSans ");
+  EXPECT_EQ(embedded, 2);
+}
+
+// A font of dingbats is a symbol font to other readers too: its codes draw its own glyphs.
+TEST_F(DocWatermarks, ASymbolFontIsWrittenAsOne) {
+  Expect({{"addWatermarkFromText({cText: 'ABC', cFont: 'D050000L', nEnd: 0})", "undefined"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  EXPECT_THAT(SavedPages().at(0), HasSubstr("ABC"));
+  const std::string json = Path("out.json");
+  ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
+  const std::string font =
+      RunProgram({"jq", "-r",
+                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"] == \"/D050000L\") | "
+                  "[.[\"/FontDescriptor\"][\"/Flags\"], .[\"/Encoding\"][\"/Differences\"][0:2][]] "
+                  "| map(tostring) | join(\" \")",
+                  json})
+          .out;
+  EXPECT_EQ(font, "4 65 /a10\n");
+}
+
+// A font for Chinese, Japanese or Korean text is written as a composite font of its glyphs.
+TEST_F(DocWatermarks, ACjkFontIsACompositeFont) {
+  Expect({{"addWatermarkFromText({cText: '中文', cFont: 'DroidSansFallback', nEnd: 0});"
+           "addWatermarkFromText({cText: '漢字 中', cFont: 'DroidSansFallback', nStart: 1})",
+           "undefined"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  EXPECT_THAT(pages.at(0), HasSubstr("中文"));
+  EXPECT_THAT(pages.at(1), HasSubstr("漢字 中"));
+  // One embedded font serves both stamps.
+  const std::string fonts = RunProgram({"pdffonts", Saved()}).out;
+  EXPECT_THAT(fonts,
+              testing::ContainsRegex("DroidSansFallback +CID TrueType +Identity-H +yes no  yes"));
+  EXPECT_EQ(fonts.find("DroidSansFallback"), fonts.rfind("DroidSansFallback"));
+  // The face has no Latin letters.
+  Expect({{"addWatermarkFromText({cText: 'A', cFont: 'DroidSansFallback'})",
+           Throws("InvalidArgsError")}});
+}
+
 TEST_F(DocWatermarks, StampsStandUprightOnTurnedPages) {
   Open(PdfBuilder(2).Page(1, "/Rotate 90"));
   // In user space the stamp on the turned page runs upward, as the page is shown.
@@ -106,6 +195,19 @@ TEST_F(DocWatermarks, StampsStandUprightOnTurnedPages) {
          {"-o", Saved()});
   ExpectValidPdf(Saved());
   EXPECT_EQ(Stamped(), (std::vector{true, true}));
+}
+
+// Content that leaves a save or a text object open, or restores more than it saved, does not move
+// the stamp: it is drawn in the page's own state, centred.
+TEST_F(DocWatermarks, AStampIsDrawnInThePagesOwnStateWhateverTheContentLeaves) {
+  PdfBuilder pdf(3);
+  pdf.Page(0, "/Contents " + pdf.AddStream("0.3 0 0 0.3 0 0 cm 1 0 0 rg q BT /F1 12 Tf (Page) Tj"));
+  pdf.Page(1, "/Contents [" + pdf.AddStream("Q Q 0.3 0 0 0.3 0 0 cm") + " " +
+                  pdf.AddStream("BT /F1 12 Tf 72 720 Td (Page) Tj ET") + "]");
+  Open(pdf);
+  Expect({{"addWatermarkFromText({cText: 'STAMP', nFontSize: 60})", "undefined"}}, {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  EXPECT_EQ(CentresOf("STAMP"), (std::vector<std::string>(3, "306,396")));
 }
 
 TEST_F(DocWatermarks, OnlyInPrintIsAnOptionalGroup) {
@@ -135,7 +237,8 @@ TEST_F(DocWatermarks, PermissionsAndTheHiddenMember) {
   Open(PdfBuilder(2).Encrypt("", "owner", {"--modify=none"}));
   Expect({{"addWatermarkFromText('STAMP')", Throws("NotAllowedError")},
           {"Object.keys(this).includes('addWatermarkFromTextNoPerms')", "false"},
-          {"addWatermarkFromTextNoPerms('STAMP')", "undefined"}});
+          {"addWatermarkFromTextNoPerms('STAMP'); getPageNthWord(0, getPageNumWords(0) - 1)",
+           "STAMP"}});
 }
 
 TEST_F(DocWatermarks, PagesOfAnotherFile) {

@@ -46,7 +46,10 @@ TEST_F(DocWords, QuadsAreInUserSpaceOnTurnedPagesToo) {
     return script;
   };
   Open(PdfBuilder(2).Page(1, "/Rotate 90"));
-  Expect({{onPage(0), "8,72,729,72,718"}, {onPage(1), "8,72,729,72,718"}});
+  Expect({{onPage(0), "8,72,729,72,718"},
+          {onPage(1), "8,72,729,72,718"},
+          // Coordinates come in single precision, as from any other PDF geometry.
+          {"getPageNthWordQuads(0, 0)[0].filter(x => x !== Math.fround(x))", ""}});
 }
 
 TEST_F(DocWords, WordsFollowChangesOfThePages) {

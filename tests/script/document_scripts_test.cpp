@@ -98,6 +98,17 @@ TEST_F(DocumentScripts, AccessorsPlantedOnEventsNeverRun) {
   EXPECT_EQ(result.out + result.err, "|Document-Level:b\n");
 }
 
+TEST_F(DocumentScripts, AnActionInTheScriptStoreGoesByItsLabel) {
+  Open(PdfBuilder(2).Page(
+      1, "/AA << /O " + JavaScriptAction("console.println(event.fileName); undefined.x") + " >>"));
+  // Edit All fills the store, and is cancelled.
+  const ProcessResult result =
+      Run({Document(), "--menu", "Tezra:DocActions", "--answer", "Edit All...", "--answer",
+           "Cancel", "--answer", "OK", "-e", "this.pageNum = 1"});
+  EXPECT_EQ(result.out, "Page-Actions:Page2:Page Open:Action1\n1\n");
+  EXPECT_THAT(result.err, HasSubstr("1:Page-Actions:Page2:Page Open:Action1"));
+}
+
 TEST_F(DocumentScripts, WithJavaScriptOffOnlyInstalledScriptsRun) {
   AddUserScript("a.js", kTell);
   Open(PdfBuilder().Script("a", kTell).Catalog("/OpenAction " + JavaScriptAction(kTell)));

@@ -1,6 +1,8 @@
 // FDF objects: forms data files that privileged scripts make, open, change and save.
 #include <gmock/gmock.h>
 
+#include <regex>
+
 #include "support/files.h"
 #include "support/script_test.h"
 
@@ -34,6 +36,21 @@ TEST_F(Fdf, NewFileSavesAndOpensAgain) {
   EXPECT_THAT(bytes, HasSubstr("/Ff 2"));
   EXPECT_THAT(bytes, HasSubstr("/M (D:"));
   EXPECT_THAT(bytes, HasSubstr("startxref"));
+}
+
+// Files written in the same second are told apart by their identifiers.
+TEST_F(Fdf, EachFileHasAnIdentifierOfItsOwn) {
+  std::string script;
+  for (const char* name : {"a.fdf", "b.fdf"}) {
+    script += "app.newFDF().save('" + Path(name) + "');";
+  }
+  Expect({{script + "'saved'", "saved"}});
+  const std::regex id(R"(/ID \[ *<([0-9a-fA-F]+)> *<([0-9a-fA-F]+)> *\])");
+  std::smatch a, b;
+  const std::string first = ReadFile(Path("a.fdf")), second = ReadFile(Path("b.fdf"));
+  ASSERT_TRUE(std::regex_search(first, a, id));
+  ASSERT_TRUE(std::regex_search(second, b, id));
+  EXPECT_NE(a[1], b[1]);
 }
 
 TEST_F(Fdf, OpensFilesWithoutCrossReferencesAndRefusesOthers) {

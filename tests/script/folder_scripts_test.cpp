@@ -11,9 +11,9 @@ using FolderScripts = ScriptTest;
 
 TEST_F(FolderScripts, RunAtStartUpOnlyWhenOneIsInstalled) {
   const std::string tell = "console.println([event.type, event.name, event.targetName])";
-  for (const char* name : {"glob.js", "debugger.js", "notes.txt"}) {
-    AddUserScript(name, tell);
-  }
+  for (const char* name : {"debugger.js", "notes.txt"}) AddUserScript(name, tell);
+  // Each line of it must restore a variable.
+  AddUserScript("glob.js", "global.told = " + tell);
   // Read as settings, it has no console.
   AddUserScript("glob.settings.js", "if (this.console) " + tell);
   EXPECT_EQ(Run({}).out, "");

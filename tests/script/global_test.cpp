@@ -1,12 +1,15 @@
 // The object `global`: who may touch a variable, who hears of it, and what outlasts a run.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
 #include "support/script_test.h"
 #include "tezra/unicode.h"
 
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 const Outcome kRefused = Throws("NotAllowedError");
 
@@ -19,9 +22,14 @@ class Global : public ScriptTest {
   }
 
   std::string Lines() const { return ReadFile(Path("home/JavaScripts/glob.js")); }
+  std::string Kept(const std::string& name) const {
+    return ReadFile(Path("home/JavaScripts/" + name));
+  }
   std::string Settings() const {
     return ToUtf8(FromBigEndian(ReadFile(Path("home/JavaScripts/glob.settings.js"))));
   }
+
+  std::string Host() const { return BuildDir() / "bin/tezra-host"; }
 
   // Makes each source a persistent variable, named v0, v1 and so on, in a document's script.
   ProcessResult Keep(const std::vector<std::string>& sources) const {
@@ -264,6 +272,104 @@ TEST_F(Global, OlderFilesLoadAndSourcesTravelWithValues) {
   EXPECT_THAT(Settings(), HasSubstr(R"(copy:{gets:[{scheme:"http", host:"a.test"}, )"
                                     R"({scheme:"https", host:"b.test"}])"));
   EXPECT_THAT(Settings(), HasSubstr(docs));
+}
+
+TEST_F(Global, ADamagedLineCostsOnlyItsOwnVariable) {
+  Keep({"'first'", "'second'", "'third'"});
+  const std::string lines = Lines();
+  const size_t second = lines.find('\n') + 1;
+  const size_t third = lines.find('\n', second) + 1;
+  const std::string damaged = lines.substr(0, second + 30) + "\r\n" + lines.substr(third);
+  WriteFile(Path("home/JavaScripts/glob.js"), damaged);
+
+  const std::vector<Row> read = {
+      {"[global.v0, typeof global.v1, global.v2].join()", "first,undefined,third"}};
+  EXPECT_THAT(ExpectInDocument(read).err,
+              HasSubstr("glob.js: line 2 cannot be read; the file as it was is kept as " +
+                        Path("home/JavaScripts/glob.js.damaged") + "."));
+  EXPECT_EQ(Kept("glob.js.damaged"), damaged);
+  ExpectInDocument(read);  // What could be read is saved again.
+
+  // Cut short inside the second line; an earlier copy is never overwritten.
+  WriteFile(Path("home/JavaScripts/glob.js"), lines.substr(0, second + 30));
+  EXPECT_THAT(ExpectInDocument({{"[global.v0, typeof global.v1].join()", "first,undefined"}}).err,
+              HasSubstr("kept as " + Path("home/JavaScripts/glob.js.damaged-2") + "."));
+  EXPECT_EQ(Kept("glob.js.damaged"), damaged);
+  EXPECT_EQ(Kept("glob.js.damaged-2"), lines.substr(0, second + 30));
+}
+
+TEST_F(Global, ADamagedSettingsFileLosesNoOwnerForGood) {
+  Keep({"'mine'"});
+  const std::string settings = Kept("glob.settings.js");
+  const std::string damaged = settings.substr(0, settings.size() / 2);
+  WriteFile(Path("home/JavaScripts/glob.settings.js"), damaged);
+
+  // Without its owner the variable is no document's to read, but it is kept.
+  EXPECT_THAT(ExpectInDocument({{"global.v0", kRefused}}).err,
+              HasSubstr("glob.settings.js: it cannot be read"));
+  EXPECT_EQ(Kept("glob.settings.js.damaged"), damaged);
+  EXPECT_EQ(Run({"-e", "global.v0"}).out, "mine\n");
+
+  WriteFile(Path("home/JavaScripts/glob.settings.js"), settings);
+  ExpectInDocument({{"global.v0", "mine"}});
+}
+
+TEST_F(Global, RunsThatShareAFolderKeepEachOthersVariables) {
+  std::string runs;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    runs += Host() + " --home " + Path("home") + ' ' +
+            Pdf(name + ".pdf", "global." + name + " = " + std::to_string(i) +
+                                   "; global.setPersistent('" + name + "', true)") +
+            " & ";
+  }
+  ASSERT_EQ(RunProgram({"bash", "-c", runs + "wait"}).status, 0);
+  std::string all;
+  for (int i = 0; i < 12; ++i) {
+    const std::string name = "v" + std::to_string(i);
+    all += (i ? "," : "") + std::to_string(i);
+    EXPECT_THAT(Settings(), HasSubstr(name + ":{gets:[], origin:\"file://" + Path(name + ".pdf")))
+        << Settings();
+  }
+  EXPECT_EQ(Run({"-e", "[...Array(12).keys()].map(i => global['v' + i]).join()"}).out, all + "\n");
+
+  // Of two changes the later wins, even when its run ends first; a deletion stays; and what
+  // neither touched is kept, whatever its name.
+  const std::string odd = R"('é "q"\\\n')";
+  Run({"-e", "global.a = global.b = global[" + odd + "] = 'old'; global.setPersistent('a', true);" +
+                 "global.setPersistent('b', true); global.setPersistent(" + odd + ", true)"});
+  const std::string early = Host() + " --home " + Path("home") +
+                            " -e \"global.a = 'early'; delete global.b; 0\" --wait 3";
+  const std::string late =
+      Host() + " --home " + Path("home") + " -e \"global.a = global.b = 'late'; 0\"";
+  ASSERT_EQ(RunProgram({"bash", "-c", early + " & sleep 1; " + late + "; wait"}).status, 0);
+  EXPECT_EQ(Run({"-e", "[global.a, typeof global.b, global[" + odd + "]].join()"}).out,
+            "late,undefined,old\n");
+}
+
+TEST_F(Global, APairCutShortIsFinishedByTheNextRun) {
+  const std::string line = R"js(try{eval((new String("global.a=\"new\"")).valueOf());}catch(e){})js"
+                           "\r\n";
+  const std::string settings = R"(({global:{a:{gets:[], origin:""}}}))";
+  AddUserScript("glob.js", "global.a = 'old'");
+  AddUserScript("glob.pending", std::to_string(line.size()) + '\n' + line + settings);
+  const ProcessResult run = Run({"-e", "global.a"});
+  EXPECT_EQ(run.out, "new\n");
+  EXPECT_THAT(run.err, HasSubstr("the pair that it wrote is now in place"));
+  EXPECT_EQ(Lines(), line);
+  EXPECT_FALSE(std::filesystem::exists(Path("home/JavaScripts/glob.pending")));
+}
+
+TEST_F(Global, AtMostFiveHundredDocumentsAreRemembered) {
+  std::string docs;
+  for (int i = 0; i < 600; ++i) {
+    docs += "{PERM_ID:\"A" + std::to_string(i) +
+            R"(", CHANGING_ID:"B", GETS:[{scheme:"http", host:"h"}]}, )";
+  }
+  AddUserScript("glob.settings.js", "({docs:[" + docs + "]})");
+  Run({"-e", "1"});
+  EXPECT_THAT(Settings(), HasSubstr("\"A499\""));
+  EXPECT_THAT(Settings(), Not(HasSubstr("\"A500\"")));
 }
 
 }  // namespace

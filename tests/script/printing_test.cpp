@@ -149,10 +149,10 @@ TEST_F(Printing, ADocumentPrintsSilentlyOnlyWithTheUsersConsent) {
                                              {"--pref", "Security/AllowSilentPrint=true"});
   EXPECT_THAT(byPreference.err, Not(HasSubstr(question)));
 
-  // A trusted document may also print into a file.
+  // A privileged document may also print into a file.
   const auto trusted = ExpectInDocument(
       {{"[print({bUI: false}), printWithParams({fileName: 'trusted.ps'})]", "true,true"}},
-      {"--pref", "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("")});
+      {"--pref", "TrustManager/TrustedFolders/Privileged/1=" + Path("")});
   EXPECT_THAT(trusted.err, Not(HasSubstr(question)));
   EXPECT_THAT(trusted.err, HasSubstr("toFile=1 file=\"" + Path("trusted.ps") + "\""));
 }

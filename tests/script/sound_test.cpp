@@ -56,8 +56,13 @@ TEST_F(Sounds, ImportedListedPlayedAndDeleted) {
 
 TEST_F(Sounds, DocumentsCanDeleteButNotImportFromFiles) {
   const std::string wav = Wav("beep.wav", "");
-  ExpectInDocument({{"importSound('x', '" + wav + "')", Throws("NotAllowedError")},
-                    {"importSound('x'); deleteSound('x'); sounds", "null"}});
+  PdfBuilder pdf(1);
+  const std::string sound =
+      pdf.AddStream(std::string(4, '\0'), "/Type /Sound /R 8000 /C 1 /B 16 /E /Signed");
+  Open(pdf.Names("/Sound << /Names [(x) " + sound + "] >>"));
+  ExpectInDocument({{"importSound('y', '" + wav + "')", Throws("NotAllowedError")},
+                    {"sounds.map(String)", R"([object Sound="x"])"},
+                    {"deleteSound('x'); sounds", "null"}});
 }
 
 TEST_F(Sounds, SoundsOfAClosedDocumentAreDead) {

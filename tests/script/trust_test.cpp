@@ -21,8 +21,13 @@ std::string BigEndian(std::string_view ascii) {
 
 class Trust : public ScriptTest {
  protected:
+  // Where documents run their scripts while JavaScript is off.
   std::string TrustedFolder() const {
     return "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/1=" + Path("");
+  }
+  // Where documents' scripts are privileged.
+  std::string PrivilegedFolder() const {
+    return "TrustManager/TrustedFolders/Privileged/1=" + Path("");
   }
 };
 
@@ -43,12 +48,31 @@ TEST_F(Trust, ABlackListedMemberStopsTheDocumentsScripts) {
                                     "document uses is disabled for security reasons."));
 }
 
-TEST_F(Trust, ADocumentInATrustedFolderMayUseRestrictedMembers) {
+TEST_F(Trust, ADocumentInAPrivilegedFolderMayUseRestrictedMembers) {
   const std::string copy = "this.saveAs('" + Path("copy.pdf") + "')";
-  ExpectInDocument({{copy, "undefined"}, {"app.user.length > 0", "true"}},
-                   {"--pref", TrustedFolder()});
+  const std::string appFolder = "typeof app.getPath()";
+  const std::string newDocument = "var made = app.newDoc(); made.closeDoc(true); typeof made";
+  const std::string systemFile = "app.launchURL('file:///etc/passwd')";
+  const ProcessResult privileged = ExpectInDocument({{copy, "undefined"},
+                                                     {"app.user.length > 0", "true"},
+                                                     {appFolder, "string"},
+                                                     {newDocument, "object"},
+                                                     {systemFile, "undefined"}},
+                                                    {"--pref", PrivilegedFolder()});
+  EXPECT_THAT(privileged.err, HasSubstr("file:///etc/passwd"));
   ExpectValidPdf(Path("copy.pdf"));
-  ExpectInDocument({{copy, Throws("NotAllowedError")}});
+
+  // Running while JavaScript is off is all that the other list grants.
+  for (const Arguments& arguments : {Arguments(), Arguments{"--pref", TrustedFolder()}}) {
+    std::filesystem::remove(Path("copy.pdf"));
+    const ProcessResult refused = ExpectInDocument({{copy, Throws("NotAllowedError")},
+                                                    {appFolder, Throws("NotAllowedError")},
+                                                    {newDocument, Throws("NotAllowedError")},
+                                                    {systemFile, Throws("NotAllowedError")}},
+                                                   arguments);
+    EXPECT_THAT(refused.err, Not(HasSubstr("file:///etc/passwd")));
+    EXPECT_FALSE(std::filesystem::exists(Path("copy.pdf")));
+  }
 }
 
 TEST_F(Trust, WithJavaScriptOffOnlyTrustedDocumentsRunTheirScripts) {
@@ -65,6 +89,23 @@ TEST_F(Trust, WithJavaScriptOffOnlyTrustedDocumentsRunTheirScripts) {
   EXPECT_THAT(trusted.err, Not(HasSubstr("Message bar")));
 }
 
+TEST_F(Trust, TheMessageBarEnablesJavaScriptForTheDocumentAsAnswered) {
+  Open(PdfBuilder().Script("a", "console.println('document script ran')"));
+  // The document is opened again when the viewer is next idle.
+  const auto run = [&](const char* answer) {
+    return Run(
+        {Document(), "--pref", "JSPrefs/EnableJS=false", "--answer", answer, "--wait", "0.5"});
+  };
+  const ProcessResult once = run("Enable JavaScript for this document one time only");
+  EXPECT_EQ(once.out, "document script ran\n");
+  EXPECT_THAT(once.err, HasSubstr("[Options, Help] -> Enable JavaScript for this document one"));
+  EXPECT_EQ(run("No").out, "");
+
+  EXPECT_EQ(run("Enable JavaScript for this document always").out, "document script ran\n");
+  EXPECT_THAT(ReadFile(Path("home/preferences.txt")), HasSubstr("AlwaysTrustedForJavaScript"));
+  EXPECT_EQ(Run({Document(), "--pref", "JSPrefs/EnableJS=false"}).out, "document script ran\n");
+}
+
 TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
   Open(PdfBuilder()
            .Script("a", "console.println('document script ran')")
@@ -77,6 +118,40 @@ TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
   EXPECT_EQ(yes.out, "document script ran\n");
   EXPECT_THAT(yes.err, HasSubstr("requires features not supported"));
   EXPECT_EQ(run("No").out, "");
+}
+
+// Counts the lines of standard error that start so.
+size_t LinesStarting(const std::string& text, const std::string& start) {
+  size_t count = text.starts_with(start) ? 1 : 0;
+  for (size_t at = text.find('\n' + start); at != text.npos; at = text.find('\n' + start, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {
+  const Row takeIn = {"this.baseURL = 'http://a.test/'; this.URL", "http://a.test/"};
+  const std::string sendToB = "app.launchURL('http://b.test/form#part')";
+  const std::string sendToC = "app.launchURL('http://c.test/')";
+  const std::string warning = "Alert: Security Warning: ";
+
+  const ProcessResult refused = ExpectInDocument(
+      {takeIn, {sendToB, Throws("NotAllowedError")}, {sendToC, Throws("NotAllowedError")}},
+      {"--answer", "[x] No"});
+  EXPECT_EQ(LinesStarting(refused.err, warning), 1u) << refused.err;
+  EXPECT_THAT(refused.err, Not(HasSubstr("Open http")));
+
+  // The box stays ticked while the user looks at the sites.
+  const ProcessResult agreed =
+      ExpectInDocument({takeIn, {sendToB, "undefined"}, {sendToC, "undefined"}},
+                       {"--answer", "[x] Details...", "--answer", "OK", "--answer", "Yes"});
+  EXPECT_EQ(LinesStarting(agreed.err, warning), 2u) << agreed.err;
+  EXPECT_THAT(agreed.err, HasSubstr("[x] Don't show this message again until this document is "
+                                    "reopened [No] [Yes] [Details...] -> Yes"));
+  EXPECT_THAT(agreed.err, HasSubstr("Dialog: Sites of This Document: "));
+  EXPECT_THAT(agreed.err, HasSubstr(": http://a.test: Address:: http://b.test/form#part -> OK"));
+  EXPECT_THAT(agreed.err, HasSubstr("Open http://b.test/form#part"));
+  EXPECT_THAT(agreed.err, HasSubstr("Open http://c.test/"));
 }
 
 TEST_F(Trust, TheSitesOfASavedDocumentAreRemembered) {

@@ -59,6 +59,7 @@ TEST_F(Util, ScandNeedsTheParserOfAFolderScript) {
 TEST_F(Util, ConvertsBytesAndOldStrings) {
   Expect({
       {"[util.charToByte('A'), util.charToByte(''), util.charToByte('é')]", "65,0,233"},
+      {"util.charToByte(Object.create(null))", Throws("TypeError", "===> Parameter cStr.")},
       {"[util.byteToChar(321), util.byteToChar(256) === '', util.byteToChar(233)]", "A,true,é"},
       {"util.fixOldString('\\u00c3\\u00a9t\\u00e9\\u4e00\\u0000z')", "ét\uFFFD一"},
   });
@@ -81,6 +82,9 @@ TEST_F(Util, StreamsCarryStringsInNamedCharacterSets) {
       {"util.streamFromString('x', 'UTF-8')", Throws("InvalidArgsError")},
       {"util.streamFromString('x', 'Latin-1')", Throws("InvalidArgsError")},
       {"var s = util.streamFromString('once'); [util.stringFromStream(s), s.read()]", "once,"},
+      {"[util.stringFromStream(null), util.stringFromStream({oStream: null})].map(String)",
+       "undefined,undefined"},
+      {"util.stringFromStream({cCharSet: 'utf-8'})", Throws("MissingArgError", "oStream")},
   });
 }
 
@@ -92,6 +96,9 @@ TEST_F(Util, IconStreamHoldsTheIconsPixels) {
       {"s.read(4) + '|' + s.read().length + '|' + s.read()", "ffff0000|24|"},
       {"util.iconStreamFromIcon(createIcon('', 3000, 5))", "null"},
       {"util.iconStreamFromIcon({})", Throws("TypeError", "oIcon")},
+      {"[util.iconStreamFromIcon(null), util.iconStreamFromIcon({oIcon: null})]"
+       ".map(v => v === null)",
+       "true,true"},
   });
 }
 

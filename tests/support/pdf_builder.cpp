@@ -80,6 +80,11 @@ PdfBuilder& PdfBuilder::Info(std::string_view key, std::string_view text) {
   return *this;
 }
 
+PdfBuilder& PdfBuilder::InfoEntries(std::string_view entries) {
+  info_.append(" ").append(entries);
+  return *this;
+}
+
 PdfBuilder& PdfBuilder::Script(std::string_view name, std::string_view code) {
   scripts_[PdfString(name)] = JavaScriptAction(code);
   return *this;

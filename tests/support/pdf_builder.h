@@ -23,6 +23,8 @@ class PdfBuilder {
   // Replaces a page's text, which is ASCII in 12-point Helvetica from (72, 720) down.
   PdfBuilder& Text(int page, std::string_view lines);
   PdfBuilder& Info(std::string_view key, std::string_view text);
+  // Entries of the Info dictionary as PDF source, as in "/Title (Caf\351) /Pages 5".
+  PdfBuilder& InfoEntries(std::string_view entries);
   // A document-level script. They run in the order of their names.
   PdfBuilder& Script(std::string_view name, std::string_view code);
 

@@ -41,6 +41,7 @@ struct QVFileDialogParams {
   QSConstText initialName = nullptr;   // May be null.
   const char* filterDescription = "";  // UTF-8.
   const char* extension = "";          // Without its dot.
+  const char* title = "";              // UTF-8; empty for the viewer's own.
 };
 
 enum class QVSpecialCategory : int32_t { kUser = 0, kApplication = 1 };

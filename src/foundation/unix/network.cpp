@@ -24,10 +24,8 @@ std::optional<in_addr> Resolve(const std::string& name) {
   return reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
 }
 
-}  // namespace
-
-bool mdNetworkResolveHostname(const char* name, char address[kDottedAddressSize],
-                              uint32_t timeoutInSeconds) try {
+bool ResolvesHostname(const char* name, char address[kDottedAddressSize],
+                      uint32_t timeoutInSeconds) try {
   if (!address) return false;
   address[0] = '\0';
   if (!name) return false;
@@ -48,7 +46,7 @@ bool mdNetworkResolveHostname(const char* name, char address[kDottedAddressSize]
   return false;
 }
 
-bool mdNetworkCanConnect(const char* address, uint16_t port, uint32_t timeoutInMilliseconds) {
+bool CanConnect(const char* address, uint16_t port, uint32_t timeoutInMilliseconds) {
   sockaddr_in peer{.sin_family = AF_INET, .sin_port = htons(port)};
   if (!address || inet_pton(AF_INET, address, &peer.sin_addr) != 1) return false;
   const int connection = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -62,4 +60,15 @@ bool mdNetworkCanConnect(const char* address, uint16_t port, uint32_t timeoutInM
   int error = 0;
   socklen_t size = sizeof error;
   return getsockopt(connection, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
+}
+
+}  // namespace
+
+int32_t mdNetworkResolveHostname(const char* name, char address[kDottedAddressSize],
+                                 uint32_t timeoutInSeconds) {
+  return ResolvesHostname(name, address, timeoutInSeconds) ? 1 : 0;
+}
+
+int32_t mdNetworkCanConnect(const char* address, uint16_t port, uint32_t timeoutInMilliseconds) {
+  return CanConnect(address, port, timeoutInMilliseconds) ? 1 : 0;
 }

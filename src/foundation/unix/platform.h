@@ -1,10 +1,16 @@
 // What this platform says of itself, and its fixed answers for the features that it lacks.
 #pragma once
 
+#include <string>
+
 #include "tezra/types.h"
 
 // Writes to standard error.
 void mdOutputDebugString(const char* text);
+
+// The file name of the library or program that holds the code at that address, such as
+// "counter.so"; empty when none does.
+std::string mdModuleNameOf(const void* address);
 
 // The version's three numbers and, cut to fit, the day of the build. Always true.
 bool UnixGetProductVersion(int32_t* major, int32_t* minor, int32_t* patch, char* date, size_t size);
@@ -14,8 +20,10 @@ bool mdGetSystemHighlightColor(PDColorValue color, bool text);
 
 inline int32_t mdGetSystemScrollWidth() { return 15; }
 
-// There is no cancel key, clipboard or native drawing.
-inline bool mdGetCancelState() { return false; }
+// Whether the user has asked the host to stop what runs, as with an interrupt.
+bool mdGetCancelState();
+
+// There is no clipboard or native drawing.
 inline size_t mdGetClipboardTextLen() { return 0; }
 inline void mdFillWindowRect() {}
 inline void mdAssert() {}

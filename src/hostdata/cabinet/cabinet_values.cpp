@@ -349,7 +349,7 @@ void QSCabDecodeName(const CTZStr& encoded, CTZStr& decoded) {
     units += char16_t(code);
     i += 5;
   }
-  decoded = CTZStr(TZStrNewFromQSUns16WithLen(units.data(), int32_t(units.size() * 2)));
+  decoded = CTZStr::FromUnits(units);
   TZStrSetEncoding(decoded.get(), TZEncoding::kDetect);
 }
 

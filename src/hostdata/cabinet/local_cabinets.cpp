@@ -19,7 +19,8 @@ CQSCabLocalMgr& Manager() {
 }
 
 std::string Encoded(const std::string& name) {
-  return std::string(TZStrView(QSCabEncodeName(CTZStr(name.c_str(), TZEncoding::kDetect)).get()));
+  return std::string(
+      TZStrView(QSCabEncodeName(CTZStr::FromBytes(name, TZEncoding::kDetect)).get()));
 }
 
 // The file's path, and when `create` is set its folder is made; null when that cannot be.

@@ -1,8 +1,10 @@
 // Encoding dictionaries and ToUnicode CMaps.
 #include "hostdata/fonts/encodings.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -26,7 +28,7 @@ struct EncodingRow {
   const char* ranges;
 };
 
-const EncodingRow s_encodingInfo[] = {
+constexpr EncodingRow s_encodingInfo[] = {
     {"PDFDocEncoding", nullptr, kPDFDocEncodingDifferences, nullptr, nullptr},
     {"WinCP1250", "WinAnsiEncoding", kWinCP1250Differences, kWinCP1250Codespace, kWinCP1250Ranges},
     {"WinCP1251", "WinAnsiEncoding", kWinCP1251Differences, kWinCP1251Codespace, kWinCP1251Ranges},
@@ -63,17 +65,57 @@ struct CodeRange {
   unsigned low, high, first;
 };
 
-// "LOW-HIGH:FIRST" or "CODE:FIRST", and for codespaces the same without ":FIRST".
-std::vector<CodeRange> Ranges(const char* text) {
-  std::vector<CodeRange> ranges;
-  for (const std::string& word : Words(text)) {
-    char* at = nullptr;
-    CodeRange range{};
-    range.low = range.high = static_cast<unsigned>(std::strtoul(word.c_str(), &at, 16));
-    if (*at == '-') range.high = static_cast<unsigned>(std::strtoul(at + 1, &at, 16));
-    if (*at == ':') range.first = static_cast<unsigned>(std::strtoul(at + 1, &at, 16));
-    ranges.push_back(range);
+constexpr std::optional<unsigned> Hex(std::string_view digits, size_t count) {
+  if (digits.size() != count) return std::nullopt;
+  unsigned value = 0;
+  for (const char c : digits) {
+    const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+    if (digit < 0) return std::nullopt;
+    value = value * 16 + static_cast<unsigned>(digit);
   }
+  return value;
+}
+
+// "LOW-HIGH:FIRST" or "CODE:FIRST" of a bfrange, "LOW-HIGH" or "CODE" of a codespace; nothing for
+// a token of any other form.
+constexpr std::optional<CodeRange> RangeOf(std::string_view token, bool bfrange) {
+  std::string_view codes = token, first;
+  if (bfrange) {
+    const size_t colon = token.find(':');
+    if (colon == token.npos) return std::nullopt;
+    codes = token.substr(0, colon);
+    first = token.substr(colon + 1);
+  }
+  const size_t dash = codes.find('-');
+  const auto low = Hex(codes.substr(0, dash), 2);
+  const auto high = dash == codes.npos ? low : Hex(codes.substr(dash + 1), 2);
+  const auto unicode = bfrange ? Hex(first, 4) : std::optional<unsigned>(0);
+  if (!low || !high || !unicode || *high < *low) return std::nullopt;
+  return CodeRange{*low, *high, *unicode};
+}
+
+// The ranges of a table, or -1 when a token is malformed.
+constexpr int CountRanges(std::string_view table, bool bfrange) {
+  int count = 0;
+  while (!table.empty()) {
+    const size_t blank = table.find(' ');
+    const std::string_view token = table.substr(0, blank);
+    table = blank == table.npos ? std::string_view() : table.substr(blank + 1);
+    if (token.empty()) continue;
+    if (!RangeOf(token, bfrange)) return -1;
+    ++count;
+  }
+  return count;
+}
+
+static_assert(std::ranges::all_of(s_encodingInfo, [](const EncodingRow& row) {
+  return !row.codespace ||
+         (CountRanges(row.codespace, false) > 0 && CountRanges(row.ranges, true) > 0);
+}));
+
+std::vector<CodeRange> Ranges(const char* table, bool bfrange) {
+  std::vector<CodeRange> ranges;
+  for (const std::string& word : Words(table)) ranges.push_back(*RangeOf(word, bfrange));
   return ranges;
 }
 
@@ -91,8 +133,8 @@ void Remove(CosObj resources, QSAtom group, QSAtom name) {
 bool IsNull(CosObj object) { return HostObjects_GetType(object) == CosType::kNull; }
 
 std::string CMapText(const EncodingRow& row) {
-  const auto codespace = Ranges(row.codespace);
-  const auto ranges = Ranges(row.ranges);
+  const auto codespace = Ranges(row.codespace, /*bfrange=*/false);
+  const auto ranges = Ranges(row.ranges, /*bfrange=*/true);
   std::string text;
   char line[256];
   std::snprintf(line, sizeof line,

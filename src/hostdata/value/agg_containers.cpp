@@ -18,7 +18,10 @@ QSAtom AtomOf(TZConstStr key) {
   return HostKernel_AtomFromString(TZStrGetBytes(narrow.get()));
 }
 
-CTZStr KeyOf(QSAtom atom) { return CTZStr(HostKernel_AtomToString(atom), TZEncoding::kPdfDoc); }
+// A name of PDF is bytes, which may begin as marked text would.
+CTZStr KeyOf(QSAtom atom) {
+  return CTZStr::FromBytes(HostKernel_AtomToString(atom), TZEncoding::kPdfDoc);
+}
 
 }  // namespace
 
@@ -47,7 +50,7 @@ CAgg& CAgg::operator[](QSAtom atom) {
 
 bool CAgg::has(QSAtom atom) const {
   if (const auto* map = std::get_if<kMap>(&value_)) {
-    return map->p->contains(CTZStr(HostKernel_AtomToString(atom), TZEncoding::kDetect));
+    return map->p->contains(CTZStr::FromBytes(HostKernel_AtomToString(atom), TZEncoding::kDetect));
   }
   if (const auto* map = std::get_if<kQSAtomMap>(&value_)) return map->p->contains(atom);
   return false;

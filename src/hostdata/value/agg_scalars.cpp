@@ -93,7 +93,9 @@ const Rule kAtomArray[] = {
     Via(kCQSText, kTZStr),
     {kTZStr,
      [](CAgg& value, const Mask&) {
-       value.become<kTZStr>(HostKernel_AtomToString(value.payload<kQSAtom>()), TZEncoding::kPdfDoc);
+       value.become<kTZStr>(
+           CTZStr::FromBytes(HostKernel_AtomToString(value.payload<kQSAtom>()), TZEncoding::kPdfDoc)
+               .release());
      }},
     {kObjectOrShadow,
      [](CAgg& value, const Mask& mask) {

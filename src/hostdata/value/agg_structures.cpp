@@ -245,7 +245,8 @@ const Rule kAtomMapArray[] = {
      [](CAgg& value, const Mask&) {
        CAgg::Map map;
        for (const auto& [atom, entry] : *value.payload<kQSAtomMap>().p) {
-         map.insert_or_assign(CTZStr(HostKernel_AtomToString(atom), TZEncoding::kPdfDoc), entry);
+         map.insert_or_assign(CTZStr::FromBytes(HostKernel_AtomToString(atom), TZEncoding::kPdfDoc),
+                              entry);
        }
        value.become<kMap>(std::move(map));
      }},

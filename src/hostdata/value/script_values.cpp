@@ -28,9 +28,7 @@ struct Walk {
 
 void ToAgg(CAgg& target, TZVal value, Walk& walk, QSBool textKeys);
 
-CAgg FromUnits(const std::u16string& units) {
-  return CAgg(CTZStr(TZStrNewFromQSUns16WithLen(units.data(), int32_t(units.size() * 2))).get());
-}
+CAgg FromUnits(const std::u16string& units) { return CAgg(CTZStr::FromUnits(units).get()); }
 
 struct EnumState {
   CAgg* target;

@@ -1,6 +1,7 @@
 // The members of `app` that show a pop-up menu over the document's page and answer the choice.
 #include <algorithm>
 #include <list>
+#include <optional>
 
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
@@ -71,30 +72,60 @@ bool ReadString(TZVal value, std::u16string& text) {
   return TZValGetType(value) == TZValType::kString && TZValGetUnits(value, text);
 }
 
+// A property of a menu's list, or nothing when reading it throws: such an entry ends its list. A
+// stop of the script still ends the script.
+template <class Key>
+std::optional<TZVal> ReadEntry(TZObject list, const Key& key) {
+  const TZContext context = TZObjectGetContext(list);
+  const TZVal value = TZValCreate(context, kTemporary);
+  if (TZObjectGet(list, NewValue(context, key), value)) return value;
+  if (!TZIsExceptionPending(context)) throw PendingException();
+  TZClearPendingException(context);
+  return std::nullopt;
+}
+
+template <class Key>
+std::optional<uint32_t> ReadCount(TZObject list, const Key& key) {
+  const std::optional<TZVal> value = ReadEntry(list, key);
+  if (!value) return std::nullopt;
+  return TZValGetUns32(*value);
+}
+
 // Strings are items or, for "-", separators; arrays of a title and items are submenus.
 void AddPopUpEntries(PopUp& popUp, QVMenu menu, TZObject list, uint32_t first, int depth);
 
-void AddPopUpEntry(PopUp& popUp, QVMenu menu, TZVal entry, int depth) {
+// False when the entry cannot be read.
+bool AddPopUpEntry(PopUp& popUp, QVMenu menu, TZVal entry, int depth) {
   std::u16string text;
-  if (ReadString(entry, text)) return AddItem(popUp, menu, text, nullptr, text);
+  if (ReadString(entry, text)) {
+    AddItem(popUp, menu, text, nullptr, text);
+    return true;
+  }
   const TZObject array =
       TZValGetType(entry) == TZValType::kObject ? TZValGetObject(entry, kTemporary) : nullptr;
-  if (!array || GetProperty<uint32_t>(array, "length") < 2) return;
+  if (!array) return true;
+  const std::optional<uint32_t> length = ReadCount(array, "length");
+  if (!length) return false;
+  if (*length < 2) return true;
   RequireDepth(depth + 1);
-  std::u16string title = GetProperty<std::u16string>(array, 0u);
+  const std::optional<TZVal> first = ReadEntry(array, 0u);
+  if (!first) return true;
+  const auto title = ValueAs<std::u16string>(*first);
   const CQSText titleText(title);
   const MenuOwner submenu{
       HostApplication_NewMenuWithText(titleText.get(), titleText.Utf8().c_str(), gExtensionID)};
   AddPopUpEntries(popUp, submenu.menu, array, 1, depth + 1);
   AddItem(popUp, menu, title, submenu.menu, title);
+  return true;
 }
 
 void AddPopUpEntries(PopUp& popUp, QVMenu menu, TZObject list, uint32_t first, int depth) {
-  const uint32_t count = GetProperty<uint32_t>(list, "length");
+  const uint32_t count = ReadCount(list, "length").value_or(0);
   if (count > kMaxEntries) throw ScriptError::General("The menu has too many entries.");
   for (uint32_t index = first; index < count; ++index) {
     const TempScope scope(TZObjectGetContext(list));
-    AddPopUpEntry(popUp, menu, GetProperty(list, index), depth);
+    const std::optional<TZVal> entry = ReadEntry(list, index);
+    if (!entry || !AddPopUpEntry(popUp, menu, *entry, depth)) break;
   }
 }
 
@@ -139,9 +170,11 @@ QVMenu BuildPopUpMenuEx(PopUp& popUp, TZObject list, const CQSText& title, const
   const TZContext context = TZObjectGetContext(list);
   MenuOwner menu{HostApplication_NewMenuWithText(title.get(), name.c_str(), gExtensionID)};
   const bool isList = TZObjectPropertyExists(list, "length");
-  const uint32_t count = isList ? std::min(GetProperty<uint32_t>(list, "length"), kMaxEntries) : 1;
+  const uint32_t count = isList ? std::min(ReadCount(list, "length").value_or(0), kMaxEntries) : 1;
   for (uint32_t index = 0; index < count; ++index) {
-    const TZObject object = isList ? GetProperty<TZObject>(list, index) : list;
+    const std::optional<TZVal> entry = isList ? ReadEntry(list, index) : std::nullopt;
+    if (isList && !entry) break;
+    const TZObject object = isList ? ValueAs<TZObject>(*entry) : list;
     ItemSpec spec;
     if (!object || !ReadItem(context, object, spec)) break;
     const MenuOwner submenu{

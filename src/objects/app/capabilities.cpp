@@ -22,6 +22,12 @@ void AddCapabilities(TZContext context, TZObject app) {
 
 }  // namespace
 
+void ShareCapabilities(TZObject ownApp, TZObject shared) {
+  const TZObject capabilities =
+      TZObjectGetFromName(TZObjectGetContext(shared), shared, "capabilities");
+  if (capabilities) DefineProperty(ownApp, "capabilities", capabilities, TZAttributes::kReadOnly);
+}
+
 void QTZCapabilitiesInit() {
   [[maybe_unused]] static const bool registered = TZRegisterClientTZObject(AddCapabilities, "App");
 }

@@ -131,7 +131,7 @@ bool CQTZFDF::m_instantiated = false;
 
 bool CQTZFDF::Register() {
   if (m_instantiated) return false;
-  TZRegisterClientInitTerm(Init, Term, nullptr);
+  RegisterOwnClient(Init, Term, nullptr);
   m_instantiated = true;
   return true;
 }

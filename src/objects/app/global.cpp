@@ -132,7 +132,11 @@ QSBool GlobalSetProc(TZObject global, const char* member, TZVal value) {
   }
   TZValSetVal(variable.value, value);
   variable.written = true;
-  if (IsGlobalsFileRunning()) RestoreGlobalVariable(name);
+  if (IsGlobalsFileRunning()) {
+    RestoreGlobalVariable(name);
+  } else {
+    MarkGlobalChanged(variable);
+  }
   NotifyGlobalSubscribers(global, name);
   return true;
 }
@@ -149,6 +153,7 @@ QSBool GlobalDelProc(TZObject global, const char* member, TZVal) {
   const std::string name(TerminatedBytes(member));
   RequireVariable(global, name);
   DeleteGlobalVariable(name);
+  s_droppedGlobals.insert(name);
   return true;
 }
 
@@ -156,7 +161,14 @@ void GlobalSetPersistent(Call& call) {
   CQSText name;
   bool persist = false;
   call.Parse(Required("cVariable", name), Required("bPersist", persist));
-  RequireVariable(call.self(), name.PdfText()).persistent = persist;
+  subScription& variable = RequireVariable(call.self(), name.PdfText());
+  variable.persistent = persist;
+  MarkGlobalChanged(variable);
+  if (persist) {
+    s_droppedGlobals.erase(name.PdfText());
+  } else {
+    s_droppedGlobals.insert(name.PdfText());
+  }
 }
 
 void GlobalSubscribe(Call& call) {

@@ -1,7 +1,12 @@
-// Writes glob.js, whose lines assign the persistent variables again, and glob.settings.js.
+// Writes glob.js, whose lines assign the persistent variables again, and glob.settings.js. When
+// other runs have replaced the pair since this one read it, their variables are kept beside this
+// run's changes: for a variable that both changed, the later change wins.
+#include <algorithm>
+
 #include "foundation/host_error.h"
 #include "objects/app/global.h"
 #include "objects/app/global_variables.h"
+#include "plugin/scripts/globals_files.h"
 #include "plugin/scripts/script_files.h"
 #include "plugin/scripts/script_folders.h"
 #include "plugin/scripts/upcalls.h"
@@ -16,67 +21,129 @@ namespace {
 constexpr size_t kMostBytes = 4095;
 constexpr size_t kLongestNameShown = 80;
 
+// A variable as the pair of files keeps it. It has no line when its value could not be written.
+struct Kept {
+  std::optional<std::string> line;
+  Provenance provenance;
+};
+// By name, as a PDF text string.
+using KeptMap = std::map<std::string, Kept>;
+
 // Nothing for a value that has no source text of a size that could fit.
 std::optional<std::string> LineOf(const std::u16string& name, TZVal value) {
   if (TZValGetType(value) == TZValType::kUndefined) return std::nullopt;
   const std::optional<std::u16string> source = TZValGetSource(value, kMostBytes);
   if (!source) return std::nullopt;
-  const std::u16string place =
-      TZIsPlainName(name) ? u'.' + name : u'[' + TZQuoteString(name) + u']';
-  const std::u16string assignment = u"global" + place + u'=' + *source;
-  return "try{eval((new String(" + ToUtf8(TZQuoteString(assignment)) + ")).valueOf());}catch(e){}";
+  return SavedGlobalLine(name, *source);
 }
 
-void ReportLeftOut(const std::u16string& name, const std::string& reason) {
+std::u16string NameOf(const std::string& key) { return CQSText::FromPdfText(key).Units(); }
+
+void ReportLeftOut(const std::string& key, const std::string& reason) {
   PrintErrorToJSConsole("The global variable " +
-                        ToUtf8(TZQuoteString(name.substr(0, kLongestNameShown))) +
+                        ToUtf8(TZQuoteString(NameOf(key).substr(0, kLongestNameShown))) +
                         " was not saved: " + reason + ".\n");
 }
 
-void ReportFailure(const std::string& file) {
-  PrintErrorToJSConsole(file + ": the persistent global variables could not be saved.\n");
+void ReportFailure() {
+  PrintErrorToJSConsole(std::string(kGlobalsScript) +
+                        ": the persistent global variables could not be saved.\n");
 }
 
-std::string FormatLines(const ProvenanceMap& persistent) {
+// This run's persistent variables; those that changed in this run alone when `changedOnly`.
+KeptMap OurVariables(bool changedOnly) {
+  KeptMap kept;
+  for (const auto& [key, variable] : s_GlobalVariables) {
+    if (!variable.persistent || (changedOnly && !variable.changed)) continue;
+    auto line = OrOnHostError(std::optional<std::string>(),
+                              [&] { return LineOf(NameOf(key), variable.value); });
+    if (!line) ReportLeftOut(key, "its value is too large, or is not plain data");
+    kept[key] = {std::move(line), variable.provenance};
+  }
+  return kept;
+}
+
+// What another run wrote. Lines of no form that names its variable are dropped.
+KeptMap VariablesIn(const GlobalsPair& pair, std::deque<PDDocSecuritySet>& documents) {
+  KeptMap kept;
+  std::optional<StoredSettings> settings = ParseGlobalSettings(pair.settings);
+  if (settings) {
+    for (auto& [key, provenance] : settings->variables) kept[key].provenance = provenance;
+    documents = std::move(settings->documents);
+  }
+  for (size_t start = 0; start < pair.lines.size();) {
+    const size_t end = std::min(pair.lines.find('\n', start), pair.lines.size());
+    std::string line = pair.lines.substr(start, end - start);
+    start = end + 1;
+    if (line.ends_with('\r')) line.pop_back();
+    if (const auto name = NameOfSavedGlobalLine(line)) kept[CQSText(*name).PdfText()].line = line;
+  }
+  return kept;
+}
+
+// Ours, newest first, then those of the other runs that this one does not hold.
+std::deque<PDDocSecuritySet> MergeDocuments(std::deque<PDDocSecuritySet> theirs) {
+  std::deque<PDDocSecuritySet> merged = gPDDSDeque;
+  for (PDDocSecuritySet& saved : theirs) {
+    if (merged.size() >= kRememberedDocuments) break;
+    const bool known = std::ranges::any_of(merged, [&](const PDDocSecuritySet& mine) {
+      return mine.permanentID == saved.permanentID && mine.changingID == saved.changingID;
+    });
+    if (!known) merged.push_back(std::move(saved));
+  }
+  return merged;
+}
+
+KeptMap MergeVariables(KeptMap theirs) {
+  for (const std::string& key : s_droppedGlobals) theirs.erase(key);
+  for (auto& [key, mine] : OurVariables(/*changedOnly=*/true)) {
+    const auto other = theirs.find(key);
+    if (other == theirs.end() || mine.provenance.time >= other->second.provenance.time) {
+      theirs[key] = std::move(mine);
+    }
+  }
+  return theirs;
+}
+
+std::string FormatLines(const KeptMap& variables) {
   std::string lines;
   size_t room = kMostBytes;
-  for (const auto& [key, provenance] : persistent) {
-    const std::u16string name = CQSText::FromPdfText(key).Units();
-    const auto line = OrOnHostError(std::optional<std::string>(),
-                                    [&] { return LineOf(name, FindGlobalVariable(key)->value); });
-    if (!line) {
-      ReportLeftOut(name, "its value is too large, or is not plain data");
-    } else if (line->size() > room) {
-      ReportLeftOut(name, std::string("there is no room left in ") + kGlobalsScript);
+  for (const auto& [key, kept] : variables) {
+    if (!kept.line) continue;
+    if (kept.line->size() > room) {
+      ReportLeftOut(key, std::string("there is no room left in ") + kGlobalsScript);
     } else {
-      room -= line->size();
-      lines += *line + "\r\n";
+      room -= kept.line->size();
+      lines += *kept.line + "\r\n";
     }
   }
   return lines;
 }
 
-// A user without a writable folder is not told so while there is nothing to keep or to forget.
-void SaveGlobalFile(std::string_view bytes, const char* fileName, bool hasContent) {
-  CQSPathName path;
-  path.initSpecialFolder(QVSpecialCategory::kUser, QVSpecialFolder::kJavaScript, /*create=*/true);
-  path.appendFile(fileName);
-  const bool exists = path.isExistingFile();
-  if (exists && LoadJSFileFromQSPathName(path, /*appendNewline=*/false) == bytes) return;
-  const bool saved = path && SaveJSFileFromQSPathName(path, bytes);
-  if (!saved && (hasContent || exists)) ReportFailure(path ? path.diPath() : fileName);
-}
-
 void SaveBothFiles(TZContext context) {
   LoadGlobalSettings(nullptr);
-  ProvenanceMap persistent;
-  for (const auto& [name, variable] : s_GlobalVariables) {
-    if (variable.persistent) persistent.emplace(name, variable.provenance);
+  // Read before the lock is taken, which a second lock in this process would wait for.
+  const GlobalsPair& loaded = LoadedGlobals();
+  const GlobalsLock lock(/*create=*/true);
+  const GlobalsPair onDisk = lock.Read();
+
+  KeptMap variables;
+  StoredSettings settings;
+  if (onDisk == loaded) {
+    variables = OurVariables(/*changedOnly=*/false);
+    settings.documents = gPDDSDeque;
+  } else {
+    std::deque<PDDocSecuritySet> theirDocuments;
+    variables = MergeVariables(VariablesIn(onDisk, theirDocuments));
+    settings.documents = MergeDocuments(std::move(theirDocuments));
   }
-  const std::string lines = FormatLines(persistent);
-  const std::string settings = FormatGlobalSettings(context, persistent);
-  SaveGlobalFile(lines, kGlobalsScript, !lines.empty());
-  SaveGlobalFile(settings, kGlobalSettingsScript, !lines.empty() || !gPDDSDeque.empty());
+  for (const auto& [key, kept] : variables) settings.variables[key] = kept.provenance;
+
+  const GlobalsPair pair{FormatLines(variables), FormatGlobalSettings(context, settings)};
+  // A user without a writable folder is not told so while there is nothing to keep or to forget.
+  const bool matters =
+      !pair.lines.empty() || !settings.documents.empty() || onDisk != GlobalsPair();
+  if (!lock.Replace(pair) && matters) ReportFailure();
 }
 
 }  // namespace
@@ -90,7 +157,7 @@ void QTZSaveGlobalVariables() {
     SaveBothFiles(context);
     finished = true;
   });
-  if (!finished) ReportFailure(kGlobalsScript);
+  if (!finished) ReportFailure();
 
   while (!s_GlobalVariables.empty()) DeleteGlobalVariable(s_GlobalVariables.begin()->first);
   gPDDSDeque.clear();

@@ -130,7 +130,7 @@ TZObject QTZUtilCrackURLCall(Call& call) {
   QSBool singleByte = false;
   const std::string url = TZValGetURL(value, kTemporary, &singleByte);
   UrlParts parts;
-  if (miCrackUrl(url.c_str(), &parts) != UrlError::kNone ||
+  if (CrackUrl(url.c_str(), &parts) != UrlError::kNone ||
       std::ranges::find(kCrackableKinds, parts.kind) == std::end(kCrackableKinds)) {
     throw ScriptError(TZErrorType::kInvalidArgs);
   }

@@ -145,14 +145,32 @@ std::optional<std::string> Encode(const CQSText& text, const CharSet& charSet) {
   return std::nullopt;
 }
 
+// The parser takes nothing but an object for the stream or the icon, yet null in their place, in
+// either form of the arguments, is answered without one.
+bool GivesNullFor(const Call& call, const char* name) {
+  const TZObject arguments = call.arguments();
+  const uint32_t count = TZObjectGetLen(arguments);
+  const TZVal value = NewValue(call.context(), 0);
+  if (count < 1 || !TZObjectGet(arguments, value, value)) return false;
+  if (count == 1 && TZValGetType(value) == TZValType::kObject) {
+    const TZObject named = TZValGetObject(value, kTemporary);
+    if (std::string_view(TZObjectGetClassName(named)) != "Object" ||
+        !TZObjectHasGivenProperty(named, name) ||
+        !TZObjectGet(named, NewValue(call.context(), name), value)) {
+      return false;
+    }
+  }
+  return TZValGetType(value) == TZValType::kNull;
+}
+
 }  // namespace
 
 // A Stream object that holds its own stream gives it up: it is read once.
 void QTZUtilStringFromStreamCall(Call& call) {
+  if (GivesNullFor(call, "oStream")) return;
   TZObject source = nullptr;
   std::string charSet = kDefaultCharSet;
   call.Parse(Required("oStream", source), Optional("cCharSet", charSet));
-  if (!source) return;
   QSBool mustClose = false;
   const QSStm stream = TZObjectToRdQSStm(source, &mustClose);
   std::string bytes;
@@ -187,10 +205,10 @@ int32_t Pixels(QSFixed length) { return (length + 0x8000) >> 16; }
 // The icon's form drawn at the size that its box shows, as a Stream object of its pixels with the
 // properties "width" and "height"; null when the viewer cannot draw it.
 void QTZUtilIconStreamFromIconCall(LiveCall& call) {
+  call.Return(nullptr);
+  if (GivesNullFor(call, "oIcon")) return;
   TZObject object = nullptr;
   call.Parse(Required("oIcon", object));
-  call.Return(nullptr);
-  if (!object) return;
   const CosObj form = IconObjectOf(object);
   if (HostObjects_GetType(form) != CosType::kStream) throw ScriptError::Type("oIcon");
 

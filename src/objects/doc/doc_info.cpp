@@ -10,6 +10,7 @@
 #include "foundation/host_error.h"
 #include "foundation/memory.h"
 #include "foundation/notifications.h"
+#include "foundation/str_class.h"
 #include "foundation/time_format.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -41,13 +42,28 @@ constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title"
                                          "Creator",      "Producer",     "Subject", "Keywords",
                                          "ContactEmail", "Authors"};
 
-// The canonical name of a known entry, whatever its case; any other name as it is.
-std::string EntryName(std::string_view member) {
-  std::string name(member);
+// A script's text as a record of the document, without a leading language escape. kDetect gives
+// PDFDocEncoding where that holds the text, else marked UTF-16.
+CTZStr TextRecord(std::u16string_view units, TZEncoding encoding) {
+  CTZStr text = CTZStr::FromUnits(units);
+  TZStrSetEncoding(text.get(), encoding);
+  return text;
+}
+
+// The key of an Info entry is a name, whose bytes are PDFDocEncoding; characters that it lacks
+// become bullets. A known entry's key is canonical, whatever the member's case.
+std::string EntryKey(std::u16string_view member) {
+  std::string name(TZStrView(TextRecord(member, TZEncoding::kPdfDoc).get()));
   for (const char* known : kKnownEntries) {
     if (strcasecmp(known, name.c_str()) == 0) return known;
   }
   return name;
+}
+
+// A key's text, read as PDFDocEncoding even where its bytes begin as marked text would.
+std::u16string KeyUnits(std::string_view key) {
+  CTZStr text = CTZStr::FromBytes(key, TZEncoding::kPdfDoc);
+  return TZStrUnits(text.get());
 }
 
 bool HasXmp() { return gHostXmpHFT != nullptr; }
@@ -87,16 +103,20 @@ size_t Signature(PDDoc doc) {
   return signature;
 }
 
-// Texts of the Info dictionary are typed: "007" reads as 7, "true" as a boolean, a PDF date as a
-// Date. A missing entry reads as the empty string.
-TZVal EntryValue(TZContext context, PDDoc doc, const std::string& name) {
+// Entries of the Info dictionary are typed by their text: "007" and 7 read as 7, "true" and true
+// as a boolean, a PDF date as a Date. A missing entry reads as the empty string.
+TZVal EntryValue(TZContext context, PDDoc doc, const std::string& key) {
   const auto entries = InfoEntries(doc);
-  const auto found = std::ranges::find(entries, name, &InfoEntry::key);
+  const auto found = std::ranges::find(entries, key, &InfoEntry::key);
   if (found == entries.end()) return NewValue(context, "");
-  const CQSText text(found->value);
-  const std::string bytes = text.PdfText();
-  if (IsMarked(bytes)) return NewValue(context, text.Units());
-  const TZVal value = QTZUtilStringToValue(context, bytes.c_str());
+  const CTZStr text(TZStrNewFromCosObjImpl(found->value));
+  TZStrSetEncoding(text.get(), TZEncoding::kDetect);
+  const std::u16string units = TZStrUnits(text.get());
+  if (TZStrGetEncoding(text.get()) == TZEncoding::kUnicode) return NewValue(context, units);
+  // What is not plain text is ASCII, which the host encoding reads as it is.
+  const std::string_view bytes = TZStrView(text.get());
+  if (ValueTypeOfBytes(bytes) == TZTextType::kPlain) return NewValue(context, units);
+  const TZVal value = ValueOfBytes(context, bytes);
   return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, "") : value;
 }
 
@@ -117,7 +137,7 @@ TZVal Authors(TZContext context, PDDoc doc) {
 TZVal GetEntry(LiveCall& call) {
   const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
   if (!doc) return NewValue(call.context(), "<DEAD INFO OBJECT>");
-  const std::string name = EntryName(call.name());
+  const std::string name = EntryKey(call.NameUnits());
   if (name == kContactEmail) return NewValue(call.context(), ContactEmail(doc));
   if (name == kAuthors) return Authors(call.context(), doc);
   return EntryValue(call.context(), doc, name);
@@ -188,7 +208,7 @@ void SetEntry(LiveCall& call, TZVal value) {
                                      PermissionOperation::kModify) != PermissionStatus::kGranted) {
     throw ScriptError::NotAllowed();
   }
-  const std::string name = EntryName(call.name());
+  const std::string name = EntryKey(call.NameUnits());
   if (name == kContactEmail) {
     if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
     HostXmp_SetProperty(doc, kCollaborationNamespace, kCollaborationPrefix, kContactEmail,
@@ -206,16 +226,29 @@ void SetEntry(LiveCall& call, TZVal value) {
       bytes = NumberText(TZValGetDouble(value));
       break;
     case TZValType::kObject: {
-      // Only a Date is written.
+      // Only a Date that a PDF date can hold is written.
       QSTimeRec time;
       if (!TZValGetTime(value, &time)) return;
       const HostBlock<char> text(miTimeRecToString(&time, TimeForm::kPdf));
-      bytes = text.get() ? text.get() : "";
+      if (!text) return;
+      bytes = text.get();
       break;
     }
-    case TZValType::kString:
-      bytes = CQSText(ValueAs<std::u16string>(value)).PdfText();
+    case TZValType::kString: {
+      const CTZStr text = TextRecord(ValueAs<std::u16string>(value), TZEncoding::kDetect);
+      bytes = TZStrView(text.get());
+      // An entry that is a name, such as /Trapped, stays one.
+      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+      const QSAtom key = HostKernel_AtomFromString(name.c_str());
+      if (TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
+          HostObjects_GetType(info) == CosType::kDict &&
+          HostObjects_GetType(HostObjects_DictGet(info, key)) == CosType::kName) {
+        const CosObj word = HostObjects_NewName(HostDocument_GetCosDocument(doc), kDirect,
+                                                HostKernel_AtomFromString(bytes.c_str()));
+        return HostObjects_DictPut(info, key, word);
+      }
       break;
+    }
     default: {
       const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
       const QSAtom key = HostKernel_AtomFromString(name.c_str());
@@ -261,9 +294,12 @@ TZObject GetInfo(DocCall& call) {
   TZObjectSetParent(info, nullptr);
   AddGenericProcs(info, kEntryGet, kEntrySet);
   std::vector<std::string> names{kContactEmail, kAuthors};
-  for (const InfoEntry& entry : InfoEntries(doc)) names.push_back(entry.key);
+  // A member's name is marked where PDFDocEncoding alone would not be read back as the key.
+  for (const InfoEntry& entry : InfoEntries(doc)) {
+    names.push_back(CQSText(KeyUnits(entry.key)).PdfText());
+  }
   std::vector<Member> members;
-  for (const std::string& name : names) members.push_back({name.c_str(), kEntryGet, kEntrySet});
+  for (const std::string& name : names) members.push_back({name, kEntryGet, kEntrySet});
   AddMembers(info, members);
   SetPrivateNumber(info, kSignatureKey, static_cast<intptr_t>(signature));
   TZObjectSetPrivateData(info, kPDDocKey, doc);

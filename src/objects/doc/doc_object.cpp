@@ -2,6 +2,7 @@
 #include "objects/doc/doc_object.h"
 
 #include "objects/app/app.h"
+#include "objects/app/capabilities.h"
 #include "objects/app/global.h"
 #include "objects/doc/doc_members.h"
 #include "plugin/security/global_settings.h"
@@ -51,6 +52,7 @@ void AddOwnApp(TZContext context, TZObject object) {
   const TZObject app = TZObjectCreateWithProto(context, kTemporary, "app", shared);
   TZObjectSetParent(app, nullptr);
   DefineProperty(app, "doc", object, TZAttributes::kHiddenReadOnly);
+  ShareCapabilities(app, shared);
   DefineProperty(object, "app", app, TZAttributes::kReadOnly);
 }
 

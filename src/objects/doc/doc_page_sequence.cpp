@@ -6,6 +6,7 @@
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
+#include "objects/doc/overwrite.h"
 #include "plugin/security/path_safety.h"
 #include "plugin/security/script_path.h"
 #include "tezra/host/application.h"
@@ -119,7 +120,8 @@ void ReplacePages(DocCall& call) {
                             progress.monitorData(), progress.cancel(), progress.cancelData());
 }
 
-std::optional<TZObject> ExtractPages(DocCall& call) {
+// The new document's object, or null when the pages went to a file.
+TZObject ExtractPages(DocCall& call) {
   call.Document(PermissionOperation::kCopy, PermissionObject::kPage);
   std::optional<int32_t> start, end;
   std::optional<CQSText> pathText;
@@ -134,6 +136,8 @@ std::optional<TZObject> ExtractPages(DocCall& call) {
   }
   const PageRange range = call.Range(start, end, call.AllPages());
   if (range.size() < 1) throw ScriptError::Type("nEnd");
+  // The file may be the document's own.
+  if (path) ConfirmOverwrite(path);
 
   const PDDoc extract = HostDocument_NewDocument();
   const Progress progress(IDS_PROGRESSMONITOR_EXTRACTPAGES);
@@ -145,7 +149,7 @@ std::optional<TZObject> ExtractPages(DocCall& call) {
     const OnExit closing([&] { HostDocument_ReleaseDocument(extract); });
     copyPages();
     HostDocument_Save(extract, PDSaveFlags::kNone, path.get(), path.fileSys());
-    return std::nullopt;
+    return nullptr;
   }
   // The window takes over the reference of the document's making.
   const QSErrorCode error = CatchHostError([&] {

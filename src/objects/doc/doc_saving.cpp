@@ -1,10 +1,10 @@
 // `saveAs`, which writes a document as PDF or through one of the host's conversions.
 #include <algorithm>
 
-#include "foundation/alert.h"
 #include "foundation/local_strings.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "objects/doc/overwrite.h"
 #include "plugin/security/path_safety.h"
 #include "plugin/security/script_path.h"
 #include "tezra/host/application.h"
@@ -23,18 +23,6 @@ CQSText Message(StrIDS id, const char* marker, const CQSText& insert) {
   const CQSText detail = Message(IDS_JSERROR_PARAMNAME, "%s", CQSText::FromUtf8(parameter));
   call.ThrowNamedError("UnsupportedValueError",
                        LocalText(IDS_JSERROR_UNSUPPORTEDVALUE) + detail.Utf8());
-}
-
-// Throws NotAllowedError when the user wants to keep what is at the path.
-void ConfirmOverwrite(const CQSPathName& path) {
-  QSFileSysItemProps item;
-  if (!path.getProps(&item) || !item.exists) return;
-  CQSText name = path.getNewQSText(CQSPathName::kDisplay);
-  if (name.isEmpty()) name = path.getNewQSText(CQSPathName::kUrl);
-  const CQSText question = Message(IDS_FILE_EXISTS_CONFIRM, "%sFILENAME%", name);
-  const AlertAnswer answer =
-      miQVAlert(nullptr, AlertIcon::kQuestion, AlertButtons::kYesNo, question.get(), /*beep=*/true);
-  if (answer != AlertAnswer::kYes) throw ScriptError::NotAllowed();
 }
 
 struct ConversionSearch {

@@ -5,6 +5,7 @@
 #include "foundation/atoms.h"
 #include "foundation/host_error.h"
 #include "foundation/str_class.h"
+#include "hostdata/pdf/named_entries.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "plugin/scripts/document_scripts.h"
@@ -106,13 +107,7 @@ void AddScript(DocCall& call) {
     const CosDoc objects = HostDocument_GetCosDocument(doc);
     action = TZPDActionNewJavaScript(objects, ScriptText(script).get());
     if (!HostDocument_ActionIsValid(action)) action = HostDocument_ActionNew(doc, JavaScript_K);
-    PDNameTree tree;
-    if (!PDDocGetJSTree(doc, &tree)) tree = HostDocument_CreateNameTree(doc, JavaScript_K);
-    // Names are stored as UTF-16, which holds every name.
-    const MarkedText key(FromUtf8(name));
-    HostDocument_NameTreePut(
-        tree, HostObjects_NewString(objects, false, key.Bytes().data(), key.Bytes().size()),
-        HostDocument_ActionGetObject(action));
+    NamedEntries(doc, JavaScript_K).Put(FromUtf8(name), HostDocument_ActionGetObject(action));
   });
   if (!run) return;
   bool ran = false;
@@ -127,12 +122,7 @@ void RemoveScript(DocCall& call) {
   std::string name;
   call.Parse(Required("cName", name));
   const PDDoc doc = call.Document(PermissionOperation::kModify);
-  PDNameTree tree;
-  if (!PDDocGetJSTree(doc, &tree)) return;
-  const MarkedText marked(FromUtf8(name));
-  HostDocument_NameTreeRemove(tree, marked.Bytes().data(), marked.Bytes().size());
-  const std::string plain = CQSText::FromUtf8(name).PdfText();
-  if (!IsMarked(plain)) HostDocument_NameTreeRemove(tree, plain.data(), plain.size());
+  NamedEntries(doc, JavaScript_K).Remove(FromUtf8(name));
 }
 
 constexpr Member kMembers[] = {

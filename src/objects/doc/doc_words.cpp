@@ -7,12 +7,12 @@
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
 #include "hostdata/cos/smart_page.h"
+#include "hostdata/value/script_values.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
-#include "tezra/numbers.h"
 #include "tezra/owned.h"
 
 namespace {
@@ -110,16 +110,14 @@ std::u16string WordText(PDWord word, bool strip) {
   return text;
 }
 
+// Each quadrilateral as a tagged value gives it to scripts: eight coordinates, as numbers.
 TZObject QuadsOf(TZContext context, PDWord word) {
-  std::vector<TZObject> quads;
+  std::vector<TZVal> quads;
   const int32_t count = HostDocument_WordGetNumQuads(word);
   for (int32_t i = 0; i < count; ++i) {
-    const QSFixedQuad quad = HostDocument_WordGetNthQuad(word, i);
-    const double corners[] = {FixedToDouble(quad.tl.h), FixedToDouble(quad.tl.v),
-                              FixedToDouble(quad.tr.h), FixedToDouble(quad.tr.v),
-                              FixedToDouble(quad.bl.h), FixedToDouble(quad.bl.v),
-                              FixedToDouble(quad.br.h), FixedToDouble(quad.br.v)};
-    quads.push_back(NewArray(context, corners));
+    CAgg quad(HostDocument_WordGetNthQuad(word, i));
+    quads.push_back(TZValCreate(context, kTemporary));
+    CAggToTZVal(quads.back(), quad);
   }
   return NewArray(context, quads);
 }

@@ -185,6 +185,8 @@ CommandStatus JavaScriptCommandWork(QVCommand command) {
   const TZObject event = NewEvent(context, kBatchExec);
   if (docObject) TZEventSetTarget(event, docObject);
   CScriptStore().storeScript(script, u"Exec", u"Batch", ScriptType::kBatch);
+  // An empty script runs nothing, so nothing can stop the sequence.
+  if (script.isEmpty()) return CommandStatus::kGoOn;
   RunScript(document, script.Units(), event);
   const bool goOn = HostData_CabinetGetBool(TZEventGetCab(event), kEventReturnCodeKey, true);
   return goOn ? CommandStatus::kGoOn : CommandStatus::kStop;

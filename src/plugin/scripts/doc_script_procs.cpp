@@ -8,6 +8,7 @@
 #include "foundation/memory.h"
 #include "foundation/str_class.h"
 #include "foundation/unix/platform.h"
+#include "hostdata/pdf/named_entries.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_store.h"
@@ -18,16 +19,10 @@
 
 namespace {
 
-// A name is stored as marked UTF-16; one that PDFDocEncoding holds may also be stored plainly.
-std::string MarkedKey(const char* name) { return std::string(MarkedText(FromUtf8(name)).Bytes()); }
-std::string PlainKey(const char* name) { return CQSText::FromUtf8(name).PdfText(); }
+NamedEntries ScriptsOf(PDDoc doc) { return NamedEntries(doc, JavaScript_K); }
 
-bool FindScript(PDNameTree tree, const char* name, CosObj* value) {
-  const std::string marked = MarkedKey(name);
-  if (HostDocument_NameTreeGet(tree, marked.data(), marked.size(), value)) return true;
-  const std::string plain = PlainKey(name);
-  return !IsMarked(plain) && HostDocument_NameTreeGet(tree, plain.data(), plain.size(), value);
-}
+// The action of the named script, or the null object.
+CosObj FindScript(PDDoc doc, const char* name) { return ScriptsOf(doc).Find(FromUtf8(name)); }
 
 std::string ScriptOf(PDAction action) {
   const CTZStr script("", TZEncoding::kUnicode);
@@ -90,22 +85,15 @@ bool AddDocScript(const JSDocDialogProcs& record, const char* name) {
   return CatchHostError([&] {
            const CosDoc objects = HostDocument_GetCosDocument(record.document);
            const PDAction action = TZPDActionNewJavaScript(objects, StoredText(*edited).get());
-           PDNameTree tree{};
-           if (!PDDocGetJSTree(record.document, &tree))
-             tree = HostDocument_CreateNameTree(record.document, JavaScript_K);
-           const std::string key = MarkedKey(name);
-           HostDocument_NameTreePut(tree,
-                                    HostObjects_NewString(objects, false, key.data(), key.size()),
-                                    HostDocument_ActionGetObject(action));
+           ScriptsOf(record.document).Put(FromUtf8(name), HostDocument_ActionGetObject(action));
          }) == kNoError;
 }
 
 bool EditDocScript(const JSDocDialogProcs& record, const char* name) {
   bool written = false;
   CatchHostError([&] {
-    PDNameTree tree{};
-    CosObj value{};
-    if (!PDDocGetJSTree(record.document, &tree) || !FindScript(tree, name, &value)) return;
+    const CosObj value = FindScript(record.document, name);
+    if (HostObjects_GetType(value) == CosType::kNull) return;
     const PDAction action = HostDocument_ActionFromObject(value);
     const std::string old = ScriptOf(action);
     const std::optional<std::string> edited = Edited(old);
@@ -116,24 +104,17 @@ bool EditDocScript(const JSDocDialogProcs& record, const char* name) {
 }
 
 bool DeleteDocScript(const JSDocDialogProcs& record, const char* name) {
-  CatchHostError([&] {
-    PDNameTree tree{};
-    if (!PDDocGetJSTree(record.document, &tree)) return;
-    const std::string marked = MarkedKey(name);
-    HostDocument_NameTreeRemove(tree, marked.data(), marked.size());
-    const std::string plain = PlainKey(name);
-    if (!IsMarked(plain)) HostDocument_NameTreeRemove(tree, plain.data(), plain.size());
-  });
+  CatchHostError([&] { ScriptsOf(record.document).Remove(FromUtf8(name)); });
   return true;
 }
 
 std::string DocScriptText(PDDoc document, const char* name) {
   std::string text;
   CatchHostError([&] {
-    PDNameTree tree{};
-    CosObj value{};
-    if (PDDocGetJSTree(document, &tree) && FindScript(tree, name, &value))
+    const CosObj value = FindScript(document, name);
+    if (HostObjects_GetType(value) != CosType::kNull) {
       text = ScriptOf(HostDocument_ActionFromObject(value));
+    }
   });
   return text;
 }

@@ -49,6 +49,8 @@ bool GetCancelOrTimeState(TZContext context) {
 }
 
 QSBool QTZBranchCallback(TZContext context) {
+  // The user's own request to stop is not the check of a script that runs long.
+  if (mdGetCancelState() && GetJSAbortAllowed(context)) return false;
   if (!g_bAppInited || !GetCancelOrTimeState(context)) return true;
   return s_loadingScripts &&
          CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo,

@@ -4,10 +4,12 @@
 #include <utility>
 
 #include "foundation/alert.h"
+#include "foundation/host_error.h"
 #include "foundation/unix/platform.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/evaluation.h"
+#include "plugin/scripts/script_store.h"
 #include "plugin/security/document_trust.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
@@ -37,9 +39,29 @@ void HoldBackScriptsOf(PDDoc doc) {
   if (const QVDoc window = HostApplication_DocFromPDDoc(doc)) HostShell_UpdateDocStatus(window);
 }
 
-// The name that errors show.
+// The label of the action whose script the event runs, when the script store has the action.
+std::optional<std::u16string> LabelOfAction(TZObject event) {
+  const auto* action = static_cast<const PDAction*>(TZObjectGetPrivateData(event, kActionKey));
+  if (!action) return std::nullopt;
+  auto label = CScriptStore().getLabel(*action);
+  if (!label || label->empty()) return std::nullopt;
+  return label;
+}
+
+// The name that errors show. An action's label also becomes the event's "fileName"; a failure to
+// read or write that property leaves the name to the rest.
 std::string NameOfScript(TZObject event) {
-  if (std::string name = OwnString(event, "fileName"); !name.empty()) return name;
+  const auto guarded = [&](auto work) {
+    IgnoreErrors(work);
+    TZClearPendingException(TZObjectGetContext(event));
+  };
+  if (const auto label = LabelOfAction(event)) {
+    guarded([&] { DefineProperty(event, "fileName", *label); });
+    return ToUtf8(*label);
+  }
+  std::string name;
+  guarded([&] { name = OwnString(event, "fileName"); });
+  if (!name.empty()) return name;
   const auto textOf = [](QSAtom atom, const char* fallback) -> std::string {
     return atom != kNullAtom ? HostKernel_AtomToString(atom) : fallback;
   };

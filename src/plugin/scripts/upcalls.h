@@ -13,6 +13,9 @@ struct JSDocDialogProcs;
 // Shows an uncaught error, set apart from what scripts print.
 void PrintErrorToJSConsole(std::string_view message);
 
+// How many variables the lines of glob.js have assigned so far.
+size_t RestoredGlobalVariableCount();
+
 // The document's script object. Without `create`, null unless it has one already. No reference is
 // taken.
 TZObject QTZDocObjNew(PDDoc doc, bool create);

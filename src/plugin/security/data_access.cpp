@@ -25,7 +25,6 @@
 namespace {
 
 constexpr char kShowAgainKey[] = "SToken-ShowAgain";
-constexpr size_t kRememberedDocuments = 500;
 constexpr std::string_view kRestrictedSchemes[] = {"file:", "javascript:", "data:"};
 
 enum WarningAnswer : int32_t { kNo = 1, kYes = 2, kDetails = 3 };
@@ -76,6 +75,8 @@ int32_t AskAboutSharing(PDDoc doc, TZObject docObject, const STokenSets& token,
   const CQSText yes = TextOf(IDS_YES);
   const CQSText details = TextOf(IDS_JAVSCRIPT_DETAILS);
   const CQSText keep = TextOf(IDS_DONT_SHOW_WHILE_DOC_OPEN);
+  // A box ticked before "Details..." is still ticked when the warning comes back.
+  bool keepAnswer = false;
   for (;;) {
     QVAlertParams alert{.owner = HostApplication_DocFromPDDoc(doc),
                         .title = title.get(),
@@ -83,13 +84,15 @@ int32_t AskAboutSharing(PDDoc doc, TZObject docObject, const STokenSets& token,
                         .message = message.get(),
                         .labels = {no.get(), yes.get(), details.get()},
                         .hasCheckBox = true,
-                        .checkBoxLabel = keep.get()};
+                        .checkBoxLabel = keep.get(),
+                        .checked = keepAnswer};
     const int32_t answer = HostApplication_ShowAlert(&alert);
+    keepAnswer = alert.checked;
     if (answer == kDetails) {
       ShowEntryList(doc, token, url);
       continue;
     }
-    if (alert.checked) SetPrivateNumber(docObject, kShowAgainKey, answer);
+    if (keepAnswer) SetPrivateNumber(docObject, kShowAgainKey, answer);
     return answer;
   }
 }

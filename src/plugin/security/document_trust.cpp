@@ -150,3 +150,5 @@ void TrustDocOnceForJavaScript(const CQSText& location) {
 bool isDocTrustedOnceForJavaScript(const CQSText& location) {
   return TrustedOnce().erase(location) > 0;
 }
+
+void ForgetDocTrustedOnce(const CQSText& location) { TrustedOnce().erase(location); }

@@ -21,6 +21,8 @@ bool DoesAnyOpenDocRequireEnableJS();
 void TrustDocOnceForJavaScript(const CQSText& location);
 // Uses up such a trust.
 bool isDocTrustedOnceForJavaScript(const CQSText& location);
+// Withdraws such a trust if no opening has used it.
+void ForgetDocTrustedOnce(const CQSText& location);
 
 // Whether the scripts deal with requirements of that type.
 bool IsHandledRequirementType(QSAtom type);

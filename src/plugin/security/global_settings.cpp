@@ -1,5 +1,5 @@
 // Reads and writes the source text of the settings object:
-//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL"}...},
+//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL", time:MILLISECONDS}...},
 //     docs:[{PERM_ID:"HEX", CHANGING_ID:"HEX", GETS:[ORIGIN...]}...]})
 // where an ORIGIN is {scheme:"...", host:"..."}.
 #include "plugin/security/global_settings.h"
@@ -10,6 +10,8 @@
 #include "foundation/percent_encoding.h"
 #include "hostdata/pdf/document_id.h"
 #include "plugin/scripts/folder_scripts.h"
+#include "plugin/scripts/globals_files.h"
+#include "plugin/scripts/upcalls.h"
 #include "runtime/context.h"
 #include "runtime/event.h"
 #include "runtime/script.h"
@@ -51,34 +53,46 @@ OriginSet ReadOrigins(TZObject array) {
   return origins;
 }
 
-void ReadSettings(TZObject settings) {
-  ProvenanceMap variables;
-  ForEachEntry(OwnObject(settings, "global"), [&](const std::u16string& name, TZObject entry) {
-    const auto url = QSTextGetURLCopy(CQSText::FromUtf8(OwnString(entry, "origin")).get());
-    variables[CQSText(name).PdfText()] = {url ? url.get() : "",
-                                          ReadOrigins(OwnObject(entry, "gets"))};
-  });
-  UpdateGlobalSecurityInfo(std::move(variables));
-
-  ForEachEntry(OwnObject(settings, "docs"), [](const auto&, TZObject entry) {
-    PDDocSecuritySet saved{OwnString(entry, "PERM_ID"), OwnString(entry, "CHANGING_ID"),
-                           ReadOrigins(OwnObject(entry, "GETS"))};
-    if (!saved.sources.empty()) gPDDSDeque.push_back(std::move(saved));
-  });
+double OwnNumber(TZObject object, const char* key) {
+  const TZContext context = TZObjectGetContext(object);
+  const TZVal value = TZValCreate(context, kTemporary);
+  TZObjectGetOwnData(object, NewValue(context, key), value);
+  return TZValGetType(value) == TZValType::kNumber ? TZValGetDouble(value) : 0;
 }
 
-// The file runs in a context of its own, where no script has planted anything.
-void ReadSettingsFile() {
-  ScriptListing listing = ListScriptFolder(QVSpecialCategory::kUser);
-  if (!FindScript(listing, kGlobalSettingsScript)) return;
+StoredSettings ReadSettings(TZObject settings) {
+  StoredSettings stored;
+  ForEachEntry(OwnObject(settings, "global"), [&](const std::u16string& name, TZObject entry) {
+    const auto url = QSTextGetURLCopy(CQSText::FromUtf8(OwnString(entry, "origin")).get());
+    stored.variables[CQSText(name).PdfText()] = {
+        url ? url.get() : "", ReadOrigins(OwnObject(entry, "gets")), OwnNumber(entry, "time")};
+  });
+  ForEachEntry(OwnObject(settings, "docs"), [&](const auto&, TZObject entry) {
+    PDDocSecuritySet saved{OwnString(entry, "PERM_ID"), OwnString(entry, "CHANGING_ID"),
+                           ReadOrigins(OwnObject(entry, "GETS"))};
+    if (!saved.sources.empty() && stored.documents.size() < kRememberedDocuments) {
+      stored.documents.push_back(std::move(saved));
+    }
+  });
+  return stored;
+}
 
-  const OnExit restore([previous = TZGetExecScriptFlag()] { TZSetExecScriptFlag(previous); });
-  TZSetExecScriptFlag(true);
-  const Owned<TZContext, TZContextDestroy> context(QTZCreateTZContext(TZPeekPrivateContext(), {}));
-  const TempScope scope(context.get());
-  QTZEventInit(context.get());
-  const TZVal settings = ReadUserSettingsScript(context.get(), kGlobalSettingsScript);
-  if (TZValGetType(settings) == TZValType::kObject) ReadSettings(ValueAs<TZObject>(settings));
+// What this run loaded. A damaged file is kept aside before the run's end replaces it, so that the
+// user can mend it and have the owners back.
+void ReadSettingsFile() {
+  const std::string& bytes = LoadedGlobals().settings;
+  std::optional<StoredSettings> stored = ParseGlobalSettings(bytes);
+  if (!stored) {
+    const std::string copy = KeepDamagedCopy(kGlobalSettingsScript, bytes);
+    PrintErrorToJSConsole(
+        FolderScriptName(QVSpecialCategory::kUser, kGlobalSettingsScript) +
+        ": it cannot be read, so the persistent variables belong to no document in this run" +
+        (copy.empty() ? ", and no copy of the file could be kept."
+                      : "; the file as it was is kept as " + copy + "."));
+    return;
+  }
+  UpdateGlobalSecurityInfo(std::move(stored->variables));
+  gPDDSDeque = std::move(stored->documents);
 }
 
 void GiveRememberedSources(PDDoc doc) {
@@ -113,14 +127,15 @@ TZObject NewVariableTable(TZContext context, const ProvenanceMap& variables) {
     DefineProperty(entry, "gets", NewOriginArray(context, provenance.gets));
     // With its escapes decoded, a URL would not come back as the same bytes.
     DefineProperty(entry, "origin", FromLatin1(provenance.origin));
+    if (provenance.time > 0) DefineProperty(entry, "time", provenance.time);
     DefineProperty(table, CQSText::FromPdfText(name), entry);
   }
   return table;
 }
 
-TZObject NewDocumentArray(TZContext context) {
+TZObject NewDocumentArray(TZContext context, const std::deque<PDDocSecuritySet>& documents) {
   const TZObject array = NewArray(context);
-  for (uint32_t index = 0; const PDDocSecuritySet& saved : gPDDSDeque) {
+  for (uint32_t index = 0; const PDDocSecuritySet& saved : documents) {
     const TZObject entry = NewObject(context);
     DefineProperty(entry, "PERM_ID", saved.permanentID);
     DefineProperty(entry, "CHANGING_ID", saved.changingID);
@@ -137,10 +152,34 @@ void LoadGlobalSettings(PDDoc doc) {
   if (doc) GiveRememberedSources(doc);
 }
 
-std::string FormatGlobalSettings(TZContext context, const ProvenanceMap& variables) {
+// The file runs in a context of its own, where no script has planted anything.
+std::optional<StoredSettings> ParseGlobalSettings(std::string_view bytes) {
+  if (bytes.empty()) return StoredSettings();
+  std::optional<StoredSettings> stored;
+  CatchHostError([&] {
+    const OnExit restore([previous = TZGetExecScriptFlag()] { TZSetExecScriptFlag(previous); });
+    TZSetExecScriptFlag(true);
+    const Owned<TZContext, TZContextDestroy> context(
+        QTZCreateTZContext(TZPeekPrivateContext(), {}));
+    const TempScope scope(context.get());
+    QTZEventInit(context.get());
+    const TZVal settings = RunGlobalSettingsText(context.get(), std::string(bytes));
+    if (!settings) return;
+    stored = TZValGetType(settings) == TZValType::kObject
+                 ? ReadSettings(ValueAs<TZObject>(settings))
+                 : StoredSettings();
+  });
+  return stored;
+}
+
+std::string FormatGlobalSettings(TZContext context, const StoredSettings& stored) {
   const TempScope scope(context);
   const TZObject settings = NewObject(context);
-  if (!variables.empty()) DefineProperty(settings, "global", NewVariableTable(context, variables));
-  if (!gPDDSDeque.empty()) DefineProperty(settings, "docs", NewDocumentArray(context));
+  if (!stored.variables.empty()) {
+    DefineProperty(settings, "global", NewVariableTable(context, stored.variables));
+  }
+  if (!stored.documents.empty()) {
+    DefineProperty(settings, "docs", NewDocumentArray(context, stored.documents));
+  }
   return std::string(MarkedText(TZValGetSource(NewValue(context, settings)).value()).Bytes());
 }

@@ -2,8 +2,11 @@
 // of saved documents came from.
 #pragma once
 
+#include <deque>
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "plugin/security/origins.h"
 
@@ -11,16 +14,27 @@
 struct Provenance {
   std::string origin;  // The URL of the document that wrote it last, if any did.
   OriginSet gets;      // That document's sources at the time.
+  double time = 0;     // Of the last change, in milliseconds since 1970; 0 when not known.
 };
 // By the variables' names, which are PDF text strings.
 using ProvenanceMap = std::map<std::string, Provenance>;
+
+// What a settings file holds.
+struct StoredSettings {
+  ProvenanceMap variables;
+  std::deque<PDDocSecuritySet> documents;  // The newest first.
+};
 
 // Reads the file, at the first call only. Then gives a document, once, the sources remembered for
 // it. `doc` may be null.
 void LoadGlobalSettings(PDDoc doc);
 
-// The bytes of the file for these variables and for gPDDSDeque.
-std::string FormatGlobalSettings(TZContext context, const ProvenanceMap& variables);
+// Reads the bytes of a settings file without touching what this run knows; nothing when they fail
+// to run. A value that is no object holds empty settings.
+std::optional<StoredSettings> ParseGlobalSettings(std::string_view bytes);
+
+// The bytes of the file for these settings.
+std::string FormatGlobalSettings(TZContext context, const StoredSettings& stored);
 
 // Takes what the file says about variables. The object `global` defines this.
 void UpdateGlobalSecurityInfo(ProvenanceMap stored);

@@ -13,7 +13,7 @@ constexpr size_t kShortestHostName = 5;
 
 UrlParts Crack(const char* url) {
   UrlParts parts;
-  miCrackUrl(url, &parts);
+  CrackUrl(url, &parts);
   return parts;
 }
 

@@ -60,3 +60,5 @@ struct PDDocSecuritySet {
 };
 // The newest is in front.
 inline std::deque<PDDocSecuritySet> gPDDSDeque;
+// The most that gPDDSDeque holds, in memory as in the file.
+inline constexpr size_t kRememberedDocuments = 500;

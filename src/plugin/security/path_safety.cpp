@@ -18,7 +18,8 @@ constexpr std::string_view kRefusedFolders[] = {
     "/proc/", "/sbin/", "/usr/bin/", "/usr/lib/", "/usr/sbin/",
 };
 constexpr size_t kMaxExtensionLength = 128;
-constexpr size_t kMaxPathLength = 1023;
+// A platform form that with its terminator fills 1,024 bytes is refused.
+constexpr size_t kMaxPathLength = 1022;
 constexpr int kMaxLinks = 40;
 
 bool IsLocal(QSFileSys fileSys) {

@@ -2,6 +2,7 @@
 // with the buttons Options, Help and Close Document.
 #include "plugin/security/trust_status.h"
 
+#include <map>
 #include <optional>
 
 #include "foundation/extension.h"
@@ -196,18 +197,24 @@ void DMBCloseDocExecute(void*) {
   }
 }
 
-void RefreshDocOnIdle(void* data) {
-  const auto window = static_cast<QVDoc>(data);
-  HostApplication_UnregisterIdleProc(MakeCallback(RefreshDocOnIdle), data);
-  if (IsGone(window)) return;
+// The locations trusted for one opening, by the window that is to open them again. A trust that
+// this opening does not use must not wait for a later one that the user never agreed to.
+std::map<QVDoc, CQSText>& PendingOnce() {
+  static auto& pending = *new std::map<QVDoc, CQSText>;
+  return pending;
+}
+
+// Answers whether the opening is yet to come, from the application that shows the window.
+bool ReopenDocument(QVDoc window) {
+  if (IsGone(window)) return false;
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
   const CQSPathName path = PathOfDocument(doc);
-  if (!path) return;
+  if (!path) return false;
   if (HostApplication_IsDocExternal(window)) {
     const QVUrlTarget target{.frame = "_self"};
     HostHyperlinks_OpenUrl(window, path.getNewQSText(CQSPathName::kDisplay).Utf8().c_str(), 0,
                            &target);
-    return;
+    return true;
   }
   TZSetDocClosing(doc, true);
   if (HostApplication_CloseDoc(window, /*noSave=*/false)) {
@@ -215,6 +222,15 @@ void RefreshDocOnIdle(void* data) {
   } else {
     TZSetDocClosing(doc, false);  // The user kept it open.
   }
+  return false;
+}
+
+void RefreshDocOnIdle(void* data) {
+  const auto window = static_cast<QVDoc>(data);
+  HostApplication_UnregisterIdleProc(MakeCallback(RefreshDocOnIdle), data);
+  const bool openingLater = ReopenDocument(window);
+  const auto pending = PendingOnce().extract(window);
+  if (pending && !openingLater) ForgetDocTrustedOnce(pending.mapped());
 }
 
 struct Button {
@@ -298,6 +314,7 @@ void CJavaScriptTrustStatusModule::EnableJSOnceForDoc(void* data) {
       JSTrustGetPathTextForTrustedLocations(PathOfDocument(HostApplication_DocGetPDDoc(window)));
   if (location.isEmpty()) return;
   TrustDocOnceForJavaScript(location);
+  PendingOnce().insert_or_assign(window, location);
   HostApplication_RegisterIdleProc(MakeCallback(RefreshDocOnIdle), window, kIdlePeriod);
 }
 

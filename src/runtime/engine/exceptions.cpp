@@ -62,7 +62,7 @@ Report Describe(TZContext context, const JS::ExceptionStack& thrown) {
   const std::string file = Locate(thrown, report);
   if (thrown.exception().isObject()) {
     const TZObject error = Wrap(context, &thrown.exception().toObject(), kTemporary);
-    report.message = OwnString(error, "extMessage");
+    report.message = TZObjectGetDataText(error, "extMessage", TZDataLookup::kInherited);
     if (!report.message.empty()) return report;
   }
   std::u16string text = u"uncaught exception";

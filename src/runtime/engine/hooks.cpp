@@ -93,11 +93,12 @@ bool OnDelete(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::ObjectOp
     if (JS_IsExceptionPending(cx)) return false;
     if (!agreed && FindMember(anchor, id, Access::kCall)) return result.failCantDelete();
 
-    // An accessor leaves the enumeration, but its procedures go on serving the name.
+    // A member with only a getter is gone until a script tries to put something in its place. One
+    // with a setter comes back, out of the enumeration, so that its setter goes on guarding it.
     if (PreciseMember* member = FindOwnMember(object, id)) {
       member->call = nullptr;
       member->enumerable = false;
-      if (member->get || member->set) Displace(*member);
+      if (member->set) Displace(*member);
     }
     return result.succeed();
   });

@@ -11,17 +11,17 @@ namespace {
 
 std::unordered_map<std::string, MemberName> s_names;
 
-JS::PropertyKey KeyOfMember(const char* name) {
-  return KeyOf(CQSText::FromPdfText(TerminatedBytes(name)).Units());
+JS::PropertyKey KeyOfMember(std::string_view name) {
+  return KeyOf(CQSText::FromPdfText(name).Units());
 }
 
-const MemberName& Intern(const char* name) {
-  const std::string text(TerminatedBytes(name));
+const MemberName& Intern(std::string_view name) {
+  const std::string text(name);
   if (const auto known = s_names.find(text); known != s_names.end()) return known->second;
   return s_names.try_emplace(text, KeyOfMember(name), text).first->second;
 }
 
-PreciseMember& OwnMember(TZObject object, const char* name) {
+PreciseMember& OwnMember(TZObject object, std::string_view name) {
   FaceOf(object);
   const MemberName& interned = Intern(name);
   if (PreciseMember* member = FindOwnMember(object, interned.id)) return *member;
@@ -30,7 +30,7 @@ PreciseMember& OwnMember(TZObject object, const char* name) {
 }
 
 template <class Proc>
-void Register(TZObject object, const char* name, Proc PreciseMember::*slot, Proc proc) {
+void Register(TZObject object, std::string_view name, Proc PreciseMember::*slot, Proc proc) {
   // Those that wait come first, as they were added first.
   InstallPending(object);
   PreciseMember& member = OwnMember(object, name);
@@ -86,18 +86,18 @@ void engine::InstallPending(TZObject object) {
 }
 
 void TZObjectSetPreciseGetProc(TZObject object, const char* name, TZGetProc proc) {
-  Register(object, name, &PreciseMember::get, proc);
+  Register(object, TerminatedBytes(name), &PreciseMember::get, proc);
 }
 
 void TZObjectSetPreciseSetProc(TZObject object, const char* name, TZSetProc proc) {
-  Register(object, name, &PreciseMember::set, proc);
+  Register(object, TerminatedBytes(name), &PreciseMember::set, proc);
 }
 
 void TZObjectSetPreciseCallProc(TZObject object, const char* name, TZCallProc proc) {
-  Register(object, name, &PreciseMember::call, proc);
+  Register(object, TerminatedBytes(name), &PreciseMember::call, proc);
 }
 
-void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, TZSetProc set,
+void TZObjectSetPreciseMember(TZObject object, std::string_view name, TZGetProc get, TZSetProc set,
                               TZCallProc call, bool enumerable, bool onFirstUse) {
   PreciseMember& member = OwnMember(object, name);
   if (get) member.get = get;
@@ -115,7 +115,7 @@ void TZObjectSetPreciseMember(TZObject object, const char* name, TZGetProc get, 
 }
 
 QSBool TZObjectDeleteProp(TZObject object, const char* name) {
-  const JS::RootedId id(cx, KeyOfMember(name));
+  const JS::RootedId id(cx, KeyOfMember(TerminatedBytes(name)));
   const JS::RootedObject backing(cx, BackingOf(object));
   if (PreciseMember* member = FindOwnMember(object, id)) {
     *member = {object, member->name, member->row};
@@ -125,7 +125,8 @@ QSBool TZObjectDeleteProp(TZObject object, const char* name) {
 }
 
 void TZObjectMarkDescribed(TZObject object, const char* name) {
-  if (PreciseMember* member = FindOwnMember(object, Intern(name).id)) member->described = true;
+  if (PreciseMember* member = FindOwnMember(object, Intern(TerminatedBytes(name)).id))
+    member->described = true;
 }
 
 void TZObjectMarkGenericProcsDescribed(TZObject object) {
@@ -166,7 +167,7 @@ TZDestructProc TZObjectGetDestructProc(TZObject object) {
 int32_t TZIsNative(TZObject object, const char* name) {
   if (!object) return 0;
   if (name) {
-    const JS::RootedId id(cx, KeyOfMember(name));
+    const JS::RootedId id(cx, KeyOfMember(TerminatedBytes(name)));
     const auto has = [&](Access access) { return FindMember(FaceOf(object), id, access); };
     if (has(Access::kCall)) return kNativeMethod;
     const int32_t accessors =

@@ -2,6 +2,7 @@
 #include "runtime/engine/properties.h"
 
 #include <js/CallAndConstruct.h>
+#include <js/Conversions.h>
 #include <js/PropertyDescriptor.h>
 
 #include <cstring>
@@ -298,6 +299,20 @@ void TZObjectGetOwnData(TZObject object, TZVal key, TZVal result) {
     if (property.isDataDescriptor()) result->value = property.value();
     return true;
   });
+}
+
+std::string TZObjectGetDataText(TZObject object, const char* name, TZDataLookup lookup) {
+  const JS::RootedId id(cx, KeyOf(name));
+  JS::RootedObject holder(cx, BackingOf(object));
+  JS::Rooted<JS::PropertyDescriptor> property(cx);
+  while (!GetOwnProperty(holder, id, &property)) {
+    if (lookup == TZDataLookup::kOwn) return {};
+    Sure(JS_GetPrototype(cx, holder, &holder));
+    if (!holder) return {};
+  }
+  const JS::RootedValue value(cx, property.isDataDescriptor() ? property.value() : JS::Value());
+  if (!(value.isString() || value.isNumber() || value.isBoolean())) return {};
+  return ToUtf8(UnitsOf(Sure(JS::ToString(cx, value))));
 }
 
 QSBool TZObjectCallEx(TZObject object, const char* name, TZObject arguments, TZVal result,

@@ -38,10 +38,13 @@ struct ErrorProcData {
 
 // A member's name, converted once for the engine's life.
 struct MemberName {
-  MemberName(JS::PropertyKey key, const std::string& bytes) : id(cx, key), text(bytes + '\0') {}
+  MemberName(JS::PropertyKey key, const std::string& bytes)
+      : id(cx, key), text(bytes + std::string(2, '\0')) {}
 
   JS::PersistentRootedId id;
-  std::string text;  // A PDF text string, with room for the terminator of marked text.
+  // A PDF text string, as it was registered. The zeros after it end even marked text of an odd
+  // length, which procedures measure to its zero unit.
+  std::string text;
 };
 
 // The procedures that serve one name of one object. It stays in place as long as the record.

@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "foundation/notifications.h"
@@ -62,6 +63,7 @@ CJSConsoleUnix::~CJSConsoleUnix() {
 }
 
 void CJSConsoleUnix::Append(std::string_view text) {
+  if (!placed_) PlaceBesideParent();
   gtk_widget_show(window_);
   if (text.empty()) return;
   // The buffer refuses the whole of a text that has a zero in it.
@@ -91,6 +93,34 @@ void CJSConsoleUnix::qvDocQVWindowDidChangeProc(QVDoc doc, QVWindow, QVWindow, v
 void CJSConsoleUnix::StayAbove(QVDoc doc) {
   gtk_window_set_transient_for(GTK_WINDOW(window_),
                                GTK_WINDOW(HostPlatformInner_GetDocumentWindow(doc)));
+}
+
+// The first time it opens, the console goes beside the document's window where the screen has room,
+// so that it hides neither the page nor a dialog over it.
+void CJSConsoleUnix::PlaceBesideParent() {
+  // The window may have come since the console was made.
+  if (!gtk_window_get_transient_for(GTK_WINDOW(window_))) StayAbove(nullptr);
+  GtkWindow* parent = gtk_window_get_transient_for(GTK_WINDOW(window_));
+  if (!parent || !GTK_WIDGET_VISIBLE(GTK_WIDGET(parent))) return;
+  placed_ = true;
+  constexpr int kGap = 8;
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  gtk_window_get_position(parent, &x, &y);
+  gtk_window_get_size(parent, &width, &height);
+  GtkRequisition own;
+  gtk_widget_size_request(window_, &own);
+  const int ownWidth = own.width;
+  const int screenWidth = gdk_screen_get_width(gtk_window_get_screen(parent));
+  if (const int right = x + width + kGap; right + ownWidth <= screenWidth) {
+    gtk_window_move(GTK_WINDOW(window_), right, y);
+  } else if (x - kGap - ownWidth >= 0) {
+    gtk_window_move(GTK_WINDOW(window_), x - kGap - ownWidth, y);
+  } else {
+    gtk_window_move(GTK_WINDOW(window_), std::max(screenWidth - ownWidth, 0), y);
+  }
 }
 
 CJSConsoleUnix* ConsoleWindow() {

@@ -26,9 +26,11 @@ class CJSConsoleUnix {
   static void qvDocQVWindowDidChangeProc(QVDoc doc, QVWindow, QVWindow, void* console);
 
   void StayAbove(QVDoc doc);
+  void PlaceBesideParent();
 
   GtkWidget* window_;
   GtkWidget* textView_;
+  bool placed_ = false;
 };
 
 // The one console, made on first demand; null while GTK has no display.

@@ -30,7 +30,8 @@ class CEntryList : public CQorvWDGDialog {
     for (const std::string& site : sites_) {
       WDGUtils::AddStringToItemList(Item(kListItem), CQSText::FromUtf8(site).get(), false, 0);
     }
-    const std::string shown = PercentEncoded(address_, EscapeSet::kMinimal);
+    // As it is opened: with its fragment, and escapes only where a URL may not have the byte.
+    const std::string shown = PercentEncoded(address_, EscapeSet::kUrlExceptHash);
     WDGUtils::SetQSText(Item(kAddressItem), CQSText::FromUtf8(shown).get());
     getWDGDialog()->SetMinSize(handle(), kLeastWidth, kLeastHeight);
   }

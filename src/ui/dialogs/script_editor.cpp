@@ -11,6 +11,7 @@
 #include "plugin/scripts/upcalls.h"
 #include "runtime/context.h"
 #include "runtime/script.h"
+#include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/unicode.h"
 #include "ui/dialogs/builtin_editor.h"
@@ -56,6 +57,8 @@ bool ValidateEditedScript(_TextDialogDataRec& record) {
   record.errorLine = -1;
   const TZContext scratch = QTZCreateTZContext(TZGetPrivateContext(), {});
   if (!scratch) return false;
+  // The editor tells of the error itself; the console would open over its dialog.
+  TZContextEraseErrorReporter(scratch, ErrorCallBack, nullptr);
   TZContextInsertErrorReporter(scratch, reporter, 1, &record);
   const std::string text = record.output.Utf8();
   const TZScript script = TZScriptCreate(scratch, false, text.c_str(), "", 1);

@@ -1,8 +1,6 @@
 // The JavaScript page: its controls follow the stored preferences, and OK writes them back.
 #include "ui/prefs/js_prefs.h"
 
-#include <gtk/gtk.h>
-
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -11,6 +9,7 @@
 #include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
+#include "foundation/path_name.h"
 #include "foundation/text.h"
 #include "foundation/unix/editor.h"
 #include "plugin/scripts/document_scripts.h"
@@ -232,23 +231,19 @@ class CJSPrefsWDGDialog : public CQorvWDGPrefsPanel {
     }
   }
 
+  // The viewer's own chooser, which also takes the answers given in advance.
   void BrowseForEditor() {
-    if (!gdk_display_get_default()) return;
     CQSText title;
     title.set(IDS_BROWSE_EDITOR);
-    CQSText button;
-    button.set(IDS_BROWSE_BTN);
-    GtkWidget* chooser = gtk_file_chooser_dialog_new(
-        title.Utf8().c_str(), nullptr, GTK_FILE_CHOOSER_ACTION_OPEN, GTK_STOCK_CANCEL,
-        GTK_RESPONSE_CANCEL, button.Utf8().c_str(), GTK_RESPONSE_ACCEPT, nullptr);
-    if (gtk_dialog_run(GTK_DIALOG(chooser)) == GTK_RESPONSE_ACCEPT) {
-      gchar* chosen = gtk_file_chooser_get_filename(GTK_FILE_CHOOSER(chooser));
-      if (chosen) {
-        WDGUtils::SetQSText(Find(kEditorPath), CQSText::FromUtf8(EditorCommandFor(chosen)).get());
-        g_free(chosen);
-      }
-    }
-    gtk_widget_destroy(chooser);
+    const std::string description = title.Utf8();
+    const QVFileDialogParams params{.title = description.c_str()};
+    QSFileSys fileSys = nullptr;
+    QSPathName chosen = nullptr;
+    if (!HostApplication_ShowOpenFileDialog(&params, &fileSys, &chosen)) return;
+    const CQSPathName path = CQSPathName::Adopt(chosen, fileSys);
+    if (!path) return;
+    WDGUtils::SetQSText(Find(kEditorPath),
+                        CQSText::FromUtf8(EditorCommandFor(path.diPath())).get());
   }
 
   std::vector<std::unique_ptr<CJSPrefsItem>> watched_;

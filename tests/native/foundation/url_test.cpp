@@ -12,7 +12,7 @@ using enum ConvertURLErrorCode;
 
 std::string Cracked(const char* url) {
   UrlParts p;
-  if (miCrackUrl(url, &p) != UrlError::kNone) return "malformed";
+  if (CrackUrl(url, &p) != UrlError::kNone) return "malformed";
   std::string text = std::to_string(static_cast<int>(p.kind)) + ',' + std::to_string(p.port);
   for (auto part : {p.scheme, p.user, p.password, p.host, p.path, p.query, p.fragment}) {
     text.append(",").append(part);
@@ -48,15 +48,15 @@ TEST(Url, CombiningAndCanonicalizing) {
   size_t size;
   for (const auto& [relative, url] : cases) {
     size = sizeof buffer;
-    ASSERT_TRUE(miCombineUrl("http://h/a/b/c?q#f", relative, buffer, &size, nullptr)) << relative;
+    ASSERT_TRUE(CombineUrl("http://h/a/b/c?q#f", relative, buffer, &size, nullptr)) << relative;
     EXPECT_STREQ(buffer, url);
   }
 
   UrlError error;
   size = 12;
-  EXPECT_FALSE(miCanonicalizeUrl("HTTP://Host:80", buffer, &size, &error));
+  EXPECT_FALSE(CanonicalizeUrl("HTTP://Host:80", buffer, &size, &error));
   EXPECT_EQ(error, UrlError::kTooSmall);
-  EXPECT_TRUE(miCanonicalizeUrl("HTTP://Host:80", buffer, &size, &error));
+  EXPECT_TRUE(CanonicalizeUrl("HTTP://Host:80", buffer, &size, &error));
   EXPECT_STREQ(buffer, "http://host/");
 }
 
@@ -69,7 +69,7 @@ TEST(Url, Comparing) {
   };
   const uint32_t flags = kUrlCompareHost | kUrlComparePath | kUrlIgnoreEscapeCase;
   for (const auto& [url, relation] : cases) {
-    EXPECT_EQ(miCompareUrl("http://h/a/%AB", url, flags, nullptr), relation) << url;
+    EXPECT_EQ(CompareUrl("http://h/a/%AB", url, flags, nullptr), relation) << url;
   }
 }
 

@@ -107,10 +107,10 @@ TEST_F(Documents, OnlyWhatReallyLiesInAListedLocationIsTrusted) {
   fs::create_directory_symlink(folder_ / "safe", folder_ / "alias");
   EXPECT_FALSE(trusted(Open("safe/deep/a.pdf")));
 
-  const std::string folders = "TrustManager/TrustedFolders/AlwaysTrustedForJavaScript/";
+  const std::string folders = "TrustManager/TrustedFolders/Privileged/";
   host::OverridePreference(folders + "1=" + folder_ / "alias/");
   host::OverridePreference(folders + "2=");
-  host::OverridePreference("TrustManager/TrustedSites/AlwaysTrustedForJavaScript/1=file://" +
+  host::OverridePreference("TrustManager/TrustedSites/Privileged/1=file://" +
                            folder_ / "my%20site");
   for (const char* name : {"safe/deep/a.pdf", "my site/a.pdf"}) {
     EXPECT_TRUE(trusted(Open(name))) << name;

@@ -2,7 +2,9 @@
 // and from the system's fonts, read back by other programs.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "core/folders.h"
@@ -170,6 +172,67 @@ TEST_F(Fonts, EncodingsAreMadeOncePerResources) {
   EXPECT_FALSE(HostObjects_DictKnown(bare, Atom("Encoding")));
 }
 
+// What a ToUnicode CMap of one-byte codes maps the code to, read as a PDF reader would; -1 for
+// none. Also the counts of its codespace ranges and of its bfranges.
+struct CMapReading {
+  int codespaces = 0;
+  int bfranges = 0;
+  int mapped = -1;
+};
+
+CMapReading ReadCMap(const std::string& text, unsigned code) {
+  CMapReading reading;
+  std::istringstream lines(text);
+  int* counting = nullptr;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.ends_with("begincodespacerange")) {
+      counting = &reading.codespaces;
+    } else if (line.ends_with("beginbfrange")) {
+      counting = &reading.bfranges;
+    } else if (line.starts_with("end")) {
+      counting = nullptr;
+    } else if (counting && line.starts_with("<")) {
+      ++*counting;
+      unsigned low = 0, high = 0, first = 0;
+      if (counting == &reading.bfranges &&
+          std::sscanf(line.c_str(), "<%x> <%x> <%x>", &low, &high, &first) == 3 && low <= code &&
+          code <= high && reading.mapped < 0) {
+        reading.mapped = static_cast<int>(first + code - low);
+      }
+    }
+  }
+  return reading;
+}
+
+// Every table as a reader sees it: how many ranges, and where one character of it goes.
+TEST_F(Fonts, EveryCodePageMapsItsCodesBack) {
+  struct Case {
+    const char* name;
+    int codespaces, bfranges;
+    unsigned code;
+    int character;
+  };
+  const Case kCases[] = {
+      {"WinCP1250", 4, 94, 0xFD, 0x00FD},  // ý
+      {"WinCP1251", 2, 54, 0xC6, 0x0416},  // Ж
+      {"WinCP1252", 6, 29, 0x80, 0x20AC},  // €
+      {"WinCP1253", 6, 46, 0xE1, 0x03B1},  // α
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const CosObj map = ToUnicodeNew(resources_, Atom(c.name));
+    const QSStm stream = HostObjects_OpenStream(map, CosStreamForm::kDecoded);
+    std::string text(1 << 14, '\0');
+    text.resize(HostUtility_ReadStream(text.data(), 1, text.size(), stream));
+    HostUtility_CloseStream(stream);
+    const CMapReading reading = ReadCMap(text, c.code);
+    EXPECT_EQ(reading.codespaces, c.codespaces);
+    EXPECT_EQ(reading.bfranges, c.bfranges);
+    EXPECT_EQ(reading.mapped, c.character);
+    EXPECT_NE(text.find(std::to_string(c.bfranges) + " beginbfrange\n"), std::string::npos);
+  }
+}
+
 TEST_F(Fonts, CjkDescendantsCarryDescriptorsAndWidths) {
   const auto descendant = [&](auto maker, const char* name) {
     return HostObjects_ArrayGet(maker(resources_, Atom(name)), 0);
@@ -242,6 +305,20 @@ TEST_F(Fonts, ASystemFontIsEmbeddedAndShowsItsText) {
   EXPECT_NE(fonts.out.find("TrueType"), std::string::npos) << fonts.out;
   EXPECT_NE(fonts.out.find(" yes "), std::string::npos) << fonts.out;
   EXPECT_NE(TextOfPage().find("Grüße"), std::string::npos) << TextOfPage();
+}
+
+// A font of symbols keeps its own encoding; a font of a CJK collection needs a CMap for it, which
+// the viewer lacks, and says so instead of making a font that draws nothing.
+TEST_F(Fonts, SymbolAndCjkFontsAreNotGivenATextEncoding) {
+  const CosObj dingbats = FontNew(resources_, Atom("D050000L"));
+  ASSERT_EQ(HostObjects_GetType(dingbats), CosType::kDict);
+  EXPECT_FALSE(HostObjects_DictKnown(dingbats, Atom("Encoding")));
+  EXPECT_EQ(IntegerOf(Get(Get(dingbats, "FontDescriptor"), "Flags")) & 4, 4);
+
+  constexpr QSErrorCode kNoJapaneseSupport = 0x40030053;
+  EXPECT_EQ(CatchHostError([&] { FontNew(resources_, Atom("Droid Sans Fallback")); }),
+            kNoJapaneseSupport);
+  EXPECT_FALSE(HostObjects_DictKnown(Get(resources_, "Font"), Atom("Droid Sans Fallback")));
 }
 
 TEST_F(Fonts, IdentityFontsGiveTheirTextBackAndLeaveTheCursorAlone) {

@@ -20,6 +20,7 @@ namespace {
 
 using testing::EndsWith;
 using testing::HasSubstr;
+using testing::Not;
 
 class FolderLoading : public testing::Test {
  protected:
@@ -65,7 +66,9 @@ class FolderLoading : public testing::Test {
 
 TEST_F(FolderLoading, EachScriptRunsOnceInOrderFromItsFileOrFromTheCache) {
   for (const char* name : {"b.js", "c.js", "CONFIG.JS", "glob.js", "debugger.js"}) Add("app", name);
-  for (const char* name : {"a.js", "glob.js", "glob.settings.js"}) Add("user", name);
+  for (const char* name : {"a.js", "glob.settings.js"}) Add("user", name);
+  // Each of its lines must restore a variable; this one gives it up again, so as to hold nothing.
+  Add("user", "glob.js", "global.u = console.println('user:glob.js'); delete global.u");
   const std::string first = "app:CONFIG.JS app:glob.js user:glob.js ";
   EXPECT_EQ(Load(), first + "Can't find a bytecode file to load.app:b.js app:c.js user:a.js ");
   const CScriptStore store;
@@ -73,9 +76,7 @@ TEST_F(FolderLoading, EachScriptRunsOnceInOrderFromItsFileOrFromTheCache) {
   EXPECT_EQ(store.getScript(u"Folder-Level:App:b.js")->Utf8(), ReadFile(PathOf("app", "b.js")));
 
   ASSERT_TRUE(CacheApplicationScripts(context_.get()));
-  std::filesystem::remove(PathOf("app", "c.js"));
-  Add("app", "a.js");
-  EXPECT_EQ(Load(), first + "app:b.js app:c.js app:a.js user:a.js ");
+  EXPECT_EQ(Load(), first + "app:b.js app:c.js user:a.js ");
 
   std::string swapped = ReadFile(PathOf("app", "JSByteCodeLin.bin"));
   FLIP_BYTES(swapped);
@@ -97,7 +98,7 @@ TEST_F(FolderLoading, FilesRunInPlaceOfACacheThatIsDamagedForeignOrStale) {
   // An image starts with the identity of the engine's build.
   std::string body = ReadFile(PathOf("app", "JSByteCodeLin.bin"));
   body.erase(0, body.find('\0') + 1);
-  body[body.find(std::string(2, '\0')) + 8] ^= 1;
+  body[body.find("JavaScript-C")] ^= 1;
   const Owned<char*, g_free> digest(
       g_compute_checksum_for_string(G_CHECKSUM_SHA256, body.data(), body.size()));
   std::string foreign = digest.get() + ('\0' + body);
@@ -113,6 +114,26 @@ TEST_F(FolderLoading, FilesRunInPlaceOfACacheThatIsDamagedForeignOrStale) {
   EXPECT_THAT(Printed([&] { EXPECT_FALSE(CacheApplicationScripts(context_.get())); }),
               HasSubstr("SyntaxError"));
   EXPECT_EQ(ReadFile(cache), whole);
+}
+
+TEST_F(FolderLoading, CachedScriptsRunOnTheirOwnAndOnlyForTheFilesTheyWereMadeFrom) {
+  Add("app", "a.js", "console.println('a');\nthrow Error('a fails')");
+  Add("app", "b.js");
+  ASSERT_TRUE(CacheApplicationScripts(context_.get()));
+  const std::string cached = Load();
+  EXPECT_THAT(cached, HasSubstr("Error: a fails 2:Folder-Level:App:a.js a "));
+  EXPECT_THAT(cached, EndsWith("app:b.js "));
+  EXPECT_THAT(cached, Not(HasSubstr("JSByteCodeSAH.bin")));
+
+  const std::string stale = "JSByteCodeSAH.bin was skipped: one of its scripts has changed. ";
+  std::filesystem::remove(PathOf("app", "b.js"));
+  EXPECT_EQ(Load(), stale + "Error: a fails 2:Folder-Level:App:a.js a ");
+  Add("app", "b.js");
+  Add("app", "c.js");
+  EXPECT_THAT(Load(), EndsWith("app:b.js app:c.js "));
+  std::filesystem::remove(PathOf("app", "c.js"));
+  std::filesystem::rename(PathOf("app", "b.js"), PathOf("app", "d.js"));
+  EXPECT_THAT(Load(), HasSubstr(stale));
 }
 
 bool IsPrivileged(Call&) { return TZIsOperationAllowed(nullptr, kBatchConsoleOrInit); }
@@ -140,11 +161,11 @@ TEST_F(FolderLoading, GivenFolderRunsAloneEveryTimeEvenWhileScriptsAreSwitchedOf
 
 TEST_F(FolderLoading, SettingsScriptGivesItsValueAndLeavesAnOuterLoadAlone) {
   const TempScope scope(context_.get());
-  EXPECT_EQ(ReadUserSettingsScript(context_.get(), kGlobalSettingsScript), nullptr);
-  Add("user", kGlobalSettingsScript, "event.type + '/' + event.name");
+  EXPECT_EQ(RunGlobalSettingsText(context_.get(), ""), nullptr);
   const LoadingScripts outer;
-  EXPECT_EQ(ValueAs<std::string>(ReadUserSettingsScript(context_.get(), kGlobalSettingsScript)),
-            "Internal/Exec");
+  EXPECT_EQ(
+      ValueAs<std::string>(RunGlobalSettingsText(context_.get(), "event.type + '/' + event.name")),
+      "Internal/Exec");
   EXPECT_TRUE(QJSGetLoadingScriptsFlag());
 }
 

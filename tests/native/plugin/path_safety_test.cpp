@@ -24,7 +24,12 @@ TEST(PathSafety, ScreensNamesCharactersAndFolders) {
     EXPECT_FALSE(IsSafe(path)) << path;
   }
   EXPECT_FALSE(IsSafe("/etc/x.pdf", "pdf", HostUtility_GetAlternateFileSystem()));
-  EXPECT_FALSE(IsSafe("/tmp/" + std::string(1015, 'x') + ".pdf"));
+  // With its terminator a path must fit 1,024 bytes with room to spare.
+  const auto ofLength = [](size_t length) {
+    return "/tmp/" + std::string(length - 9, 'x') + ".pdf";
+  };
+  EXPECT_TRUE(IsSafe(ofLength(1022)));
+  EXPECT_FALSE(IsSafe(ofLength(1023)));
 
   EXPECT_TRUE(IsSafe("/tmp/x.txt", nullptr));
   for (const char* path : {"/tmp/report", "/tmp/report.", "/tmp/.profile", "/tmp/a.b/report"}) {

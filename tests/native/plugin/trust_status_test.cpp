@@ -7,7 +7,9 @@
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/application.h"
+#include "tezra/host/document.h"
 #include "tezra/host/shell.h"
+#include "viewer/alerts.h"
 #include "viewer/idle.h"
 #include "viewer/menus.h"
 #include "viewer/message_bar.h"
@@ -80,6 +82,28 @@ TEST_F(TrustStatus, TheBarOffersToEnableJavaScriptOnceForTheNextOpening) {
   EXPECT_EQ(host::MessageBarOf(reopened), nullptr);
 
   HostApplication_CloseDoc(reopened, true);
+  EXPECT_FALSE(RanScripts(Open()));
+}
+
+TEST_F(TrustStatus, EnablingOnceCountsOnlyForTheOpeningThatItAskedFor) {
+  // The user keeps the window: asked to save its changes first, closes the question.
+  const QVDoc kept = Open();
+  HostDocument_SetFlags(kept->doc, kDocDirty);
+  host::SetAlertPresenter([](host::Alert&) { return 0; });
+  EXPECT_EQ(Choose(kept, "Tezra:EnableJSOnce"), kept);
+  host::SetAlertPresenter(host::PresentAlertOnStandardError);
+  EXPECT_FALSE(RanScripts(kept));
+  HostApplication_CloseDoc(kept, true);
+  EXPECT_FALSE(RanScripts(Open()));
+  host::CloseAllWindows();
+
+  // The user closes the window before the document could be opened again.
+  const QVDoc closed = Open();
+  for (const QVMenuItem option : Press(closed, "Tezra:ShowJavaScriptOptions")) {
+    if (option->name == "Tezra:EnableJSOnce") HostApplication_ExecuteMenuItem(option);
+  }
+  HostApplication_CloseDoc(closed, true);
+  host::RunDueIdleProcs(host::IdleClock::now() + std::chrono::hours(1));
   EXPECT_FALSE(RanScripts(Open()));
 }
 

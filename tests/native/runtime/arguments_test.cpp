@@ -55,9 +55,46 @@ TEST_F(Arguments, FailuresNameTheParameter) {
       {"why(() => describe(qorvhelp))",
        "HelpError====> cPath: string |====> [nCount: integer]|====> [bFlag: boolean]|====> "
        "[cTitle: string]|"},
+      {"why(() => describe(Object.create(null), 1))", "TypeError ===> Parameter cPath."},
+      {"why(() => describe('a', 1, 1, {toString() { throw 'own' }}))",
+       "TypeError ===> Parameter cTitle."},
       {"try { describe('a', {valueOf() { throw 'own' }}) } catch (e) { e }", "own"},
       {"why(() => identity({get oThing() { die(); return {} }}))", "DeadObjectError"},
   });
+}
+
+// As other plug-ins call the parser: it answers 0 for what it cannot parse, and writes why into
+// the error record when there is one.
+TEST_F(Arguments, TheExportedParserReportsInsteadOfFailingOnNullHandles) {
+  const TempScope scope(context_);
+  const TZObject none = TZObjectCreateArrayFromTZVals(context_, nullptr, 0, true);
+  const TZObject plain = NewObject(context_, "Object");
+  const char* name = nullptr;
+  _TZArgParseRec parameters[] = {{"cName", TZArgType::kString, false, false, &name}, {}};
+  int32_t index = 0;
+  const auto parse = [&](_TZArgParseRec* list, TZObject arguments, int32_t* at) {
+    _TZArgParseErrorRec error{TZErrorType::kRange, 0};
+    const bool parsed = TZArgParse(list, context_, arguments, at, &error);
+    return std::pair(parsed, error.type);
+  };
+  const auto parseObject = [&](_TZArgParseRec* list, TZObject object) {
+    _TZArgParseErrorRec error{TZErrorType::kRange, 0};
+    const bool parsed = TZArgParseObject(list, context_, object, &error);
+    return std::pair(parsed, error.type);
+  };
+  using enum TZErrorType;
+  EXPECT_EQ(parse(nullptr, none, &index), std::pair(false, kGeneral));
+  EXPECT_EQ(parse(parameters, nullptr, &index), std::pair(false, kGeneral));
+  EXPECT_EQ(parse(parameters, none, nullptr), std::pair(false, kGeneral));
+  EXPECT_EQ(parse(parameters, none, &index), std::pair(false, kMissingArg));
+  EXPECT_EQ(parseObject(nullptr, plain), std::pair(false, kGeneral));
+  EXPECT_EQ(parseObject(parameters, nullptr), std::pair(false, kGeneral));
+  EXPECT_EQ(parseObject(parameters, plain), std::pair(false, kMissingArg));
+  EXPECT_FALSE(TZArgParse(parameters, context_, none, &index, nullptr));
+  EXPECT_FALSE(TZArgParseObject(parameters, context_, plain, nullptr));
+  EXPECT_FALSE(TZArgParse(nullptr, context_, nullptr, nullptr, nullptr));
+  EXPECT_EQ(TZArgFromName(nullptr, "cName"), nullptr);
+  EXPECT_EQ(TZArgFromName(parameters, "cName"), &parameters[0]);
 }
 
 }  // namespace

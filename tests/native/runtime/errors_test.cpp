@@ -64,7 +64,11 @@ TEST_F(Errors, ErrorObjectTellsWhatAndWhere) {
            "e.extMessage }",
            "RaiseError: Qorvel Raise.\nRoot.print:3:Doc ?:Open\n ===> Disk on fire.\n"},
           {"with (error) [number, raiseSystem, raiseCode, lineNumber, error instanceof Error]",
-           "12,10,7,3,true"}},
+           "12,10,7,3,true"},
+          // A name that the event's script gives itself, by its text.
+          {"event.fileName = 5; try { print() } catch (e) { e.fileName }", "5"},
+          {"event.fileName = Symbol(); try { print() } catch (e) { [e.name, e.fileName] }",
+           "RaiseError,Doc ?:Open"}},
          kDocOpen);
   EXPECT_EQ(TZErrorGetRaiseCode(ObjectOf("error")), MakeErrorCode(ErrorSystem::kFile, 7));
 }
@@ -78,7 +82,10 @@ TEST_F(Errors, ReportNamesTheScriptAndLine) {
   Expect({{"\n\n  1;\nthrow 'plain'", "failed: plain\n2:test"},
           {"missing()", "failed: ReferenceError: missing is not defined\n1:test"},
           {"1;\n(", "failed: SyntaxError: expected expression, got end of script\n2:test"},
-          {"throw {toString() { throw 1 }}", "failed: uncaught exception\n1:test"}});
+          {"throw {toString() { throw 1 }}", "failed: uncaught exception\n1:test"},
+          {"throw Object.create({extMessage: 'Inherited.'})", "failed: Inherited."},
+          {"throw {get extMessage() { return 'planted' }, toString: () => 'own'}",
+           "failed: own\n1:test"}});
 
   // A function keeps the name of the script that defined it.
   QTZEvaluateScript(context_, global_, u"function f() { null.x }", "library", nullptr, true);

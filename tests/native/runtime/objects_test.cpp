@@ -37,7 +37,9 @@ TEST_F(Objects, MembersServeTheObjectAndItsHeirs) {
       {"var kept = thing.echo(1, 'a'); thing.echo(2); kept", "1,a"},
       {"try { thing.echo.call({}) } catch (e) { e.name }", "TypeError"},
       {"[delete thing.echo, typeof thing.echo]", "false,function"},
-      {"[delete thing.fixed, Object.keys(thing), thing.fixed]", "true,size,echo,fixed"},
+      {"[delete thing.fixed, Object.keys(thing), thing.fixed, 'fixed' in thing]",
+       "true,size,echo,,false"},
+      {"[delete thing.size, Object.keys(thing), thing.size, 'size' in thing]", "true,echo,3,true"},
   });
 }
 

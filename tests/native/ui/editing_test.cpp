@@ -591,6 +591,43 @@ TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
   EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "ChooseDialog", true));
 }
 
+// Without a display Browse... takes its answers as every file dialog does.
+TEST_F(Editing, PreferencesBrowseForAnEditorProgram) {
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
+  const std::string program = folder_ / "gvim";
+  const std::string missing = folder_ / "missing";
+  WriteFile(program, "");
+  Answer({"Browse...", missing, program, "OK"});
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  EXPECT_THAT(
+      testing::internal::GetCapturedStderr(),
+      HasSubstr("Open: Select an Editor Program -> " + missing +
+                " (refused: no such file)\nOpen: Select an Editor Program -> " + program + '\n'));
+  const QSText text = HostApplication_GetPrefValue("JSPrefs", "EditorPath");
+  EXPECT_EQ(ToUtf8(host::UnitsOf(text)), EditorCommandFor(program));
+  HostData_DestroyText(text);
+}
+
+// No one can press a button that is disabled, so neither can an answer: Browse... while the
+// built-in editor is chosen.
+TEST_F(Editing, PreferencesRefuseAnAnswerThatPressesADisabledButton) {
+  HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", true);
+  HostShell_SetPrefString("JSPrefs", "EditorPath", "vi %f");
+  Answer({"Browse...", "Cancel"});
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(report,
+              HasSubstr("tezra-host: the answer is a button that is disabled: Browse...\n"));
+  EXPECT_THAT(report, Not(HasSubstr("Select an Editor Program")));
+  EXPECT_THAT(report, HasSubstr("-> Cancel"));
+  const QSText text = HostApplication_GetPrefValue("JSPrefs", "EditorPath");
+  EXPECT_EQ(ToUtf8(host::UnitsOf(text)), "vi %f");
+  HostData_DestroyText(text);
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
+}
+
 TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   Open(PdfBuilder().Script("init", "var a = 1;").Script("lines", "var x;\rvar y;"));
   const auto script = [&](const char* name) { return DocScriptText(window_->doc, name); };
@@ -603,11 +640,13 @@ TEST_F(Editing, DocumentScriptsDialogAddsEditsAndDeletesByName) {
   EXPECT_EQ(script("init"), "var a = 5;");
   EXPECT_EQ(script("extra"), "");
   EXPECT_EQ(script("later"), "function later() {}");
-  // The typed name shows its script; the new one was stored before it was deleted.
-  EXPECT_THAT(
-      report,
-      HasSubstr("[ extra ] -> Add... (open: Script name:: function extra() { return 2; })"));
-  EXPECT_THAT(report, HasSubstr("[init] -> Edit... (open: Script name:: var a = 5;)"));
+  // The typed name shows its script; the new one joined the list, in its sorted place, before it
+  // was deleted.
+  EXPECT_THAT(report, HasSubstr("[ extra ] -> Add... (open: Script name:: extra, init, lines: "
+                                "function extra() { return 2; })"));
+  EXPECT_THAT(report,
+              HasSubstr("[init] -> Edit... (open: Script name:: extra, init, lines: var a = 5;)"));
+  EXPECT_THAT(report, HasSubstr("[extra] -> Delete (open: Script name:: init, lines)"));
 
   // The untouched template adds nothing, nor does Cancel in the editor or an OK that changed
   // nothing but the editor's line ends; a known name is not added again.
@@ -683,7 +722,8 @@ TEST_F(Editing, SelectDialogRunsTheCallersButtonsAndValidation) {
   EXPECT_EQ(gSelectSeen.found, 1);
   EXPECT_EQ(gSelectSeen.label, "third");
   // The first OK was refused without a selection; the hidden rows show no button.
-  EXPECT_THAT(report, HasSubstr("Dialog: Pick one: Which? -> OK (open: Which?) -> Pick last"));
+  EXPECT_THAT(report, HasSubstr("Dialog: Pick one: Which?: first, second, third -> OK (open: "
+                                "Which?: first, second, third) -> Pick last"));
   EXPECT_EQ(host::TakeAnswer(), std::nullopt);
 
   Answer({"Cancel"});

@@ -6,6 +6,7 @@
 
 #include "foundation/atoms.h"
 #include "foundation/notifications.h"
+#include "hostdata/cos/colors.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_things.h"
@@ -16,7 +17,6 @@
 #include "runtime/upcalls.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
-#include "tezra/numbers.h"
 
 namespace {
 
@@ -142,33 +142,15 @@ void Color(BookmarkCall& call) {
   call.Return(QTZUtilNewColor(call.context(), &color));
 }
 
-// The RGB colour that looks the same.
-PDColorValueRec AsRgb(const PDColorValueRec& color) {
-  const auto part = [&](int index) { return FixedToDouble(color.value[index]); };
-  switch (color.space) {
-    case PDColorSpace::kGray:
-      return {PDColorSpace::kRGB, {color.value[0], color.value[0], color.value[0]}};
-    case PDColorSpace::kCMYK: {
-      const double black = 1 - part(3);
-      return {PDColorSpace::kRGB,
-              {DoubleToFixed((1 - part(0)) * black), DoubleToFixed((1 - part(1)) * black),
-               DoubleToFixed((1 - part(2)) * black)}};
-    }
-    default:
-      return color;
-  }
-}
-
 void SetColor(BookmarkCall& call, TZVal value) {
   call.RequirePermission(PermissionOperation::kModify);
   PDColorValueRec color{};
   if (!QTZUtilUnloadColor(call.context(), value, &color)) return;
   // Reading the colour may have run a script that closed the document.
   call.RequireAlive();
-  if (color.space == PDColorSpace::kNone) return;
-  const PDColorValueRec rgb = AsRgb(color);
+  QFPDColorValueConvert(color, PDColorSpace::kRGB);
   if (const PDBookmark bookmark = call.Bookmark(); bookmark != PDBookmark()) {
-    HostDocument_BookmarkSetColor(bookmark, &rgb);
+    HostDocument_BookmarkSetColor(bookmark, &color);
   }
 }
 

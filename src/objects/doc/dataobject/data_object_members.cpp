@@ -132,6 +132,13 @@ CQSPathName ScriptPath(PDDoc doc, const std::u16string& path) {
 
 constexpr char kAnyFile[] = "Any file";
 
+// The localised text of a key that has no id.
+std::string LocalKeyText(const char* key) {
+  CQSText text;
+  miGetLocalStringExFromStrID(key, text.get());
+  return text.Utf8();
+}
+
 // Null when the user cancels.
 CQSPathName AskForFile(bool (*dialog)(const QVFileDialogParams*, QSFileSys*, QSPathName*),
                        const QVFileDialogParams& params) {
@@ -142,12 +149,14 @@ CQSPathName AskForFile(bool (*dialog)(const QVFileDialogParams*, QSFileSys*, QSP
 }
 
 // Whether the file could be read and embedded.
-bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path) {
+// The attachment is named as the file, unless it is given the name of the file it stands for.
+bool Embed(PDDoc doc, const std::u16string& name, const CQSPathName& path,
+           std::u16string fileName = {}) {
   std::string bytes;
   if (CatchHostError([&] { bytes = ReadWholeFile(path); }) != kNoError) return false;
-  const EmbeddedFileData data{.bytes = std::move(bytes),
-                              .fileName = path.getNewQSText(CQSPathName::kFileName).Units(),
-                              .modified = Now()};
+  if (fileName.empty()) fileName = path.getNewQSText(CQSPathName::kFileName).Units();
+  const EmbeddedFileData data{
+      .bytes = std::move(bytes), .fileName = std::move(fileName), .modified = Now()};
   PutEmbeddedFile(doc, name, NewEmbeddedFile(doc, data));
   return true;
 }
@@ -166,11 +175,27 @@ bool ImportDataObject(DocDataCall& call) {
     path = ScriptPath(doc, *diPath);
   } else {
     if (!HostApplication_DocFromPDDoc(doc)) return false;
-    path = AskForFile(HostApplication_ShowOpenFileDialog, {.filterDescription = kAnyFile});
+    // A document's script asks in a window that says so.
+    std::string title = LocalKeyText("IDS_IMPORT_DATA_OBJECT_TITLE");
+    if (!TZIsOperationAllowed(call.context(), kBatchOrConsole)) {
+      title = LocalText(IDS_JAVASCRIPT_DIALOG_WARNING) + title;
+    }
+    path = AskForFile(HostApplication_ShowOpenFileDialog,
+                      {.filterDescription = kAnyFile, .title = title.c_str()});
   }
   if (!path) return false;
   RefuseCryptFilter(filter);
   return Embed(call.Document(), name, path);
+}
+
+// A PDF file in the viewer, any other file, forms data too, by the system's application: the
+// viewer opens no forms data file as a document.
+void OpenSavedFile(const CQSPathName& path) {
+  if (path.isPDF(/*checkContent=*/true, CQSPathName::PdfKind::kPdf)) {
+    HostApplication_OpenDocument(path.get(), path.fileSys());
+  } else {
+    HostShell_LaunchFile(path.fileSys(), path.get());
+  }
 }
 
 void ExportDataObject(DocDataCall& call) {
@@ -187,13 +212,20 @@ void ExportDataObject(DocDataCall& call) {
   const PDDoc doc = call.Document();
   if (!HostApplication_DocFromPDDoc(doc)) return;
   const CQSText suggested(SafeFileName(FileNameOf(fileSpec)));
-  if (launch == 2) return HostShell_LaunchFile(suggested.get());
+  const std::string exportTitle = LocalKeyText("IDS_EXPORT_DATA_OBJECT_TITLE");
+  // Opened without asking where: from a file of its name in a folder of its own, which the viewer
+  // removes when it ends.
   const CQSPathName target =
-      AskForFile(HostApplication_ShowSaveFileDialog,
-                 {.initialName = suggested.get(), .filterDescription = kAnyFile});
-  if (!target) return;
+      launch == 2 ? miCreateQSTempFile(suggested.get())
+                  : AskForFile(HostApplication_ShowSaveFileDialog, {.initialName = suggested.get(),
+                                                                    .filterDescription = kAnyFile,
+                                                                    .title = exportTitle.c_str()});
+  if (!target) {
+    if (launch == 2) throw ScriptError::General();
+    return;
+  }
   ReplaceWholeFile(target, ContentsOf(fileSpec));
-  if (launch > 0) HostShell_LaunchFile(target.getNewQSText(CQSPathName::kFileName).get());
+  if (launch > 0) OpenSavedFile(target);
 }
 
 bool EmbedDocAsDataObject(DocDataCall& call) {
@@ -222,11 +254,14 @@ bool EmbedDocAsDataObject(DocDataCall& call) {
   }
   const CQSPathName file(CQSFile(HostDocument_GetFile(source)));
   if (!(modified && mayCopy)) return file && Embed(doc, entry, file);
-  // The document as it is now, through a copy that goes once it is embedded.
+  // The document as it is now, through a copy that goes once it is embedded. A document that has
+  // never been saved is named by the attachment.
   CQSPathName copy;
   copy.makeTemp();
   HostDocument_Save(source, PDSaveFlags::kCopy, copy.get(), copy.fileSys());
-  const bool embedded = Embed(doc, entry, copy);
+  const std::u16string fileName =
+      file ? file.getNewQSText(CQSPathName::kFileName).Units() : entry + u".pdf";
+  const bool embedded = Embed(doc, entry, copy, fileName);
   CQSFile().remove(copy);
   return embedded;
 }

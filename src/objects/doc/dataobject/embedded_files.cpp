@@ -9,7 +9,7 @@
 #include "foundation/text.h"
 #include "foundation/time_format.h"
 #include "foundation/time_record.h"
-#include "objects/doc/named_entries.h"
+#include "hostdata/pdf/named_entries.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
 #include "tezra/unicode.h"
@@ -66,6 +66,7 @@ CosObj NewString(CosDoc objects, std::string_view bytes) {
 
 CosObj NewDate(CosDoc objects, const QSTimeRec& record) {
   const HostBlock<char> text(miTimeRecToString(&record, TimeForm::kPdfWithZone));
+  if (!text) RaiseHostError(kErrorBadParameter);
   return NewString(objects, text.get());
 }
 
@@ -110,8 +111,10 @@ CosObj NewEmbeddedFile(PDDoc doc, const EmbeddedFileData& data) {
   put(files, kUF, stream);
   const CosObj fileSpec = HostObjects_NewDict(objects, kIndirect);
   put(fileSpec, kType, name(kFilespec));
-  put(fileSpec, kF, NewString(objects, CQSText(fileName).PdfText()));
-  put(fileSpec, kUF, NewString(objects, MarkedBytes(fileName)));
+  // Both in the form of the key, so that other readers find the file by either.
+  const std::string storedName = KeysOf(fileName).front();
+  put(fileSpec, kF, NewString(objects, storedName));
+  put(fileSpec, kUF, NewString(objects, storedName));
   put(fileSpec, kEF, files);
   if (!data.description.empty()) SetDescription(fileSpec, data.description);
   return fileSpec;

@@ -2,20 +2,18 @@
 // and other annotations can show.
 #include "objects/doc/icon/icon.h"
 
-#include <set>
-
 #include "foundation/file.h"
 #include "foundation/host_error.h"
 #include "foundation/lazy_atom.h"
 #include "foundation/notifications.h"
-#include "foundation/object_bytes.h"
 #include "foundation/path_name.h"
 #include "foundation/stream.h"
 #include "hostdata/cos/smart_page.h"
+#include "hostdata/pdf/named_entries.h"
+#include "hostdata/pdf/page_forms.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_things.h"
-#include "objects/doc/named_entries.h"
 #include "runtime/clients.h"
 #include "runtime/event.h"
 #include "tezra/host/application.h"
@@ -31,16 +29,10 @@ constexpr double kDefaultSize = 100;
 
 constinit const CLazyAtom kIconsTree{"AP"};
 constinit const CLazyAtom kBBox{"BBox"};
-constinit const CLazyAtom kContents{"Contents"};
-constinit const CLazyAtom kFilter{"Filter"};
-constinit const CLazyAtom kFlateDecode{"FlateDecode"};
 constinit const CLazyAtom kForm{"Form"};
 constinit const CLazyAtom kFormType{"FormType"};
 constinit const CLazyAtom kFRM{"FRM"};
-constinit const CLazyAtom kMediaBox{"MediaBox"};
 constinit const CLazyAtom kName{"Name"};
-constinit const CLazyAtom kParent{"Parent"};
-constinit const CLazyAtom kResources{"Resources"};
 constinit const CLazyAtom kSubtype{"Subtype"};
 constinit const CLazyAtom kType{"Type"};
 constinit const CLazyAtom kXObject{"XObject"};
@@ -160,8 +152,8 @@ void RemoveIcon(LiveCall& call) {
   IconsOf(DocumentOf(call)).Remove(name);
 }
 
-CosObj NewFormStream(CosDoc objects, std::string_view content, CosObj box, CosObj resources,
-                     bool compress) {
+// A form of the document whose content stream is the text, as given.
+CosObj NewFormStream(CosDoc objects, std::string_view content, CosObj box) {
   const auto name = [&](QSAtom atom) { return HostObjects_NewName(objects, kDirect, atom); };
   const CosObj attributes = HostObjects_NewDict(objects, kDirect);
   HostObjects_DictPut(attributes, kType, name(kXObject));
@@ -169,8 +161,6 @@ CosObj NewFormStream(CosDoc objects, std::string_view content, CosObj box, CosOb
   HostObjects_DictPut(attributes, kFormType, HostObjects_NewInteger(objects, kDirect, 1));
   HostObjects_DictPut(attributes, kBBox, box);
   HostObjects_DictPut(attributes, kName, name(kFRM));
-  if (resources != CosObj()) HostObjects_DictPut(attributes, kResources, resources);
-  if (compress) HostObjects_DictPut(attributes, kFilter, name(kFlateDecode));
   const OwnedStream source(HostUtility_OpenMemoryStream(content.data(), content.size()));
   return HostObjects_NewStream(objects, source.get(), CosStreamForm::kDecoded, attributes);
 }
@@ -187,37 +177,8 @@ TZObject CreateIcon(LiveCall& call) {
   for (int32_t i = 0; const double corner : corners) {
     HostObjects_ArrayPut(box, i++, HostObjects_NewFixed(objects, kDirect, DoubleToFixed(corner)));
   }
-  const CosObj icon = NewFormStream(objects, content, box, CosObj(), /*compress=*/false);
+  const CosObj icon = NewFormStream(objects, content, box);
   return IconFor(call.context(), doc, icon, {});
-}
-
-// A page's entry, or else its nearest ancestor's.
-CosObj Inherited(CosObj page, QSAtom key) {
-  std::set<CosObj> seen;
-  for (CosObj node = page; HostObjects_GetType(node) == CosType::kDict && seen.insert(node).second;
-       node = HostObjects_DictGet(node, kParent)) {
-    if (const CosObj value = HostObjects_DictGet(node, key); value != CosObj()) return value;
-  }
-  return {};
-}
-
-// A form of the target document that draws the page.
-CosObj FormFromPage(CosDoc target, PDPage page) {
-  const CosObj dictionary = HostDocument_PageGetObject(page);
-  std::string content;
-  const CosObj contents = HostObjects_DictGet(dictionary, kContents);
-  if (HostObjects_GetType(contents) == CosType::kArray) {
-    for (int32_t i = 0, count = HostObjects_ArrayLength(contents); i < count; ++i) {
-      content += TextBytesOf(HostObjects_ArrayGet(contents, i)) + '\n';
-    }
-  } else {
-    content = TextBytesOf(contents);
-  }
-  const CosObj resources = Inherited(dictionary, kResources);
-  return NewFormStream(target, content,
-                       HostObjects_CopyObject(Inherited(dictionary, kMediaBox), target),
-                       resources != CosObj() ? HostObjects_CopyObject(resources, target) : CosObj(),
-                       /*compress=*/true);
 }
 
 // 0, or -1 for a file that gives no document, -2 for a page that it lacks.
@@ -235,7 +196,7 @@ int32_t ImportFromFile(PDDoc doc, const CQSPathName& path, int32_t pageNumber, C
       return;
     }
     const CSmartPDPage page(source, pageNumber);
-    icon = FormFromPage(HostDocument_GetCosDocument(doc), page);
+    icon = QFPDFormFromPage(HostDocument_GetCosDocument(doc), page);
   });
   IgnoreErrors([&] { HostDocument_ReleaseDocument(source); });
   return error != kNoError ? -1 : code;

@@ -1,7 +1,8 @@
 // The entries of one of a document's name trees, named by text.
 //
-// A key is written as marked UTF-16. It is also found, and removed, in PDFDocEncoding, as other
-// programs may write it, but only where that form holds the name without loss.
+// A key is written as other readers look for it: in PDFDocEncoding where that holds the name
+// exactly, else as marked UTF-16. It is found, and removed, in either form, as other programs may
+// have written it.
 #pragma once
 
 #include <string>
@@ -33,5 +34,5 @@ class NamedEntries {
   QSAtom tree_;
 };
 
-// Marked UTF-16, as a key or a PDF text string.
-std::string MarkedBytes(std::u16string_view units);
+// The forms in which a name may stand as a key, the one to write first.
+std::vector<std::string> KeysOf(const std::u16string& name);

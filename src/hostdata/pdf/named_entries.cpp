@@ -1,5 +1,5 @@
 // Reads and edits name trees by the text of their keys.
-#include "objects/doc/named_entries.h"
+#include "hostdata/pdf/named_entries.h"
 
 #include "foundation/object_bytes.h"
 #include "foundation/text.h"
@@ -7,17 +7,6 @@
 #include "tezra/unicode.h"
 
 namespace {
-
-// Marked UTF-16 first, then PDFDocEncoding where that is lossless.
-std::vector<std::string> KeysOf(const std::u16string& name) {
-  std::vector<std::string> keys{MarkedBytes(name)};
-  const CQSText text(name);
-  if (text.canPDEncode() && text.Units() == name &&
-      CQSText::FromPdfText(text.PdfText()).Units() == name) {
-    keys.push_back(text.PdfText());
-  }
-  return keys;
-}
 
 bool CollectProc(CosObj key, CosObj value, void* data) {
   static_cast<std::vector<NamedEntries::Entry>*>(data)->emplace_back(
@@ -27,10 +16,12 @@ bool CollectProc(CosObj key, CosObj value, void* data) {
 
 }  // namespace
 
-std::string MarkedBytes(std::u16string_view units) {
-  std::string bytes(kUnicodeMark);
-  for (char16_t unit : units) bytes.append({static_cast<char>(unit >> 8), static_cast<char>(unit)});
-  return bytes;
+std::vector<std::string> KeysOf(const std::u16string& name) {
+  std::vector<std::string> keys;
+  const std::string plain = CQSText(name).PdfText();
+  if (!IsMarked(plain) && CQSText::FromPdfText(plain).Units() == name) keys.push_back(plain);
+  keys.emplace_back(MarkedText(name).Bytes());
+  return keys;
 }
 
 PDNameTree NamedEntries::Tree() const {
@@ -59,10 +50,10 @@ CosObj NamedEntries::Find(const std::u16string& name) const {
 void NamedEntries::Put(const std::u16string& name, CosObj value) const {
   const PDNameTree tree = HostDocument_CreateNameTree(doc_, tree_);
   const std::vector<std::string> keys = KeysOf(name);
-  const std::string& marked = keys.front();
+  const std::string& written = keys.front();
   HostDocument_NameTreePut(tree,
                            HostObjects_NewString(HostDocument_GetCosDocument(doc_), kDirect,
-                                                 marked.data(), marked.size()),
+                                                 written.data(), written.size()),
                            value);
   for (size_t i = 1; i < keys.size(); ++i) {
     HostDocument_NameTreeRemove(tree, keys[i].data(), keys[i].size());

@@ -1,0 +1,141 @@
+// Work on a real manual's shape, which links, named destinations and an outline make dear when a
+// page's cost grows with the file: deleting one page and half of them against `qpdf --pages` (the
+// aim is at most twice as long); the first word read of a page after a change elsewhere against
+// that read in the unchanged document (at most 1.5 times); numbering every page, one call a page,
+// against `qpdf --overlay` of a numbered stamp file (at most twice, the file growing by at most the
+// font once and the text).
+#include <benchmark/benchmark.h>
+
+#include <qpdf/QPDF.hh>
+
+#include <filesystem>
+
+#include "document.h"
+#include "manual_file.h"
+#include "programs.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "support/process.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+constexpr int kPageRead = 500;
+
+class Files {
+ public:
+  static const Files& Get() {
+    static const Files files;
+    return files;
+  }
+  std::string Path(const std::string& name) const { return folder_.path() / name; }
+
+ private:
+  Files() {
+    WriteManual(Path("manual.pdf"));
+    PdfBuilder stamps(kManualPages);
+    for (int page = 0; page < kManualPages; ++page) {
+      stamps.Text(page, std::to_string(page + 1) + " / " + std::to_string(kManualPages));
+    }
+    stamps.Write(Path("stamps.pdf"));
+  }
+
+  TempFolder folder_;
+};
+
+void QpdfPages(benchmark::State& state, const char* range) {
+  const Files& files = Files::Get();
+  Time(state,
+       {"qpdf", files.Path("manual.pdf"), "--pages", ".", range, "--", files.Path("out.pdf")});
+}
+
+void DeletePages(benchmark::State& state, const char* range) {
+  const Files& files = Files::Get();
+  Time(state, Host(files.Path("manual.pdf"), "deletePages(" + std::string(range) + ")",
+                   files.Path("out.pdf")));
+}
+
+// Times the first word read of a page, after the change, in a document opened anew each time.
+void FirstWord(benchmark::State& state, const char* change) {
+  const std::string read = "getPageNthWord(" + std::to_string(kPageRead) + ", 0)";
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      const Document document(std::filesystem::path(Files::Get().Path("manual.pdf")));
+      if (!document.Run(state, std::string(change) + "; true")) break;
+      state.ResumeTiming();
+      if (!document.Run(state, read)) break;
+      state.PauseTiming();
+    }
+    state.ResumeTiming();
+  }
+}
+
+void QpdfOverlay(benchmark::State& state) {
+  const Files& files = Files::Get();
+  Time(state, {"qpdf", files.Path("manual.pdf"), "--overlay", files.Path("stamps.pdf"), "--",
+               files.Path("out.pdf")});
+}
+
+const std::string kNumbering =
+    "for (var p = 0; p < numPages; p++) addWatermarkFromText({cText: (p + 1) + ' / ' + numPages, "
+    "nStart: p, nFontSize: 10, nVertAlign: 4, nVertValue: 20})";
+
+// The bytes of the font programs that the file embeds.
+int64_t FontProgramBytes(const std::string& path) {
+  QPDF pdf;
+  pdf.processFile(path.c_str());
+  int64_t bytes = 0;
+  for (QPDFObjectHandle font : pdf.getAllObjects()) {
+    if (!font.isDictionary() || !font.getKey("/Type").isNameAndEquals("/Font")) continue;
+    QPDFObjectHandle descriptor = font.getKey("/FontDescriptor");
+    if (!descriptor.isDictionary()) continue;
+    for (const char* key : {"/FontFile", "/FontFile2", "/FontFile3"}) {
+      QPDFObjectHandle program = descriptor.getKey(key);
+      if (program.isStream()) bytes += program.getDict().getKey("/Length").getIntValue();
+    }
+  }
+  return bytes;
+}
+
+void Numbering(benchmark::State& state) {
+  const Files& files = Files::Get();
+  const std::string numbered = files.Path("numbered.pdf");
+  Time(state, Host(files.Path("manual.pdf"), kNumbering, numbered));
+  const auto grown = static_cast<int64_t>(std::filesystem::file_size(numbered)) -
+                     static_cast<int64_t>(std::filesystem::file_size(files.Path("manual.pdf")));
+  const int64_t fonts = FontProgramBytes(numbered) - FontProgramBytes(files.Path("manual.pdf"));
+  state.SetLabel("grows " + std::to_string(grown / 1024) + " kB: fonts " +
+                 std::to_string(fonts / 1024) + " kB; " +
+                 std::to_string((grown - fonts) / kManualPages) + " bytes a page");
+}
+
+BENCHMARK_CAPTURE(QpdfPages, , "2-z")
+    ->Name("delete one/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeletePages, , "0")
+    ->Name("delete one/of a thousand pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfPages, , "501-z")
+    ->Name("delete half/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeletePages, , "0, 499")
+    ->Name("delete half/of a thousand pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstWord, , "")->Name("first word/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstWord, , "this.title = 'Changed'")
+    ->Name("first word/after a new title")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstWord, , "setPageRotations(3, 3, 90)")
+    ->Name("first word/after another page turned")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK(QpdfOverlay)->Name("numbering/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(Numbering)->Name("numbering/one call a page")->UseRealTime()->Iterations(kRuns);
+
+}  // namespace

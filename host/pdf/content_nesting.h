@@ -1,0 +1,23 @@
+// What a page's content leaves open at its end: saved graphics states, a text object, marked
+// content. Whatever is drawn after it must first close them to start from the page's own state.
+#pragma once
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <cstdint>
+#include <string>
+
+namespace host {
+
+struct ContentNesting {
+  // Restores beyond the saves before them, which would end the states of whatever wraps the
+  // content.
+  int64_t unmatchedRestores = 0;
+  // Operators that close what is open, innermost first, each on a line of its own.
+  std::string closing;
+};
+
+// Of the page's content streams, read as one. Damaged content counts up to the damage.
+ContentNesting NestingOf(const QPDFObjectHandle& page);
+
+}  // namespace host

@@ -1,0 +1,251 @@
+// Makes and grows the fonts of text stamps.
+//
+// The font program is embedded once per document and face: a stamp whose characters the font lacks
+// gives them free codes of the same font, whose widths and encoding grow, and only a font without
+// free codes makes another. A face for Chinese, Japanese or Korean is one composite font of all its
+// glyphs, which no stamp outgrows.
+#include "pdf/stamp_fonts.h"
+
+#include <algorithm>
+#include <bitset>
+#include <memory>
+#include <optional>
+#include <set>
+#include <vector>
+
+#include "core/atom.h"
+#include "core/error.h"
+#include "core/text.h"
+#include "fonts/system_fonts.h"
+#include "pdf/fonts.h"
+#include "pdf/objects.h"
+#include "pdf/walk.h"
+#include "tezra/host/content_builder.h"
+#include "tezra/host/content_inspector.h"
+#include "tezra/host/document.h"
+#include "tezra/unicode.h"
+
+namespace host {
+namespace {
+
+// The first code of a font's Widths.
+constexpr int kFirstTextCode = 32;
+// Thousandths of the size, for a blank that the font does not draw.
+constexpr int kBlankWidth = 250;
+
+[[noreturn]] void CannotShow(SysFont font, char32_t character) {
+  std::u16string shown;
+  AppendCharacter(shown, character);
+  Raise(kErrorBadParameter,
+        "The font " + font->name + " cannot show the character \"" + ToUtf8(shown) + "\".");
+}
+
+// The codes with the characters added: those of WinAnsiEncoding keep their codes where they are
+// free, so that they show in a font without names for its glyphs too, and the others take the
+// codes left. Nothing when too few are left.
+std::optional<std::map<char32_t, uint8_t>> Grown(std::map<char32_t, uint8_t> codes,
+                                                 const std::set<char32_t>& characters,
+                                                 SysFont font) {
+  std::bitset<256> used;
+  for (const auto& [character, code] : codes) used.set(code);
+  std::vector<char32_t> others;
+  for (const char32_t character : characters) {
+    if (codes.contains(character)) continue;
+    const auto code = WinAnsiCode(character);
+    if (code && !used[*code]) {
+      codes.emplace(character, *code);
+      used.set(*code);
+    } else {
+      others.push_back(character);
+    }
+  }
+  int next = kFirstTextCode;
+  for (const char32_t character : others) {
+    // The encoding's table holds characters of 16 bits.
+    if (character > 0xFFFF) CannotShow(font, character);
+    while (next < 256 && used[next]) ++next;
+    if (next == 256) return std::nullopt;
+    used.set(next);
+    codes.emplace(character, static_cast<uint8_t>(next));
+  }
+  return codes;
+}
+
+struct ReleaseContent {
+  void operator()(ContentObject object) const { HostContentInspector_Release(object); }
+};
+using OwnedContent = std::unique_ptr<_t_ContentObject, ReleaseContent>;
+
+// A font as the font builder writes it, in a document of its own until it is copied.
+class BuiltFont {
+ public:
+  BuiltFont(SysFont font, const std::map<char32_t, uint8_t>& codes, bool embed) {
+    std::array<char16_t, 256> table{};
+    for (const auto& [character, code] : codes) table[code] = static_cast<char16_t>(character);
+    encoding_.reset(HostContentBuilder_NewEncoding(AtomOf("WinAnsiEncoding"), table.data()));
+    content_.reset(HostContentBuilder_FontFromSysFontWithEncoding(
+        font, encoding_.get(), kNullAtom, embed ? kContentFontEmbed : kContentFontNoEmbed));
+    HostContentBuilder_CompleteFont(content_.get(), 0);
+  }
+
+  CosObj Dictionary() const { return HostContentInspector_GetFontObject(content_.get()); }
+
+ private:
+  OwnedContent encoding_;
+  OwnedContent content_;
+};
+
+// Reads the widths of the built font into the record, giving a blank a width where the font draws
+// none, and raises for a character that it cannot show.
+void TakeMeasures(StampFont& font, QPDFObjectHandle built) {
+  QPDFObjectHandle widths = built.getKey("/Widths");
+  for (int code = kFirstTextCode; code < 256 && widths.isArray(); ++code) {
+    double width = 0;
+    widths.getArrayItem(code - kFirstTextCode).getValueAsNumber(width);
+    font.widths[code] = width;
+  }
+  // A blank is a character of every font, even where the font draws none.
+  if (font.codes.contains(U' ') && font.widths[' '] == 0 && widths.isArray()) {
+    font.widths[' '] = kBlankWidth;
+    widths.setArrayItem(' ' - kFirstTextCode, QPDFObjectHandle::newInteger(kBlankWidth));
+  }
+  // A character away from its WinAnsiEncoding code needs a name for its glyph, and a font that
+  // is not embedded may lack it.
+  std::bitset<256> named;
+  int32_t code = 0;
+  for (QPDFObjectHandle item : ValueAt(built.getKey("/Encoding"), "/Differences").aitems()) {
+    if (item.isInteger()) {
+      code = item.getIntValueAsInt();
+    } else if (item.isName() && code >= 0 && code < 256) {
+      named.set(code++);
+    }
+  }
+  for (const auto& [character, code] : font.codes) {
+    const bool asWinAnsi = WinAnsiCode(character) == code;
+    if (font.widths[code] == 0 || (!asWinAnsi && (!font.embedded || !named[code]))) {
+      CannotShow(font.face, character);
+    }
+  }
+}
+
+StampFont NewFont(PDDoc doc, SysFont face, std::map<char32_t, uint8_t> codes) {
+  StampFont made{.face = face, .codes = std::move(codes)};
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  std::unique_ptr<BuiltFont> built;
+  if (!(attributes.embeddingRights & kMayNotEmbed)) {
+    const auto error =
+        Try([&] { built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/true); });
+    if (error && error->code != kErrorNotImplemented) Raise(error->code, error->message);
+  }
+  made.embedded = built != nullptr;
+  if (!made.embedded) built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/false);
+  TakeMeasures(made, ObjectOf(built->Dictionary()));
+  made.dictionary =
+      ObjectOf(HostObjects_CopyObject(built->Dictionary(), HostDocument_GetCosDocument(doc)));
+  return made;
+}
+
+// The font with more codes: new widths and encoding, the same program.
+void Grow(StampFont& font, std::map<char32_t, uint8_t> codes) {
+  StampFont grown = font;
+  grown.codes = std::move(codes);
+  const BuiltFont built(font.face, grown.codes, /*embed=*/false);
+  QPDFObjectHandle dictionary = ObjectOf(built.Dictionary());
+  TakeMeasures(grown, dictionary);
+  // Both hold numbers and names alone, which their source text makes anew in this document.
+  for (const char* key : {"/Widths", "/Encoding"}) {
+    grown.dictionary.replaceKey(key, QPDFObjectHandle::parse(dictionary.getKey(key).unparse()));
+  }
+  font = std::move(grown);
+}
+
+// The glyphs and widths of the characters that the composite font does not have yet.
+void AddGlyphs(StampFont& font, const std::set<char32_t>& characters) {
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font.face),
+                                                                   FT_Done_Face);
+  for (const char32_t character : characters) {
+    if (font.glyphs.contains(character)) continue;
+    const FT_UInt glyph = GlyphOf(face.get(), character);
+    if (glyph == 0 || glyph > 0xFFFF) CannotShow(font.face, character);
+    font.glyphs.emplace(character, std::pair(static_cast<uint16_t>(glyph),
+                                             static_cast<double>(AdvanceOf(face.get(), glyph))));
+  }
+}
+
+// A composite font over Identity-H, which holds every glyph of the face, its widths and its
+// characters. Its codes are the face's own glyphs, so its program must be embedded.
+QPDFObjectHandle NewCompositeFont(PDDoc doc, SysFont face) {
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  const auto cannotEmbed = [&] {
+    Raise(kErrorBadParameter,
+          "The font " + face->name + " cannot be embedded, as its glyphs need.");
+  };
+  if (attributes.embeddingRights & kMayNotEmbed) cannotEmbed();
+  const OwnedContent encoding(HostContentBuilder_NewCMapEncoding(AtomOf("Identity-H")));
+  // The builder makes composite fonts of TrueType programs alone.
+  if (HostContentBuilder_GetCreateFlags(face, encoding.get()) == -1) cannotEmbed();
+  const OwnedContent built(HostContentBuilder_FontFromSysFontWithEncoding(
+      face, encoding.get(), kNullAtom, kContentFontEmbed));
+  const auto error = Try([&] { HostContentBuilder_CompleteFont(built.get(), 0); });
+  if (error && error->code == kErrorNotImplemented) cannotEmbed();
+  if (error) Raise(error->code, error->message);
+  return ObjectOf(HostObjects_CopyObject(HostContentInspector_GetFontObject(built.get()),
+                                         HostDocument_GetCosDocument(doc)));
+}
+
+bool IsCjk(SysFont face) {
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  return attributes.collection != kNullAtom;
+}
+
+// The stamp fonts of each open document, in the order they were made.
+std::vector<StampFont>& FontsOf(PDDoc doc) {
+  static auto& fonts = *new std::map<PDDoc, std::vector<StampFont>>;
+  std::erase_if(fonts, [](const auto& entry) { return !IsOpen(entry.first); });
+  return fonts[doc];
+}
+
+}  // namespace
+
+std::string StampFont::CodeOf(char32_t character) const {
+  if (!composite) return std::string(1, static_cast<char>(codes.at(character)));
+  const uint16_t glyph = glyphs.at(character).first;
+  return {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
+}
+
+double StampFont::WidthOf(char32_t character) const {
+  return composite ? glyphs.at(character).second : widths[codes.at(character)];
+}
+
+StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
+  std::set<char32_t> characters;
+  for (std::u16string_view rest = text; !rest.empty();) {
+    const char32_t character = TakeCharacter(rest);
+    if (!IsLineEnd(character)) characters.insert(character);
+  }
+  std::vector<StampFont>& fonts = FontsOf(doc);
+  if (IsCjk(face)) {
+    const auto found = std::ranges::find(fonts, face, &StampFont::face);
+    StampFont font = found != fonts.end() ? *found : StampFont{.face = face, .composite = true};
+    AddGlyphs(font, characters);
+    if (found != fonts.end()) return *found = std::move(font);
+    font.dictionary = NewCompositeFont(doc, face);
+    font.embedded = true;
+    return fonts.emplace_back(std::move(font));
+  }
+  for (StampFont& font : fonts) {
+    if (font.face != face) continue;
+    auto codes = Grown(font.codes, characters, face);
+    if (!codes) continue;
+    if (codes->size() != font.codes.size()) Grow(font, *std::move(codes));
+    return font;
+  }
+  auto codes = Grown({}, characters, face);
+  if (!codes) Raise(kErrorBadParameter, "The text has too many different characters.");
+  return fonts.emplace_back(NewFont(doc, face, *std::move(codes)));
+}
+
+}  // namespace host

@@ -1,0 +1,7 @@
+// Asking the user before a script's write replaces a file.
+#pragma once
+
+#include "foundation/path_name.h"
+
+// Throws NotAllowedError unless the path names no file yet or the user agrees to replace it.
+void ConfirmOverwrite(const CQSPathName& path);

@@ -1,0 +1,53 @@
+// glob.js and glob.settings.js, which keep the persistent global variables from run to run in the
+// user's JavaScript folder. Runs that share the folder read and replace the two as one unit, under
+// a lock, and a run cut short while replacing them leaves a pending pair that the next finishes.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "foundation/path_name.h"
+#include "foundation/unix/folder_lock.h"
+
+struct GlobalsPair {
+  std::string lines;     // glob.js
+  std::string settings;  // glob.settings.js
+
+  bool operator==(const GlobalsPair&) const = default;
+};
+
+// Holds the user's folder against other runs from reading the pair to replacing it.
+class [[nodiscard]] GlobalsLock {
+ public:
+  // Finishes a replacement that a run left half done. With `create`, makes the folder if need be.
+  explicit GlobalsLock(bool create);
+
+  // Empty texts for files that are missing or cannot be read.
+  GlobalsPair Read() const;
+  // Puts both files in place, or neither; nothing when they hold these bytes already. False when
+  // they cannot be written.
+  bool Replace(const GlobalsPair& pair) const;
+
+ private:
+  CQSPathName File(const char* name) const;
+  void FinishReplacement() const;
+
+  CQSPathName folder_;
+  std::optional<FolderLock> lock_;
+};
+
+// What the pair held when this run first needed it; read once.
+const GlobalsPair& LoadedGlobals();
+
+// Keeps bytes that could not be read beside the user's file of that name, under a name that no
+// earlier copy has, such as "glob.js.damaged". Answers the copy's path, empty when it could not.
+std::string KeepDamagedCopy(const char* fileName, std::string_view bytes);
+
+// How every line that this program writes in glob.js starts.
+inline constexpr std::string_view kSavedGlobalLineStart = "try{eval(";
+
+// The line of glob.js that assigns the variable the value of that source again.
+std::string SavedGlobalLine(std::u16string_view name, std::u16string_view source);
+// The name of the variable that such a line assigns; nothing for a line of any other form.
+std::optional<std::u16string> NameOfSavedGlobalLine(std::string_view line);

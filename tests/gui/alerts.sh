@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Alerts and the viewer's own questions are windows that wait for the person at the display.
+#
+# usage: tests/gui/alerts.sh TEZRA-HOST [SCREENSHOT-FOLDER]      needs a display, xdotool, xwd, qpdf
+set -euo pipefail
+host=$1
+shots=${2:-}
+source "$(dirname "$0")/drive.sh"
+
+# A script's question waits for its answer: here No, which app.alert answers as 3.
+"$host" --home "$work/home" --gui \
+  -e "'pressed=' + app.alert({cMsg: 'Shall the script go on?', nIcon: 2, nType: 2, cTitle: 'Go on'})" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+alert=$(window 'Go on')
+focus "$alert"
+shoot "$alert" alert
+xdotool key alt+n
+quit
+finish $pid
+grep -qx 'pressed=3' "$work/out" || fail "No was not pressed: $(cat "$work/out" "$work/err")"
+[[ ! -s $work/err ]] || fail "an alert in a window also went to standard error: $(cat "$work/err")"
+
+# Closing an edited document asks whether to save it; Yes saves it.
+cp "$(dirname "$0")/../../examples/sample.pdf" "$work/edited.pdf"
+"$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Kept by Yes'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+closeAndSave
+quit
+finish $pid
+pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "Yes did not save the document"
+
+# The password of a protected file is typed into a hidden field.
+qpdf --encrypt secret owner 256 -- "$work/edited.pdf" "$work/locked.pdf"
+"$host" --home "$work/home" --gui "$work/locked.pdf" -e "'title=' + this.title" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+prompt=$(window Password)
+focus "$prompt"
+xdotool type --delay 5 secret
+xdotool key Return
+quit
+finish $pid
+grep -qx 'title=Kept by Yes' "$work/out" || fail "the protected file: $(cat "$work/out" "$work/err")"
+
+# A file to import and a place to export to are chosen in GTK's choosers, under their titles.
+echo 'attached' > "$work/data.txt"
+"$host" --home "$work/home" --gui "$work/edited.pdf" \
+  -e "'imported=' + this.importDataObject('data')" -e "this.exportDataObject('data')" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+chooser=$(window 'Select a data file to import')
+focus "$chooser"
+shoot "$chooser" import-chooser
+xdotool type --delay 5 "$work/data.txt"
+xdotool key Return
+chooser=$(window 'Specify a file to extract to')
+focus "$chooser"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/copy.txt"
+xdotool key Return
+quit
+finish $pid
+grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
+[[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
+echo "4 passed, 0 failed"

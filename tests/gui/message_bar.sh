@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# A document whose JavaScript is switched off shows the message bar, whose Options enable it.
+#
+# usage: tests/gui/message_bar.sh TEZRA-HOST [SCREENSHOT-FOLDER]      needs a display, xdotool, xwd
+set -euo pipefail
+host=$1
+shots=${2:-}
+source "$(dirname "$0")/drive.sh"
+
+cat > "$work/scripted.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /Names << /JavaScript << /Names [(a) << /S /JavaScript /JS (this.title = 'Its script ran') >>] >> >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj
+trailer << /Root 1 0 R /Size 4 >>
+%%EOF
+PDF
+"$host" --home "$work/home" --gui --pref JSPrefs/EnableJS=false "$work/scripted.pdf" \
+  -o "$work/saved.pdf" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+sleep 0.5
+shoot "$main" message-bar
+xdotool key alt+o
+sleep 0.5
+xdotool key Down Return
+sleep 1
+quit
+finish $pid
+pdfinfo "$work/saved.pdf" | grep -q 'Its script ran' ||
+  fail "Options did not enable the document's script: $(cat "$work/err")"
+echo "1 passed, 0 failed"

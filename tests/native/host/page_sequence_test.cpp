@@ -1,0 +1,89 @@
+// What changes of the page sequence cost, and that links and named destinations follow them.
+#include <gmock/gmock.h>
+
+#include "pdf/document.h"
+#include "pdf/name_tree.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/document.h"
+
+namespace {
+
+using testing::ElementsAre;
+
+class PageSequence : public testing::Test {
+ protected:
+  void TearDown() override { host::CloseRemainingDocuments(); }
+
+  // Page n has `linksPerPage` links, alternately by /Dest and by a GoTo action, to the named
+  // destinations of the pages that follow it; destination "dN" leads to page N. The tree of names
+  // has a node for each ten of them, as files that other programs write have.
+  PDDoc Manual(int pages, int linksPerPage) {
+    PdfBuilder pdf(pages);
+    std::string kids;
+    for (int first = 0; first < pages; first += 10) {
+      std::string names;
+      const int last = std::min(first + 10, pages) - 1;
+      for (int n = first; n <= last; ++n) {
+        names += "(d" + Key(n) + ") [" + PdfBuilder::PageReference(n) + " /Fit] ";
+      }
+      kids += pdf.AddObject("<< /Limits [(d" + Key(first) + ") (d" + Key(last) + ")] /Names [" +
+                            names + "] >>") +
+              " ";
+    }
+    pdf.Names("/Dests << /Kids [" + kids + "] >>");
+    for (int page = 0; page < pages; ++page) {
+      std::string links;
+      for (int i = 0; i < linksPerPage; ++i) {
+        const std::string name = "(d" + Key((page + 1 + i) % pages) + ")";
+        const std::string target = i % 2 ? "/A << /S /GoTo /D " + name + " >>" : "/Dest " + name;
+        links +=
+            pdf.AddObject("<< /Type /Annot /Subtype /Link /Rect [0 0 9 9] " + target + " >>") + " ";
+      }
+      pdf.Page(page, "/Annots [" + links + "]");
+    }
+    pdf.Write(folder_ / "manual.pdf");
+    return host::OpenDocument(folder_ / "manual.pdf", PasswordPrompt::kNever);
+  }
+
+  static std::string Key(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
+
+  TempFolder folder_;
+};
+
+// The pages that the links of a page lead to, in order; -1 for a link without a destination.
+std::vector<int> LinkTargets(PDDoc doc, int page) {
+  std::vector<int> targets;
+  for (QPDFObjectHandle link :
+       QPDFObjectHandle(host::PagesOf(doc)[page]).getKey("/Annots").aitems()) {
+    QPDFObjectHandle name = link.hasKey("/Dest") ? link.getKey("/Dest") : link.getKey("/A");
+    if (name.isDictionary()) name = name.getKey("/D");
+    auto named = host::EntriesOf(host::NameTreeOf(doc, "/Dests"));
+    const auto found = name.isString() ? named.find(name.getStringValue()) : named.end();
+    targets.push_back(
+        found == named.end() ? -1 : host::PageNumberOf(doc, found->second.getArrayItem(0)));
+  }
+  return targets;
+}
+
+TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinks) {
+  for (const int linksPerPage : {2, 40}) {
+    const PDDoc doc = Manual(30, linksPerPage);
+    const uint64_t before = host::NameTreeReadings();
+    HostDocument_DeletePages(doc, 5, 5, nullptr, nullptr);
+    EXPECT_EQ(host::NameTreeReadings() - before, 1) << linksPerPage << " links a page";
+    host::CloseRemainingDocuments();
+  }
+
+  // Page 4 led to pages 5 and 6; page 5 is gone, and what was page 6 is now page 5.
+  const PDDoc doc = Manual(12, 2);
+  HostDocument_DeletePages(doc, 5, 5, nullptr, nullptr);
+  EXPECT_THAT(LinkTargets(doc, 4), ElementsAre(-1, 5));
+  EXPECT_THAT(LinkTargets(doc, 3), ElementsAre(4, -1));
+  auto named = host::EntriesOf(host::NameTreeOf(doc, "/Dests"));
+  EXPECT_EQ(named.size(), 11);
+  EXPECT_FALSE(named.contains("d05"));
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d06").getArrayItem(0)), 5);
+}
+
+}  // namespace

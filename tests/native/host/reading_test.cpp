@@ -1,0 +1,80 @@
+// Reading pages as laid out: what it costs after changes, and that it follows them.
+#include <gmock/gmock.h>
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include "pdf/document.h"
+#include "pdf/reading.h"
+#include "pdf/words.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/document.h"
+#include "tezra/unicode.h"
+
+namespace {
+
+class Reading : public testing::Test {
+ protected:
+  PDDoc Open(const PdfBuilder& pdf) {
+    pdf.Write(folder_ / "a.pdf");
+    return host::OpenDocument(folder_ / "a.pdf", PasswordPrompt::kNever);
+  }
+  void TearDown() override { host::CloseRemainingDocuments(); }
+
+  TempFolder folder_;
+};
+
+// The page's words and the corner of its first, as "word word ... @ x,y".
+std::string Words(PDDoc doc, int32_t page) {
+  std::string text;
+  const std::vector<_t_PDWord> words = host::ReadWords(doc, page);
+  for (const _t_PDWord& word : words) text += ToUtf8(word.text) + " ";
+  if (!words.empty()) {
+    text += "@ " + std::to_string(words[0].quad.tl.h >> 16) + "," +
+            std::to_string(words[0].quad.tl.v >> 16);
+  }
+  return text;
+}
+
+void Change(PDDoc doc, const std::function<void(QPDF&)>& change) {
+  change(host::CosDocOf(doc).pdf());
+  host::CosDocOf(doc).NoteChange();
+}
+
+TEST_F(Reading, APageIsReadAloneAndAgainOnlyAfterAChange) {
+  PdfBuilder pdf(40);
+  pdf.Text(3, "Fourth page").Text(4, "Fifth page").Page(4, "/Rotate 90");
+  const PDDoc doc = Open(pdf);
+  uint64_t before = host::PagesLaidOut();
+  const auto laidOut = [&] {
+    return host::PagesLaidOut() - std::exchange(before, host::PagesLaidOut());
+  };
+  const std::string fourth = Words(doc, 3), fifth = Words(doc, 4);
+  EXPECT_THAT(fourth, testing::StartsWith("Fourth page @ 72,"));
+  EXPECT_EQ(laidOut(), 2);
+
+  Change(doc, [](QPDF& pdf) {
+    pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
+  });
+  EXPECT_EQ(Words(doc, 4), fifth);
+  EXPECT_EQ(Words(doc, 4), fifth);
+  EXPECT_EQ(Words(doc, 3), fourth);
+  EXPECT_EQ(laidOut(), 2);
+
+  HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
+  EXPECT_EQ(Words(doc, 2), fourth);
+  EXPECT_EQ(laidOut(), 1);
+
+  // What a page inherits from the nodes above it, and a change of its content.
+  Change(doc, [](QPDF& pdf) {
+    QPDFObjectHandle page = pdf.getAllPages()[2];
+    pdf.getRoot().getKey("/Pages").replaceKey("/Resources", page.getKey("/Resources"));
+    page.removeKey("/Resources");
+    QPDFPageObjectHelper(page).addPageContents(
+        QPDFObjectHandle::newStream(&pdf, "BT /F1 12 Tf 72 600 Td (Added) Tj ET"), false);
+  });
+  EXPECT_EQ(Words(doc, 2), "Fourth page Added " + fourth.substr(fourth.find('@')));
+  EXPECT_EQ(laidOut(), 1);
+}
+
+}  // namespace
