@@ -228,7 +228,7 @@ void TZValSetString(TZVal value, const char* text) {
 }
 
 void TZValSetSingleByteUCSString(TZVal value, const char* bytes) {
-  TZValSetUnits(value, FromLatin1(TerminatedBytes(bytes)));
+  TZValSetUnits(value, FromLatin1(bytes ? std::string_view(bytes) : std::string_view()));
 }
 
 void TZValSetPlatformUCSString(TZVal value, const char16_t* units) {
