@@ -340,12 +340,16 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
 
-  // The next save removes what killed ones left, and only that.
-  const std::string living = ".tezra-" + std::to_string(getpid()) + "-1";
-  WriteFile(Path(".tezra-999999999-1"), "of a process that is gone");
-  WriteFile(Path(living), "of a process that runs");
+  // The next save of the target removes what killed saves of it left, and only that.
+  const std::vector<std::string> kept = {".tezra-" + std::to_string(getpid()) + "-1-target.pdf",
+                                         ".tezra-999999999-1-other.pdf"};
+  WriteFile(Path(".tezra-999999999-1-target.pdf"), "of a process that is gone");
+  for (const std::string& name : kept)
+    WriteFile(Path(name), "of a process that runs, or another file");
   ASSERT_EQ(RunProgram(saves[0]).status, 0);
-  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{living});
+  std::vector<std::string> left = Leftovers(Path(""));
+  std::ranges::sort(left);
+  EXPECT_EQ(left, kept);
 }
 
 // The persistent globals and the preferences are written as the host ends.
