@@ -31,29 +31,48 @@ fs::path FollowLinks(const fs::path& start) {
 }
 
 constexpr std::string_view kTemporaryPrefix = ".tezra-";
+// Of the target's name, so that the temporary name, with the rest, stays within the longest name.
+constexpr size_t kMostOfTarget = 200;
 
-// The name does not grow with the target's, which may be as long as names can be. It starts with
-// the writer's process id, so that a later save can tell one whose writer was killed.
-fs::path TemporaryBeside(const fs::path& target) {
-  std::random_device random;
-  return target.parent_path() / (std::string(kTemporaryPrefix) + std::to_string(getpid()) + '-' +
-                                 std::to_string(uint64_t{random()} << 32 | random()));
+// The end of a temporary name: the target's name, cut where a character starts.
+std::string TargetPart(const fs::path& target) {
+  std::string name = target.filename().native();
+  if (name.size() <= kMostOfTarget) return name;
+  size_t cut = kMostOfTarget;
+  while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+  name.resize(cut);
+  return name;
 }
 
-bool IsLeftByAGoneProcess(std::string_view name) {
+// ".tezra-PID-NUMBER-TARGET": the writer's process id, so that a later save can tell one whose
+// writer was killed, and the target's name, so that it removes only those of its own target.
+fs::path TemporaryBeside(const fs::path& target) {
+  std::random_device random;
+  return target.parent_path() /
+         (std::string(kTemporaryPrefix) + std::to_string(getpid()) + '-' +
+          std::to_string(uint64_t{random()} << 32 | random()) + '-' + TargetPart(target));
+}
+
+bool IsLeftByAGoneProcess(std::string_view name, const fs::path& target) {
   if (!name.starts_with(kTemporaryPrefix)) return false;
   name.remove_prefix(kTemporaryPrefix.size());
   pid_t writer = 0;
   const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), writer);
-  return error == std::errc() && end != name.data() + name.size() && *end == '-' && writer > 0 &&
+  if (error != std::errc() || end == name.data() + name.size() || *end != '-' || writer <= 0) {
+    return false;
+  }
+  name.remove_prefix(end + 1 - name.data());
+  const size_t dash = name.find('-');
+  return dash != std::string_view::npos && name.substr(dash + 1) == TargetPart(target) &&
          kill(writer, 0) != 0 && errno == ESRCH;
 }
 
-void RemoveLeftTemporaries(const fs::path& folder) {
+void RemoveLeftTemporaries(const fs::path& target) {
+  const fs::path folder = target.parent_path();
   std::error_code error;
   for (fs::directory_iterator entry(folder.empty() ? "." : folder, error), end;
        !error && entry != end; entry.increment(error)) {
-    if (IsLeftByAGoneProcess(entry->path().filename().native())) {
+    if (IsLeftByAGoneProcess(entry->path().filename().native(), target)) {
       std::error_code ignored;
       fs::remove(entry->path(), ignored);
     }
@@ -81,7 +100,7 @@ AtomicFile::AtomicFile(const fs::path& target)
     if (access(target.c_str(), W_OK) != 0) RaiseFileError("write", target);
   }
 
-  RemoveLeftTemporaries(target_.parent_path());
+  RemoveLeftTemporaries(target_);
   const int descriptor =
       open(temporary_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
   if (descriptor < 0) RaiseFileError("write", target);

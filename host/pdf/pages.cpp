@@ -46,17 +46,39 @@ void FlattenPageTree(QPDF& pdf) {
   pdf.updateAllPagesCache();
 }
 
-// Tells in one line what libqpdf repaired while reading the document, and then keeps the tree as
-// repaired for a save.
-void ReportRepairs(QPDF& pdf, bool pagesAreMissing) {
+// libqpdf finds no pages under a root that cannot be read, though the nodes under it still name it
+// as their parent. A new root is made of those, in the order of their object numbers, since only
+// the lost root knew their order. Answers whether there were any.
+bool RemakeLostRoot(QPDF& pdf, const QPDFObjectHandle& lost) {
+  if (!lost.isIndirect()) return false;
+  std::vector<QPDFObjectHandle> kids;
+  for (const QPDFObjectHandle& object : pdf.getAllObjects()) {
+    const QPDFObjectHandle parent = ValueAt(object, "/Parent");
+    if (parent.isIndirect() && parent.getObjGen() == lost.getObjGen()) kids.push_back(object);
+  }
+  if (kids.empty()) return false;
+  std::sort(kids.begin(), kids.end(),
+            [](const auto& a, const auto& b) { return a.getObjGen() < b.getObjGen(); });
+  QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+  root.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
+  for (QPDFObjectHandle kid : kids) kid.replaceKey("/Parent", root);
+  pdf.getRoot().replaceKey("/Pages", root);
+  pdf.updateAllPagesCache();
+  return true;
+}
+
+// Tells in one line what was repaired while reading the document, the fault of the tree's root
+// first, and then keeps the tree as repaired for a save.
+void ReportRepairs(QPDF& pdf, const std::string& rootFault) {
   std::vector<std::string> faults;
-  if (pagesAreMissing) faults.emplace_back("its pages are missing");
+  if (!rootFault.empty()) faults.push_back(rootFault);
   for (const QPDFExc& repair : pdf.getWarnings()) faults.push_back(repair.getMessageDetail());
   if (faults.empty()) return;
   Report("tezra-host: warning: " + pdf.getFilename() + " is damaged; it is read as repaired (" +
          std::to_string(faults.size()) + (faults.size() == 1 ? " fault" : " faults") +
          ", the first: " + faults.front() + ").");
-  if (!pagesAreMissing) FlattenPageTree(pdf);
+  if (!pdf.getAllPages().empty()) FlattenPageTree(pdf);
   pdf.getWarnings();
 }
 
@@ -66,10 +88,17 @@ void CheckPageTree(QPDF& pdf) {
   std::string fault;
   try {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    const bool lost = !root.isDictionary();
+    const bool remade = lost && RemakeLostRoot(pdf, root);
+    if (remade) root = pdf.getRoot().getKey("/Pages");
     const char* found = FaultOfPageTree(root);
     if (!found) {
       const auto count = std::ssize(pdf.getAllPages());
-      ReportRepairs(pdf, !root.isDictionary());
+      ReportRepairs(pdf, !lost    ? ""
+                         : remade ? "its page tree is lost; its " + std::to_string(count) +
+                                        " pages are found by their objects, in the order of their "
+                                        "numbers"
+                                  : "its pages are missing");
       // Other readers take the number of pages from the root, where a damaged file may lack it.
       root = pdf.getRoot().getKey("/Pages");
       if (!root.isDictionary()) return;

@@ -201,7 +201,8 @@ TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
     fs::remove_all(Path("home"));
     const ProcessResult run = interrupted(signal);
     EXPECT_EQ(run.status, 1) << signal;
-    EXPECT_THAT(run.err, HasSubstr("script terminated")) << signal;
+    // The stop names the line where the script was.
+    EXPECT_THAT(run.err, HasSubstr("Root.:1:Document-Level:init\nscript terminated")) << signal;
     EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted")) << signal;
     EXPECT_EQ(run.out, "") << signal;
     EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n") << signal;

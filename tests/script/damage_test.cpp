@@ -198,6 +198,38 @@ TEST_F(DamagedPages, OpenWithThePagesThatOtherReadersFind) {
   }
 }
 
+// libqpdf finds no pages under a root that cannot be read, but the pages are still there: they
+// name the lost root as their parent. A save must not drop them.
+TEST_F(DamagedPages, ALostRootIsMadeAgainOfThePagesUnderIt) {
+  const std::string damaged = Path("damaged.pdf");
+  const std::string saved = Path("saved.pdf");
+  // What the pages inherit is lost with the root, so they carry their own fonts.
+  const std::string font =
+      "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+  PdfBuilder(3).Page(0, font).Page(1, font + " /Rotate 90").Page(2, font).Write(damaged);
+  std::string bytes = ReadFile(damaged);
+  bytes.replace(bytes.find("<< /Type /Pages"), 2, "##");
+  WriteFile(damaged, bytes);
+  ASSERT_EQ(PagesListedByQpdf(damaged), "0\n");
+
+  const ProcessResult result =
+      Run({damaged, "-e", "[numPages, getPageNthWord(2, 1), getPageRotation(1)]", "-o", saved});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "3,3,90\n");
+  EXPECT_THAT(result.err,
+              testing::HasSubstr("its page tree is lost; its 3 pages are found by their objects"));
+  EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: 3"));
+  EXPECT_THAT(RunProgram({"pdftotext", "-f", "3", "-l", "3", saved, "-"}).out,
+              testing::StartsWith("Page 3"));
+
+  // With no page that names the root, there is nothing to find, and the run says so.
+  for (size_t at = 0; (at = bytes.find("/Parent", at)) != std::string::npos;) {
+    bytes.replace(at, 7, "/Parenz");
+  }
+  WriteFile(damaged, bytes);
+  EXPECT_THAT(Run({damaged, "-e", "numPages"}).err, testing::HasSubstr("its pages are missing"));
+}
+
 class DamagedSettings : public ScriptTest {
  protected:
   const Seeded seeded_ = SeededFromEnvironment();
@@ -308,12 +340,16 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
 
-  // The next save removes what killed ones left, and only that.
-  const std::string living = ".tezra-" + std::to_string(getpid()) + "-1";
-  WriteFile(Path(".tezra-999999999-1"), "of a process that is gone");
-  WriteFile(Path(living), "of a process that runs");
+  // The next save of the target removes what killed saves of it left, and only that.
+  const std::vector<std::string> kept = {".tezra-" + std::to_string(getpid()) + "-1-target.pdf",
+                                         ".tezra-999999999-1-other.pdf"};
+  WriteFile(Path(".tezra-999999999-1-target.pdf"), "of a process that is gone");
+  for (const std::string& name : kept)
+    WriteFile(Path(name), "of a process that runs, or another file");
   ASSERT_EQ(RunProgram(saves[0]).status, 0);
-  EXPECT_EQ(Leftovers(Path("")), std::vector<std::string>{living});
+  std::vector<std::string> left = Leftovers(Path(""));
+  std::ranges::sort(left);
+  EXPECT_EQ(left, kept);
 }
 
 // The persistent globals and the preferences are written as the host ends.

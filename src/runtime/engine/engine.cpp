@@ -79,7 +79,7 @@ bool IsOverHeapLimit() {
 bool MayContinue(TZContext context) {
   if (context->gcAllowed) JS_MaybeGC(cx);
   if (IsRunTerminated() || (context->branch && !context->branch(context))) {
-    TerminateRun();
+    StopRun(context);
     // Native code may swallow the failure, so the very next check has to stop the run again.
     JS_RequestInterruptCallback(cx);
     return false;

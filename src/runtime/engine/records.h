@@ -16,6 +16,8 @@
 
 #include "foundation/props.h"
 #include "runtime/restrictions.h"
+#include "runtime/value.h"
+#include "tezra/owned.h"
 #include "tezra/script.h"
 
 namespace engine {
@@ -136,6 +138,8 @@ struct _s_TZExecRec {
   bool terminated = false;
   bool hasTimeLimit = false;
   bool standsIn = false;  // Pushed by TZExecPushThis rather than by a run.
+  // The error of a stop, made where the script stopped and reported when the run ends.
+  Owned<TZVal, TZValDestroy> stop;
   Props privateData;
 };
 

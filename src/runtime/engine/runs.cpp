@@ -33,6 +33,9 @@ namespace {
 
 constexpr std::u16string_view kWhiteSpace = u" \t\r\n\v\f";
 
+// What the error of a stopped run adds to its message.
+constexpr char kStopText[] = "script terminated";
+
 std::vector<TZExec> s_thisStack;
 bool s_execScriptFlag = true;
 uint32_t s_expireTime = 0;
@@ -104,6 +107,16 @@ void engine::TerminateRun() {
     exec->terminated = true;
     if (!anyLimit || exec->hasTimeLimit) break;
   }
+}
+
+void engine::StopRun(TZContext context) {
+  if (!s_thisStack.empty() && !s_thisStack.back()->terminated) {
+    ScriptError::General(kStopText).MakePending(context->global, nullptr);
+    Owned<TZVal, TZValDestroy> stop(TZValCreate(context, kLasting));
+    if (TZGetPendingException(context, stop.get())) s_thisStack.back()->stop = std::move(stop);
+    JS_ClearPendingException(cx);
+  }
+  TerminateRun();
 }
 
 bool engine::IsRunTerminated() { return !s_thisStack.empty() && s_thisStack.back()->terminated; }
@@ -224,7 +237,12 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
   run.Finish(evaluated);
 
   if (exec->terminated) {
-    ScriptError::General("script terminated").MakePending(context->global, nullptr);
+    if (exec->stop) {
+      TZThrow(exec->stop.get());
+      exec->stop.reset();
+    } else {
+      ScriptError::General(kStopText).MakePending(context->global, nullptr);
+    }
     ReportPendingException(context);
     JS_ClearPendingException(cx);
   }
@@ -261,7 +279,10 @@ void TZExecPopThis() {
   const Owned<TZExec, TZExecDestroy> exec(s_thisStack.back());
   s_thisStack.pop_back();
   // A stop that came meanwhile was meant for the run below.
-  if (exec->terminated && !s_thisStack.empty()) TerminateRun();
+  if (exec->terminated && !s_thisStack.empty()) {
+    TerminateRun();
+    if (!s_thisStack.back()->stop) s_thisStack.back()->stop = std::move(exec->stop);
+  }
 }
 
 QSBool TZGetExecScriptFlag() { return s_execScriptFlag; }

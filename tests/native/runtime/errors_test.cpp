@@ -141,6 +141,13 @@ TEST_F(Errors, ExpiredScriptStopsWhateverItCatches) {
                                       nullptr, 0, true));
     EXPECT_THAT(reports_, testing::ElementsAre(HasSubstr("script terminated"))) << endless;
   }
+  // The stop names the line where the script was.
+  reports_.clear();
+  EXPECT_FALSE(TZExecScriptWithTime(
+      TZExecCreate(global_, kTemporary),
+      TZScriptCreate(context_, kTemporary, "var i = 0;\nfor (;;) i++;", "test", 1), nullptr, 0,
+      true));
+  EXPECT_THAT(reports_, testing::ElementsAre(HasSubstr(".:2:")));
   EXPECT_EQ(Eval("for (var i = 0; i < 1e6; i++); i"), "1000000");
 }
 
