@@ -31,6 +31,29 @@ quit
 finish $pid
 pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "Yes did not save the document"
 
+# Cancel keeps the edited document open, and No closes it as it was.
+"$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Kept by Cancel'" \
+  -o "$work/kept.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+menu f c
+question=$(window Alert)
+focus "$question"
+shoot "$question" save-question
+xdotool key alt+c
+quit
+finish $pid
+pdfinfo "$work/kept.pdf" | grep -q 'Kept by Cancel' || fail "Cancel did not keep the document open"
+"$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Lost by No'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+menu f c
+focus "$(window Alert)"
+xdotool key alt+n
+sleep 0.5
+quit
+finish $pid
+pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "No changed the file"
+
 # The password of a protected file is typed into a hidden field.
 qpdf --encrypt secret owner 256 -- "$work/edited.pdf" "$work/locked.pdf"
 "$host" --home "$work/home" --gui "$work/locked.pdf" -e "'title=' + this.title" \
@@ -64,4 +87,4 @@ quit
 finish $pid
 grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
 [[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
-echo "4 passed, 0 failed"
+echo "5 passed, 0 failed"
