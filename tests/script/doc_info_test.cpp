@@ -68,17 +68,62 @@ TEST_F(DocInfo, EntriesAsOtherWritersStoreThem) {
   EXPECT_THAT(json.out, HasSubstr(R"("/Trapped": "/False")"));
 }
 
-// A key is a name of PDFDocEncoding bytes, so other keys are kept apart by every character.
+// Other readers take a name's bytes as UTF-8, so a key that PDFDocEncoding lacks is written so;
+// those that it holds keep its bytes, unless these would read as UTF-8 of something else.
 TEST_F(DocInfo, KeysThatAreNotAscii) {
-  Expect({{"info['A\u4e2d'] = 1; info['B\u6587'] = 2; info['\u00e9t\u00e9'] = 3; "
-           "[info['A\u4e2d'], info['B\u6587'], info['\u00e9t\u00e9']]",
-           "1,2,3"}},
-         {"-o", Saved()});
-  ExpectInFile(Saved(), {{"[info['A\u2022'], info['B\u2022'], info['\u00e9t\u00e9']]", "1,2,3"}});
-  // qpdf shows a name's bytes as they are: 80 is the bullet, E9 the é.
+  Expect(
+      {{"info['A\u4e2d'] = 1; info['A\u6587'] = 2; info['B\u6587'] = 3; info['\u00e9t\u00e9'] = 4; "
+        "info['\u00c3\u00a9'] = 5; info['\u02d8'] = 6; "
+        "[info['A\u4e2d'], info['A\u6587'], info['B\u6587'], info['\u00e9t\u00e9'], "
+        "info['\u00c3\u00a9'], info['\u00e9'], info['\u02d8']]",
+        "1,2,3,4,5,,6"},
+       // No key holds these names: their bytes would read as U+02D8 and U+FFFD.
+       {"['\\u0018', '\\ud800'].map(k => { try { info[k] = 7; } catch (e) { return e.name; } })",
+        "InvalidSetError,InvalidSetError"}},
+      {"-o", Saved()});
+  ExpectInFile(
+      Saved(),
+      {{"Object.keys(info).filter(k => /[^ -~]/.test(k)).sort().join()", "A中,A文,B文,Ã©,été,˘"},
+       {"Object.keys(info).filter(k => /[^ -~]/.test(k)).sort().map(k => info[k]).join()",
+        "1,2,3,5,4,6"}});
+  // qpdf shows a name's bytes as they are: E9 is the é of PDFDocEncoding, 18 its breve. pdfinfo
+  // reads them as UTF-8 alone, so it cannot show the PDFDocEncoding that files already hold.
   const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
   for (const char* entry :
-       {"\"/A\x80\": \"u:1\"", "\"/B\x80\": \"u:2\"", "\"/\xE9t\xE9\": \"u:3\""}) {
+       {"\"/A中\": \"u:1\"", "\"/A文\": \"u:2\"", "\"/B文\": \"u:3\"", "\"/\xE9t\xE9\": \"u:4\"",
+        "\"/Ã©\": \"u:5\"", "\"/\\u0018\": \"u:6\""}) {
+    EXPECT_THAT(json.out, HasSubstr(entry));
+  }
+  const std::string shown = RunProgram({"pdfinfo", "-custom", Saved()}).out;
+  for (const char* line : {"\nA中: ", "\nA文: ", "\nB文: ", "\nÃ©: "}) {
+    EXPECT_THAT(shown, HasSubstr(line));
+  }
+}
+
+// Keys as other programs write them, in UTF-8, beside keys in PDFDocEncoding.
+TEST_F(DocInfo, KeysInUtf8) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/A#E4#B8#AD (1) /#C3#A9t#C3#A9 (2) /#C3#A9 (3) /#F0#9F#98#80 (4) /Caf#E9 (5) /A#80 (6)"));
+  const std::string shown = RunProgram({"pdfinfo", "-custom", Document()}).out;
+  for (const char* line : {"\nA中: ", "\nété: ", "\né: ", "\n😀: "}) {
+    EXPECT_THAT(shown, HasSubstr(line));
+  }
+  Expect(
+      {{"Object.keys(info).slice(2).sort().join()", "A•,A中,Café,é,été,😀"},
+       {"[info['A\u4e2d'], info['\u00e9t\u00e9'], info['\u00e9'], info['\\ud83d\\ude00'], "
+        "info['Caf\u00e9'], info['A\u2022']].join()",
+        "1,2,3,4,5,6"},
+       {"Object.keys(info).slice(2).forEach(k => { info[k] = info[k]; }); Object.keys(info).length",
+        "8"}},
+      {"-o", Saved()});
+  // The same keys, byte for byte.
+  const std::string after = RunProgram({"pdfinfo", "-custom", Saved()}).out;
+  for (const char* line : {"\nA中: ", "\nété: ", "\né: ", "\n😀: "}) {
+    EXPECT_THAT(after, HasSubstr(line));
+  }
+  const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
+  for (const char* entry : {"\"/A中\": \"u:1\"", "\"/été\": \"u:2\"", "\"/é\": \"u:3\"",
+                            "\"/😀\": \"u:4\"", "\"/Caf\xE9\": \"u:5\"", "\"/A\x80\": \"u:6\""}) {
     EXPECT_THAT(json.out, HasSubstr(entry));
   }
 }

@@ -1,11 +1,12 @@
 // A document's descriptive information: the entries of its Info dictionary, as members of the
 // document and of its `info` object, two properties of its XMP metadata, and the whole packet.
-#include <strings.h>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 
+#include "foundation/characters.h"
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
 #include "foundation/memory.h"
@@ -20,6 +21,7 @@
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
 #include "tezra/host/xmp.h"
+#include "tezra/unicode.h"
 
 namespace {
 
@@ -38,9 +40,9 @@ constexpr char kCollaborationPrefix[] = "QC";
 // The table of the XMP operations is optional; without it these raise.
 constexpr QSErrorCode kNoXmp = 0x40000009;
 
-constexpr const char* kKnownEntries[] = {"ModDate",      "CreationDate", "Title",   "Author",
-                                         "Creator",      "Producer",     "Subject", "Keywords",
-                                         "ContactEmail", "Authors"};
+constexpr std::string_view kKnownEntries[] = {"ModDate",      "CreationDate", "Title",   "Author",
+                                              "Creator",      "Producer",     "Subject", "Keywords",
+                                              "ContactEmail", "Authors"};
 
 // A script's text as a record of the document, without a leading language escape. kDetect gives
 // PDFDocEncoding where that holds the text, else marked UTF-16.
@@ -50,20 +52,41 @@ CTZStr TextRecord(std::u16string_view units, TZEncoding encoding) {
   return text;
 }
 
-// The key of an Info entry is a name, whose bytes are PDFDocEncoding; characters that it lacks
-// become bullets. A known entry's key is canonical, whatever the member's case.
-std::string EntryKey(std::u16string_view member) {
-  std::string name(TZStrView(TextRecord(member, TZEncoding::kPdfDoc).get()));
-  for (const char* known : kKnownEntries) {
-    if (strcasecmp(known, name.c_str()) == 0) return known;
+// A known entry's name is canonical, whatever the member's case.
+std::u16string EntryName(std::u16string_view member) {
+  const auto sameLetter = [](char known, char16_t unit) {
+    return static_cast<char16_t>(AsciiLower(known)) == AsciiLower(unit);
+  };
+  for (const std::string_view known : kKnownEntries) {
+    if (std::ranges::equal(known, member, sameLetter)) return FromLatin1(known);
   }
-  return name;
+  return std::u16string(member);
 }
 
-// A key's text, read as PDFDocEncoding even where its bytes begin as marked text would.
-std::u16string KeyUnits(std::string_view key) {
-  CTZStr text = CTZStr::FromBytes(key, TZEncoding::kPdfDoc);
-  return TZStrUnits(text.get());
+// The name that an Info key stands for, and so the member that shows it. A key is a name, whose
+// bytes other readers take as UTF-8; those that are not UTF-8, or are all ASCII, are
+// PDFDocEncoding, as this program and older writers store them, even where they begin as marked
+// text would.
+std::u16string KeyText(std::string_view key) {
+  const bool isAscii = std::ranges::none_of(key, [](char byte) { return byte & 0x80; });
+  if (!isAscii && IsUtf8(key)) return FromUtf8(key);
+  return TZStrUnits(CTZStr::FromBytes(key, TZEncoding::kPdfDoc).get());
+}
+
+// The key that a new entry gets: PDFDocEncoding where that holds the name, as files already have
+// it, unless those bytes would read as UTF-8 of another name; else UTF-8. None for a name that no
+// key reads as, such as one with a lone surrogate, a zero, or only ASCII and control characters
+// that are not PDFDocEncoding's own.
+std::optional<std::string> NewKey(std::u16string_view name) {
+  const CTZStr text = TextRecord(name, TZEncoding::kDetect);
+  std::vector<std::string> keys{ToUtf8(name)};
+  if (TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc) {
+    keys.emplace(keys.begin(), TZStrView(text.get()));
+  }
+  for (std::string& key : keys) {
+    if (key.find('\0') == std::string::npos && KeyText(key) == name) return std::move(key);
+  }
+  return std::nullopt;
 }
 
 bool HasXmp() { return gHostXmpHFT != nullptr; }
@@ -77,7 +100,7 @@ std::u16string ContactEmail(PDDoc doc) {
 }
 
 struct InfoEntry {
-  std::string key;  // As PDFDocEncoding bytes.
+  std::string key;  // The name's bytes.
   CosObj value;
 };
 
@@ -96,6 +119,18 @@ std::vector<InfoEntry> InfoEntries(PDDoc doc) {
   return entries;
 }
 
+// The entry of a name: under its own key, or else under any other that reads as it, as another
+// program may have written it.
+const InfoEntry* FindEntry(const std::vector<InfoEntry>& entries, std::u16string_view name) {
+  const std::optional<std::string> own = NewKey(name);
+  const InfoEntry* other = nullptr;
+  for (const InfoEntry& entry : entries) {
+    if (entry.key == own) return &entry;
+    if (!other && KeyText(entry.key) == name) other = &entry;
+  }
+  return other;
+}
+
 // Changes when a key comes or goes, or the contact's address changes.
 size_t Signature(PDDoc doc) {
   size_t signature = std::hash<std::u16string>()(ContactEmail(doc));
@@ -105,10 +140,10 @@ size_t Signature(PDDoc doc) {
 
 // Entries of the Info dictionary are typed by their text: "007" and 7 read as 7, "true" and true
 // as a boolean, a PDF date as a Date. A missing entry reads as the empty string.
-TZVal EntryValue(TZContext context, PDDoc doc, const std::string& key) {
-  const auto entries = InfoEntries(doc);
-  const auto found = std::ranges::find(entries, key, &InfoEntry::key);
-  if (found == entries.end()) return NewValue(context, "");
+TZVal EntryValue(TZContext context, PDDoc doc, std::u16string_view name) {
+  const std::vector<InfoEntry> entries = InfoEntries(doc);
+  const InfoEntry* found = FindEntry(entries, name);
+  if (!found) return NewValue(context, "");
   const CTZStr text(TZStrNewFromCosObjImpl(found->value));
   TZStrSetEncoding(text.get(), TZEncoding::kDetect);
   const std::u16string units = TZStrUnits(text.get());
@@ -137,9 +172,9 @@ TZVal Authors(TZContext context, PDDoc doc) {
 TZVal GetEntry(LiveCall& call) {
   const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
   if (!doc) return NewValue(call.context(), "<DEAD INFO OBJECT>");
-  const std::string name = EntryKey(call.NameUnits());
-  if (name == kContactEmail) return NewValue(call.context(), ContactEmail(doc));
-  if (name == kAuthors) return Authors(call.context(), doc);
+  const std::u16string name = EntryName(call.NameUnits());
+  if (name == FromLatin1(kContactEmail)) return NewValue(call.context(), ContactEmail(doc));
+  if (name == FromLatin1(kAuthors)) return Authors(call.context(), doc);
   return EntryValue(call.context(), doc, name);
 }
 
@@ -208,15 +243,18 @@ void SetEntry(LiveCall& call, TZVal value) {
                                      PermissionOperation::kModify) != PermissionStatus::kGranted) {
     throw ScriptError::NotAllowed();
   }
-  const std::string name = EntryKey(call.NameUnits());
-  if (name == kContactEmail) {
+  const std::u16string name = EntryName(call.NameUnits());
+  if (name == FromLatin1(kContactEmail)) {
     if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
     HostXmp_SetProperty(doc, kCollaborationNamespace, kCollaborationPrefix, kContactEmail,
                         CQSText(ValueAs<std::u16string>(value)).get());
     return;
   }
-  if (name == kAuthors) return SetAuthors(doc, value);
+  if (name == FromLatin1(kAuthors)) return SetAuthors(doc, value);
 
+  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+  const std::vector<InfoEntry> entries = InfoEntries(doc);
+  const InfoEntry* entry = FindEntry(entries, name);
   std::string bytes;
   switch (TZValGetType(value)) {
     case TZValType::kBoolean:
@@ -238,27 +276,21 @@ void SetEntry(LiveCall& call, TZVal value) {
       const CTZStr text = TextRecord(ValueAs<std::u16string>(value), TZEncoding::kDetect);
       bytes = TZStrView(text.get());
       // An entry that is a name, such as /Trapped, stays one.
-      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
-      const QSAtom key = HostKernel_AtomFromString(name.c_str());
-      if (TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
-          HostObjects_GetType(info) == CosType::kDict &&
-          HostObjects_GetType(HostObjects_DictGet(info, key)) == CosType::kName) {
+      if (entry && TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
+          HostObjects_GetType(entry->value) == CosType::kName) {
         const CosObj word = HostObjects_NewName(HostDocument_GetCosDocument(doc), kDirect,
                                                 HostKernel_AtomFromString(bytes.c_str()));
-        return HostObjects_DictPut(info, key, word);
+        return HostObjects_DictPut(info, HostKernel_AtomFromString(entry->key.c_str()), word);
       }
       break;
     }
-    default: {
-      const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
-      const QSAtom key = HostKernel_AtomFromString(name.c_str());
-      if (HostObjects_GetType(info) == CosType::kDict && HostObjects_DictKnown(info, key)) {
-        HostObjects_DictRemove(info, key);
-      }
+    default:
+      if (entry) HostObjects_DictRemove(info, HostKernel_AtomFromString(entry->key.c_str()));
       return;
-    }
   }
-  HostDocument_SetInfo(doc, name.c_str(), bytes.data(), bytes.size());
+  const std::optional<std::string> key = entry ? entry->key : NewKey(name);
+  if (!key) throw call.Failure();
+  HostDocument_SetInfo(doc, key->c_str(), bytes.data(), bytes.size());
 }
 
 // The Info objects of each document, so that all of them die with it; the last is the current.
@@ -294,9 +326,9 @@ TZObject GetInfo(DocCall& call) {
   TZObjectSetParent(info, nullptr);
   AddGenericProcs(info, kEntryGet, kEntrySet);
   std::vector<std::string> names{kContactEmail, kAuthors};
-  // A member's name is marked where PDFDocEncoding alone would not be read back as the key.
+  // A member's name is marked where PDFDocEncoding alone would not be read back as the key's text.
   for (const InfoEntry& entry : InfoEntries(doc)) {
-    names.push_back(CQSText(KeyUnits(entry.key)).PdfText());
+    names.push_back(CQSText(KeyText(entry.key)).PdfText());
   }
   std::vector<Member> members;
   for (const std::string& name : names) members.push_back({name, kEntryGet, kEntrySet});
