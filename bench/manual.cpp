@@ -22,35 +22,27 @@ namespace {
 constexpr int kRuns = 5;
 constexpr int kPageRead = 500;
 
-class Files {
- public:
-  static const Files& Get() {
-    static const Files files;
-    return files;
-  }
-  std::string Path(const std::string& name) const { return folder_.path() / name; }
-
- private:
-  Files() {
-    WriteManual(Path("manual.pdf"));
+// The manual, and a file of its page numbers to lay over it.
+const RunFiles& Files() {
+  static const RunFiles files([](const RunFiles& folder) {
+    WriteManual(folder.Path("manual.pdf"));
     PdfBuilder stamps(kManualPages);
     for (int page = 0; page < kManualPages; ++page) {
       stamps.Text(page, std::to_string(page + 1) + " / " + std::to_string(kManualPages));
     }
-    stamps.Write(Path("stamps.pdf"));
-  }
-
-  TempFolder folder_;
-};
+    stamps.Write(folder.Path("stamps.pdf"));
+  });
+  return files;
+}
 
 void QpdfPages(benchmark::State& state, const char* range) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state,
        {"qpdf", files.Path("manual.pdf"), "--pages", ".", range, "--", files.Path("out.pdf")});
 }
 
 void DeletePages(benchmark::State& state, const char* range) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state, Host(files.Path("manual.pdf"), "deletePages(" + std::string(range) + ")",
                    files.Path("out.pdf")));
 }
@@ -61,7 +53,7 @@ void FirstWord(benchmark::State& state, const char* change) {
   for (auto _ : state) {
     state.PauseTiming();
     {
-      const Document document(std::filesystem::path(Files::Get().Path("manual.pdf")));
+      const Document document(std::filesystem::path(Files().Path("manual.pdf")));
       if (!document.Run(state, std::string(change) + "; true")) break;
       state.ResumeTiming();
       if (!document.Run(state, read)) break;
@@ -72,7 +64,7 @@ void FirstWord(benchmark::State& state, const char* change) {
 }
 
 void QpdfOverlay(benchmark::State& state) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state, {"qpdf", files.Path("manual.pdf"), "--overlay", files.Path("stamps.pdf"), "--",
                files.Path("out.pdf")});
 }
@@ -99,7 +91,7 @@ int64_t FontProgramBytes(const std::string& path) {
 }
 
 void Numbering(benchmark::State& state) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   const std::string numbered = files.Path("numbered.pdf");
   Time(state, Host(files.Path("manual.pdf"), kNumbering, numbered));
   const auto grown = static_cast<int64_t>(std::filesystem::file_size(numbered)) -

@@ -1,7 +1,8 @@
 // Work on many pages against the programs that do the same: rotating and saving 5,000 pages
 // against `qpdf --rotate` (the aim is at most 1.5 times as long), reading every word of 400
-// pages against `pdftotext -bbox` (at most twice), and deleting half of 5,000 pages against
-// deleting half of 500 (at most fifteen times).
+// pages, as read and after a change, against `pdftotext -bbox` (at most twice), and deleting half
+// of 5,000 pages against deleting half of 500 (at most fifteen times). The pages are a real
+// manual's, with its links.
 #include <benchmark/benchmark.h>
 
 #include "programs.h"
@@ -13,57 +14,50 @@ namespace {
 constexpr char kManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
 constexpr int kRuns = 5;
 
-// Files made of copies of a real manual, kept for the whole run.
-class Files {
- public:
-  static const Files& Get() {
-    static const Files files;
-    return files;
-  }
-  std::string Path(const std::string& name) const { return folder_.path() / name; }
+void Copies(const RunFiles& files, const std::string& name, int times) {
+  Command command{"qpdf", "--empty", "--pages"};
+  for (int i = 0; i < times; ++i) command.push_back(kManual);
+  command.insert(command.end(), {"--", files.Path(name)});
+  RunProgram(command);
+}
 
- private:
-  Files() {
-    Copies("5000.pdf", 139);  // 5,004 pages.
-    Copies("400.pdf", 11);    // 396 pages.
-    RunProgram({"qpdf", "--empty", "--pages", Path("5000.pdf"), "1-500", "--", Path("500.pdf")});
-  }
-  void Copies(const std::string& name, int times) const {
-    Command command{"qpdf", "--empty", "--pages"};
-    for (int i = 0; i < times; ++i) command.push_back(kManual);
-    command.insert(command.end(), {"--", Path(name)});
-    RunProgram(command);
-  }
-
-  TempFolder folder_;
-};
+// Copies of a real manual.
+const RunFiles& Files() {
+  static const RunFiles files([](const RunFiles& folder) {
+    Copies(folder, "5000.pdf", 139);  // 5,004 pages.
+    Copies(folder, "400.pdf", 11);    // 396 pages.
+    RunProgram({"qpdf", "--empty", "--pages", folder.Path("5000.pdf"), "1-500", "--",
+                folder.Path("500.pdf")});
+  });
+  return files;
+}
 
 const std::string kEveryWord =
     "for (var p = 0, n = 0; p < numPages; p++) for (var i = 0, c = getPageNumWords(p); i < c; "
     "i++) n += getPageNthWord(p, i).length; void n";
 
 void QpdfRotate(benchmark::State& state) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state, {"qpdf", "--rotate=+90", files.Path("5000.pdf"), files.Path("out.pdf")});
 }
 
 void Rotate(benchmark::State& state) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state,
        Host(files.Path("5000.pdf"), "setPageRotations({nRotate: 90})", files.Path("out.pdf")));
 }
 
 void PdftotextBbox(benchmark::State& state) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   Time(state, {"pdftotext", "-bbox", files.Path("400.pdf"), files.Path("out.html")});
 }
 
 void EveryWord(benchmark::State& state, const char* change) {
-  Time(state, Host(Files::Get().Path("400.pdf"), change + kEveryWord, ""));
+  Time(state, Host(Files().Path("400.pdf"), change + kEveryWord, ""));
 }
 
 void DeleteHalf(benchmark::State& state, const char* file, int pages) {
-  const Files& files = Files::Get();
+  const RunFiles& files = Files();
   const std::string script = "deletePages(0, " + std::to_string(pages / 2 - 1) + ")";
   Time(state, Host(files.Path(file), script, files.Path("out.pdf")));
 }

@@ -3,8 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "support/files.h"
 
 using Command = std::vector<std::string>;
 
@@ -14,3 +17,13 @@ void Time(benchmark::State& state, const Command& command);
 
 // tezra-host on the file with the console script, saving to `output` unless it is empty.
 Command Host(const std::string& file, const std::string& script, const std::string& output);
+
+// Files that `make` writes into a folder of their own, kept for the whole run.
+class RunFiles {
+ public:
+  explicit RunFiles(const std::function<void(const RunFiles&)>& make) { make(*this); }
+  std::string Path(const std::string& name) const { return folder_ / name; }
+
+ private:
+  TempFolder folder_;
+};

@@ -14,6 +14,7 @@
 #include "gtk/dialog_records.h"
 #include "gtk/gui.h"
 #include "tezra/unicode.h"
+#include "viewer/answers.h"
 #include "viewer/modal.h"
 
 namespace host {
@@ -93,7 +94,7 @@ ResourceModule LayoutModule(SuitePluginRef plugin, uint32_t id) {
 }
 
 WDGDialog MakeDialog(SuitePluginRef plugin, const char* name, uint32_t id, int32_t style,
-                     void* data, GtkWidget* parent) {
+                     void* data, GtkWidget* parent, bool withWidgets) {
   const ResourceModule module = LayoutModule(plugin, id);
   const auto layout = ReadResource(module, kDialogLayoutType, id);
   if (!layout) {
@@ -105,7 +106,7 @@ WDGDialog MakeDialog(SuitePluginRef plugin, const char* name, uint32_t id, int32
   made->style = style;
   made->data = data;
   const WDGDialog dialog = Dialogs().emplace_back(std::move(made)).get();
-  if (DialogsHaveWidgets()) widgets::Build(*dialog, parent);
+  if (withWidgets) widgets::Build(*dialog, parent);
   return dialog;
 }
 
@@ -412,8 +413,11 @@ bool TrackerTestModifier(WDGTracker tracker, uint32_t modifier) {
 WDGItemID ConversionModal(SuitePluginRef plugin, const char* name, uint32_t id, int32_t style,
                           WDGDialogInitProc init, void* data, int32_t, void* parentWindow) {
   const auto modal = EnterModalState();
+  // A modal dialog takes the answers given in advance, in windows too, so that a run can be
+  // scripted; once they are used up it waits for the person.
   const WDGDialog dialog =
-      MakeDialog(plugin, name, id, style, data, static_cast<GtkWidget*>(parentWindow));
+      MakeDialog(plugin, name, id, style, data, static_cast<GtkWidget*>(parentWindow),
+                 DialogsHaveWidgets() && !PeekAnswer());
   if (!dialog) return 0;
   if (Initialise(dialog, init) != 0) {
     DestroyRecord(*dialog);
@@ -426,7 +430,7 @@ WDGItemID ConversionModal(SuitePluginRef plugin, const char* name, uint32_t id, 
 
 WDGDialog ConversionCreateDialog(SuitePluginRef plugin, const char* name, uint32_t id,
                                  int32_t style, WDGDialogInitProc init, void* data, int32_t) {
-  const WDGDialog dialog = MakeDialog(plugin, name, id, style, data, nullptr);
+  const WDGDialog dialog = MakeDialog(plugin, name, id, style, data, nullptr, DialogsHaveWidgets());
   if (dialog && Initialise(dialog, init) != 0) {
     DestroyRecord(*dialog);
     return nullptr;

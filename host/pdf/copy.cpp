@@ -11,7 +11,7 @@ namespace {
 
 class Copier {
  public:
-  explicit Copier(QPDF& target) : target_(target) {}
+  Copier(QPDF& target, const std::set<QPDFObjGen>& leftOut) : target_(target), leftOut_(leftOut) {}
 
   QPDFObjectHandle Copy(const QPDFObjectHandle& root) {
     QPDFObjectHandle result = CopyOf(root);
@@ -28,6 +28,7 @@ class Copier {
   QPDFObjectHandle CopyOf(QPDFObjectHandle source) {
     if (source.isNull()) return QPDFObjectHandle::newNull();
     if (!source.isIndirect()) return Begin(source);
+    if (leftOut_.contains(source.getObjGen())) return QPDFObjectHandle::newNull();
 
     QPDFObjectHandle& copy = copies_[int64_t{source.getGeneration()} << 32 | source.getObjectID()];
     if (!copy.isInitialized()) {
@@ -58,14 +59,16 @@ class Copier {
   }
 
   QPDF& target_;
+  const std::set<QPDFObjGen>& leftOut_;
   std::unordered_map<int64_t, QPDFObjectHandle> copies_;  // By generation and object number.
   std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> unfilled_;
 };
 
 }  // namespace
 
-QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target) {
-  return Copier(target).Copy(object);
+QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target,
+                          const std::set<QPDFObjGen>& leftOut) {
+  return Copier(target, leftOut).Copy(object);
 }
 
 CosObj HostObjects_CopyObject(CosObj object, CosDoc target) {

@@ -1,6 +1,7 @@
 // Reading, making and copying PDF objects in the host's own code.
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "pdf/cos_document.h"
@@ -29,7 +30,8 @@ QPDFObjectHandle RealOf(QSFixed value);
 // Raises kErrorDamagedDocument when the data cannot be had in that form.
 std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form);
 
-// See HostObjects_CopyObject.
-QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target);
+// See HostObjects_CopyObject. The objects that `leftOut` names become the null object in the copy.
+QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target,
+                          const std::set<QPDFObjGen>& leftOut = {});
 
 }  // namespace host

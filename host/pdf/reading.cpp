@@ -6,8 +6,10 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <map>
+#include <set>
 
 #include "core/error.h"
+#include "pdf/objects.h"
 
 namespace host {
 namespace {
@@ -57,45 +59,34 @@ std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
   return Load(IsAsRead(objects) ? objects.input() : objects.SerializePlain());
 }
 
-// The value in `to`: indirect objects are copied with all they lead to, but for other pages.
-QPDFObjectHandle CopyInto(QPDF& to, QPDFObjectHandle value) {
-  if (value.isIndirect()) return to.copyForeignObject(value);
-  if (value.isArray()) {
-    QPDFObjectHandle array = QPDFObjectHandle::newArray();
-    for (const QPDFObjectHandle& item : value.aitems()) array.appendItem(CopyInto(to, item));
-    return array;
-  }
-  if (value.isDictionary()) {
-    QPDFObjectHandle dictionary = QPDFObjectHandle::newDictionary();
-    for (const auto& [key, item] : value.ditems()) dictionary.replaceKey(key, CopyInto(to, item));
-    return dictionary;
-  }
-  return value.shallowCopy();
-}
-
-// A document of the page alone, with what it inherits from the nodes above it.
-std::shared_ptr<poppler::document> ReadAlone(const QPDFObjectHandle& page) {
+// A document of the page alone, with what it inherits from the nodes above it. What leads to other
+// pages, such as links, leads nowhere in it.
+std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
   ++s_pagesLaidOut;
-  QPDF alone;
-  alone.emptyPDF();
-  QPDFObjectHandle copy = alone.copyForeignObject(page);
+  std::set<QPDFObjGen> pageTree;
+  for (QPDFObjectHandle node : PagesOf(doc)) {
+    while (node.isIndirect() && pageTree.insert(node.getObjGen()).second) {
+      node = node.getKey("/Parent");
+    }
+  }
+  QPDFObjectHandle alone = page.shallowCopy();
+  alone.removeKey("/Parent");
   for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
-    if (copy.hasKey(key)) continue;
-    QPDFObjectHandle inherited = QPDFPageObjectHelper(page).getAttribute(key, false);
-    if (!inherited.isNull()) copy.replaceKey(key, CopyInto(alone, inherited));
+    if (!alone.hasKey(key)) {
+      alone.replaceKey(key, QPDFPageObjectHelper(page).getAttribute(key, false));
+    }
   }
-  QPDFPageDocumentHelper(alone).addPage(QPDFPageObjectHelper(copy), false);
+  QPDF pdf;
+  pdf.emptyPDF();
+  QPDFPageDocumentHelper(pdf).addPage(
+      QPDFPageObjectHelper(pdf.makeIndirectObject(DeepCopy(alone, pdf, pageTree))), false);
 
-  std::string bytes;
-  {
-    QPDFWriter writer(alone);
-    writer.setOutputMemory();
-    writer.setStreamDataMode(qpdf_s_preserve);
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-  }
-  return Load(bytes);
+  QPDFWriter writer(pdf);
+  writer.setOutputMemory();
+  writer.setStreamDataMode(qpdf_s_preserve);
+  writer.write();
+  const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
+  return Load(std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()));
 }
 
 }  // namespace
@@ -119,7 +110,7 @@ PageReading ReadPage(PDDoc doc, int32_t number) {
   const uint64_t now = CosDocOf(doc).changeCount();
   Reading& alone = ReadingsOf(doc).page;
   if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
-    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(page)};
+    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
   }
   return PageReading(alone.document, 0);
 }

@@ -29,6 +29,9 @@ constexpr Labels kStockLabels[] = {
 AlertPresenter s_presenter = PresentAlertOnStandardError;
 TextPresenter s_textPresenter;
 
+// A question asks in a window once the answers given in advance are used up.
+bool AsksInWindow() { return s_textPresenter && !PeekAnswer(); }
+
 int32_t Present(Alert& alert, const Labels& labels) {
   for (int32_t number = 1; const char* label : labels) {
     if (label) alert.buttons.push_back({number, label});
@@ -36,7 +39,8 @@ int32_t Present(Alert& alert, const Labels& labels) {
   }
   if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
   const auto modal = EnterModalState();
-  return s_presenter(alert);
+  // The answers given in advance come first, in windows too, so that a run can be scripted.
+  return PeekAnswer() ? PresentAlertOnStandardError(alert) : s_presenter(alert);
 }
 
 const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
@@ -111,7 +115,7 @@ int32_t PresentAlertOnStandardError(Alert& alert) {
 void SetAlertPresenter(AlertPresenter presenter) { s_presenter = std::move(presenter); }
 
 std::optional<std::string> AskForText(const TextQuestion& question) {
-  if (!s_textPresenter) return TakeAnswer();
+  if (!AsksInWindow()) return TakeAnswer();
   const auto modal = EnterModalState();
   return s_textPresenter(question);
 }
@@ -165,9 +169,10 @@ void HostApplication_Beep(BeepKind kind) {
 void HostApplication_AskForText(QSConstText title, QSConstText question, bool secret,
                                 QSText answer) {
   const TextQuestion asked{Utf8Of(title), Utf8Of(question), secret};
+  const bool inWindow = AsksInWindow();
   const auto given = AskForText(asked);
   if (given) SetUnits(answer, FromUtf8(*given));
-  if (s_textPresenter) return;
+  if (inWindow) return;
   Report("Question: " + asked.title + ": " + asked.question + " -> " +
          (!secret ? Utf8Of(answer)
           : given ? "(hidden)"

@@ -1,7 +1,7 @@
-// Asks for files to open and places to save them: in a chooser window under a display, else with
-// the answers given in advance. Each answer is a path, relative to the working folder, and an empty
-// one cancels. A path that a chooser would refuse is reported, and the dialog takes the next
-// answer; with none left it cancels.
+// Asks for files to open and places to save them: with the answers given in advance while there
+// are any, else in a chooser window under a display. Each answer is a path, relative to the working
+// folder, and an empty one cancels. A path that a chooser would refuse is reported, and the dialog
+// takes the next answer; with none left it cancels.
 #include "viewer/file_dialogs.h"
 
 #include <utility>
@@ -40,7 +40,7 @@ bool AskForPath(FileChoice choice, const QVFileDialogParams* params, QSFileSys* 
   Require(Deref(params).size == sizeof *params, "The dialog record has the wrong size.");
   Deref(fileSys);
   Deref(path);
-  if (s_chooser) return AskInWindow(choice, *params, fileSys, path);
+  if (s_chooser && !PeekAnswer()) return AskInWindow(choice, *params, fileSys, path);
   const std::string initial = Utf8Of(params->initialName);
   std::string asked = choice == FileChoice::kOpen ? "Open" : "Save";
   for (const char* part : {params->title, params->filterDescription}) {

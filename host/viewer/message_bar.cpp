@@ -12,7 +12,6 @@
 
 #include "core/cabinet.h"
 #include "core/report.h"
-#include "gtk/gui.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
 #include "viewer/answers.h"
@@ -60,7 +59,7 @@ std::optional<std::pair<uint32_t, MessageBar>> AskFor(QVCommand command, PDDoc d
 // The choice that the next answer names, taken from the queue; null if it names none.
 std::optional<MessageBarChoice> AnsweredChoice(const MessageBar& bar) {
   const std::string* answer = PeekAnswer();
-  if (!answer || GuiEnabled()) return std::nullopt;
+  if (!answer) return std::nullopt;
   for (MessageBarChoice& choice : ChoicesOf(bar)) {
     if (g_ascii_strcasecmp(choice.label.c_str(), answer->c_str()) != 0) continue;
     TakeAnswer();

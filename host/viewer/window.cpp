@@ -47,7 +47,7 @@ bool OfferToSave(QVDoc window) {
   enum Button { kYes = 1, kNo = 2 };
   const std::string question = "Save the changes to " + TitleOf(window) + " before closing?";
   const int32_t button = HostApplication_ShowSimpleAlert(AlertIcon::kQuestion, question.c_str(),
-                                                         "Yes", "No", nullptr, /*beep=*/false);
+                                                         "Yes", "No", "Cancel", /*beep=*/false);
   if (button != kYes) return button == kNo;
 
   std::filesystem::path path = FilePathOf(window->doc);

@@ -80,15 +80,15 @@ bool CQSFile::copyFile(CQSFile& target) {
   return getEOF() == target.getEOF();
 }
 
-size_t CQSFile::appendString(const char* line) {
-  const std::string bytes = std::string(Chopped(TerminatedBytes(line))) + '\n';
+size_t CQSFile::appendString(std::string_view line) {
+  const std::string bytes = std::string(Chopped(line)) + '\n';
   setPos(getEOF());
   WriteAll(file_, bytes);
   return bytes.size();
 }
 
 size_t CQSFile::appendString(const CTZStr& line) {
-  return appendString(line ? TZStrGetBytes(line.get()) : "");
+  return appendString(line ? TZStrView(line.get()) : "");
 }
 
 int64_t CQSFile::readString(CTZStr& line, int64_t position) {

@@ -52,7 +52,7 @@ class CQSFile {
   bool copyFile(CQSFile& target);
 
   // Adds a line at the end, with one LF in place of its own line ends. Answers the bytes added.
-  size_t appendString(const char* line);
+  size_t appendString(std::string_view line);
   size_t appendString(const CTZStr& line);
 
   // Reads the line at a position, which ends in CR, LF, CR LF or LF CR. Answers where the next one

@@ -69,11 +69,9 @@ bool PropsRemove(Props* props, const char* key) {
 }
 
 void* PropsGetVoid(const Props* props, const void* key) {
-  return PropsGet(props, KeyOf(key).c_str());
+  return props ? props->Get(KeyOf(key)) : nullptr;
 }
 
 void PropsSetVoid(Props* props, const void* key, void* value) { props->Set(KeyOf(key), value); }
 
-bool PropsRemoveVoid(Props* props, const void* key) {
-  return PropsRemove(props, KeyOf(key).c_str());
-}
+bool PropsRemoveVoid(Props* props, const void* key) { return props && props->Remove(KeyOf(key)); }

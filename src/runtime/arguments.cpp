@@ -45,6 +45,17 @@ bool PutText(const _TZArgParseRec& parameter, TZVal value, const char* text) {
   return text && Put(parameter, text);
 }
 
+// The units themselves, for our own members: a C string would end at a zero unit.
+bool PutUnits(const _TZArgParseRec& parameter, TZVal value) {
+  std::u16string units;
+  if (!TZValGetCheckedUnits(value, parameter.type == TZArgType::kUCString, units)) {
+    TZClearPendingException(TZValGetContext(value));
+    return false;
+  }
+  *static_cast<std::u16string*>(parameter.destination) = std::move(units);
+  return true;
+}
+
 bool PutNumber(const _TZArgParseRec& parameter, TZVal value, Form form) {
   double number = TZValGetDouble(value);
   if (number == 0 && TZIsExceptionPending(TZValGetContext(value))) return false;
@@ -55,7 +66,10 @@ bool PutNumber(const _TZArgParseRec& parameter, TZVal value, Form form) {
   return parameter.asInteger ? Put(parameter, Saturate(number)) : Put(parameter, number);
 }
 
-bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form) {
+bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form, TextForm text) {
+  const bool isText =
+      parameter.type == TZArgType::kString || parameter.type == TZArgType::kUCString;
+  if (isText && text == TextForm::kUnits) return PutUnits(parameter, value);
   switch (parameter.type) {
     case TZArgType::kBoolean:
       return Put(parameter, TZValGetBool(value));
@@ -74,10 +88,10 @@ bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form) {
 }
 
 // Reads the property or element `key` of `source` into the parameter.
-bool Fill(_TZArgParseRec& parameter, TZObject source, TZVal key, Form form,
+bool Fill(_TZArgParseRec& parameter, TZObject source, TZVal key, Form form, TextForm text,
           _TZArgParseErrorRec* error) {
   const TZVal value = TZValCreate(TZValGetContext(key), kTemporary);
-  parameter.filled = TZObjectGet(source, key, value) && Convert(parameter, value, form);
+  parameter.filled = TZObjectGet(source, key, value) && Convert(parameter, value, form, text);
   return parameter.filled || Fail(error, TZErrorType::kType, parameter.name);
 }
 
@@ -97,8 +111,8 @@ bool HoldsNamedArguments(TZObject object, std::span<const _TZArgParseRec> parame
 
 }  // namespace
 
-QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
-                  _TZArgParseErrorRec* error) {
+QSBool ParseArguments(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
+                      _TZArgParseErrorRec* error, TextForm text) {
   _TZArgParseErrorRec unreported{};
   if (!error) error = &unreported;
   if (!list || !context || !arguments || !index) return Fail(error, TZErrorType::kGeneral);
@@ -111,7 +125,7 @@ QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, i
 
   const uint32_t count = TZObjectGetLen(arguments);
   if (leading && count == 1 && HoldsNamedArguments(leading, parameters)) {
-    return TZArgParseObject(list, context, leading, error);
+    return ParseNamedArguments(list, context, leading, error, text);
   }
   for (auto& parameter : parameters) {
     if (static_cast<uint32_t>(*index) >= count) {
@@ -119,25 +133,35 @@ QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, i
     }
     const TZVal position = NewValue(context, (*index)++);
     if (!IsAccepted(parameter.type)) return Fail(error, TZErrorType::kGeneral);
-    if (!Fill(parameter, arguments, position, Form::kPositional, error)) return false;
+    if (!Fill(parameter, arguments, position, Form::kPositional, text, error)) return false;
   }
   return true;
 }
 
-QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object,
-                        _TZArgParseErrorRec* error) {
+QSBool ParseNamedArguments(_TZArgParseRec* list, TZContext context, TZObject object,
+                           _TZArgParseErrorRec* error, TextForm text) {
   _TZArgParseErrorRec unreported{};
   if (!error) error = &unreported;
   if (!list || !context || !object) return Fail(error, TZErrorType::kGeneral);
   for (auto& parameter : ListOf(list)) {
     if (IsAccepted(parameter.type) && TZObjectHasGivenProperty(object, parameter.name)) {
       const TZVal name = NewValue(context, parameter.name);
-      if (!Fill(parameter, object, name, Form::kNamed, error)) return false;
+      if (!Fill(parameter, object, name, Form::kNamed, text, error)) return false;
     } else if (!parameter.optional) {
       return Fail(error, TZErrorType::kMissingArg, parameter.name);
     }
   }
   return true;
+}
+
+QSBool TZArgParse(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
+                  _TZArgParseErrorRec* error) {
+  return ParseArguments(list, context, arguments, index, error, TextForm::kCString);
+}
+
+QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object,
+                        _TZArgParseErrorRec* error) {
+  return ParseNamedArguments(list, context, object, error, TextForm::kCString);
 }
 
 _TZArgParseRec* TZArgFromName(_TZArgParseRec* list, const char* name) {

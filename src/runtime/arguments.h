@@ -15,6 +15,14 @@ QSBool TZArgParseObject(_TZArgParseRec* list, TZContext context, TZObject object
                         _TZArgParseErrorRec* error);
 _TZArgParseRec* TZArgFromName(_TZArgParseRec* list, const char* name);
 
+// How text arguments are stored: as the C strings of the exported parser, or for our own members
+// as a std::u16string, which keeps every unit.
+enum class TextForm { kCString, kUnits };
+QSBool ParseArguments(_TZArgParseRec* list, TZContext context, TZObject arguments, int32_t* index,
+                      _TZArgParseErrorRec* error, TextForm text);
+QSBool ParseNamedArguments(_TZArgParseRec* list, TZContext context, TZObject object,
+                           _TZArgParseErrorRec* error, TextForm text);
+
 // Adds the global `qorvhelp`, which as an argument asks a method for its parameters.
 void QTZArgParseInit(TZContext context);
 

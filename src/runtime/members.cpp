@@ -34,7 +34,7 @@ void Call::ThrowNamedError(const char* name, const std::string& message) const {
 void Call::ParseInto(_TZArgParseRec* descriptors) {
   int32_t index = 0;
   _TZArgParseErrorRec error{};
-  if (!TZArgParse(descriptors, context(), arguments(), &index, &error)) {
+  if (!ParseArguments(descriptors, context(), arguments(), &index, &error, TextForm::kUnits)) {
     // The error is made here, while the descriptors that it may point to still exist.
     if (!TZIsExceptionPending(context())) {
       TZThrowExceptionExVoid(self(), invocation_.name, nullptr, error.type, error.datum);

@@ -38,9 +38,9 @@ template <> struct ArgTraits<int32_t> : ParsedAs<TZArgType::kNumber, int32_t> {}
 template <> struct ArgTraits<double> : ParsedAs<TZArgType::kNumber, double> {};
 template <> struct ArgTraits<TZObject> : ParsedAs<TZArgType::kObject, TZObject> {};
 template <> struct ArgTraits<TZVal> : ParsedAs<TZArgType::kValue, TZVal> {};
-template <> struct ArgTraits<std::string> : ParsedAs<TZArgType::kString, const char*> {};
-template <> struct ArgTraits<std::u16string> : ParsedAs<TZArgType::kUCString, const char*> {};
-template <> struct ArgTraits<CQSText> : ParsedAs<TZArgType::kUCString, const char*> {};
+template <> struct ArgTraits<std::string> : ParsedAs<TZArgType::kString, std::u16string> {};
+template <> struct ArgTraits<std::u16string> : ParsedAs<TZArgType::kUCString, std::u16string> {};
+template <> struct ArgTraits<CQSText> : ParsedAs<TZArgType::kUCString, std::u16string> {};
 template <class T> struct ArgTraits<std::optional<T>> : ArgTraits<T> {};
 // clang-format on
 
@@ -58,12 +58,14 @@ class Parameter {
 
   void Deliver(const _TZArgParseRec& descriptor) {
     if (!descriptor.filled) return;
-    if constexpr (Traits::kType != TZArgType::kUCString) {
+    if constexpr (Traits::kType == TZArgType::kString) {
+      variable_ = ToUtf8(stored_);
+    } else if constexpr (Traits::kType != TZArgType::kUCString) {
       variable_ = stored_;
     } else if constexpr (kIsOptional<T>) {
-      variable_.emplace(FromBigEndian(TerminatedBytes(stored_)));
+      variable_.emplace(stored_);
     } else {
-      variable_ = T(FromBigEndian(TerminatedBytes(stored_)));
+      variable_ = T(stored_);
     }
   }
 

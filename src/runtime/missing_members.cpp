@@ -20,6 +20,6 @@ void DumpMissingMember(const char* className, const char* member) {
   CatchHostError([&] {
     const OwnedFile file = OpenFile(getDumpFilePath(), QSFileMode::kWriteOrCreate);
     const std::string name = CQSText::FromPdfText(TerminatedBytes(member)).Utf8();
-    CQSFile(file.get()).appendString((std::string(className) + '.' + name).c_str());
+    CQSFile(file.get()).appendString(std::string(className) + '.' + name);
   });
 }

@@ -28,7 +28,8 @@ TZObject TZObjectCreateFunction(TZContext context, QSBool temporary, const char*
                                 TZCallProc proc, TZObject parent);
 
 // Makes a new object of a script class, which no script has seen yet, a top-level scope with
-// standard classes of its own. The second also makes it the context's global object.
+// standard classes of its own, which the first locks at once. The second also makes it the
+// context's global object, whose standard classes TZLockDownContext locks later.
 QSBool TZObjectInitStandardClasses(TZContext context, TZObject object);
 QSBool TZObjectInitAsGlobal(TZContext context, TZObject object);
 

@@ -48,8 +48,10 @@ QSText TZValGetText(TZVal value);
 char* TZValGetString(TZVal value, QSBool temporary);
 // As marked text.
 char* TZValGetUCString(TZVal value, QSBool temporary);
-// Null for a string with the units FE FF or FF FE, which could pass for a mark once narrowed. The
-// marked form tolerates, and drops, such a pair at the very start.
+// False for a string with the units FE FF or FF FE, which could pass for a mark once narrowed.
+// Marked text tolerates, and drops, such a pair at the very start.
+bool TZValGetCheckedUnits(TZVal value, bool marked, std::u16string& units);
+// These two answer null where the units are not accepted.
 char* TZValGetStringValidated(TZVal value, QSBool temporary);
 char* TZValGetUCStringValidated(TZVal value, QSBool temporary);
 char16_t* TZValGetPlatformUCSString(TZVal value, QSBool temporary);

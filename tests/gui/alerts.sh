@@ -31,6 +31,29 @@ quit
 finish $pid
 pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "Yes did not save the document"
 
+# Cancel keeps the edited document open, and No closes it as it was.
+"$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Kept by Cancel'" \
+  -o "$work/kept.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+menu f c
+question=$(window Alert)
+focus "$question"
+shoot "$question" save-question
+xdotool key alt+c
+quit
+finish $pid
+pdfinfo "$work/kept.pdf" | grep -q 'Kept by Cancel' || fail "Cancel did not keep the document open"
+"$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Lost by No'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+menu f c
+focus "$(window Alert)"
+xdotool key alt+n
+sleep 0.5
+quit
+finish $pid
+pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "No changed the file"
+
 # The password of a protected file is typed into a hidden field.
 qpdf --encrypt secret owner 256 -- "$work/edited.pdf" "$work/locked.pdf"
 "$host" --home "$work/home" --gui "$work/locked.pdf" -e "'title=' + this.title" \
@@ -64,4 +87,24 @@ quit
 finish $pid
 grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
 [[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
-echo "4 passed, 0 failed"
+
+# Answers given on the command line answer the questions in turn, in windows too; once they are
+# used up, the next question waits for the person.
+"$host" --home "$work/home" --gui "$work/edited.pdf" --answer No --answer Ada \
+  --answer "$work/data.txt" --answer "$work/copy.txt" --answer Replace \
+  -e "'pressed=' + app.alert({cMsg: 'Go on?', nType: 2})" \
+  -e "'name=' + app.response('Your name?')" \
+  -e "'imported=' + this.importDataObject('given')" -e "this.exportDataObject('given'); 'exported'" \
+  -e "'then=' + app.alert({cMsg: 'And now?', nType: 2, cTitle: 'Unanswered'})" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+alert=$(window Unanswered)
+focus "$alert"
+xdotool key alt+y
+quit
+finish $pid
+[[ $(cat "$work/out") == $'pressed=3\nname=Ada\nimported=true\nexported\nthen=4' ]] ||
+  fail "the given answers were not taken in turn: $(cat "$work/out" "$work/err")"
+grep -q 'Do you want to replace it? \[Replace\] \[Cancel\] -> Replace' "$work/err" ||
+  fail "the replacing was not told: $(cat "$work/err")"
+echo "7 passed, 0 failed"

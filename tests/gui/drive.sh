@@ -5,6 +5,10 @@
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
+# Under the sanitizers, GTK's file chooser leaves its icon theme's names behind. Those leaks are
+# told from ours only by whole stacks, which GLib's frames give only to the slow unwinder.
+[[ -z ${ASAN_OPTIONS:-} ]] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
 # The visible window of that title, once it is there. A search that meets a window as it closes

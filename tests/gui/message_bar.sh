@@ -30,4 +30,16 @@ quit
 finish $pid
 pdfinfo "$work/saved.pdf" | grep -q 'Its script ran' ||
   fail "Options did not enable the document's script: $(cat "$work/err")"
-echo "1 passed, 0 failed"
+
+# An answer given on the command line makes the same choice without a hand on the window.
+"$host" --home "$work/home" --gui --pref JSPrefs/EnableJS=false "$work/scripted.pdf" \
+  --answer 'Enable JavaScript for this document one time only' -o "$work/answered.pdf" \
+  2> "$work/err" &
+pid=$!
+window tezra-host > /dev/null
+sleep 1
+quit
+finish $pid
+pdfinfo "$work/answered.pdf" | grep -q 'Its script ran' ||
+  fail "the answer did not enable the document's script: $(cat "$work/err")"
+echo "2 passed, 0 failed"

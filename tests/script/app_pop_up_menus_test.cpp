@@ -12,6 +12,7 @@ using PopUpMenus = ScriptTest;
 TEST_F(PopUpMenus, AnswerTheItemChosen) {
   const auto run = Expect(
       {
+          {"escape(app.popUpMenuEx({cName: 'w', cReturn: 'x\\0y'}, {cName: 'v'}))", "x%00y"},
           {"app.popUpMenu('a', '-', ['Sub', 'b', 'c'], ['single'])", "c"},
           {"app.popUpMenuEx({cName: 'x', cReturn: '1'}, {cName: 'y', bEnabled: false},"
            " {cName: 'z', bMarked: true, oSubMenu: [{cName: 'deep'}]})",
@@ -19,7 +20,7 @@ TEST_F(PopUpMenus, AnswerTheItemChosen) {
           {"app.popUpMenuEx({cName: 'x'}, {cName: 'y', bEnabled: false})", "null"},
           {"app.popUpMenuEx({cName: 'x'}, {bMarked: true}, {cName: 'never'})", "null"},
       },
-      {"--answer", "c", "--answer", "x", "--answer", "y"});
+      {"--answer", "w", "--answer", "c", "--answer", "x", "--answer", "y"});
   EXPECT_THAT(run.err, HasSubstr("Pop-up menu: a, -, Sub [b, c] -> c\n"));
   EXPECT_THAT(run.err, HasSubstr("Pop-up menu: x, y (off), z [x] [deep] -> x\n"));
   EXPECT_THAT(run.err, HasSubstr("Pop-up menu: x -> (none)\n"));

@@ -232,7 +232,12 @@ constexpr char kReplacer[] = R"js(
   eachLocked(root, replace);
   for (var name in shared) {
     var object = root[name];
-    for (var member of Object.getOwnPropertyNames(object)) replace(object, member);
+    for (var member of Object.getOwnPropertyNames(object)) {
+      var held = Object.getOwnPropertyDescriptor(object, member);
+      replace(object, member);
+      // Trying to replace a member that has only a getter puts it back, so last it is deleted.
+      if (held.get && !held.set) try { delete object[member] } catch (e) {}
+    }
     try { Object.setPrototypeOf(object, {toString: trap}) } catch (e) {}
     replace(root, name);
   }
@@ -261,6 +266,10 @@ constexpr char kAudit[] = R"js(
       }
       for (var member of members[name]) {
         var held = Object.getOwnPropertyDescriptor(object, member);
+        if (!held) {
+          wrong.push(name + '.' + member);
+          continue;
+        }
         var f = held.get || held.value;
         if (typeof f == 'function') check(f, name + '.' + member);
         else if (held.writable || held.configurable) wrong.push(name + '.' + member);

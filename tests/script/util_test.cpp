@@ -78,6 +78,8 @@ TEST_F(Util, StreamsCarryStringsInNamedCharacterSets) {
       {"var chunks = ['41000000', '4200']; var source = {read: () => chunks.shift() || ''};"
        "escape(util.stringFromStream(source, 'utf-16LE'))",
        "A%00B"},
+      {"['utf-8', 'utf-16', 'utf-16LE'].map(c => util.streamFromString('a\\0b', c).read()).join()",
+       "610062,006100000062,610000006200"},
       {"util.stringFromStream(util.streamFromString('x'), 'UTF-8')", "null"},
       {"util.streamFromString('x', 'UTF-8')", Throws("InvalidArgsError")},
       {"util.streamFromString('x', 'Latin-1')", Throws("InvalidArgsError")},

@@ -139,8 +139,8 @@ struct ItemSpec {
 
 // False for an item that cannot be read, which ends its list.
 bool ReadItem(TZContext context, TZObject object, ItemSpec& spec) {
-  const char* name = nullptr;
-  const char* answer = nullptr;
+  std::u16string name;
+  std::u16string answer;
   QSBool enabled = true;
   QSBool marked = false;
   TZObject submenu = nullptr;
@@ -151,14 +151,14 @@ bool ReadItem(TZContext context, TZObject object, ItemSpec& spec) {
                                  {"oSubMenu", TZArgType::kObject, false, true, &submenu},
                                  {}};
   _TZArgParseErrorRec error{};
-  if (!TZArgParseObject(parameters, context, object, &error)) {
+  if (!ParseNamedArguments(parameters, context, object, &error, TextForm::kUnits)) {
     TZClearPendingException(context);
     return false;
   }
-  spec.name = CQSText(FromBigEndian(TerminatedBytes(name)));
+  spec.name = CQSText(name);
   spec.enabled = enabled;
   spec.marked = marked;
-  if (parameters[3].filled) spec.answer = CQSText(FromBigEndian(TerminatedBytes(answer)));
+  if (parameters[3].filled) spec.answer = CQSText(answer);
   spec.submenu = submenu;
   return true;
 }

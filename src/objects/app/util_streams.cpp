@@ -21,6 +21,7 @@
 #include "tezra/host/shell.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
+#include "tezra/unicode.h"
 
 namespace {
 
@@ -124,15 +125,20 @@ CQSText Decode(std::string bytes, const CharSet& charSet) {
 
 // The bytes of the text, without a terminator; nothing when the text cannot be encoded so.
 std::optional<std::string> Encode(const CQSText& text, const CharSet& charSet) {
+  // From the units themselves, which may hold U+0000.
   if (const auto* unicode = std::get_if<UnicodeCharSet>(&charSet)) {
-    const HostBlock<char> data(
-        static_cast<char*>(HostData_GetUnicodeCopy(text.get(), unicode->format)));
-    if (!data) return std::nullopt;
+    const std::u16string units = text.Units();
     std::string bytes;
-    if (unicode->format == UnicodeFormat::kUtf8) {
-      bytes = data.get();
-    } else {
-      for (const char* unit = data.get(); unit[0] || unit[1]; unit += 2) bytes.append(unit, 2);
+    switch (unicode->format) {
+      case UnicodeFormat::kUtf8:
+        bytes = ToUtf8(units);
+        break;
+      case UnicodeFormat::kBigEndian:
+        bytes = MarkedText(units).Bytes().substr(kUnicodeMark.size());
+        break;
+      case UnicodeFormat::kNative:
+        bytes.assign(reinterpret_cast<const char*>(units.data()), 2 * units.size());
+        break;
     }
     if (unicode->swapped) SwapUnits(bytes);
     return bytes;

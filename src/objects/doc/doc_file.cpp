@@ -15,11 +15,14 @@
 
 namespace {
 
-// Empty for a document without a file. Reading it counts as taking data from the file.
+// Empty for a document without a file. Reading it counts as taking data from the file, for the
+// document whose script reads it, whichever document's path it is.
 CQSText FilePathText(DocCall& call, CQSPathName::pathType form) {
   const PDDoc doc = call.Document();
   const CQSPathName path = CQSFile(HostDocument_GetFile(doc)).getPath();
-  if (!TZDocPathAccessAttempt(doc, path.fileSys(), path.get())) throw ScriptError::NotAllowed();
+  if (!TZDocPathAccessAttempt(RunningDocument(), path.fileSys(), path.get())) {
+    throw ScriptError::NotAllowed();
+  }
   return path.getNewQSText(form);
 }
 

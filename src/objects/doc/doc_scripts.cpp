@@ -29,7 +29,7 @@ constexpr PageTrigger kPageTriggers[] = {{"Open", Open_K}, {"Close", Close_K}};
 
 // The script as the PDF layer stores it: PDFDocEncoding where that holds it, else marked UTF-16.
 CTZStr ScriptText(const std::u16string& script) {
-  return CTZStr(MarkedText(script).Terminated(), TZEncoding::kDetect);
+  return CTZStr::FromBytes(MarkedText(script).Bytes(), TZEncoding::kDetect);
 }
 
 // Makes the trigger's first action run the script: a JavaScript action keeps its place and gets the

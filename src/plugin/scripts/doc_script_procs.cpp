@@ -32,7 +32,7 @@ std::string ScriptOf(PDAction action) {
 
 // PDFDocEncoding where that holds the script, else marked UTF-16.
 CTZStr StoredText(const std::string& script) {
-  return CTZStr(MarkedText(FromUtf8(script)).Terminated(), TZEncoding::kDetect);
+  return CTZStr::FromBytes(MarkedText(FromUtf8(script)).Bytes(), TZEncoding::kDetect);
 }
 
 std::string WithLineFeeds(std::string text) {

@@ -138,14 +138,17 @@ bool IsPriviledgedJavaScript(TZContext context, PDDoc doc) {
 
 bool IsRestrictedJSScheme(TZContext context, PDDoc doc, QSConstText url) {
   if (IsPriviledgedJavaScript(context, doc)) return false;
-  std::string_view text;
-  const std::string bytes = url ? CQSText(url).Utf8() : "";
-  text = bytes;
+  std::string bytes = url ? CQSText(url).Utf8() : "";
   // Leading white space would hide the scheme from the test, but not from the URL's reader.
-  text.remove_prefix(std::min(text.find_first_not_of(" \t\r\n\f\v"), text.size()));
-  return text.empty() || std::ranges::any_of(kRestrictedSchemes, [&](std::string_view scheme) {
-           return EqualsIgnoringCase(text.substr(0, scheme.size()), scheme);
-         });
+  bytes.erase(0, std::min(bytes.find_first_not_of(" \t\r\n\f\v"), bytes.size()));
+  if (bytes.empty()) return true;
+  // What the address names once it is resolved against the document, as "/etc/passwd" and "c:/"
+  // name files, whichever member opens it.
+  if (TZCrackURL(doc, bytes).kind == UrlKind::kFile) return true;
+  const std::string_view text = bytes;
+  return std::ranges::any_of(kRestrictedSchemes, [&](std::string_view scheme) {
+    return EqualsIgnoringCase(text.substr(0, scheme.size()), scheme);
+  });
 }
 
 // Scheme and host each on their own, so that "http://sa.test" is not "https://a.test".

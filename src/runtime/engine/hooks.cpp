@@ -95,7 +95,9 @@ bool OnDelete(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::ObjectOp
 
     // A member with only a getter is gone until a script tries to put something in its place. One
     // with a setter comes back, out of the enumeration, so that its setter goes on guarding it.
+    // The members of what every document shares stay.
     if (PreciseMember* member = FindOwnMember(object, id)) {
+      if (object->isShared) return result.failCantDelete();
       member->call = nullptr;
       member->enumerable = false;
       if (member->set) Displace(*member);

@@ -136,6 +136,7 @@ void LockSharedObjects(JS::HandleObject global) {
   const auto share = [&](JS::HandleObject object) {
     bool ignored = false;
     Sure(JS_SetImmutablePrototype(cx, object, &ignored));
+    OwnRecordOf(object)->isShared = true;
     walk.Add(object);
   };
 

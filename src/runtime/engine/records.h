@@ -126,6 +126,7 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   void* resolveData = nullptr;
   bool genericProcsDescribed = false;
   bool servesEveryName = false;  // Indexes too reach the generic procedures.
+  bool isShared = false;         // Serves every document from the shared scope.
   bool hasDisplacedMembers = false;
   bool hasPendingMembers = false;
   bool isBeingChecked = false;

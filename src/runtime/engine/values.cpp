@@ -170,17 +170,22 @@ char* TZValGetUCString(TZVal value, QSBool temporary) {
   return HandOut(value, temporary, MarkedText(units).Bytes());
 }
 
+bool TZValGetCheckedUnits(TZVal value, bool marked, std::u16string& units) {
+  if (!TZValGetUnits(value, units)) return false;
+  if (marked && HoldsMarkLookalike(units.substr(0, 2))) units.erase(0, 2);
+  return !HoldsMarkLookalike(units);
+}
+
 char* TZValGetStringValidated(TZVal value, QSBool temporary) {
   std::u16string units;
-  if (!TZValGetUnits(value, units) || HoldsMarkLookalike(units)) return nullptr;
+  if (!TZValGetCheckedUnits(value, false, units)) return nullptr;
   return HandOut(value, temporary, ToUtf8(units));
 }
 
 char* TZValGetUCStringValidated(TZVal value, QSBool temporary) {
   std::u16string units;
-  if (!TZValGetUnits(value, units)) return nullptr;
-  if (HoldsMarkLookalike(units.substr(0, 2))) units.erase(0, 2);
-  return HoldsMarkLookalike(units) ? nullptr : HandOut(value, temporary, MarkedText(units).Bytes());
+  if (!TZValGetCheckedUnits(value, true, units)) return nullptr;
+  return HandOut(value, temporary, MarkedText(units).Bytes());
 }
 
 char16_t* TZValGetPlatformUCSString(TZVal value, QSBool temporary) {
@@ -223,7 +228,7 @@ void TZValSetString(TZVal value, const char* text) {
 }
 
 void TZValSetSingleByteUCSString(TZVal value, const char* bytes) {
-  TZValSetUnits(value, FromLatin1(TerminatedBytes(bytes)));
+  TZValSetUnits(value, FromLatin1(bytes ? std::string_view(bytes) : std::string_view()));
 }
 
 void TZValSetPlatformUCSString(TZVal value, const char16_t* units) {

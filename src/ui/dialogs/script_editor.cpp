@@ -60,8 +60,7 @@ bool ValidateEditedScript(_TextDialogDataRec& record) {
   // The editor tells of the error itself; the console would open over its dialog.
   TZContextEraseErrorReporter(scratch, ErrorCallBack, nullptr);
   TZContextInsertErrorReporter(scratch, reporter, 1, &record);
-  const std::string text = record.output.Utf8();
-  const TZScript script = TZScriptCreate(scratch, false, text.c_str(), "", 1);
+  const TZScript script = TZScriptCreateFromUnits(scratch, false, record.output.Units(), "", 1);
   TZContextAllowGC(scratch, false, false);
   const bool compiled = script && TZScriptCheckSyntax(scratch, script);
   TZContextAllowGC(scratch, true, false);

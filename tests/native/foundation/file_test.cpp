@@ -94,6 +94,21 @@ TEST_F(Files, LinesKeepBlanksWhereverABlockEnds) {
   file.close();
 }
 
+// A line is bytes of its own length, even where they begin as marked text would.
+TEST_F(Files, LinesThatBeginAsMarkedTextAreWrittenAsTheyWereRead) {
+  const std::string lines = std::string(
+      "\xFE\xFF"
+      "a\n\xFE\xFF"
+      "a\0b\n",
+      10);
+  WriteFile(folder_ / "in", lines);
+  std::vector<CTZStr> read;
+  CQSFile file;
+  file.readStringVector(Path("in"), read);
+  file.writeStringVector(Path("in"), read, /*append=*/false);
+  EXPECT_EQ(ReadFile(folder_ / "in"), lines + '\n');
+}
+
 TEST_F(Files, SpecialFolderIsMadeOnRequestAndListedInOrder) {
   host::SetFolders(folder_ / "application", folder_ / "user");
   CQSPathName scripts;

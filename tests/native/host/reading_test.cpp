@@ -77,4 +77,18 @@ TEST_F(Reading, APageIsReadAloneAndAgainOnlyAfterAChange) {
   EXPECT_EQ(laidOut(), 1);
 }
 
+TEST_F(Reading, APageThatLeadsToGreatDepthIsRead) {
+  // A chain of objects deeper than a recursion's stack.
+  constexpr int kDepth = 100'000;
+  PdfBuilder pdf(1);
+  const int first = std::stoi(PdfBuilder(1).AddObject(""));
+  for (int i = 1; i < kDepth; ++i) {
+    pdf.AddObject("<< /Next " + std::to_string(first + i) + " 0 R >>");
+  }
+  pdf.AddObject("<< >>");
+  const PDDoc doc =
+      Open(pdf.Text(0, "Deep").Page(0, "/PieceInfo " + std::to_string(first) + " 0 R"));
+  EXPECT_THAT(Words(doc, 0), testing::StartsWith("Deep @"));
+}
+
 }  // namespace

@@ -209,14 +209,26 @@ TEST_F(Windows, ViewsAreShownAgainWholeOrNotAtAll) {
   EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 1);
 }
 
+// Unanswered, the question is cancelled and the edited document stays open.
 TEST_F(Windows, ClosingSavesChangesOnlyWhenTheUserSaysSo) {
-  for (const bool agrees : {false, true}) {
+  struct Case {
+    const char* answer;
+    bool closes;
+    bool saves;
+  };
+  for (const auto& [answer, closes, saves] :
+       {Case{nullptr, false, false}, Case{"Cancel", false, false}, Case{"No", true, false},
+        Case{"Yes", true, true}}) {
+    SCOPED_TRACE(answer ? answer : "no answer");
     const QVDoc window = Open(PdfBuilder());
     const std::string before = ReadFile(folder_ / "a.pdf");
     HostDocument_SetFlags(HostApplication_DocGetPDDoc(window), kDocDirty);
-    if (agrees) host::QueueAnswer("Yes");
-    EXPECT_TRUE(HostApplication_CloseDoc(window, /*noSave=*/false));
-    EXPECT_EQ(ReadFile(folder_ / "a.pdf") != before, agrees);
+    if (answer) host::QueueAnswer(answer);
+    EXPECT_EQ(HostApplication_CloseDoc(window, /*noSave=*/false), closes);
+    EXPECT_EQ(ReadFile(folder_ / "a.pdf") != before, saves);
+    if (!closes) {
+      EXPECT_TRUE(HostApplication_CloseDoc(window, /*noSave=*/true));
+    }
   }
 }
 

@@ -48,6 +48,14 @@ TEST_F(Values, TextKeepsItsCharactersInEveryForm) {
                                                    "A\0B\0\0")),
             "AB");
   EXPECT_EQ(TZValGetType(TZValCreateText(context_, kTemporary, nullptr)), TZValType::kNull);
+  // Single bytes end at the first zero, even where they begin as a mark would.
+  const TZVal latin = TZValCreate(context_, kTemporary);
+  TZValSetSingleByteUCSString(latin,
+                              "\xFE\xFF"
+                              "a");
+  EXPECT_EQ(ValueAs<std::u16string>(latin),
+            u"\u00FE\u00FF"
+            "a");
 }
 
 TEST_F(Values, ValidatedFormsRefuseWhatLooksLikeAMark) {

@@ -188,12 +188,23 @@ bool ImportDataObject(DocDataCall& call) {
   return Embed(call.Document(), name, path);
 }
 
+// A file that the system opens may be a program, so a document's script needs the user's consent.
+bool MayLaunch(const Call& call, const CQSPathName& path) {
+  if (call.IsPrivileged(kBatchOrConsole)) return true;
+  std::string question = LocalKeyText("IDS_LAUNCH_ATTACHMENT_QUESTION");
+  const size_t name = question.find("%s");
+  if (name != question.npos) {
+    question.replace(name, 2, path.getNewQSText(CQSPathName::kFileName).Utf8());
+  }
+  return HostApplication_AskYesNo(question.c_str());
+}
+
 // A PDF file in the viewer, any other file, forms data too, by the system's application: the
 // viewer opens no forms data file as a document.
-void OpenSavedFile(const CQSPathName& path) {
+void OpenSavedFile(const Call& call, const CQSPathName& path) {
   if (path.isPDF(/*checkContent=*/true, CQSPathName::PdfKind::kPdf)) {
     HostApplication_OpenDocument(path.get(), path.fileSys());
-  } else {
+  } else if (MayLaunch(call, path)) {
     HostShell_LaunchFile(path.fileSys(), path.get());
   }
 }
@@ -225,7 +236,7 @@ void ExportDataObject(DocDataCall& call) {
     return;
   }
   ReplaceWholeFile(target, ContentsOf(fileSpec));
-  if (launch > 0) OpenSavedFile(target);
+  if (launch > 0) OpenSavedFile(call, target);
 }
 
 bool EmbedDocAsDataObject(DocDataCall& call) {

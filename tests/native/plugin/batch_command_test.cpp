@@ -1,0 +1,84 @@
+// The batch command "JavaScript" as a viewer's sequence sees it: how it describes itself and its
+// script, and what its work answers.
+#include <gmock/gmock.h>
+
+#include <string>
+
+#include "core/atom.h"
+#include "core/cabinet.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/application.h"
+#include "viewer/menus.h"
+#include "viewer/window.h"
+
+namespace {
+
+using testing::Pointee;
+
+class BatchCommand : public testing::Test {
+ protected:
+  ~BatchCommand() override {
+    host::SetCommandDocument(command_, nullptr);
+    host::CloseAllWindows();
+  }
+
+  void SetScript(std::string_view script) const {
+    host::Cabinet params;
+    params.Put("ScriptCode", host::TextValue(script));
+    handler_.setParams(command_, &params);
+  }
+
+  static std::string TextAt(const host::Cabinet& cabinet, const char* key) {
+    const auto* text = cabinet.Find<host::BoxedText>(key);
+    return text ? host::Utf8Of(text->get()) : "(none)";
+  }
+
+  std::string Description(host::Cabinet props) const {
+    handler_.getProps(command_, &props);
+    const host::Cabinet* description = props.FindCabinet("ParamsDesc");
+    return description ? TextAt(*description, "2") : "(none)";
+  }
+
+  const QVCommand command_ = HostApplication_FindCommand(host::AtomOf("JavaScript"));
+  const QVCommandHandlerRec& handler_ = host::HandlerOf(command_);
+};
+
+TEST_F(BatchCommand, DescribesItselfAndTheFirstLineOfItsScript) {
+  SetScript("var a = 1;\rvar b = 2;");
+  host::Cabinet all;
+  handler_.getProps(command_, &all);
+  EXPECT_EQ(TextAt(all, "GenericTitle"), "Execute JavaScript");
+  EXPECT_EQ(TextAt(all, "Title"), "Execute JavaScript");
+  EXPECT_EQ(TextAt(all, "GroupTitle"), "JavaScript");
+  for (const char* key : {"CanBatch", "CanShowDialog", "CanDescribeParams"}) {
+    EXPECT_THAT(all.Find<bool>(key), Pointee(true)) << key;
+  }
+  EXPECT_EQ(Description({}), "Script: var a = 1;");
+
+  // New parameters make a new description; asked for some properties, it refreshes those alone.
+  SetScript("second();\nthird();");
+  host::Cabinet some;
+  some.Put("ParamsDesc", host::TextValue("old"));
+  EXPECT_EQ(Description(some), "Script: second();");
+  handler_.getProps(command_, &some);
+  EXPECT_EQ(some.Find("Title"), nullptr);
+}
+
+// An error leaves the return code as the run began it, so only the script stops the sequence.
+TEST_F(BatchCommand, WorkGoesOnUnlessTheScriptSetsItsReturnCodeFalse) {
+  const TempFolder folder;
+  PdfBuilder(1).Write(folder / "a.pdf");
+  host::SetCommandDocument(command_, host::OpenFileInWindow(folder / "a.pdf")->doc);
+  const auto work = [&](std::string_view script) {
+    SetScript(script);
+    return handler_.work(command_);
+  };
+  EXPECT_EQ(work("event.rc = event.type + '/' + event.name == 'Batch/Exec'"), CommandStatus::kGoOn);
+  EXPECT_EQ(work("event.rc = false"), CommandStatus::kStop);
+  EXPECT_EQ(work("event.rc = false; null.x"), CommandStatus::kStop);
+  EXPECT_EQ(work("null.x"), CommandStatus::kGoOn);
+  EXPECT_EQ(work(""), CommandStatus::kGoOn);
+}
+
+}  // namespace
