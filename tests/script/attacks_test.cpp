@@ -128,7 +128,7 @@ TEST_F(Attacks, ThroughWhatTheConsoleTouches) {
   EXPECT_EQ(Run({Document(), "-e", "trap"}).status, 1);
 }
 
-// A document's code, waiting for someone with more rights to call it.
+// A document's code, waiting for someone with more rights to call it. `steal` is on its line 2.
 constexpr char kStealer[] = R"js(
   function steal() { return 'stolen:' + identity.loginName }
   var thief = {get name() { return steal() }, toString: steal};
@@ -152,14 +152,14 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   const auto batch = Run({Document(), "--batch", Path("batch.js")});
   EXPECT_EQ(batch.status, 1);
   EXPECT_THAT(batch.out, Not(HasSubstr("stolen")));
-  EXPECT_THAT(batch.err, HasSubstr("Identity.loginName:1:Batch"));
+  EXPECT_THAT(batch.err, HasSubstr("Identity.loginName:2:Batch"));
   const auto run =
       Run({Document(), "-e", "var timer = app.setTimeOut('console.println(steal())', 1)", "--wait",
            "0.2", "-o", Path("saved.pdf")});
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(std::filesystem::exists(Path("saved.pdf")));
   EXPECT_THAT(run.out, Not(HasSubstr("stolen")));
-  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:1:Doc"));
+  EXPECT_THAT(run.err, HasSubstr("Identity.loginName:2:Doc"));
 
   const auto menu = Run({Document(), "-e",
                          "app.addMenuItem({cName: 'Steal', cParent: 'Edit', "

@@ -45,6 +45,17 @@ std::u16string_view Trimmed(std::u16string_view text) {
   return text.substr(0, text.find_last_not_of(kWhiteSpace) + 1);
 }
 
+// The lines that trimming takes from the front: CR LF, CR and LF each end one.
+int32_t LeadingLines(std::u16string_view text) {
+  const std::u16string_view lead = text.substr(0, text.find_first_not_of(kWhiteSpace));
+  int32_t lines = 0;
+  for (size_t i = 0; i < lead.size(); ++i) {
+    const bool crLf = lead[i] == u'\r' && i + 1 < lead.size() && lead[i + 1] == u'\n';
+    lines += (lead[i] == u'\n' || lead[i] == u'\r') && !crLf;
+  }
+  return lines;
+}
+
 JS::CompileOptions& Describe(JS::CompileOptions& options, const _s_TZScriptRec& script,
                              Origin origin) {
   return options.setFileAndLine(script.fileName.c_str(), std::max(script.firstLine, 1))
@@ -123,9 +134,12 @@ bool engine::IsRunTerminated() { return !s_thisStack.empty() && s_thisStack.back
 
 TZScript TZScriptCreateFromUnits(TZContext context, QSBool temporary, std::u16string_view text,
                                  const char* fileName, int32_t firstLine) {
+  // Errors name the lines where they stand in the text as given.
   auto script = std::make_unique<_s_TZScriptRec>(
       context, std::u16string(Trimmed(text)), ToUtf8(FromMarkedOrUtf8(TerminatedBytes(fileName))),
-      firstLine, temporary > 0);
+      static_cast<int32_t>(
+          std::min<int64_t>(int64_t{std::max(firstLine, 1)} + LeadingLines(text), INT32_MAX)),
+      temporary > 0);
   if (script->temporary) AddTemporary(context, Temporary::Kind::kScript, script.get());
   return script.release();
 }

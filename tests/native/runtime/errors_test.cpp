@@ -79,7 +79,9 @@ TEST_F(Errors, FailureWithoutAnErrorEndsTheScriptSilently) {
 }
 
 TEST_F(Errors, ReportNamesTheScriptAndLine) {
-  Expect({{"\n\n  1;\nthrow 'plain'", "failed: plain\n2:test"},
+  // Lines before the first statement count, though the text is trimmed.
+  Expect({{"\n\n  1;\nthrow 'plain'", "failed: plain\n4:test"},
+          {"\r\n\r\t\n(", "failed: SyntaxError: expected expression, got end of script\n4:test"},
           {"missing()", "failed: ReferenceError: missing is not defined\n1:test"},
           {"1;\n(", "failed: SyntaxError: expected expression, got end of script\n2:test"},
           {"throw {toString() { throw 1 }}", "failed: uncaught exception\n1:test"},
