@@ -65,6 +65,24 @@ quit
 finish $pid
 pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "No changed the file"
 
+# Yes for a document that has no file yet asks where to save it.
+"$host" --home "$work/home" --gui -e "app.newDoc().title = 'Saved where chosen'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+closeAndSave
+chooser=$(window 'Save As')
+focus "$chooser"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/new.pdf"
+xdotool key Return
+for ((tries = 0; tries < 50; ++tries)); do
+  [[ ! -e $work/new.pdf ]] || break
+  sleep 0.2
+done
+quit
+finish $pid
+pdfinfo "$work/new.pdf" | grep -q 'Saved where chosen' || fail "the new document was not saved"
+
 # The password of a protected file is typed into a hidden field.
 qpdf --encrypt secret owner 256 -- "$work/edited.pdf" "$work/locked.pdf"
 "$host" --home "$work/home" --gui "$work/locked.pdf" -e "'title=' + this.title" \
@@ -118,4 +136,4 @@ finish $pid
   fail "the given answers were not taken in turn: $(cat "$work/out" "$work/err")"
 grep -q 'Do you want to replace it? \[Replace\] \[Cancel\] -> Replace' "$work/err" ||
   fail "the replacing was not told: $(cat "$work/err")"
-echo "8 passed, 0 failed"
+echo "9 passed, 0 failed"
