@@ -14,7 +14,6 @@
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
 #include "viewer/actions.h"
-#include "viewer/answers.h"
 #include "viewer/notifications.h"
 
 namespace host {
