@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "core/encodings.h"
-#include "core/report.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
@@ -88,7 +87,11 @@ void NextWindow(void*) {
   BringToFront(std::next(front) == windows.end() ? windows.front() : *std::next(front));
 }
 
-void About(void*) { Report("tezra-host, a viewer of PDF files for the Tezra plug-in"); }
+void About(void*) {
+  HostApplication_ShowSimpleAlert(AlertIcon::kNote,
+                                  "tezra-host, a viewer of PDF files for the Tezra plug-in", "OK",
+                                  nullptr, nullptr, /*beep=*/false);
+}
 
 struct StockItem {
   const char* name;

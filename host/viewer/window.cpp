@@ -11,9 +11,9 @@
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/host/shell.h"
+#include "tezra/host/utility.h"
 #include "tezra/owned.h"
 #include "viewer/actions.h"
-#include "viewer/answers.h"
 #include "viewer/notifications.h"
 
 namespace host {
@@ -42,6 +42,19 @@ void AnnounceFront() {
   Broadcast<Notification::kFrontDocDidChange>(s_announcedFront);
 }
 
+void ReleasePath(QSPathName path) { HostUtility_ReleasePath(nullptr, path); }
+
+// Where a document that has no file yet is saved; empty when the user cancels.
+std::filesystem::path AskWhereToSave() {
+  const QVFileDialogParams params{
+      .filterDescription = "PDF files", .extension = "pdf", .title = "Save As"};
+  QSFileSys fileSys = nullptr;
+  QSPathName chosen = nullptr;
+  if (!HostApplication_ShowSaveFileDialog(&params, &fileSys, &chosen)) return {};
+  const Owned<QSPathName, ReleasePath> owned(chosen);
+  return PathOf(chosen);
+}
+
 // False when the user would rather keep the window.
 bool OfferToSave(QVDoc window) {
   enum Button { kYes = 1, kNo = 2 };
@@ -51,7 +64,7 @@ bool OfferToSave(QVDoc window) {
   if (button != kYes) return button == kNo;
 
   std::filesystem::path path = FilePathOf(window->doc);
-  if (path.empty()) path = TakeAnswer().value_or("");
+  if (path.empty()) path = AskWhereToSave();
   if (path.empty()) return false;
   SaveDocument(window->doc, absolute(path));
   return true;

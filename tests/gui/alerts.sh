@@ -21,6 +21,17 @@ finish $pid
 grep -qx 'pressed=3' "$work/out" || fail "No was not pressed: $(cat "$work/out" "$work/err")"
 [[ ! -s $work/err ]] || fail "an alert in a window also went to standard error: $(cat "$work/err")"
 
+# Help > About says what the program is in a window, where a person looks for it.
+"$host" --home "$work/home" --gui > "$work/out" 2> "$work/err" &
+pid=$!
+menu h a
+about=$(window Alert)
+focus "$about"
+xdotool key Return
+quit
+finish $pid
+[[ ! -s $work/err ]] || fail "About went to standard error: $(cat "$work/err")"
+
 # Closing an edited document asks whether to save it; Yes saves it.
 cp "$(dirname "$0")/../../examples/sample.pdf" "$work/edited.pdf"
 "$host" --home "$work/home" --gui "$work/edited.pdf" -e "this.title = 'Kept by Yes'" \
@@ -53,6 +64,24 @@ sleep 0.5
 quit
 finish $pid
 pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "No changed the file"
+
+# Yes for a document that has no file yet asks where to save it.
+"$host" --home "$work/home" --gui -e "app.newDoc().title = 'Saved where chosen'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+closeAndSave
+chooser=$(window 'Save As')
+focus "$chooser"
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/new.pdf"
+xdotool key Return
+for ((tries = 0; tries < 50; ++tries)); do
+  [[ ! -e $work/new.pdf ]] || break
+  sleep 0.2
+done
+quit
+finish $pid
+pdfinfo "$work/new.pdf" | grep -q 'Saved where chosen' || fail "the new document was not saved"
 
 # The password of a protected file is typed into a hidden field.
 qpdf --encrypt secret owner 256 -- "$work/edited.pdf" "$work/locked.pdf"
@@ -107,4 +136,4 @@ finish $pid
   fail "the given answers were not taken in turn: $(cat "$work/out" "$work/err")"
 grep -q 'Do you want to replace it? \[Replace\] \[Cancel\] -> Replace' "$work/err" ||
   fail "the replacing was not told: $(cat "$work/err")"
-echo "7 passed, 0 failed"
+echo "9 passed, 0 failed"
