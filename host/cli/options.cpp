@@ -127,7 +127,9 @@ std::string HelpText() {
   return text +
          "\nThe user's folder holds JavaScripts/, plugins/ and preferences.txt.\n"
          "Exit status: 0 for success, 1 when a script of the options fails or is refused,\n"
-         "2 for bad usage or a file that cannot be read or written.\n";
+         "2 for bad usage or a file that cannot be read or written. An error in a document's\n"
+         "own script, such as a save trigger that a script sets off, is told and changes "
+         "nothing.\n";
 }
 
 }  // namespace host

@@ -52,8 +52,10 @@ Step ConsoleStep(ConsoleInput input) {
   };
 }
 
-// The name that the batch command's handler registers under.
+// The name that the batch command's handler registers under, and the event its scripts run under.
 constexpr char kBatchCommand[] = "JavaScript";
+constexpr char kBatchType[] = "Batch";
+constexpr char kBatchName[] = "Exec";
 
 CommandStatus RunBatchCommand(QVCommand command, const QVCommandHandlerRec& handler, QVDoc window,
                               const std::u16string& script) {
@@ -110,7 +112,7 @@ Step BatchStep(const std::filesystem::path& file) {
       bool failed = true;
       std::string cause = "the batch command failed";
       TryAndReport([&] {
-        const ScriptErrorWatch errors;
+        const ScriptErrorWatch errors(kBatchType, kBatchName);
         status = RunBatchCommand(command, handler, window, script);
         failed = errors.Failed();
         cause = errors.FirstError();

@@ -18,6 +18,11 @@ namespace {
 
 // Set by the plug-in as a script starts; the script may clear it again.
 constexpr char kReturnCodeKey[] = "bRetCode";
+// An event's kind, in its cabinet.
+constexpr char kEventTypeKey[] = "qsType";
+constexpr char kEventNameKey[] = "qsName";
+constexpr char kConsoleType[] = "Console";
+constexpr char kExecName[] = "Exec";
 
 const TZHFTTable& ScriptTable() {
   const HFT table = HostKernel_GetTable(AtomOf(kTZHFTName), kTZHFTVersion);
@@ -32,8 +37,8 @@ QSCabinet CabinetOf(const TZHFTTable& tz, TZObject event) {
 TZObject NewConsoleEvent(const TZHFTTable& tz, TZContext context, const std::string& fileName) {
   const TZObject event = tz.TZEventNew(context, nullptr);
   const QSCabinet cabinet = CabinetOf(tz, event);
-  HostData_CabinetPutAtom(cabinet, "qsType", AtomOf("Console"));
-  HostData_CabinetPutAtom(cabinet, "qsName", AtomOf("Exec"));
+  HostData_CabinetPutAtom(cabinet, kEventTypeKey, AtomOf(kConsoleType));
+  HostData_CabinetPutAtom(cabinet, kEventNameKey, AtomOf(kExecName));
   HostData_CabinetPutBool(cabinet, kReturnCodeKey, false);
   if (!fileName.empty()) {
     tz.TZObjectSet(event, tz.TZValCreateString(context, kTemporary, "fileName"),
@@ -71,7 +76,7 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   tz.TZContextPushTempScope(context);
   const OnExit popScope([&] { tz.TZContextPopTempScope(context); });
   const TZObject event = NewConsoleEvent(tz, context, input.fileName);
-  const ScriptErrorWatch errors;
+  const ScriptErrorWatch errors(kConsoleType, kExecName);
 
   // The event stays until the value is text, since converting it can run script, and an empty event
   // stack allows everything.
@@ -94,7 +99,10 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   return input.wantsValue ? OutcomeWithValue(tz, context, value) : ConsoleOutcome{true};
 }
 
-ScriptErrorWatch::ScriptErrorWatch() : context_(ScriptTable().TZGetPrivateContext()) {
+ScriptErrorWatch::ScriptErrorWatch(std::string_view eventType, std::string_view eventName)
+    : context_(ScriptTable().TZGetPrivateContext()),
+      eventType_(AtomOf(eventType)),
+      eventName_(AtomOf(eventName)) {
   if (!context_) Raise(kErrorGeneral, "The script engine cannot be started.");
   ScriptTable().TZContextInsertErrorReporter(context_, Note, /*skippable=*/false, this);
 }
@@ -105,6 +113,13 @@ ScriptErrorWatch::~ScriptErrorWatch() {
 
 QSBool ScriptErrorWatch::Note(TZContext, int32_t, int32_t, const char* message, void* watch) {
   auto& self = *static_cast<ScriptErrorWatch*>(watch);
+  // The script that failed is the one whose event is on top while its error is reported.
+  const TZObject event = ScriptTable().TZEventStackGetTop();
+  const QSCabinet kind = event ? CabinetOf(ScriptTable(), event) : nullptr;
+  if (!kind || HostData_CabinetGetAtom(kind, kEventTypeKey, kNullAtom) != self.eventType_ ||
+      HostData_CabinetGetAtom(kind, kEventNameKey, kNullAtom) != self.eventName_) {
+    return true;
+  }
   if (!std::exchange(self.failed_, true) && message) {
     const std::string_view text(message);
     self.firstError_ = text.substr(0, text.find('\n'));

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "tezra/tzhft.h"
 
@@ -25,11 +26,13 @@ struct ConsoleOutcome {
 // or refusal has been reported when this returns. Raises when no plug-in runs scripts.
 ConsoleOutcome RunConsoleInput(const ConsoleInput& input);
 
-// While it lives, notes the first error that a script of the plug-in's own context reports; the
-// plug-in's reporter has printed it. Raises when no plug-in runs scripts.
+// While it lives, notes the first error of the script that runs under an event of the kind given,
+// such as Console/Exec: a throw that escapes it or a stop. The documents' own scripts that it sets
+// off, such as save triggers, run under events of their own, so their errors are not noted; the
+// plug-in's reporter prints every error. Raises when no plug-in runs scripts.
 class ScriptErrorWatch {
  public:
-  ScriptErrorWatch();
+  ScriptErrorWatch(std::string_view eventType, std::string_view eventName);
   ScriptErrorWatch(const ScriptErrorWatch&) = delete;
   ScriptErrorWatch& operator=(const ScriptErrorWatch&) = delete;
   ~ScriptErrorWatch();
@@ -42,6 +45,8 @@ class ScriptErrorWatch {
   static QSBool Note(TZContext, int32_t, int32_t, const char* message, void* watch);
 
   TZContext context_;
+  QSAtom eventType_;
+  QSAtom eventName_;
   bool failed_ = false;
   std::string firstError_;
 };

@@ -20,7 +20,16 @@ if "$host" --home "$work/home" --gui -e 'missing()' > "$work/out" 2> "$work/err"
 fi
 grep -q 'ReferenceError: missing is not defined' "$work/err" || fail "the error was not told: $(cat "$work/err")"
 
+# It is the script's own error that is told, not that of a document's save trigger which it set off.
 cp /usr/share/doc/libtasn1-doc/libtasn1.pdf "$work/manual.pdf"
+"$host" --home "$work/home" "$work/manual.pdf" -e "setAction('WillSave', 'throw Error(\"saving\")')" \
+  -o "$work/trigger.pdf" > /dev/null 2>&1
+if "$host" --home "$work/home" --gui "$work/trigger.pdf" \
+  -e "this.saveAs('$work/saved.pdf'); missing()" > "$work/out" 2> "$work/err"; then
+  fail "a failing script after a failing trigger ended well"
+fi
+grep -q 'ReferenceError: missing is not defined' "$work/err" || fail "the wrong error was told: $(cat "$work/err")"
+
 "$host" --home "$work/home" --gui "$work/manual.pdf" > "$work/out" 2> "$work/err" &
 pid=$!
 main=$(window tezra-host)

@@ -181,6 +181,55 @@ TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
   }
 }
 
+// The scripts of the options set off the documents' own, which fail: a save trigger, a page's
+// action and the document-level script of a document that they open. Those errors are told and
+// change nothing; an error of the options' script itself fails the run, and is the one named.
+TEST_F(CommandLine, OnlyTheOptionsOwnScriptsFailTheRun) {
+  PdfBuilder(2)
+      .Catalog("/AA << /WS " + JavaScriptAction("throw Error('saving')") + " >>")
+      .Page(1, "/AA << /O " + JavaScriptAction("throw Error('turning')") + " >>")
+      .Write(Path("faulty.pdf"));
+  PdfBuilder(1).Script("init", "throw Error('opening')").Write(Path("other.pdf"));
+  const std::string save = "this.saveAs('" + Path("saved.pdf") + "');";
+  const std::string work = save + " this.pageNum = 1; app.openDoc('" + Path("other.pdf") +
+                           "'); console.println('done'); undefined";
+  const std::string failing = save + " null.own";
+  WriteFile(Path("work.js"), work);
+  WriteFile(Path("failing.js"), failing);
+  const std::string theirs[] = {"Error: saving\n1:Doc:Will Save", "Error: turning\n1:Page:Open",
+                                "Error: opening\n1:Document-Level:init"};
+  const std::string own = "TypeError: null has no properties";
+  const struct {
+    Arguments script;
+    std::string told;  // Empty when the run succeeds.
+  } cases[] = {{{"-e", work}, ""},
+               {{"--batch", Path("work.js")}, ""},
+               {{"-e", failing}, own + "\n1:Console:Exec"},
+               {{"--batch", Path("failing.js")}, "Batch: the script failed on faulty.pdf: " + own}};
+  for (const auto& [script, told] : cases) {
+    SCOPED_TRACE(testing::PrintToString(script));
+    fs::remove(Path("saved.pdf"));
+    fs::remove(Path("out.pdf"));
+    Arguments arguments = {Path("faulty.pdf")};
+    arguments.insert(arguments.end(), script.begin(), script.end());
+    arguments.insert(arguments.end(), {"-e", "'next'", "-o", Path("out.pdf")});
+    const ProcessResult run = Run(arguments);
+    EXPECT_THAT(run.err, HasSubstr(theirs[0]));
+    ExpectValidPdf(Path("saved.pdf"));
+    if (told.empty()) {
+      EXPECT_EQ(run.status, 0);
+      EXPECT_EQ(run.out, "done\nnext\n");
+      for (const std::string& error : theirs) EXPECT_THAT(run.err, HasSubstr(error));
+      ExpectValidPdf(Path("out.pdf"));
+    } else {
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.out, "");
+      EXPECT_THAT(run.err, HasSubstr(told));
+      EXPECT_FALSE(fs::exists(Path("out.pdf")));
+    }
+  }
+}
+
 // Stops the script that runs, then ends as a failed run does; a second one ends the host at once.
 TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
   const std::string endless = Path("endless.pdf");
