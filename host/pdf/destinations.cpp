@@ -1,25 +1,12 @@
 // Resolves explicit and named destinations.
 #include "pdf/destinations.h"
 
-#include <map>
-
 #include "pdf/walk.h"
 
 namespace host {
 
 const NameTreeEntries& NamedDestinationsOf(PDDoc doc) {
-  struct Named {
-    uint64_t changeCount;
-    NameTreeEntries entries;
-  };
-  static auto& cache = *new std::map<PDDoc, Named>;
-  const uint64_t changeCount = CosDocOf(doc).changeCount();
-  std::erase_if(cache, [](const auto& entry) { return !IsOpen(entry.first); });
-  auto [named, added] = cache.try_emplace(doc);
-  if (added || named->second.changeCount != changeCount) {
-    named->second = {changeCount, EntriesOf(NameTreeOf(doc, "/Dests"))};
-  }
-  return named->second.entries;
+  return KeptEntriesOf(doc, NameTreeOf(doc, "/Dests"));
 }
 
 QPDFObjectHandle ResolveDestination(PDDoc doc, QPDFObjectHandle destination) {

@@ -2,7 +2,7 @@
 #include "pdf/name_tree.h"
 
 #include <algorithm>
-#include <optional>
+#include <list>
 #include <vector>
 
 #include "core/error.h"
@@ -71,6 +71,27 @@ NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   return entries;
 }
 
+const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree) {
+  static const NameTreeEntries kNone;
+  if (!tree.isDictionary()) return kNone;
+  // A list, so that a tree read later leaves the entries of the others where they are.
+  struct Kept {
+    uint64_t changeCount = 0;
+    std::list<std::pair<QPDFObjectHandle, NameTreeEntries>> trees;
+  };
+  static auto& kept = *new std::map<PDDoc, Kept>;
+  const uint64_t changeCount = CosDocOf(doc).changeCount();
+  std::erase_if(kept, [](const auto& entry) { return !IsOpen(entry.first); });
+  Kept& ofDoc = kept[doc];
+  if (ofDoc.changeCount != changeCount) ofDoc = {.changeCount = changeCount, .trees = {}};
+  auto found = std::ranges::find_if(
+      ofDoc.trees, [&](const auto& read) { return read.first.isSameObjectAs(tree); });
+  if (found == ofDoc.trees.end()) {
+    found = ofDoc.trees.emplace(ofDoc.trees.end(), tree, EntriesOf(tree));
+  }
+  return found->second;
+}
+
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
   std::vector<QPDFObjectHandle> items;
   for (const auto& [key, value] : entries) {
@@ -100,13 +121,15 @@ PDNameTree HostDocument_CreateNameTree(PDDoc doc, QSAtom name) {
 bool HostDocument_NameTreeIsValid(PDNameTree tree) { return ObjectOf(tree).isDictionary(); }
 
 bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, CosObj* value) {
-  const std::string wanted = KeyOf(key, size);
-  std::optional<QPDFObjectHandle> found;
-  ForEachItem(RootOf(tree), [&](QPDFObjectHandle name, const QPDFObjectHandle& item) {
-    if (!found && name.getStringValue() == wanted) found = item;
-  });
-  Deref(value) = found ? HandleOf(*DocumentOf(tree), *found) : CosObj();
-  return found.has_value();
+  const QPDFObjectHandle root = RootOf(tree);
+  const CosDoc objects = DocumentOf(tree);
+  // A plug-in's own file of objects is no document, and its trees are read for each look-up.
+  NameTreeEntries unkept;
+  const PDDoc doc = HostDocument_DocFromCosDocument(objects);
+  const NameTreeEntries& entries = doc ? KeptEntriesOf(doc, root) : (unkept = EntriesOf(root));
+  const auto found = entries.find(KeyOf(key, size));
+  Deref(value) = found != entries.end() ? HandleOf(*objects, found->second) : CosObj();
+  return found != entries.end();
 }
 
 void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {

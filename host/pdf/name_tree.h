@@ -16,6 +16,10 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key);
 // Whatever can be read, however the tree is ordered or damaged. Of two equal keys the first counts.
 NameTreeEntries EntriesOf(const QPDFObjectHandle& tree);
 
+// The same for one of the document's trees, read once and kept while the document does not change,
+// so that many look-ups cost one reading. Valid until the document next changes.
+const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree);
+
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 

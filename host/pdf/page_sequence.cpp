@@ -161,7 +161,10 @@ void ForgetNamedPages(PDDoc doc, const Successors& gone) {
       changed = true;
     }
   }
-  if (changed) SetEntries(tree, entries);
+  if (changed) {
+    SetEntries(tree, entries);
+    CosDocOf(doc).NoteChange();
+  }
 }
 
 }  // namespace

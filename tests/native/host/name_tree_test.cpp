@@ -1,0 +1,120 @@
+// Looking keys up in name trees: what it costs, and that damaged trees still answer.
+#include <gmock/gmock.h>
+
+#include "pdf/document.h"
+#include "pdf/name_tree.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
+#include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
+
+namespace {
+
+class NameTrees : public testing::Test {
+ protected:
+  // The document's tree "Things", whose nodes are these kids of its root.
+  PDNameTree Things(PdfBuilder& pdf, const std::vector<std::string>& kids) {
+    std::string references;
+    for (const std::string& kid : kids) references += pdf.AddObject(kid) + " ";
+    pdf.Names("/Things << /Kids [" + references + "] >>").Write(folder_ / "a.pdf");
+    doc_ = host::OpenDocument(folder_ / "a.pdf", PasswordPrompt::kNever);
+    return HostDocument_GetNameTree(doc_, HostKernel_AtomFromString("Things"));
+  }
+
+  void TearDown() override { host::CloseRemainingDocuments(); }
+
+  TempFolder folder_;
+  PDDoc doc_ = nullptr;
+};
+
+// The key's integer value; -1 when the tree has no such key.
+int32_t Lookup(PDNameTree tree, const std::string& key) {
+  CosObj value;
+  if (!HostDocument_NameTreeGet(tree, key.data(), key.size(), &value)) return -1;
+  return HostObjects_GetIntegerValue(value);
+}
+
+// A leaf that maps each key to its position in `keys`, plus `first`.
+std::string Leaf(const std::vector<std::string>& keys, int first, const std::string& limits) {
+  std::string names;
+  for (const std::string& key : keys) names += "(" + key + ") " + std::to_string(first++) + " ";
+  return "<< " + limits + " /Names [" + names + "] >>";
+}
+
+TEST_F(NameTrees, LookingUpManyKeysReadsTheTreeOnceUntilTheDocumentChanges) {
+  constexpr int kKeys = 3000;
+  constexpr int kPerLeaf = 30;
+  const auto key = [](int n) { return "k" + std::to_string(10000 + n); };
+  std::vector<std::string> leaves;
+  for (int first = 0; first < kKeys; first += kPerLeaf) {
+    std::vector<std::string> keys;
+    for (int n = first; n < first + kPerLeaf; ++n) keys.push_back(key(n));
+    leaves.push_back(Leaf(keys, first, "/Limits [(" + keys.front() + ") (" + keys.back() + ")]"));
+  }
+  PdfBuilder pdf;
+  const PDNameTree tree = Things(pdf, leaves);
+
+  uint64_t before = host::NameTreeReadings();
+  const auto readings = [&] {
+    return host::NameTreeReadings() - std::exchange(before, host::NameTreeReadings());
+  };
+  for (int n = 0; n < kKeys; ++n) ASSERT_EQ(Lookup(tree, key(n)), n);
+  EXPECT_EQ(Lookup(tree, "k"), -1);
+  EXPECT_EQ(readings(), 1);
+
+  // A change that passes by the tree's own operations is seen all the same.
+  const CosDoc objects = HostDocument_GetCosDocument(doc_);
+  const CosObj firstLeaf =
+      HostObjects_ArrayGet(HostObjects_DictGet(tree, HostKernel_AtomFromString("Kids")), 0);
+  HostObjects_ArrayPut(HostObjects_DictGet(firstLeaf, HostKernel_AtomFromString("Names")), 1,
+                       HostObjects_NewInteger(objects, kDirect, -7));
+  EXPECT_EQ(Lookup(tree, key(0)), -7);
+  EXPECT_EQ(Lookup(tree, key(kKeys - 1)), kKeys - 1);
+  EXPECT_EQ(readings(), 1);
+
+  HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "k", 1),
+                           HostObjects_NewInteger(objects, kDirect, 5));
+  readings();
+  EXPECT_EQ(Lookup(tree, "k"), 5);
+  EXPECT_EQ(Lookup(tree, key(1)), 1);
+  EXPECT_EQ(readings(), 1);
+}
+
+// Other writers' trees are not always in order, nor their limits true. Each tree here also has a
+// last leaf with a second "a", which does not count, and an "e".
+TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
+  const struct {
+    const char* damage;
+    std::vector<std::string> kids;
+    const char* values;  // Of "a" to "f".
+  } kTrees[] = {
+      {"no limits", {Leaf({"a", "b"}, 0, ""), Leaf({"c", "d"}, 2, "")}, "0 1 2 3 11 -1"},
+      {"limits that leave keys out",
+       {Leaf({"a", "b"}, 0, "/Limits [(b) (b)]"), Leaf({"c", "d"}, 2, "/Limits [(x) (z)]")},
+       "0 1 2 3 11 -1"},
+      {"limits of the wrong kind",
+       {Leaf({"a", "b"}, 0, "/Limits (a)"), Leaf({"c", "d"}, 2, "/Limits [1 2 3]")},
+       "0 1 2 3 11 -1"},
+      {"keys out of order",
+       {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")},
+       "1 3 2 0 11 -1"},
+      {"leaves out of order",
+       {Leaf({"c", "d"}, 0, "/Limits [(c) (d)]"), Leaf({"a", "b"}, 2, "/Limits [(a) (b)]")},
+       "2 3 0 1 11 -1"},
+  };
+  for (const auto& [damage, kids, values] : kTrees) {
+    PdfBuilder pdf;
+    std::vector<std::string> all = kids;
+    all.push_back(Leaf({"a", "e"}, 10, "/Limits [(a) (e)]"));
+    const PDNameTree tree = Things(pdf, all);
+    std::string found;
+    for (const char* key : {"a", "b", "c", "d", "e", "f"}) {
+      found += (found.empty() ? "" : " ") + std::to_string(Lookup(tree, key));
+    }
+    EXPECT_EQ(found, values) << damage;
+    host::CloseRemainingDocuments();
+  }
+}
+
+}  // namespace
