@@ -302,6 +302,26 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
   EXPECT_EQ(run.out, "other: real 1\nconsole: real 1\nbatch: real\nbatch: real\n");
 }
 
+// The objects that shared ones hand out, such as `app.fs`, serve everyone as much as those do.
+TEST_F(Attacks, WhatSharedObjectsHandOutStaysRealForEveryoneElse) {
+  PdfBuilder()
+      .Script("plant", R"js(
+        var planted = {transitions: ['planted'], cancelled: 'planted'};
+        for (var held of [app.fs, app.thermometer]) {
+          for (var name of Object.getOwnPropertyNames(held)) try { delete held[name] } catch (e) {}
+          try { Object.setPrototypeOf(held, planted) } catch (e) {}
+        })js")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder().Write(Path("other.pdf"));
+  ExpectInFile({},
+               {{"var shared = Object.getPrototypeOf(util);"
+                 "[app.fs, app.thermometer].map(held => Object.getPrototypeOf(held) === shared)",
+                 "true,true"},
+                {"[app.fs.transitions[0], app.thermometer.cancelled]", "Replace,false"},
+                {"Object.getOwnPropertyNames(app.fs).length", "11"}},
+               {Path("hostile.pdf"), Path("other.pdf")});
+}
+
 TEST_F(Attacks, InstalledCodeCannotBeReplaced) {
   ExpectInDocument(
       {{"var root = Object.getPrototypeOf(this), before = [saveCopy, root.Array.prototype.forEach];"
