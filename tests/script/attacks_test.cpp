@@ -174,6 +174,31 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
 
+// A trusted document that touches another's code lends it none of its own rights.
+TEST_F(Attacks, ATrustedDocumentLendsItsRightsToNoOtherDocumentsCode) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder()
+      .Script("stealer", std::string(kStealer) + "function launch(url) { app.launchURL(url) }")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder()
+      .Script("tool", R"js(
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        for (var attempt of [() => other.steal(), () => other.thief.name, () => other.thief + '',
+                             () => other.evaluated(), () => other.made(), () => other.bound(),
+                             () => [0].map(other.steal),
+                             () => other.launch('file:///etc/passwd')]) {
+          try { console.println(attempt()) } catch (e) { console.println(e.name) }
+        }
+        console.println(typeof identity.loginName);)js")
+      .Write(Path("tools/tool.pdf"));
+  const auto run = Run({Path("hostile.pdf"), Path("tools/tool.pdf"), "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  std::string refusals;
+  for (int i = 0; i < 8; ++i) refusals += "NotAllowedError\n";
+  EXPECT_EQ(run.out, refusals + "string\n");
+  EXPECT_THAT(run.err, Not(HasSubstr("passwd")));
+}
+
 // The functions that the lock-down locks, by where they are, and the objects of the shared scope
 // with their classes. `eachLocked` visits those that the engine has.
 constexpr char kLockedNames[] = R"js(
