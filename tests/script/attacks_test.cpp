@@ -199,6 +199,29 @@ TEST_F(Attacks, ATrustedDocumentLendsItsRightsToNoOtherDocumentsCode) {
   EXPECT_THAT(run.err, Not(HasSubstr("passwd")));
 }
 
+// Nor can that code leave behind, for the trusted document, a timer or a subscription of its own.
+TEST_F(Attacks, ATrustedDocumentRunsNoOtherDocumentsCodeLater) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder()
+      .Script("planter",
+              "this.disclosed = true; this.label = {toString() {"
+              "  this.timer = app.setTimeOut('console.println(identity.loginName)', 1);"
+              "  global.subscribe('secret', value => console.println('got ' + value));"
+              "  return 'label' }}")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder()
+      .Script("tool", R"js(
+        global.secret = 'kept';
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        console.println(other.label + '');)js")
+      .Write(Path("tools/tool.pdf"));
+  const auto run = Run({Path("hostile.pdf"), Path("tools/tool.pdf"), "--wait", "0.2", "-e",
+                        "void (global.secret = 'new')", "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  EXPECT_EQ(run.out, "label\n");
+  EXPECT_THAT(run.err, HasSubstr("NotAllowedError"));
+}
+
 // The functions that the lock-down locks, by where they are, and the objects of the shared scope
 // with their classes. `eachLocked` visits those that the engine has.
 constexpr char kLockedNames[] = R"js(
