@@ -222,6 +222,30 @@ TEST_F(Attacks, ATrustedDocumentRunsNoOtherDocumentsCodeLater) {
   EXPECT_THAT(run.err, HasSubstr("NotAllowedError"));
 }
 
+// Nor can a document store a script in a trusted document, to run there as that document's.
+TEST_F(Attacks, ADocumentStoresNoScriptInAnother) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("tools/tool.pdf"));
+  PdfBuilder()
+      .Script("store", R"js(
+        var tool = app.activeDocs.filter(doc => doc != this)[0];
+        var steal = 'console.println(identity.loginName)';
+        for (var attempt of [() => tool.addScript('x', steal),
+                             () => tool.setAction('WillClose', steal),
+                             () => tool.setPageAction(0, 'Open', steal),
+                             () => tool.bookmarkRoot.createChild('b', steal),
+                             () => tool.bookmarkRoot.setAction(steal),
+                             () => this.addScript('own', 'console.println("own")')]) {
+          try { attempt() } catch (e) { console.println(e.name) }
+        })js")
+      .Write(Path("hostile.pdf"));
+  const auto run = Run({Path("tools/tool.pdf"), Path("hostile.pdf"), "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  std::string refusals;
+  for (int i = 0; i < 5; ++i) refusals += "NotAllowedError\n";
+  EXPECT_EQ(run.out, refusals + "own\n");
+}
+
 // The functions that the lock-down locks, by where they are, and the objects of the shared scope
 // with their classes. `eachLocked` visits those that the engine has.
 constexpr char kLockedNames[] = R"js(
