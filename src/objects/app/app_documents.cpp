@@ -106,7 +106,7 @@ bool IsWebFileSystem(QSFileSys fileSys) {
 }
 
 bool MayReachUrl(const CQSText& url) {
-  const PDDoc doc = RunningDocument();
+  const PDDoc doc = CallingDocument();
   if (!doc) return true;
   const Owned<QSCabinet, HostData_DestroyCabinet> cabinet(HostData_NewCabinet());
   HostData_CabinetPutText(cabinet.get(), kDataAccessUrlKey, HostData_CopyText(url.get()));
