@@ -1,6 +1,7 @@
 // Printing documents, their parameter objects and the printers, as the viewer records them.
 #include <gmock/gmock.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "support/script_test.h"
@@ -155,6 +156,17 @@ TEST_F(Printing, ADocumentPrintsSilentlyOnlyWithTheUsersConsent) {
       {"--pref", "TrustManager/TrustedFolders/Privileged/1=" + Path("")});
   EXPECT_THAT(trusted.err, Not(HasSubstr(question)));
   EXPECT_THAT(trusted.err, HasSubstr("toFile=1 file=\"" + Path("trusted.ps") + "\""));
+
+  // Another document's code that prints it gets the question all the same.
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("tools/tool.pdf"));
+  PdfBuilder()
+      .Script("print", "console.println(app.activeDocs[0].print({bUI: false}))")
+      .Write(Path("other.pdf"));
+  const auto byAnother = Run({Path("tools/tool.pdf"), Path("other.pdf"), "--pref",
+                              "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  EXPECT_EQ(byAnother.out, "false\n");
+  EXPECT_THAT(byAnother.err, HasSubstr(question));
 }
 
 TEST_F(Printing, RunsTheDocumentsPrintScriptsAroundThePrint) {
