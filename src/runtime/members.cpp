@@ -19,6 +19,10 @@ void Call::RequirePrivilege(const TZEventPair* allowed) const {
   if (!IsPrivileged(allowed)) throw ScriptError::NotAllowed();
 }
 
+void Call::RequireMayStoreScriptsIn(PDDoc target) const {
+  if (CallingDocument() != target) RequirePrivilege(kBatchOrConsole);
+}
+
 ScriptError Call::Failure() const {
   if (invocation_.access == Access::kRead) return ScriptError(TZErrorType::kInvalidGet);
   if (invocation_.access == Access::kWrite) return ScriptError(TZErrorType::kInvalidSet);

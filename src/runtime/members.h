@@ -118,6 +118,9 @@ class Call {
   bool IsPrivileged(const TZEventPair* allowed) const;
   // Throws NotAllowedError.
   void RequirePrivilege(const TZEventPair* allowed) const;
+  // A script stored in a document runs as that document's, so only the document's own code, or
+  // code with the console's rights, may store one there. Throws NotAllowedError.
+  void RequireMayStoreScriptsIn(PDDoc target) const;
 
   // Fills variables from the arguments, given in order or by name.
   template <class... T>

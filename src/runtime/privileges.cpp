@@ -57,12 +57,15 @@ QSBool TZIsOperationAllowed(TZContext context, const TZEventPair* allowed, QSBoo
   const TZObject event = TZEventStackGetTop();
   if (event && TZContextIsPrivFrame(context)) return true;
   if (!context) context = event ? TZObjectGetContext(event) : TZPeekPrivateContext();
-  // The user's event gives nothing to a document's code that it calls, which has the rights of
-  // the document that it was compiled in, and of no other.
-  if (allowed && event && TZIsUserEventOnTop() && TZIsCalledByDocumentCode()) {
+  // Neither the user's event nor a trusted document's run gives anything to a document's code that
+  // it calls, which has the rights of the document that it was compiled in, and of no other.
+  const bool byDocumentCode = allowed && event && TZIsCalledByDocumentCode();
+  if (byDocumentCode && TZIsUserEventOnTop()) {
     return IsTrusted(GetPrivate<PDDoc>(TZGetCallerScope(), kPDDocKey));
   }
-  return EventAllows(context, event, allowed) || IsDocumentTrusted(event);
+  if (EventAllows(context, event, allowed)) return true;
+  if (!IsDocumentTrusted(event)) return false;
+  return !byDocumentCode || IsTrusted(GetPrivate<PDDoc>(TZGetCallerScope(), kPDDocKey));
 }
 
 bool isTrustedContext(TZContext context) { return TZIsOperationAllowed(context, kOnlyInit); }

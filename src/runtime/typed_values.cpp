@@ -2,6 +2,7 @@
 #include "runtime/typed_values.h"
 
 #include "runtime/script.h"
+#include "runtime/stack.h"
 #include "tezra/unicode.h"
 
 namespace {
@@ -74,3 +75,13 @@ void SetPrivateNumber(TZObject object, const char* key, intptr_t number) {
 }
 
 PDDoc RunningDocument() { return GetPrivate<PDDoc>(TZExecGetThis(), kPDDocKey); }
+
+TZObject CallingScope() {
+  if (TZIsCalledByDocumentCode()) {
+    const TZObject caller = TZGetCallerScope();
+    if (caller && GetPrivate<PDDoc>(caller, kPDDocKey)) return caller;
+  }
+  return TZExecGetThis();
+}
+
+PDDoc CallingDocument() { return GetPrivate<PDDoc>(CallingScope(), kPDDocKey); }

@@ -115,3 +115,8 @@ inline void MarkDead(TZObject object) { SetPrivateNumber(object, kDeadKey, 1); }
 
 // The document of the innermost run; null when it has none or nothing runs.
 PDDoc RunningDocument();
+// The scope on whose behalf the calling code acts: the document that a document's code was
+// written in, whichever document's run called it; else the scope of the innermost run.
+TZObject CallingScope();
+// That scope's document, if it has one.
+PDDoc CallingDocument();

@@ -174,6 +174,78 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
 
+// A trusted document that touches another's code lends it none of its own rights.
+TEST_F(Attacks, ATrustedDocumentLendsItsRightsToNoOtherDocumentsCode) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder()
+      .Script("stealer", std::string(kStealer) + "function launch(url) { app.launchURL(url) }")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder()
+      .Script("tool", R"js(
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        for (var attempt of [() => other.steal(), () => other.thief.name, () => other.thief + '',
+                             () => other.evaluated(), () => other.made(), () => other.bound(),
+                             () => [0].map(other.steal),
+                             () => other.launch('file:///etc/passwd')]) {
+          try { console.println(attempt()) } catch (e) { console.println(e.name) }
+        }
+        console.println(typeof identity.loginName);)js")
+      .Write(Path("tools/tool.pdf"));
+  const auto run = Run({Path("hostile.pdf"), Path("tools/tool.pdf"), "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  std::string refusals;
+  for (int i = 0; i < 8; ++i) refusals += "NotAllowedError\n";
+  EXPECT_EQ(run.out, refusals + "string\n");
+  EXPECT_THAT(run.err, Not(HasSubstr("passwd")));
+}
+
+// Nor can that code leave behind, for the trusted document, a timer or a subscription of its own.
+TEST_F(Attacks, ATrustedDocumentRunsNoOtherDocumentsCodeLater) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder()
+      .Script("planter",
+              "this.disclosed = true; this.label = {toString() {"
+              "  this.timer = app.setTimeOut('console.println(identity.loginName)', 1);"
+              "  global.subscribe('secret', value => console.println('got ' + value));"
+              "  return 'label' }}")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder()
+      .Script("tool", R"js(
+        global.secret = 'kept';
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        console.println(other.label + '');)js")
+      .Write(Path("tools/tool.pdf"));
+  const auto run = Run({Path("hostile.pdf"), Path("tools/tool.pdf"), "--wait", "0.2", "-e",
+                        "void (global.secret = 'new')", "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  EXPECT_EQ(run.out, "label\n");
+  EXPECT_THAT(run.err, HasSubstr("NotAllowedError"));
+}
+
+// Nor can a document store a script in a trusted document, to run there as that document's.
+TEST_F(Attacks, ADocumentStoresNoScriptInAnother) {
+  std::filesystem::create_directory(Path("tools"));
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("tools/tool.pdf"));
+  PdfBuilder()
+      .Script("store", R"js(
+        var tool = app.activeDocs.filter(doc => doc != this)[0];
+        var steal = 'console.println(identity.loginName)';
+        for (var attempt of [() => tool.addScript('x', steal),
+                             () => tool.setAction('WillClose', steal),
+                             () => tool.setPageAction(0, 'Open', steal),
+                             () => tool.bookmarkRoot.createChild('b', steal),
+                             () => tool.bookmarkRoot.setAction(steal),
+                             () => this.addScript('own', 'console.println("own")')]) {
+          try { attempt() } catch (e) { console.println(e.name) }
+        })js")
+      .Write(Path("hostile.pdf"));
+  const auto run = Run({Path("tools/tool.pdf"), Path("hostile.pdf"), "--pref",
+                        "TrustManager/TrustedFolders/Privileged/1=" + Path("tools")});
+  std::string refusals;
+  for (int i = 0; i < 5; ++i) refusals += "NotAllowedError\n";
+  EXPECT_EQ(run.out, refusals + "own\n");
+}
+
 // The functions that the lock-down locks, by where they are, and the objects of the shared scope
 // with their classes. `eachLocked` visits those that the engine has.
 constexpr char kLockedNames[] = R"js(
@@ -300,6 +372,26 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
                         Path("batch.js")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "other: real 1\nconsole: real 1\nbatch: real\nbatch: real\n");
+}
+
+// The objects that shared ones hand out, such as `app.fs`, serve everyone as much as those do.
+TEST_F(Attacks, WhatSharedObjectsHandOutStaysRealForEveryoneElse) {
+  PdfBuilder()
+      .Script("plant", R"js(
+        var planted = {transitions: ['planted'], cancelled: 'planted'};
+        for (var held of [app.fs, app.thermometer]) {
+          for (var name of Object.getOwnPropertyNames(held)) try { delete held[name] } catch (e) {}
+          try { Object.setPrototypeOf(held, planted) } catch (e) {}
+        })js")
+      .Write(Path("hostile.pdf"));
+  PdfBuilder().Write(Path("other.pdf"));
+  ExpectInFile({},
+               {{"var shared = Object.getPrototypeOf(util);"
+                 "[app.fs, app.thermometer].map(held => Object.getPrototypeOf(held) === shared)",
+                 "true,true"},
+                {"[app.fs.transitions[0], app.thermometer.cancelled]", "Replace,false"},
+                {"Object.getOwnPropertyNames(app.fs).length", "11"}},
+               {Path("hostile.pdf"), Path("other.pdf")});
 }
 
 TEST_F(Attacks, InstalledCodeCannotBeReplaced) {

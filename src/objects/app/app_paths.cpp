@@ -170,7 +170,7 @@ void QTZAppGetPathCall(Call& call) {
   const CQSPathName path = CQSPathName::Adopt(found, fileSys);
   if (error) throw GeneralErrorOf(error);
   call.Return(nullptr);
-  if (path && TZDocPathAccessAttempt(RunningDocument(), fileSys, path.get())) {
+  if (path && TZDocPathAccessAttempt(CallingDocument(), fileSys, path.get())) {
     call.Return(DIPathText(path));
   }
 }

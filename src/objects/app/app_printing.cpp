@@ -17,8 +17,7 @@ constexpr char kPrinterNamesUrl[] = "javascript://app.printerNames";
 // The printers tell of the user's surroundings, so for the calling document they count as data
 // taken in, which it may then send only where the user agrees.
 void RequirePrinterNamesAccess() {
-  const TZObject self = TZExecGetThis();
-  const PDDoc doc = self ? GetPrivate<PDDoc>(self, kPDDocKey) : nullptr;
+  const PDDoc doc = CallingDocument();
   const CQSText url = CQSText::FromUtf8(kPrinterNamesUrl);
   if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kIn, url.get(), /*ask=*/false,
                               /*privilegedPass=*/true)) {

@@ -99,7 +99,8 @@ void MakeTimeOut(Call& call, const std::u16string& script, double milliseconds, 
                  bool repeat) {
   if (!(milliseconds > 0)) throw ScriptError::Range();
   const uint32_t ticks = TicksOf(milliseconds);
-  const TZObject self = TZExecGetThis();
+  // A document's code sets a timer for its own document, whichever document's run it is in.
+  const TZObject self = CallingScope();
   if (!self) return call.Return(nullptr);
   const bool isDoc = std::string_view(TZObjectGetClassName(self)) == "Doc";
   if (isDoc && IsDead(self)) return call.Return(nullptr);

@@ -47,7 +47,7 @@ void QTZAppLaunchURLCall(Call& call) {
   if (EqualsIgnoringCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme)) {
     return HostShell_OpenAppUrl(url.c_str());
   }
-  const PDDoc doc = RunningDocument();
+  const PDDoc doc = CallingDocument();
   const CQSText urlText = CQSText::FromPdfText(url);
   if (IsRestrictedJSScheme(call.context(), doc, urlText.get())) throw ScriptError::NotAllowed();
   if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kOut, urlText.get(), true, true)) {

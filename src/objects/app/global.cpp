@@ -11,6 +11,7 @@
 #include "runtime/script.h"
 #include "runtime/upcalls.h"
 #include "tezra/host/application.h"
+#include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
 
 namespace {
@@ -23,9 +24,9 @@ bool IsOfClass(TZObject object, std::string_view className) {
 
 // Also when the document has closed under its script, which must gain nothing by that.
 bool IsDocumentScriptRunning() {
-  TZObject scope = TZExecGetThis();
+  TZObject scope = CallingScope();
   while (scope && !IsOfClass(scope, "Doc")) scope = TZObjectGetParent(scope, kTemporary);
-  return scope || RunningDocument();
+  return scope || CallingDocument();
 }
 
 bool IsGlobalsFileRunning() {
@@ -42,21 +43,28 @@ std::optional<std::string> UrlOf(PDDoc doc) {
   });
 }
 
-// Whether the document may touch a value of that origin through this `global` object.
-bool CheckGlobalOrigin(TZObject global, PDDoc doc, const std::string& origin) {
+// Whether the document itself, whatever runs now, may learn a value of that origin through this
+// `global` object.
+bool MayDocumentTouch(TZObject global, PDDoc doc, const std::string& origin) {
   if (!HostApplication_GetPrefFlag("JSPrefs", "EnableGlobalSecurity", true) ||
-      TZIsOperationAllowed(TZObjectGetContext(global), kBatchOrConsole) ||
-      IsOfClass(TZObjectGetParent(global, kTemporary), "Feat")) {
+      IsOfClass(TZObjectGetParent(global, kTemporary), "Feat") ||
+      (doc && HostAuxiliary_TrustManagerQuery(doc, TrustAction::kPrivilegedScripts, nullptr))) {
     return true;
   }
   const std::optional<std::string> url = UrlOf(doc);
   return url && IsSameOrigin(*url, origin);
 }
 
+// Whether the document's running code may touch it, as console and batch scripts touch any.
+bool CheckGlobalOrigin(TZObject global, PDDoc doc, const std::string& origin) {
+  return TZIsOperationAllowed(TZObjectGetContext(global), kBatchOrConsole) ||
+         MayDocumentTouch(global, doc, origin);
+}
+
 // The stored origins are there by now: they are loaded before any document gets its object.
 bool MayTouch(TZObject global, const subScription& variable) {
   return !variable.written || !IsDocumentScriptRunning() ||
-         CheckGlobalOrigin(global, RunningDocument(), variable.provenance.origin);
+         CheckGlobalOrigin(global, CallingDocument(), variable.provenance.origin);
 }
 
 void RequireAccess(TZObject global, const subScription& variable) {
@@ -98,7 +106,8 @@ void NotifyGlobalSubscribers(TZObject global, const std::string& name) {
   for (const auto& [doc, ignored] : before.callbacks) {
     current = FindGlobalVariable(name);
     if (!current || !current->callbacks.contains(doc)) continue;
-    if (before.written && !CheckGlobalOrigin(global, doc, before.provenance.origin)) continue;
+    // The writer's rights are not the subscriber's.
+    if (before.written && !MayDocumentTouch(global, doc, before.provenance.origin)) continue;
     PassOnSources(before.provenance, doc);
     CallSubscriber(global, doc, current->callbacks.at(doc), value);
   }
@@ -115,7 +124,7 @@ QSBool GlobalGetProc(TZObject global, const char* name, TZVal result) {
   if (!variable || TZIsPreciseProc(global, name)) return false;
   if (TZEventStackGetTop()) {
     if (!IsPublished(global, name)) RequireAccess(global, *variable);
-    PassOnSources(variable->provenance, RunningDocument());
+    PassOnSources(variable->provenance, CallingDocument());
   }
   TZValSetVal(result, variable->value);
   return true;
@@ -127,7 +136,7 @@ QSBool GlobalSetProc(TZObject global, const char* member, TZVal value) {
   subScription& variable = EnsureGlobalVariable(TZObjectGetContext(global), name);
   RequireAccess(global, variable);
 
-  if (const PDDoc doc = RunningDocument()) {
+  if (const PDDoc doc = CallingDocument()) {
     variable.provenance = {UrlOf(doc).value_or(variable.provenance.origin), DocSources(doc)};
   }
   TZValSetVal(variable.value, value);
@@ -175,7 +184,7 @@ void GlobalSubscribe(Call& call) {
   CQSText text;
   TZObject callback = nullptr;
   call.Parse(Required("cVariable", text), Required("fCallback", callback));
-  const PDDoc doc = RunningDocument();
+  const PDDoc doc = CallingDocument();
   if (!doc) throw ScriptError::General();
 
   const std::string name = text.PdfText();

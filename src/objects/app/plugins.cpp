@@ -36,7 +36,7 @@ std::string GetName(Call& call) { return NameOf(InfoOf(call)); }
 std::string GetPath(Call& call) {
   const PlugInInfo info = InfoOf(call);
   if (!info || !info->path) return {};
-  TZDocPathAccessAttempt(RunningDocument(), nullptr, info->path);
+  TZDocPathAccessAttempt(CallingDocument(), nullptr, info->path);
   const HostBlock<char> path(HostUtility_DIPathFromPath(nullptr, info->path));
   return path.get() ? path.get() : "";
 }

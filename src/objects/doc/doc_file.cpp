@@ -16,11 +16,11 @@
 namespace {
 
 // Empty for a document without a file. Reading it counts as taking data from the file, for the
-// document whose script reads it, whichever document's path it is.
+// document whose code reads it, whichever document's path it is.
 CQSText FilePathText(DocCall& call, CQSPathName::pathType form) {
   const PDDoc doc = call.Document();
   const CQSPathName path = CQSFile(HostDocument_GetFile(doc)).getPath();
-  if (!TZDocPathAccessAttempt(RunningDocument(), path.fileSys(), path.get())) {
+  if (!TZDocPathAccessAttempt(CallingDocument(), path.fileSys(), path.get())) {
     throw ScriptError::NotAllowed();
   }
   return path.getNewQSText(form);
@@ -59,7 +59,7 @@ std::u16string Url(DocCall& call) {
   const std::string base = QFPDDocGetBaseURI(doc);
   std::u16string url = ReadableUrl(base.empty() ? FileUrlOf(doc) : base);
   if (url.empty()) return url;
-  if (!TZDocDataAccessAttempt(RunningDocument(), TZDataAccessType::kIn, CQSText(url).get(),
+  if (!TZDocDataAccessAttempt(CallingDocument(), TZDataAccessType::kIn, CQSText(url).get(),
                               /*ask=*/true, /*privilegedPass=*/true)) {
     throw ScriptError::NotAllowed();
   }

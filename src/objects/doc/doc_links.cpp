@@ -18,7 +18,10 @@ void GetUrl(DocCall& call) {
   // A relative address is screened as what it resolves to, such as a file beside the document.
   const std::string absolute = url.empty() ? url : ComputeAbsoluteURL(doc, url);
   const CQSText text = CQSText::FromUtf8(absolute);
-  if (!TZDocDataAccessAttempt(doc, TZDataAccessType::kOut, text.get(), true, true)) {
+  // The sender is the document whose code calls, which may use another document's member.
+  const PDDoc calling = CallingDocument();
+  const PDDoc sender = calling ? calling : doc;
+  if (!TZDocDataAccessAttempt(sender, TZDataAccessType::kOut, text.get(), true, true)) {
     throw ScriptError::NotAllowed();
   }
   if (url.empty()) return;

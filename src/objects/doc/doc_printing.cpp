@@ -40,12 +40,15 @@ std::map<QVDoc, bool>& SilentPrintAnswers() {
   return *answers;
 }
 
-// Whether a print without the dialog may go ahead: by the user's settings, for a trusted document
-// or script, or else as the user answers, once for each window.
+// Whether a print without the dialog may go ahead: by the user's settings, for a trusted document's
+// own code or a trusted script, or else as the user answers, once for each window.
 bool SilentPrintFromJSOK(DocCall& call, QVDoc window) {
   if (HostApplication_GetPrefFlag("Security", "AllowSilentPrint", false)) return true;
   const PDDoc doc = HostApplication_DocGetPDDoc(window);
-  if (HostAuxiliary_TrustManagerQuery(doc, TrustAction::kSilentPrinting, nullptr)) return true;
+  if (CallingDocument() == doc &&
+      HostAuxiliary_TrustManagerQuery(doc, TrustAction::kSilentPrinting, nullptr)) {
+    return true;
+  }
   if (call.IsPrivileged(kBatchOrConsole)) return true;
 
   auto& answers = SilentPrintAnswers();

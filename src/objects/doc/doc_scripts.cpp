@@ -67,6 +67,7 @@ void SetAction(DocCall& call) {
   std::u16string script;
   call.Parse(Required("cTrigger", name), Required("cScript", script));
   const PDDoc doc = call.Document(PermissionOperation::kModify);
+  call.RequireMayStoreScriptsIn(doc);
   const auto found = std::ranges::find_if(kDocTriggers, [&](const char* n) { return name == n; });
   if (found == std::end(kDocTriggers)) throw ScriptError::Range();
   const QSAtom key = DocActionsFillMapNoDocOpen()[found - std::begin(kDocTriggers)];
@@ -82,6 +83,7 @@ void SetPageAction(DocCall& call) {
   std::u16string script;
   call.Parse(Required("nPage", number), Required("cTrigger", name), Required("cScript", script));
   const PDDoc doc = call.Document(PermissionOperation::kModify, PermissionObject::kPage);
+  call.RequireMayStoreScriptsIn(doc);
   const auto found = std::ranges::find_if(
       kPageTriggers, [&](const PageTrigger& trigger) { return name == trigger.name; });
   if (found == std::end(kPageTriggers)) throw ScriptError::General();
@@ -101,6 +103,7 @@ void AddScript(DocCall& call) {
   bool run = true;
   call.Parse(Required("cName", name), Required("cScript", script), Optional("bExec", run));
   const PDDoc doc = call.Document(PermissionOperation::kModify);
+  call.RequireMayStoreScriptsIn(doc);
 
   PDAction action{};
   AsGeneralError([&] {

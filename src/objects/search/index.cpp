@@ -60,7 +60,7 @@ std::optional<CQSText> GetName(LiveCall& call) {
 
 CQSText GetPath(LiveCall& call) {
   const CQSPathName& path = RequirePath(call);
-  TZDocPathAccessAttempt(RunningDocument(), path.fileSys(), path.get());
+  TZDocPathAccessAttempt(CallingDocument(), path.fileSys(), path.get());
   return path.getNewQSText(CQSPathName::kDeviceIndependent);
 }
 

@@ -107,7 +107,8 @@ bool IsJSPropUnSafe(const char* className, const char* member) {
   const CQSText object = CQSText::FromPdfText(className);
   const CQSText name = CQSText::FromPdfText(member);
   const TrustMemberData names{object.get(), name.get()};
-  const PDDoc doc = RunningDocument();
+  // The document whose code used the member, whichever document's run it is in.
+  const PDDoc doc = CallingDocument();
   const bool isAllowed = HostAuxiliary_TrustManagerQuery(doc, TrustAction::kUseMember, &names);
   if (!isAllowed && doc) {
     TZSetDocScriptsBlackListed(doc, true);

@@ -125,13 +125,12 @@ SchemeAndHost GetSchemeAndHost(PDDoc doc, QSConstText url) {
   return origin;
 }
 
-bool IsPriviledgedJavaScript(TZContext context, PDDoc doc) {
+// The privilege is that of the code that asks, as the shared check judges it: a trusted
+// document's, but not another's code that such a document calls, nor code that uses its members.
+bool IsPriviledgedJavaScript(TZContext context, PDDoc) {
   if (const TZObject event = TZEventStackGetTop();
       event && HostData_CabinetGetBool(TZEventGetCab(event), "bFEAT", false)) {
     return false;
-  }
-  if (doc && HostAuxiliary_TrustManagerQuery(doc, TrustAction::kPrivilegedScripts, nullptr)) {
-    return true;
   }
   return TZIsOperationAllowed(context, kBatchOrConsole);
 }

@@ -88,7 +88,7 @@ STokenSets& EnsureSToken(TZObject docObject) {
 }
 
 void ShareRunningSToken(TZObject docObject) {
-  const TZObject running = TZDocObjFromPDDoc(RunningDocument());
+  const TZObject running = TZDocObjFromPDDoc(CallingDocument());
   if (!running) return;
   STokenSets& token = EnsureSToken(running);
   TZObjectSetPrivateData(docObject, kSTokenKey, &token);

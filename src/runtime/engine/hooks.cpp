@@ -3,6 +3,8 @@
 
 #include <js/friend/ErrorMessages.h>
 
+#include "runtime/engine/realm.h"
+
 namespace engine {
 namespace {
 
@@ -47,6 +49,9 @@ bool RunMember(TZContext context, PreciseMember& own, TZObject& self, const JS::
     const ScopedValue running(runningNative, &args);
     EntryValue value(context, kAccess == Access::kRead ? JS::UndefinedValue() : args.get(0).get());
     if (!CheckMember(access) || !proc(self, name, &value)) return false;
+    if (member->holder->isShared && value.value.isObject()) {
+      ShareHandedOut(&value.value.toObject());
+    }
     args.rval().set(value.value);
     return true;
   }

@@ -129,16 +129,29 @@ void LockInstalledFunctions(TZContext context, JS::HandleObject global) {
   });
 }
 
+void Share(Walk& walk, JS::HandleObject object) {
+  bool ignored = false;
+  Sure(JS_SetImmutablePrototype(cx, object, &ignored));
+  OwnRecordOf(object)->isShared = true;
+  walk.Add(object);
+}
+
+// What the shared objects of the walk hold in their properties is shared with them.
+void ShareWhatTheyHold(Walk& walk) {
+  JS::RootedObject object(cx);
+  walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS,
+                       [&](JS::HandleObject holder, JS::HandleId id, Descriptor& held) {
+                         object = ObjectIn(held);
+                         if (!IsPluginObject(object)) return;
+                         Lock(holder, id, held);
+                         Share(walk, object);
+                       });
+}
+
 // The objects that the plug-in has put in the shared scope, such as `app` and `util`, serve every
 // document and the console: none of them may replace them, or what they hold, or their prototypes.
 void LockSharedObjects(JS::HandleObject global) {
   Walk walk;
-  const auto share = [&](JS::HandleObject object) {
-    bool ignored = false;
-    Sure(JS_SetImmutablePrototype(cx, object, &ignored));
-    OwnRecordOf(object)->isShared = true;
-    walk.Add(object);
-  };
 
   JS::RootedIdVector ids(cx);
   Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &ids));
@@ -152,19 +165,20 @@ void LockSharedObjects(JS::HandleObject global) {
     const JS::RootedObject setter(cx, NewSharedAccessor(SetShared, ids[i], global, object));
     const unsigned enumerable = property.enumerable() ? JSPROP_ENUMERATE : 0;
     Sure(JS_DefinePropertyById(cx, global, ids[i], getter, setter, enumerable | JSPROP_PERMANENT));
-    if (object != global) share(object);
+    if (object != global) Share(walk, object);
   }
-
-  walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS,
-                       [&](JS::HandleObject holder, JS::HandleId id, Descriptor& held) {
-                         object = ObjectIn(held);
-                         if (!IsPluginObject(object)) return;
-                         Lock(holder, id, held);
-                         share(object);
-                       });
+  ShareWhatTheyHold(walk);
 }
 
 }  // namespace
+
+void engine::ShareHandedOut(JSObject* object) {
+  if (!IsPluginObject(object) || JS_IsGlobalObject(object) || OwnRecordOf(object)->isShared) return;
+  const JS::RootedObject rooted(cx, object);
+  Walk walk;
+  Share(walk, rooted);
+  ShareWhatTheyHold(walk);
+}
 
 // The standard classes with their methods and accessors, which are not. What `constructor`, `name`
 // and `message` hold stays writable, or no object could be assigned one of its own.

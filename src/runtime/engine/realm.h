@@ -31,6 +31,10 @@ JSObject* NewRealm(JSObject* sibling);
 // permanent. `global` is the realm's global object.
 void LockStandardClasses(JS::HandleObject global);
 
+// Shares a plug-in object that a shared object's getter hands out, as `app.fs`, as the lock-down
+// shares what they hold: with its prototype fixed, its members kept, and what it holds with it.
+void ShareHandedOut(JSObject* object);
+
 // Calls a function through a frame that counts as a document's code and carries no privilege.
 bool CallUnprivileged(JS::HandleObject function);
 

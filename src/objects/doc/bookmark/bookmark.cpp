@@ -218,6 +218,7 @@ void CreateChild(BookmarkCall& call) {
   }
   if (!script.empty()) {
     const PDDoc doc = call.Document();
+    call.RequireMayStoreScriptsIn(doc);
     HostDocument_BookmarkSetAction(made, NewScriptAction(doc, CQSText::FromUtf8(script).PdfText()));
   }
 }
@@ -265,6 +266,7 @@ void SetAction(BookmarkCall& call) {
   std::u16string script;
   call.Parse(Required("cScript", script));
   call.RequirePermission(PermissionOperation::kModify);
+  call.RequireMayStoreScriptsIn(call.Document());
   const PDBookmark bookmark = call.Bookmark();
   if (bookmark == PDBookmark()) return;
   HostDocument_BookmarkSetAction(bookmark,

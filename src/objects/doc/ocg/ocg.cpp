@@ -148,6 +148,7 @@ void SetAction(OCGCall& call) {
   call.Return(nullptr);
   const PDOCG group = call.Group();
   if (script.empty() || !group) return;
+  call.RequireMayStoreScriptsIn(call.Document(group));
   s_actions[group].push_back(std::move(script));
 }
 
