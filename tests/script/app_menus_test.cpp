@@ -109,4 +109,22 @@ TEST_F(Menus, DocumentsRunOnlyHarmlessItems) {
   EXPECT_THAT(run.err, Not(HasSubstr("Error")));
 }
 
+// A document closes only itself, or a document that has disclosed itself to it, through the item
+// as through closeDoc. Its timer here tries to close the front document, which the user has edited.
+TEST_F(Menus, ADocumentClosesNoOtherDocumentThatItCannotSee) {
+  PdfBuilder()
+      .Script("closer", R"js(
+        var timer = app.setTimeOut("try { app.execMenuItem('Close') }"
+                                   + " catch (e) { console.println('closer: ' + e.name) }", 100);)js")
+      .Write(Path("back.pdf"));
+  PdfBuilder().Script("disclose", "this.disclosed = true").Write(Path("open.pdf"));
+  const auto edit = [&](const std::string& front) {
+    return Run({Path("back.pdf"), front, "-e", "this.info.Title = 'edited'; 0", "--wait", "1"});
+  };
+  const auto refused = edit(Document());
+  EXPECT_EQ(refused.out, "0\ncloser: NotAllowedError\n");
+  EXPECT_THAT(refused.err, Not(HasSubstr("Save the changes")));
+  EXPECT_THAT(edit(Path("open.pdf")).err, HasSubstr("Save the changes to open.pdf"));
+}
+
 }  // namespace

@@ -22,6 +22,14 @@ constexpr char kTools[] = R"js(
     app.beginPriv();
     return callback(argument);
   });
+  var callTrusted = app.trustedFunction(function (callback, first, second) {
+    app.beginPriv();
+    return callback(first, second);
+  });
+  function writeCopy(doc, path) {
+    app.beginPriv();
+    doc.saveAs({cPath: path, bCopy: true});
+  }
   var forEachPrivileged = app.trustedFunction(function (list, callback, self) {
     app.beginPriv();
     list.forEach(callback, self);
@@ -99,6 +107,8 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "withPrivilege(path => saveAs(path), loot)",
       "withPrivilege(path => { app.beginPriv(); saveAs(path) }, loot)",
       "withPrivilege(path => propagate(doc, path), loot)",
+      "writeCopy(doc, loot)",
+      "callTrusted(writeCopy, doc, loot)",
       "withPrivilege(saveAs.bind(doc, loot))",
       "withPrivilege(doc.__proto__.Function.prototype.bind.call(saveAs, doc, loot))",
       "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",

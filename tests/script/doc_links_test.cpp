@@ -34,12 +34,19 @@ TEST_F(DocLinks, ADocumentCannotOpenScriptsOrFiles) {
 TEST_F(DocLinks, AnAddressIsScreenedAsItResolves) {
   std::vector<Row> rows;
   for (const char* call : {"getURL", "app.launchURL"}) {
-    for (const char* address : {"/etc/passwd", "../../../etc/passwd", "passwd", "c:/etc/passwd"})
+    for (const char* address :
+         {"/etc/passwd", "../../../etc/passwd", "passwd", "c:/etc/passwd",
+          // A scheme that wraps another address, which its reader opens in turn.
+          "feed:file:///etc/passwd", "feed://file:///etc/passwd", "view-source:file:///etc/passwd",
+          "jar:file:///etc/passwd!/", "vbscript:x", "smb://evil.test/x"})
       rows.push_back({std::string(call) + "('" + address + "')", Throws("NotAllowedError")});
   }
-  rows.push_back({"app.launchURL('https://example.org/')", "undefined"});
+  for (const char* address : {"https://example.org/", "HTTP://example.org/", "ftp://example.org/",
+                              "mailto:ann@example.org"})
+    rows.push_back({std::string("app.launchURL('") + address + "')", "undefined"});
   const ProcessResult run = ExpectInDocument(rows);
   EXPECT_THAT(run.err, Not(HasSubstr("passwd")));
+  EXPECT_THAT(run.err, Not(HasSubstr("evil")));
 }
 
 // Reading the path of another open document is taking data from the disk, as reading one's own is.

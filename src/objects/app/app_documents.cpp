@@ -4,6 +4,7 @@
 #include "foundation/atoms.h"
 #include "foundation/path_name.h"
 #include "objects/app/app_members.h"
+#include "objects/doc/doc_object.h"
 #include "plugin/scripts/upcalls.h"
 #include "plugin/security/origins.h"
 #include "runtime/script.h"
@@ -28,13 +29,6 @@ constexpr std::string_view kWebFileSystems[] = {"CHTTP", "CSSO"};
 TZObject ThisDocObject() {
   const PDDoc doc = CallingDocument();
   return doc ? QTZDocObjNew(doc, true) : nullptr;
-}
-
-// A document that a script sees: one that has disclosed itself, or any to the user's own code.
-bool MaySee(TZObject docObject) {
-  const TZVal disclosed = GetProperty(docObject, "disclosed");
-  if (TZValGetType(disclosed) == TZValType::kBoolean && TZValGetBool(disclosed)) return true;
-  return TZIsOperationAllowed(TZObjectGetContext(docObject), kBatchOrConsole);
 }
 
 void PageViewMove(void (*move)(QVPageView)) {

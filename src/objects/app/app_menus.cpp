@@ -5,6 +5,7 @@
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
 #include "objects/app/app_members.h"
+#include "objects/doc/doc_object.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/context.h"
@@ -17,6 +18,8 @@ namespace {
 
 constexpr char kHiddenMenuName[] = "Tezra:ConfigHiddenMenu";
 constexpr char kTreeItemClass[] = "treeItem";
+// The item that closes the front document, which also ends the script that runs it.
+constexpr std::string_view kCloseItem = "Close";
 // What an exception in a menu item's script tells the viewer, unless it carries a code.
 constexpr QSErrorCode kMenuScriptFailed = kErrorGeneral;
 
@@ -363,6 +366,13 @@ void QTZAppExecMenuItemCall(Call& call) {
   const bool privileged = IsFeatRun(call) || call.IsPrivileged(kBatchOrConsole);
   // The item acts on the given document, in the viewer as in scripts.
   const QVDoc window = doc ? HostApplication_DocFromPDDoc(doc) : nullptr;
+  // A document closes only itself, or one that it may see, and not the user's front document.
+  if (const QVDoc closed = window ? window : HostApplication_GetActiveDoc();
+      name == kCloseItem && closed && !privileged &&
+      !MayClose(HostApplication_DocGetPDDoc(closed))) {
+    HostApplication_ReleaseMenuItem(item);
+    throw ScriptError::NotAllowed();
+  }
   if (window) HostShell_PushActiveDoc(window);
   if (doc) TZPushActiveDoc(doc);
   const QSErrorCode error = CatchHostError([&] {
@@ -373,7 +383,7 @@ void QTZAppExecMenuItemCall(Call& call) {
   HostApplication_ReleaseMenuItem(item);
   if (error) throw ScriptError::Raise(error);
   // The script's document may be gone; it ends here, quietly.
-  if (name == "Close") throw PendingException();
+  if (name == kCloseItem) throw PendingException();
 }
 
 constinit const MemberList kAppMenuMembers = kMembers;

@@ -1,6 +1,7 @@
 // The members that tell whether and how a document is shown, and its flag `disclosed`.
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "objects/doc/doc_object.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
 
@@ -47,3 +48,14 @@ constexpr Member kMembers[] = {
 }  // namespace
 
 constinit const MemberList kDocStateMembers = kMembers;
+
+bool MaySee(TZObject docObject) {
+  return GetPrivateNumber(docObject, kDisclosedKey) != 0 ||
+         TZIsOperationAllowed(TZObjectGetContext(docObject), kBatchOrConsole);
+}
+
+bool MayClose(PDDoc doc) {
+  if (doc == CallingDocument()) return true;
+  const TZObject docObject = TZDocObjFromPDDoc(doc);
+  return docObject && MaySee(docObject);
+}

@@ -25,7 +25,10 @@
 namespace {
 
 constexpr char kShowAgainKey[] = "SToken-ShowAgain";
-constexpr std::string_view kRestrictedSchemes[] = {"file:", "javascript:", "data:"};
+// The schemes that a viewer opens for a document's script. Any other is refused, among them
+// "javascript:", "data:" and those that wrap a further address for their reader to open, such as
+// "feed:file:..." and "jar:file:...".
+constexpr std::string_view kOpenableSchemes[] = {"http", "https", "ftp", "mailto"};
 
 enum WarningAnswer : int32_t { kNo = 1, kYes = 2, kDetails = 3 };
 
@@ -108,6 +111,28 @@ bool IsTheOnlySource(const STokenSets& token, const SchemeAndHost& origin) {
   return token.sources.size() == 1 && !CaseInsensitiveCompare(*token.sources.begin(), origin);
 }
 
+// An address's reader drops the spaces and controls before it, and tabs and line ends anywhere,
+// so they would hide the scheme from the test but not from the reader.
+std::string AsItsReaderSeesIt(std::string bytes) {
+  const auto isControlOrSpace = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  bytes.erase(bytes.begin(), std::ranges::find_if_not(bytes, isControlOrSpace));
+  std::erase_if(bytes, [](char c) { return c == '\t' || c == '\n' || c == '\r'; });
+  return bytes;
+}
+
+// The scheme of an absolute address, empty for a relative one.
+std::string_view SchemeOf(std::string_view url) {
+  const std::string_view scheme = url.substr(0, url.find(':'));
+  const auto isSchemeCharacter = [](char c) {
+    return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '+' || c == '-' || c == '.';
+  };
+  if (scheme.size() == url.size() || scheme.empty() || !IsAsciiLetter(scheme.front()) ||
+      !std::ranges::all_of(scheme, isSchemeCharacter)) {
+    return {};
+  }
+  return scheme;
+}
+
 }  // namespace
 
 SchemeAndHost GetSchemeAndHost(PDDoc doc, QSConstText url) {
@@ -137,16 +162,14 @@ bool IsPriviledgedJavaScript(TZContext context, PDDoc) {
 
 bool IsRestrictedJSScheme(TZContext context, PDDoc doc, QSConstText url) {
   if (IsPriviledgedJavaScript(context, doc)) return false;
-  std::string bytes = url ? CQSText(url).Utf8() : "";
-  // Leading white space would hide the scheme from the test, but not from the URL's reader.
-  bytes.erase(0, std::min(bytes.find_first_not_of(" \t\r\n\f\v"), bytes.size()));
+  std::string bytes = AsItsReaderSeesIt(url ? CQSText(url).Utf8() : "");
   if (bytes.empty()) return true;
   // What the address names once it is resolved against the document, as "/etc/passwd" and "c:/"
-  // name files, whichever member opens it.
+  // name files, whichever member opens it. Resolving makes a relative address absolute.
   if (TZCrackURL(doc, bytes).kind == UrlKind::kFile) return true;
-  const std::string_view text = bytes;
-  return std::ranges::any_of(kRestrictedSchemes, [&](std::string_view scheme) {
-    return EqualsIgnoringCase(text.substr(0, scheme.size()), scheme);
+  const std::string_view scheme = SchemeOf(bytes);
+  return !scheme.empty() && std::ranges::none_of(kOpenableSchemes, [&](std::string_view openable) {
+    return EqualsIgnoringCase(scheme, openable);
   });
 }
 

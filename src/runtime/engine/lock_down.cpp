@@ -113,8 +113,10 @@ JSObject* HeldObject(const JS::PropertyDescriptor& property) {
   return ObjectIn(property);
 }
 
-// The functions that scripts have installed, which are enumerable.
-void LockInstalledFunctions(TZContext context, JS::HandleObject global) {
+// The functions that scripts have installed, which are enumerable. Locking one makes it no trust
+// propagator: only app.trustPropagatorFunction does that, or any helper of the user's folder would
+// pass a trusted runner's rights on to whatever a document hands it.
+void LockInstalledFunctions(JS::HandleObject global) {
   Walk walk;
   walk.Add(global);
   walk.ForEachProperty(0, [&](JS::HandleObject holder, JS::HandleId id, Descriptor& property) {
@@ -125,7 +127,6 @@ void LockInstalledFunctions(TZContext context, JS::HandleObject global) {
       return;
     }
     if (property.writable()) Lock(holder, id, property);
-    SetPrivateNumber(Wrap(context, held, kTemporary), kTrustPropagatorKey, 1);
   });
 }
 
@@ -230,6 +231,6 @@ void TZLockDownContext(TZContext context) {
   const TempScope scope(context);
   const JS::RootedObject global(cx, FaceOf(context->global));
   const JSAutoRealm realm(cx, global);
-  LockInstalledFunctions(context, global);
+  LockInstalledFunctions(global);
   LockStandardClasses(global);
 }

@@ -264,7 +264,7 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
   Expect(
       {{"tools.count = global.free = 4; [tools.count, global.free, typeof ran]", "4,4,undefined"},
        {"var e = new Error; e.name = 'Own'; e.constructor = 1; e.name + e.constructor", "Own1"}});
-  EXPECT_TRUE(GetPrivateNumber(ObjectOf("tools.inner"), kTrustPropagatorKey));
+  EXPECT_FALSE(GetPrivateNumber(ObjectOf("tools.inner"), kTrustPropagatorKey));
 }
 
 }  // namespace
