@@ -167,6 +167,39 @@ CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, 
   return descriptor;
 }
 
+// A ToUnicode CMap of codes of one or two bytes, each mapped to the text it shows, for readers
+// that extract or search the text.
+std::string ToUnicodeCMap(int codeBytes, const std::map<uint32_t, char32_t>& characters) {
+  const int digits = 2 * codeBytes;
+  const auto hex = [](uint32_t value, int width) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%0*X", width, value);
+    return std::string(text);
+  };
+  std::string text =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<<\n"
+      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS "
+      "def\n/CMapType 2 def\n1 begincodespacerange\n<" +
+      hex(0, digits) + "> <" + hex(codeBytes == 1 ? 0xFF : 0xFFFF, digits) +
+      ">\nendcodespacerange\n";
+  // A block holds at most 100 entries.
+  constexpr int kBlock = 100;
+  auto at = characters.begin();
+  while (at != characters.end()) {
+    std::string block;
+    int count = 0;
+    for (; at != characters.end() && count < kBlock; ++at, ++count) {
+      std::u16string units;
+      AppendCharacter(units, at->second);
+      block += "<" + hex(at->first, digits) + "> <";
+      for (const char16_t unit : units) block += hex(unit, 4);
+      block += ">\n";
+    }
+    text += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
+  }
+  return text + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+}
+
 // A one-byte font: the codes of the encoding's table, or of the font's own.
 CosObj SimpleFont(const FontObject* font) {
   const Face face = OpenOwnedFace(font->font);
@@ -182,10 +215,12 @@ CosObj SimpleFont(const FontObject* font) {
   Put(dictionary, "LastChar", Integer(kLastCode));
   const CosObj widths = HostObjects_NewArray(Scratch(), kDirect);
   const CosObj differences = HostObjects_NewArray(Scratch(), kDirect);
+  std::map<uint32_t, char32_t> shown;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
     const char32_t character = table ? (*table)[code] : static_cast<char32_t>(code);
     const FT_UInt glyph = GlyphOf(face.get(), character);
     Append(widths, Integer(glyph ? AdvanceOf(face.get(), glyph) : 0));
+    if (table && glyph && character) shown.emplace(code, character);
     char glyphName[64];
     if (table && glyph && FT_HAS_GLYPH_NAMES(face.get()) &&
         FT_Get_Glyph_Name(face.get(), glyph, glyphName, sizeof glyphName) == 0) {
@@ -203,6 +238,8 @@ CosObj SimpleFont(const FontObject* font) {
     }
     Put(encoding, "Differences", differences);
     Put(dictionary, "Encoding", encoding);
+    // Glyph names cannot always tell: "Omega" is also the sign of the ohm.
+    Put(dictionary, "ToUnicode", Stream(ToUnicodeCMap(1, shown), Compressed()));
   }
   Put(dictionary, "FontDescriptor",
       Descriptor(face.get(), font->font, attributes, Embeds(font->flags)));
@@ -211,36 +248,14 @@ CosObj SimpleFont(const FontObject* font) {
 
 // Maps each glyph to the first character that the font gives it.
 std::string GlyphsToUnicode(FT_Face face) {
-  std::map<FT_UInt, char32_t> characters;
+  std::map<uint32_t, char32_t> characters;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   FT_UInt glyph = 0;
   for (FT_ULong character = FT_Get_First_Char(face, &glyph); glyph;
        character = FT_Get_Next_Char(face, character, &glyph)) {
     characters.emplace(glyph, static_cast<char32_t>(character));
   }
-  std::string text =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<<\n"
-      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS "
-      "def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  auto at = characters.begin();
-  while (at != characters.end()) {
-    std::string block;
-    int count = 0;
-    for (; at != characters.end() && count < 100; ++at, ++count) {
-      std::u16string units;
-      AppendCharacter(units, at->second);
-      char line[32];
-      std::snprintf(line, sizeof line, "<%04X> <", at->first);
-      block += line;
-      for (const char16_t unit : units) {
-        std::snprintf(line, sizeof line, "%04X", unsigned(unit));
-        block += line;
-      }
-      block += ">\n";
-    }
-    text += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
-  }
-  return text + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return ToUnicodeCMap(2, characters);
 }
 
 // A composite font whose CIDs are its glyphs.

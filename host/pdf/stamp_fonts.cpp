@@ -1,9 +1,9 @@
 // Makes and grows the fonts of text stamps.
 //
 // The font program is embedded once per document and face: a stamp whose characters the font lacks
-// gives them free codes of the same font, whose widths and encoding grow, and only a font without
-// free codes makes another. A face for Chinese, Japanese or Korean is one composite font of all its
-// glyphs, which no stamp outgrows.
+// gives them free codes of the same font, whose widths, encoding and map to Unicode grow, and only
+// a font without free codes makes another, which shares the program. A face for Chinese, Japanese
+// or Korean is one composite font of all its glyphs, which no stamp outgrows.
 #include "pdf/stamp_fonts.h"
 
 #include <algorithm>
@@ -23,6 +23,7 @@
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
+#include "tezra/host/objects.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -128,34 +129,48 @@ void TakeMeasures(StampFont& font, QPDFObjectHandle built) {
   }
 }
 
-StampFont NewFont(PDDoc doc, SysFont face, std::map<char32_t, uint8_t> codes) {
+// The descriptor's key of an embedded font program.
+constexpr const char* kProgramKeys[] = {"/FontFile", "/FontFile2", "/FontFile3"};
+
+// A font of the face, which takes the program of an earlier font of the face where there is one,
+// so that a document holds each program once.
+StampFont NewFont(PDDoc doc, SysFont face, std::map<char32_t, uint8_t> codes,
+                  const StampFont* earlier) {
   StampFont made{.face = face, .codes = std::move(codes)};
   SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(face, &attributes);
   std::unique_ptr<BuiltFont> built;
-  if (!(attributes.embeddingRights & kMayNotEmbed)) {
+  if (!earlier && !(attributes.embeddingRights & kMayNotEmbed)) {
     const auto error =
         Try([&] { built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/true); });
     if (error && error->code != kErrorNotImplemented) Raise(error->code, error->message);
   }
-  made.embedded = built != nullptr;
-  if (!made.embedded) built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/false);
+  made.embedded = built != nullptr || (earlier && earlier->embedded);
+  if (!built) built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/false);
   TakeMeasures(made, ObjectOf(built->Dictionary()));
   made.dictionary =
       ObjectOf(HostObjects_CopyObject(built->Dictionary(), HostDocument_GetCosDocument(doc)));
+  if (earlier && earlier->embedded) {
+    QPDFObjectHandle from = QPDFObjectHandle(earlier->dictionary).getKey("/FontDescriptor");
+    QPDFObjectHandle to = made.dictionary.getKey("/FontDescriptor");
+    for (const char* key : kProgramKeys) {
+      if (from.hasKey(key)) to.replaceKey(key, from.getKey(key));
+    }
+  }
   return made;
 }
 
-// The font with more codes: new widths and encoding, the same program.
-void Grow(StampFont& font, std::map<char32_t, uint8_t> codes) {
+// The font with more codes: new widths, encoding and map to Unicode, the same program.
+void Grow(PDDoc doc, StampFont& font, std::map<char32_t, uint8_t> codes) {
   StampFont grown = font;
   grown.codes = std::move(codes);
   const BuiltFont built(font.face, grown.codes, /*embed=*/false);
   QPDFObjectHandle dictionary = ObjectOf(built.Dictionary());
   TakeMeasures(grown, dictionary);
-  // Both hold numbers and names alone, which their source text makes anew in this document.
-  for (const char* key : {"/Widths", "/Encoding"}) {
-    grown.dictionary.replaceKey(key, QPDFObjectHandle::parse(dictionary.getKey(key).unparse()));
+  for (const char* key : {"/Widths", "/Encoding", "/ToUnicode"}) {
+    const CosObj part = HostObjects_DictGet(built.Dictionary(), AtomOf(key + 1));
+    grown.dictionary.replaceKey(
+        key, ObjectOf(HostObjects_CopyObject(part, HostDocument_GetCosDocument(doc))));
   }
   font = std::move(grown);
 }
@@ -236,16 +251,19 @@ StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
     font.embedded = true;
     return fonts.emplace_back(std::move(font));
   }
+  const StampFont* earlier = nullptr;
   for (StampFont& font : fonts) {
     if (font.face != face) continue;
+    earlier = &font;
     auto codes = Grown(font.codes, characters, face);
     if (!codes) continue;
-    if (codes->size() != font.codes.size()) Grow(font, *std::move(codes));
+    if (codes->size() != font.codes.size()) Grow(doc, font, *std::move(codes));
     return font;
   }
   auto codes = Grown({}, characters, face);
   if (!codes) Raise(kErrorBadParameter, "The text has too many different characters.");
-  return fonts.emplace_back(NewFont(doc, face, *std::move(codes)));
+  StampFont made = NewFont(doc, face, *std::move(codes), earlier);
+  return fonts.emplace_back(std::move(made));
 }
 
 }  // namespace host
