@@ -163,6 +163,24 @@ TEST_F(DocInfo, DatesKeepTheirMomentOrAreNotWritten) {
   EXPECT_THAT(json.out, Not(HasSubstr("/Far")));
 }
 
+// Entries go when deleted, and what other writers stored comes back as it was: a key that holds
+// a '#' of its own, and a text that looks like a date but is none.
+TEST_F(DocInfo, EntriesAreDeletedOrKeptAsTheyStand) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/Gone (x) /release#2320date (v1) /CreationDate (D:0000000000000000'00')"));
+  Expect(
+      {{"[delete info.Gone, 'Gone' in info, JSON.stringify(info.Gone)].join()", "true,false,\"\""},
+       {"[info['release#20date'], JSON.stringify(info['release date'])].join()", "v1,\"\""},
+       {"info['release#20date'] = 'v2'; info.CreationDate = info.CreationDate",
+        "D:0000000000000000'00'"}},
+      {"-o", Saved()});
+  const std::string shown = RunProgram({"pdfinfo", "-custom", Saved()}).out;
+  EXPECT_THAT(shown, HasSubstr("\nrelease#20date:  v2\n"));
+  EXPECT_THAT(shown, HasSubstr("CreationDate:    D:0000000000000000'00'\n"));
+  EXPECT_THAT(shown, Not(HasSubstr("Gone")));
+  EXPECT_THAT(shown, Not(HasSubstr("release date")));
+}
+
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
   Expect({{"info.Authors", "null"},
           {"info.Authors = ['Ann', '', 'Bob']; [info.Authors, author].join('|')", "Ann,Bob|Ann"},
@@ -182,6 +200,7 @@ TEST_F(DocInfo, DeadAndRefused) {
   Open(PdfBuilder(1).Info("Title", "Locked").Encrypt("", "owner", {"--modify=none"}));
   Expect({{"title = 'Other'", Throws("NotAllowedError")},
           {"info.Authors = ['Ann']", Throws("NotAllowedError")},
+          {"delete info.Title", Throws("NotAllowedError")},
           {"metadata = '<x/>'", Throws("NotAllowedError")},
           {"title", "Locked"}});
 }
