@@ -1,6 +1,7 @@
 // Reads and writes files of PDF objects, and resolves the handles of their objects.
 #include "pdf/cos_document.h"
 
+#include <algorithm>
 #include <map>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -187,6 +188,12 @@ class EscapedInfoKeys {
   std::vector<std::pair<std::string, std::string>> renamed_;
 };
 
+// Whether the file read had objects in object streams.
+bool HasObjectStreams(QPDF& pdf) {
+  return std::ranges::any_of(pdf.getXRefTable(),
+                             [](const auto& entry) { return entry.second.getType() == 2; });
+}
+
 }  // namespace
 
 std::string _t_CosDoc::Written(bool keepEncryption) {
@@ -198,6 +205,11 @@ std::string _t_CosDoc::Written(bool keepEncryption) {
   writer.setOutputPipeline(&output);
   writer.setStreamDataMode(qpdf_s_preserve);
   if (!keepEncryption) writer.setPreserveEncryption(false);
+  // A file of object streams keeps every object but streams in them. A reader may tell where a
+  // long string ends by the file offsets of all the objects, taking a compressed object's stream
+  // number for its offset: a string in an object outside the streams, at an offset below that
+  // number, then seems to run into another object, and the object is lost to that reader.
+  if (HasObjectStreams(pdf_)) writer.setObjectStreamMode(qpdf_o_generate);
   writer.write();
   return bytes;
 }

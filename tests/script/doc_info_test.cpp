@@ -1,6 +1,8 @@
 // A document's information: its Info entries, two XMP properties and the metadata packet.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "support/script_test.h"
 #include "support/time_zone.h"
 
@@ -179,6 +181,55 @@ TEST_F(DocInfo, EntriesAreDeletedOrKeptAsTheyStand) {
   EXPECT_THAT(shown, HasSubstr("CreationDate:    D:0000000000000000'00'\n"));
   EXPECT_THAT(shown, Not(HasSubstr("Gone")));
   EXPECT_THAT(shown, Not(HasSubstr("release date")));
+}
+
+// A file of thousands of objects in object streams whose Info dictionary stands outside them, as
+// TeX writes manuals: the long entries that a script writes are read by other readers too.
+TEST_F(DocInfo, LongEntriesInAFileOfObjectStreams) {
+  PdfBuilder many(1);
+  std::string groups;
+  for (int group = 0; group < 100; ++group) {
+    std::string things;
+    for (int i = 0; i < 100; ++i) {
+      things += many.AddObject("<< /N " + std::to_string(i) + " >>") + " ";
+    }
+    groups += many.AddObject("[" + things + "]") + " ";
+  }
+  many.Catalog("/Things [" + groups + "]");
+  many.Write(Path("plain.pdf"));
+  const std::string streams = Path("streams.pdf");
+  ASSERT_EQ(RunProgram({"qpdf", "--object-streams=generate", Path("plain.pdf"), streams}).status,
+            0);
+  // An update that gives the file an Info dictionary of its own, outside the streams.
+  std::string bytes = ReadFile(streams);
+  const std::string trailer = RunProgram({"qpdf", "--show-object=trailer", streams}).out;
+  const auto valueOf = [&](const std::string& key) {
+    const size_t at = trailer.find(key) + key.size() + 1;
+    return trailer.substr(at, trailer.find_first_of(" >", at) - at);
+  };
+  const std::string size = valueOf("/Size");
+  const size_t previous = bytes.rfind("startxref");
+  const std::string lastTable =
+      bytes.substr(previous + 10, bytes.find('\n', previous + 10) - previous - 10);
+  const size_t object = bytes.size();
+  bytes += size + " 0 obj\n<< /Producer (TeX) >>\nendobj\n";
+  const size_t table = bytes.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+  bytes += "xref\n" + size + " 1\n" + entry + "trailer\n<< /Size " +
+           std::to_string(std::stoi(size) + 1) + " /Root " + valueOf("/Root") + " 0 R /Info " +
+           size + " 0 R /Prev " + lastTable + " >>\nstartxref\n" + std::to_string(table) +
+           "\n%%EOF\n";
+  WriteFile(streams, bytes);
+
+  const std::string text(300, 'T');
+  ExpectInFile(streams,
+               {{"producer + ' ' + (title = author = subject = '" + text + "').length", "TeX 300"}},
+               {"-o", Saved()});
+  const ProcessResult shown = RunProgram({"pdfinfo", Saved()});
+  EXPECT_EQ(shown.err, "");
+  EXPECT_THAT(shown.out, HasSubstr("Title:           " + text + "\n"));
+  EXPECT_THAT(shown.out, HasSubstr("Author:          " + text + "\n"));
 }
 
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
