@@ -232,6 +232,19 @@ TEST_F(DocInfo, LongEntriesInAFileOfObjectStreams) {
   EXPECT_THAT(shown.out, HasSubstr("Author:          " + text + "\n"));
 }
 
+// "þÿ" and "ÿþ" are letters past the start; at the start, readers would take their bytes for the
+// mark of UTF-16, so such a text is written as UTF-16.
+TEST_F(DocInfo, LettersThatLookLikeAMark) {
+  Expect({{"title = 'a\u00fe\u00ffb'; author = '\u00ff\u00feab'; subject = '\u00fe\u00ffab'; "
+           "[title, author, subject].map(escape).join()",
+           "a%FE%FFb,%FF%FEab,%FE%FFab"}},
+         {"-o", Saved()});
+  const std::string shown = PdfInfo(Saved());
+  EXPECT_THAT(shown, HasSubstr("Title: aþÿb\n"));
+  EXPECT_THAT(shown, HasSubstr("Author: ÿþab\n"));
+  EXPECT_THAT(shown, HasSubstr("Subject: þÿab\n"));
+}
+
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
   Expect({{"info.Authors", "null"},
           {"info.Authors = ['Ann', '', 'Bob']; [info.Authors, author].join('|')", "Ann,Bob|Ann"},

@@ -189,6 +189,7 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
            Throws("InvalidArgsError", "There is no font NoSuchFont.")},
           {"addWatermarkFromText({cText: 'A', cFont: 'URW Gothic:fontformat=Type 1'})",
            Throws("InvalidArgsError", "There is no font URW Gothic:fontformat=Type 1.")},
+          {"addWatermarkFromText({cText: 'a\u00fe\u00ffb', nStart: 4})", "undefined"},
           {"addWatermarkFromText({cText: 'A', cFont: 'dejavu sans'})",
            Throws("InvalidArgsError", "There is no font dejavu sans.")},
           {"addWatermarkFromText({cText: 'Ω 中', cFont: 'DejaVu Sans'})",
