@@ -18,6 +18,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "fonts/system_fonts.h"
+#include "fonts/to_unicode.h"
 #include "pdf/content_object.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/content_builder.h"
@@ -165,39 +166,6 @@ CosObj Descriptor(FT_Face face, SysFont font, const SysFontAttrRec& attributes, 
   Put(descriptor, "StemV", Integer(os2 ? 50 + os2->usWeightClass / 10 : 80));
   if (embed) Embed(descriptor, face, font, attributes);
   return descriptor;
-}
-
-// A ToUnicode CMap of codes of one or two bytes, each mapped to the text it shows, for readers
-// that extract or search the text.
-std::string ToUnicodeCMap(int codeBytes, const std::map<uint32_t, char32_t>& characters) {
-  const int digits = 2 * codeBytes;
-  const auto hex = [](uint32_t value, int width) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", width, value);
-    return std::string(text);
-  };
-  std::string text =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<<\n"
-      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS "
-      "def\n/CMapType 2 def\n1 begincodespacerange\n<" +
-      hex(0, digits) + "> <" + hex(codeBytes == 1 ? 0xFF : 0xFFFF, digits) +
-      ">\nendcodespacerange\n";
-  // A block holds at most 100 entries.
-  constexpr int kBlock = 100;
-  auto at = characters.begin();
-  while (at != characters.end()) {
-    std::string block;
-    int count = 0;
-    for (; at != characters.end() && count < kBlock; ++at, ++count) {
-      std::u16string units;
-      AppendCharacter(units, at->second);
-      block += "<" + hex(at->first, digits) + "> <";
-      for (const char16_t unit : units) block += hex(unit, 4);
-      block += ">\n";
-    }
-    text += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
-  }
-  return text + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
 }
 
 // A one-byte font: the codes of the encoding's table, or of the font's own.

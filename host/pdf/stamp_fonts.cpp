@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,13 +17,16 @@
 #include "core/atom.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "fonts/font_subsets.h"
 #include "fonts/system_fonts.h"
+#include "fonts/to_unicode.h"
 #include "pdf/fonts.h"
 #include "pdf/objects.h"
 #include "pdf/walk.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
 #include "tezra/unicode.h"
 
@@ -216,6 +220,88 @@ bool IsCjk(SysFont face) {
   return attributes.collection != kNullAtom;
 }
 
+// The descriptor that holds a font's program.
+QPDFObjectHandle DescriptorOf(const StampFont& font) {
+  QPDFObjectHandle dictionary = font.dictionary;
+  if (font.composite) dictionary = dictionary.getKey("/DescendantFonts").getArrayItem(0);
+  return dictionary.getKey("/FontDescriptor");
+}
+
+// A subset's name: six capitals of its own, a plus and the font's name.
+QPDFObjectHandle SubsetName(SysFont face, const std::set<uint32_t>& glyphs) {
+  size_t hash = std::hash<std::string>()(face->file);
+  for (const uint32_t glyph : glyphs) hash = hash * 31 + glyph;
+  std::string name = "/";
+  for (int i = 0; i < 6; ++i, hash /= 26) name += static_cast<char>('A' + hash % 26);
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  return QPDFObjectHandle::newName(name + "+" + HostKernel_AtomToString(attributes.psName));
+}
+
+// Cuts the face's one program in the document down to the glyphs that its stamps use, and a
+// composite font's widths and map to Unicode down to those glyphs. Glyphs keep their numbers, so
+// that the codes already written stay valid.
+void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
+  std::set<uint32_t> glyphs;
+  std::set<char32_t> characters;
+  std::map<uint32_t, char32_t> shown;
+  QPDFObjectHandle program;
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> opened(OpenFace(face), FT_Done_Face);
+  for (const StampFont& font : fonts) {
+    if (font.face != face || !font.embedded) continue;
+    if (font.composite) {
+      for (const auto& [character, glyph] : font.glyphs) {
+        glyphs.insert(glyph.first);
+        shown.emplace(glyph.first, character);
+      }
+    } else {
+      for (const auto& [character, code] : font.codes)
+        glyphs.insert(GlyphOf(opened.get(), character));
+    }
+    for (const auto& [character, code] : font.codes) characters.insert(character);
+    for (const auto& [character, glyph] : font.glyphs) characters.insert(character);
+    QPDFObjectHandle descriptor = DescriptorOf(font);
+    for (const char* key : kProgramKeys) {
+      if (descriptor.hasKey(key)) program = descriptor.getKey(key);
+    }
+  }
+  if (!program.isStream()) return;
+  // The glyphs that each document's program of a face holds, so that a stamp that needs no other
+  // leaves the program as it is.
+  static auto& subsets = *new std::map<std::pair<PDDoc, SysFont>, std::set<uint32_t>>;
+  std::erase_if(subsets, [](const auto& entry) { return !IsOpen(entry.first.first); });
+  std::set<uint32_t>& held = subsets[{doc, face}];
+  if (held == glyphs) return;
+  const std::string bytes = SubsetProgram(face, glyphs, characters);
+  if (bytes.empty()) return;
+  ReplaceStreamDataDeflated(program, bytes);
+  held = glyphs;
+  if (program.getDict().hasKey("/Length1")) {
+    program.getDict().replaceKey("/Length1",
+                                 QPDFObjectHandle::newInteger(static_cast<int64_t>(bytes.size())));
+  }
+  const QPDFObjectHandle name = SubsetName(face, glyphs);
+  for (const StampFont& font : fonts) {
+    if (font.face != face || !font.embedded) continue;
+    QPDFObjectHandle dictionary = font.dictionary;
+    dictionary.replaceKey("/BaseFont", name);
+    DescriptorOf(font).replaceKey("/FontName", name);
+    if (!font.composite) continue;
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (const auto& [character, glyph] : font.glyphs) {
+      widths.appendItem(QPDFObjectHandle::newInteger(glyph.first));
+      widths.appendItem(QPDFObjectHandle::newArray(
+          std::vector{QPDFObjectHandle::newInteger(std::lround(glyph.second))}));
+    }
+    QPDFObjectHandle descendant =
+        QPDFObjectHandle(font.dictionary).getKey("/DescendantFonts").getArrayItem(0);
+    descendant.replaceKey("/W", widths);
+    descendant.replaceKey("/BaseFont", name);
+    ReplaceStreamDataDeflated(QPDFObjectHandle(font.dictionary).getKey("/ToUnicode"),
+                              ToUnicodeCMap(2, shown));
+  }
+}
+
 // The stamp fonts of each open document, in the order they were made.
 std::vector<StampFont>& FontsOf(PDDoc doc) {
   static auto& fonts = *new std::map<PDDoc, std::vector<StampFont>>;
@@ -223,25 +309,10 @@ std::vector<StampFont>& FontsOf(PDDoc doc) {
   return fonts[doc];
 }
 
-}  // namespace
-
-std::string StampFont::CodeOf(char32_t character) const {
-  if (!composite) return std::string(1, static_cast<char>(codes.at(character)));
-  const uint16_t glyph = glyphs.at(character).first;
-  return {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
-}
-
-double StampFont::WidthOf(char32_t character) const {
-  return composite ? glyphs.at(character).second : widths[codes.at(character)];
-}
-
-StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
-  std::set<char32_t> characters;
-  for (std::u16string_view rest = text; !rest.empty();) {
-    const char32_t character = TakeCharacter(rest);
-    if (!IsLineEnd(character)) characters.insert(character);
-  }
-  std::vector<StampFont>& fonts = FontsOf(doc);
+// A font of the face that shows the characters: one of the document's, grown where it must, or a
+// new one.
+StampFont NewOrGrownFont(PDDoc doc, std::vector<StampFont>& fonts, SysFont face,
+                         const std::set<char32_t>& characters) {
   if (IsCjk(face)) {
     const auto found = std::ranges::find(fonts, face, &StampFont::face);
     StampFont font = found != fonts.end() ? *found : StampFont{.face = face, .composite = true};
@@ -264,6 +335,30 @@ StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
   if (!codes) Raise(kErrorBadParameter, "The text has too many different characters.");
   StampFont made = NewFont(doc, face, *std::move(codes), earlier);
   return fonts.emplace_back(std::move(made));
+}
+
+}  // namespace
+
+std::string StampFont::CodeOf(char32_t character) const {
+  if (!composite) return std::string(1, static_cast<char>(codes.at(character)));
+  const uint16_t glyph = glyphs.at(character).first;
+  return {static_cast<char>(glyph >> 8), static_cast<char>(glyph & 0xFF)};
+}
+
+double StampFont::WidthOf(char32_t character) const {
+  return composite ? glyphs.at(character).second : widths[codes.at(character)];
+}
+
+StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
+  std::set<char32_t> characters;
+  for (std::u16string_view rest = text; !rest.empty();) {
+    const char32_t character = TakeCharacter(rest);
+    if (!IsLineEnd(character)) characters.insert(character);
+  }
+  std::vector<StampFont>& fonts = FontsOf(doc);
+  const StampFont made = NewOrGrownFont(doc, fonts, face, characters);
+  Subset(doc, fonts, face);
+  return made;
 }
 
 }  // namespace host

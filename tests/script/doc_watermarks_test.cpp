@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
@@ -134,9 +135,11 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
   EXPECT_THAT(pages.at(3), HasSubstr("Grüße"));
   std::istringstream fonts(RunProgram({"pdffonts", Saved()}).out);
   int embedded = 0;
-  for (std::string line; std::getline(fonts, line);) embedded += line.starts_with("DejaVuSans ");
+  for (std::string line; std::getline(fonts, line);) {
+    embedded += line.find("+DejaVuSans ") == 6;
+  }
   EXPECT_EQ(embedded, 2);
-  // The two fonts share one program.
+  // The two fonts share one program, which holds the glyphs used alone.
   const std::string json = Path("out.json");
   ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
   EXPECT_EQ(RunProgram({"jq",
@@ -145,6 +148,7 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
                         json})
                 .out,
             "1\n");
+  EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
 }
 
 // A font is the installed font of exactly the name given, or one of PDF's standard fonts; other
@@ -173,15 +177,19 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
   Expect(rows, {"-o", Saved()});
   ExpectValidPdf(Saved());
   const std::vector<std::string> pages = SavedPages();
-  // pdffonts: name, type, encoding, and "yes" under "uni", after "emb" and "sub".
+  // pdffonts: name, type, encoding, and "yes" under "uni", after "emb" and "sub". An embedded
+  // font holds the glyphs used alone, and its name says so.
   std::map<std::string, std::string> fonts;
   std::istringstream lines(RunProgram({"pdffonts", Saved()}).out);
   for (std::string line; std::getline(lines, line);) {
-    fonts[line.substr(0, line.find(' '))] = line;
+    const std::string name = line.substr(0, line.find(' '));
+    fonts[name.substr(name.find('+') + 1)] = line;
   }
   for (size_t page = 0; page < std::size(kCases); ++page) {
     EXPECT_THAT(pages.at(page), HasSubstr(kCases[page].text));
-    EXPECT_THAT(fonts[kCases[page].written], testing::ContainsRegex(" (yes|no) +no +yes +[0-9]"))
+    EXPECT_THAT(
+        fonts[kCases[page].written],
+        testing::ContainsRegex("^[A-Z]{6}\\+.* yes +yes +yes +[0-9]|^[^+]* no +no +yes +[0-9]"))
         << kCases[page].font;
   }
 
@@ -206,7 +214,8 @@ TEST_F(DocWatermarks, ASymbolFontIsWrittenAsOne) {
   ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
   const std::string font =
       RunProgram({"jq", "-r",
-                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"] == \"/D050000L\") | "
+                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"]? // \"\" | "
+                  "endswith(\"+D050000L\")) | "
                   "[.[\"/FontDescriptor\"][\"/Flags\"], .[\"/Encoding\"][\"/Differences\"][0:2][]] "
                   "| map(tostring) | join(\" \")",
                   json})
@@ -226,9 +235,11 @@ TEST_F(DocWatermarks, ACjkFontIsACompositeFont) {
   EXPECT_THAT(pages.at(1), HasSubstr("漢字 中"));
   // One embedded font serves both stamps.
   const std::string fonts = RunProgram({"pdffonts", Saved()}).out;
-  EXPECT_THAT(fonts,
-              testing::ContainsRegex("DroidSansFallback +CID TrueType +Identity-H +yes no  yes"));
+  EXPECT_THAT(fonts, testing::ContainsRegex(
+                         "[A-Z]{6}\\+DroidSansFallback +CID TrueType +Identity-H +yes yes yes"));
   EXPECT_EQ(fonts.find("DroidSansFallback"), fonts.rfind("DroidSansFallback"));
+  // Of the face's four megabytes, the glyphs used alone.
+  EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
   // The face has no Latin letters.
   Expect({{"addWatermarkFromText({cText: 'A', cFont: 'Droid Sans Fallback'})",
            Throws("InvalidArgsError")}});
