@@ -287,11 +287,13 @@ void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
     dictionary.replaceKey("/BaseFont", name);
     DescriptorOf(font).replaceKey("/FontName", name);
     if (!font.composite) continue;
+    std::map<uint16_t, double> advances;
+    for (const auto& [character, glyph] : font.glyphs) advances.insert(glyph);
     QPDFObjectHandle widths = QPDFObjectHandle::newArray();
-    for (const auto& [character, glyph] : font.glyphs) {
-      widths.appendItem(QPDFObjectHandle::newInteger(glyph.first));
+    for (const auto& [glyph, advance] : advances) {
+      widths.appendItem(QPDFObjectHandle::newInteger(glyph));
       widths.appendItem(QPDFObjectHandle::newArray(
-          std::vector{QPDFObjectHandle::newInteger(std::lround(glyph.second))}));
+          std::vector{QPDFObjectHandle::newInteger(std::lround(advance))}));
     }
     QPDFObjectHandle descendant =
         QPDFObjectHandle(font.dictionary).getKey("/DescendantFonts").getArrayItem(0);
