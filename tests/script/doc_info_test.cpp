@@ -251,6 +251,11 @@ TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
           {"info.Authors = 'Ann'", Throws("TypeError")},
           {"info.Authors = ['Ann', 3]", Throws("TypeError")},
           {"info.ContactEmail = 'ann@example.org'; info.ContactEmail", "ann@example.org"},
+          {"var kept = [info.Authors, info.ContactEmail]; "
+           "[delete info.Authors, delete info.ContactEmail].join()",
+           "true,true"},
+          {"JSON.stringify([info.Authors, info.ContactEmail, author])", R"([null,"",""])"},
+          {"info.Authors = kept[0]; info.ContactEmail = kept[1]; info.Authors.length", "2"},
           {"metadata.includes('Bob') && metadata.includes('ann@example.org')", "true"},
           {"metadata = 'not xml'", Throws("InvalidArgsError")}},
          {"-o", Saved()});

@@ -196,21 +196,9 @@ std::string NumberText(double value) {
   return text;
 }
 
-void SetAuthors(PDDoc doc, TZVal value) {
-  const TZObject array =
-      TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
-  if (!array || !TZObjectIsArrayObject(array)) throw ScriptError::Type();
-  std::vector<std::u16string> authors;
-  for (uint32_t i = 0, count = TZObjectGetLen(array); i < count; ++i) {
-    const TZVal element = GetProperty<TZVal>(array, i);
-    if (TZValGetType(element) != TZValType::kString) throw ScriptError::Type();
-    // An empty name is left out, and the names after it are kept.
-    if (std::u16string name = ValueAs<std::u16string>(element); !name.empty()) {
-      authors.push_back(std::move(name));
-    }
-  }
+// The authors in the metadata, and the first as the Info entry Author; none removes both.
+void StoreAuthors(PDDoc doc, const std::vector<std::u16string>& authors) {
   if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
-
   const int32_t stored = HostXmp_CountArrayItems(doc, kXmpBasicNamespace, kAuthors);
   bool same = !authors.empty() && stored == std::ssize(authors);
   for (int32_t i = 0; same && i < stored; ++i) {
@@ -234,6 +222,22 @@ void SetAuthors(PDDoc doc, TZVal value) {
   if (HostObjects_GetType(info) == CosType::kDict && HostObjects_DictKnown(info, key)) {
     HostObjects_DictRemove(info, key);
   }
+}
+
+void SetAuthors(PDDoc doc, TZVal value) {
+  const TZObject array =
+      TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
+  if (!array || !TZObjectIsArrayObject(array)) throw ScriptError::Type();
+  std::vector<std::u16string> authors;
+  for (uint32_t i = 0, count = TZObjectGetLen(array); i < count; ++i) {
+    const TZVal element = GetProperty<TZVal>(array, i);
+    if (TZValGetType(element) != TZValType::kString) throw ScriptError::Type();
+    // An empty name is left out, and the names after it are kept.
+    if (std::u16string name = ValueAs<std::u16string>(element); !name.empty()) {
+      authors.push_back(std::move(name));
+    }
+  }
+  StoreAuthors(doc, authors);
 }
 
 // Changing a document's information is changing the document.
@@ -303,14 +307,23 @@ void SetEntry(LiveCall& call, TZVal value) {
   HostDocument_SetInfo(doc, key->c_str(), bytes.data(), bytes.size());
 }
 
-// `delete info.Key` removes the entry, as setting it to null does. The two entries that live in
-// the metadata stay.
+// `delete info.Key` removes the entry, as setting it to null does; the two that live in the
+// metadata become empty.
 QSBool DeleteEntry(TZObject self, const char* member, TZVal) {
   const auto doc = GetPrivate<PDDoc>(self, kPDDocKey);
   if (!doc) return false;
   const std::u16string name = EntryName(CQSText::FromPdfText(TerminatedBytes(member)).Units());
-  if (name == FromLatin1(kContactEmail) || name == FromLatin1(kAuthors)) return false;
   RequireChange(doc);
+  if (name == FromLatin1(kAuthors)) {
+    StoreAuthors(doc, {});
+    return true;
+  }
+  if (name == FromLatin1(kContactEmail)) {
+    if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
+    HostXmp_SetProperty(doc, kCollaborationNamespace, kCollaborationPrefix, kContactEmail,
+                        CQSText().get());
+    return true;
+  }
   const std::vector<InfoEntry> entries = InfoEntries(doc);
   RemoveEntry(doc, FindEntry(entries, name));
   return true;
