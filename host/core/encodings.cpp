@@ -237,7 +237,7 @@ std::string EncodePdfText(std::u16string_view units, LanguageTag tag) {
     tagged = {kEscape, tag.language};
     if (tag.country != 0) tagged += static_cast<char16_t>(tag.country);
     tagged += kEscape;
-  } else if (auto narrow = EncodePdfDoc(units); !narrow.lossy && !IsMarked(narrow.text)) {
+  } else if (auto narrow = EncodePdfDoc(units); !narrow.lossy && !PassesForMarked(narrow.text)) {
     return std::move(narrow.text);
   }
   return std::string(MarkedText(tagged.append(units)).Bytes());

@@ -18,6 +18,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "fonts/system_fonts.h"
+#include "fonts/to_unicode.h"
 #include "pdf/content_object.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/content_builder.h"
@@ -182,10 +183,12 @@ CosObj SimpleFont(const FontObject* font) {
   Put(dictionary, "LastChar", Integer(kLastCode));
   const CosObj widths = HostObjects_NewArray(Scratch(), kDirect);
   const CosObj differences = HostObjects_NewArray(Scratch(), kDirect);
+  std::map<uint32_t, char32_t> shown;
   for (int code = kFirstCode; code <= kLastCode; ++code) {
     const char32_t character = table ? (*table)[code] : static_cast<char32_t>(code);
     const FT_UInt glyph = GlyphOf(face.get(), character);
     Append(widths, Integer(glyph ? AdvanceOf(face.get(), glyph) : 0));
+    if (table && glyph && character) shown.emplace(code, character);
     char glyphName[64];
     if (table && glyph && FT_HAS_GLYPH_NAMES(face.get()) &&
         FT_Get_Glyph_Name(face.get(), glyph, glyphName, sizeof glyphName) == 0) {
@@ -203,6 +206,8 @@ CosObj SimpleFont(const FontObject* font) {
     }
     Put(encoding, "Differences", differences);
     Put(dictionary, "Encoding", encoding);
+    // Glyph names cannot always tell: "Omega" is also the sign of the ohm.
+    Put(dictionary, "ToUnicode", Stream(ToUnicodeCMap(1, shown), Compressed()));
   }
   Put(dictionary, "FontDescriptor",
       Descriptor(face.get(), font->font, attributes, Embeds(font->flags)));
@@ -211,36 +216,14 @@ CosObj SimpleFont(const FontObject* font) {
 
 // Maps each glyph to the first character that the font gives it.
 std::string GlyphsToUnicode(FT_Face face) {
-  std::map<FT_UInt, char32_t> characters;
+  std::map<uint32_t, char32_t> characters;
   FT_Select_Charmap(face, FT_ENCODING_UNICODE);
   FT_UInt glyph = 0;
   for (FT_ULong character = FT_Get_First_Char(face, &glyph); glyph;
        character = FT_Get_Next_Char(face, character, &glyph)) {
     characters.emplace(glyph, static_cast<char32_t>(character));
   }
-  std::string text =
-      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n/CIDSystemInfo\n<<\n"
-      "/Registry (Adobe)\n/Ordering (UCS)\n/Supplement 0\n>> def\n/CMapName /Adobe-Identity-UCS "
-      "def\n/CMapType 2 def\n1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  auto at = characters.begin();
-  while (at != characters.end()) {
-    std::string block;
-    int count = 0;
-    for (; at != characters.end() && count < 100; ++at, ++count) {
-      std::u16string units;
-      AppendCharacter(units, at->second);
-      char line[32];
-      std::snprintf(line, sizeof line, "<%04X> <", at->first);
-      block += line;
-      for (const char16_t unit : units) {
-        std::snprintf(line, sizeof line, "%04X", unsigned(unit));
-        block += line;
-      }
-      block += ">\n";
-    }
-    text += std::to_string(count) + " beginbfchar\n" + block + "endbfchar\n";
-  }
-  return text + "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return ToUnicodeCMap(2, characters);
 }
 
 // A composite font whose CIDs are its glyphs.

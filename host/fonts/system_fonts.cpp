@@ -5,8 +5,10 @@
 #include FT_CID_H
 #include FT_FONT_FORMATS_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <utility>
@@ -156,12 +158,51 @@ bool IsSymbolic(FT_Face face) {
   return !HasCharmap(face, FT_ENCODING_UNICODE);
 }
 
-// A symbol font's codes are those of its own encoding.
+namespace {
+
+// The CFF program of an OpenType font, read as a face of its own: FreeType then maps Unicode by
+// the glyphs' names, where the font's own map may give a symbol font's Latin codes instead. The
+// glyphs keep their numbers. Kept for the life of the process, one for each program.
+FT_Face BareProgramOf(FT_Face face) {
+  struct Program {
+    std::string bytes;
+    FT_Face face = nullptr;
+  };
+  static auto& programs = *new std::map<std::pair<std::string, FT_Long>, Program>;
+  const char* name = FT_Get_Postscript_Name(face);
+  auto [at, made] = programs.try_emplace({name ? name : "", face->num_glyphs});
+  Program& program = at->second;
+  if (!made) return program.face;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(face, TTAG_CFF, 0, nullptr, &length) != 0 || length == 0) return nullptr;
+  program.bytes.resize(length);
+  if (FT_Load_Sfnt_Table(face, TTAG_CFF, 0, reinterpret_cast<FT_Byte*>(program.bytes.data()),
+                         &length) != 0 ||
+      FT_New_Memory_Face(Library(), reinterpret_cast<const FT_Byte*>(program.bytes.data()),
+                         static_cast<FT_Long>(length), 0, &program.face) != 0) {
+    program.face = nullptr;
+  }
+  return program.face;
+}
+
+// The glyph whose name stands for the character; FreeType maps Unicode by the names of a program
+// of PostScript outlines.
+FT_UInt GlyphNamedFor(FT_Face face, char32_t character) {
+  FT_Face named = FT_IS_SFNT(face) ? BareProgramOf(face) : face;
+  if (!named || FT_Select_Charmap(named, FT_ENCODING_UNICODE) != 0) return 0;
+  return FT_Get_Char_Index(named, character);
+}
+
+}  // namespace
+
+// A symbol font shows the characters that its glyphs' names give them, such as Greek letters,
+// and else its codes stand for themselves, as those of its own encoding.
 FT_UInt GlyphOf(FT_Face face, char32_t character) {
   if (!IsSymbolic(face)) {
     FT_Select_Charmap(face, FT_ENCODING_UNICODE);
     return FT_Get_Char_Index(face, character);
   }
+  if (const FT_UInt glyph = GlyphNamedFor(face, character)) return glyph;
   if (FT_Select_Charmap(face, FT_ENCODING_MS_SYMBOL) == 0) {
     if (const FT_UInt glyph = FT_Get_Char_Index(face, 0xF000 + character)) return glyph;
   }

@@ -30,7 +30,8 @@ FT_Face OpenFace(SysFont font);
 
 // The face's advance of a glyph, in thousandths of an em.
 int32_t AdvanceOf(FT_Face face, FT_UInt glyph);
-// The glyph of a character; for a symbol font, codes also stand for themselves.
+// The glyph of a character; a symbol font shows what its glyphs are named for, and else its codes
+// stand for themselves.
 FT_UInt GlyphOf(FT_Face face, char32_t character);
 bool IsSymbolic(FT_Face face);
 

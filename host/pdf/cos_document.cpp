@@ -1,6 +1,7 @@
 // Reads and writes files of PDF objects, and resolves the handles of their objects.
 #include "pdf/cos_document.h"
 
+#include <algorithm>
 #include <map>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -155,18 +156,65 @@ void GiveIdentifier(QPDF& pdf) {
   trailer.replaceKey("/ID", QPDFObjectHandle::newArray(std::vector{id, id}));
 }
 
+// libqpdf writes the '#' of a name as it is, and readers then take it for the start of an escape,
+// so that "release#20date" would come back as "release date". The Info dictionary's keys that hold
+// one are written escaped, and are themselves again in memory afterwards.
+class EscapedInfoKeys {
+ public:
+  explicit EscapedInfoKeys(QPDF& pdf) : info_(pdf.getTrailer().getKey("/Info")) {
+    if (!info_.isDictionary()) return;
+    for (const std::string& key : info_.getKeys()) {
+      if (key.find('#') == key.npos) continue;
+      std::string escaped;
+      for (const char c : key) escaped += c == '#' ? std::string("#23") : std::string(1, c);
+      renamed_.emplace_back(key, std::move(escaped));
+    }
+    for (const auto& [key, escaped] : renamed_) Rename(key, escaped);
+  }
+  EscapedInfoKeys(const EscapedInfoKeys&) = delete;
+  EscapedInfoKeys& operator=(const EscapedInfoKeys&) = delete;
+  ~EscapedInfoKeys() {
+    for (const auto& [key, escaped] : renamed_) Rename(escaped, key);
+  }
+
+ private:
+  void Rename(const std::string& from, const std::string& to) {
+    QPDFObjectHandle value = info_.getKey(from);
+    info_.removeKey(from);
+    info_.replaceKey(to, value);
+  }
+
+  QPDFObjectHandle info_;
+  std::vector<std::pair<std::string, std::string>> renamed_;
+};
+
+// Whether the file read had objects in object streams.
+bool HasObjectStreams(QPDF& pdf) {
+  return std::ranges::any_of(pdf.getXRefTable(),
+                             [](const auto& entry) { return entry.second.getType() == 2; });
+}
+
 }  // namespace
 
-std::string _t_CosDoc::Serialize() {
+std::string _t_CosDoc::Written(bool keepEncryption) {
   GiveIdentifier(pdf_);
+  const EscapedInfoKeys escaped(pdf_);
   std::string bytes;
   Pl_String output("document", nullptr, bytes);
   QPDFWriter writer(pdf_);
   writer.setOutputPipeline(&output);
   writer.setStreamDataMode(qpdf_s_preserve);
+  if (!keepEncryption) writer.setPreserveEncryption(false);
+  // A file of object streams keeps every object but streams in them. A reader may tell where a
+  // long string ends by the file offsets of all the objects, taking a compressed object's stream
+  // number for its offset: a string in an object outside the streams, at an offset below that
+  // number, then seems to run into another object, and the object is lost to that reader.
+  if (HasObjectStreams(pdf_)) writer.setObjectStreamMode(qpdf_o_generate);
   writer.write();
   return bytes;
 }
+
+std::string _t_CosDoc::Serialize() { return Written(/*keepEncryption=*/true); }
 
 namespace {
 
@@ -219,14 +267,4 @@ void _t_CosDoc::RevertObject(QPDFObjGen number) {
   NoteChange();
 }
 
-std::string _t_CosDoc::SerializePlain() {
-  GiveIdentifier(pdf_);
-  std::string bytes;
-  Pl_String output("document", nullptr, bytes);
-  QPDFWriter writer(pdf_);
-  writer.setOutputPipeline(&output);
-  writer.setStreamDataMode(qpdf_s_preserve);
-  writer.setPreserveEncryption(false);
-  writer.write();
-  return bytes;
-}
+std::string _t_CosDoc::SerializePlain() { return Written(/*keepEncryption=*/false); }

@@ -49,6 +49,7 @@ struct _t_CosDoc {
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
  private:
+  std::string Written(bool keepEncryption);
   std::string name_;
   std::string input_;  // pdf_ reads from it on demand.
   std::string password_;

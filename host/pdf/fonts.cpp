@@ -1,10 +1,10 @@
-// Finds the installed fonts that names stand for, with fontconfig.
+// Finds the installed fonts that names stand for: a name is a font's full name, as the list of
+// system fonts gives it, compared exactly.
 #include "pdf/fonts.h"
-
-#include <fontconfig/fontconfig.h>
 
 #include <map>
 #include <memory>
+#include <utility>
 
 #include "core/error.h"
 #include "fonts/system_fonts.h"
@@ -18,49 +18,47 @@ constexpr char16_t kWinAnsiHigh[32] = {
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
-// "Times-Bold" is the family Times in the style Bold.
-std::string PatternOf(std::string_view name) {
-  const size_t hyphen = name.find('-');
-  if (hyphen == name.npos) return std::string(name);
-  return std::string(name.substr(0, hyphen)) + ":style=" + std::string(name.substr(hyphen + 1));
-}
+// The fourteen standard fonts of PDF and the installed faces of the same metrics that draw them,
+// whose programs can be embedded.
+constexpr std::pair<std::string_view, std::string_view> kStandardFaces[] = {
+    {"Courier", "NimbusMonoPS-Regular"},    {"Courier-Oblique", "NimbusMonoPS-Italic"},
+    {"Courier-Bold", "NimbusMonoPS-Bold"},  {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+    {"Helvetica", "NimbusSans-Regular"},    {"Helvetica-Oblique", "NimbusSans-Italic"},
+    {"Helvetica-Bold", "NimbusSans-Bold"},  {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+    {"Times-Roman", "NimbusRoman-Regular"}, {"Times-Italic", "NimbusRoman-Italic"},
+    {"Times-Bold", "NimbusRoman-Bold"},     {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+    {"Symbol", "Standard Symbols PS"},      {"ZapfDingbats", "D050000L"},
+};
 
-// The file and face that fontconfig matches the name with.
-std::pair<std::string, int> FaceOf(std::string_view name) {
-  using Pattern = std::unique_ptr<FcPattern, decltype(&FcPatternDestroy)>;
-  const Pattern pattern(FcNameParse(reinterpret_cast<const FcChar8*>(PatternOf(name).c_str())),
-                        FcPatternDestroy);
-  if (!pattern) Raise(kErrorBadParameter, "There is no font " + std::string(name) + ".");
-  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-  FcDefaultSubstitute(pattern.get());
-  FcResult result;
-  const Pattern match(FcFontMatch(nullptr, pattern.get(), &result), FcPatternDestroy);
-  FcChar8* file = nullptr;
-  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
-    Raise(kErrorBadParameter, "There is no font " + std::string(name) + ".");
-  }
-  int index = 0;
-  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-  return {reinterpret_cast<const char*>(file), index};
-}
-
-MatchedFont Match(std::string_view name) {
-  MatchedFont matched{.font = nullptr};
-  const std::pair<std::string, int> face = FaceOf(name);
-  using Search = std::pair<const std::pair<std::string, int>*, MatchedFont*>;
-  Search search(&face, &matched);
+// The first font of the name; a font that may not be embedded gives way to a twin that may.
+SysFont FontNamed(std::string_view name) {
+  struct Search {
+    std::string_view name;
+    SysFont first = nullptr;
+    SysFont embeddable = nullptr;
+  } search{name};
   HostTypefaces_EnumFonts(
       [](SysFont font, void* data) {
-        auto& [wanted, found] = *static_cast<Search*>(data);
-        if (font->file != wanted->first || font->index != wanted->second) return true;
-        found->font = font;
+        auto& found = *static_cast<Search*>(data);
+        if (font->name != found.name) return true;
+        if (!found.first) found.first = font;
+        SysFontAttrRec attributes;
+        HostTypefaces_GetAttributes(font, &attributes);
+        if (attributes.embeddingRights & kMayNotEmbed) return true;
+        found.embeddable = font;
         return false;
       },
       &search);
-  if (!matched.font) {
-    Raise(kErrorBadParameter,
-          "The font " + face.first + " of " + std::string(name) + " cannot be used.");
+  return search.embeddable ? search.embeddable : search.first;
+}
+
+MatchedFont Match(std::string_view name) {
+  std::string_view wanted = name;
+  for (const auto& [standard, face] : kStandardFaces) {
+    if (standard == name) wanted = face;
   }
+  MatchedFont matched{.font = FontNamed(wanted)};
+  if (!matched.font) Raise(kErrorBadParameter, "There is no font " + std::string(name) + ".");
   const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> owned(OpenFace(matched.font),
                                                                     FT_Done_Face);
   const double units = owned->units_per_EM ? owned->units_per_EM : 1000;
@@ -72,7 +70,7 @@ MatchedFont Match(std::string_view name) {
 }  // namespace
 
 const MatchedFont& MatchFont(std::string_view name) {
-  // It becomes a PDF name, which holds no more; fontconfig would take minutes over a long one.
+  // It becomes a PDF name, which holds no more.
   constexpr size_t kLongestName = 127;
   if (name.size() > kLongestName) Raise(kErrorBadParameter, "The font name is too long.");
   static auto& known = *new std::map<std::string, MatchedFont, std::less<>>;

@@ -15,8 +15,9 @@ struct MatchedFont {
   double descent = 0;  // The same, negative.
 };
 
-// The installed font that fontconfig finds for a name such as "Helvetica" or "Times-Bold"; raises
-// when it finds none.
+// The installed font of exactly that name, such as "DejaVu Sans Bold"; one of the standard names
+// of PDF, such as "Helvetica" or "Symbol", stands for the installed face that is drawn for it.
+// Raises, naming the font, when no font has the name.
 const MatchedFont& MatchFont(std::string_view name);
 
 // The code of a character in WinAnsiEncoding.

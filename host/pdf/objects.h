@@ -29,6 +29,8 @@ QPDFObjectHandle RealOf(QSFixed value);
 
 // Raises kErrorDamagedDocument when the data cannot be had in that form.
 std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form);
+// Gives the stream these bytes as its decoded data, stored deflated.
+void ReplaceStreamDataDeflated(QPDFObjectHandle stream, const std::string& bytes);
 
 // See HostObjects_CopyObject. The objects that `leftOut` names become the null object in the copy.
 QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target,

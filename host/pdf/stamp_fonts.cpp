@@ -1,13 +1,14 @@
 // Makes and grows the fonts of text stamps.
 //
 // The font program is embedded once per document and face: a stamp whose characters the font lacks
-// gives them free codes of the same font, whose widths and encoding grow, and only a font without
-// free codes makes another. A face for Chinese, Japanese or Korean is one composite font of all its
-// glyphs, which no stamp outgrows.
+// gives them free codes of the same font, whose widths, encoding and map to Unicode grow, and only
+// a font without free codes makes another, which shares the program. A face for Chinese, Japanese
+// or Korean is one composite font of all its glyphs, which no stamp outgrows.
 #include "pdf/stamp_fonts.h"
 
 #include <algorithm>
 #include <bitset>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <set>
@@ -16,13 +17,17 @@
 #include "core/atom.h"
 #include "core/error.h"
 #include "core/text.h"
+#include "fonts/font_subsets.h"
 #include "fonts/system_fonts.h"
+#include "fonts/to_unicode.h"
 #include "pdf/fonts.h"
 #include "pdf/objects.h"
 #include "pdf/walk.h"
 #include "tezra/host/content_builder.h"
 #include "tezra/host/content_inspector.h"
 #include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -128,34 +133,48 @@ void TakeMeasures(StampFont& font, QPDFObjectHandle built) {
   }
 }
 
-StampFont NewFont(PDDoc doc, SysFont face, std::map<char32_t, uint8_t> codes) {
+// The descriptor's key of an embedded font program.
+constexpr const char* kProgramKeys[] = {"/FontFile", "/FontFile2", "/FontFile3"};
+
+// A font of the face, which takes the program of an earlier font of the face where there is one,
+// so that a document holds each program once.
+StampFont NewFont(PDDoc doc, SysFont face, std::map<char32_t, uint8_t> codes,
+                  const StampFont* earlier) {
   StampFont made{.face = face, .codes = std::move(codes)};
   SysFontAttrRec attributes;
   HostTypefaces_GetAttributes(face, &attributes);
   std::unique_ptr<BuiltFont> built;
-  if (!(attributes.embeddingRights & kMayNotEmbed)) {
+  if (!earlier && !(attributes.embeddingRights & kMayNotEmbed)) {
     const auto error =
         Try([&] { built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/true); });
     if (error && error->code != kErrorNotImplemented) Raise(error->code, error->message);
   }
-  made.embedded = built != nullptr;
-  if (!made.embedded) built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/false);
+  made.embedded = built != nullptr || (earlier && earlier->embedded);
+  if (!built) built = std::make_unique<BuiltFont>(face, made.codes, /*embed=*/false);
   TakeMeasures(made, ObjectOf(built->Dictionary()));
   made.dictionary =
       ObjectOf(HostObjects_CopyObject(built->Dictionary(), HostDocument_GetCosDocument(doc)));
+  if (earlier && earlier->embedded) {
+    QPDFObjectHandle from = QPDFObjectHandle(earlier->dictionary).getKey("/FontDescriptor");
+    QPDFObjectHandle to = made.dictionary.getKey("/FontDescriptor");
+    for (const char* key : kProgramKeys) {
+      if (from.hasKey(key)) to.replaceKey(key, from.getKey(key));
+    }
+  }
   return made;
 }
 
-// The font with more codes: new widths and encoding, the same program.
-void Grow(StampFont& font, std::map<char32_t, uint8_t> codes) {
+// The font with more codes: new widths, encoding and map to Unicode, the same program.
+void Grow(PDDoc doc, StampFont& font, std::map<char32_t, uint8_t> codes) {
   StampFont grown = font;
   grown.codes = std::move(codes);
   const BuiltFont built(font.face, grown.codes, /*embed=*/false);
   QPDFObjectHandle dictionary = ObjectOf(built.Dictionary());
   TakeMeasures(grown, dictionary);
-  // Both hold numbers and names alone, which their source text makes anew in this document.
-  for (const char* key : {"/Widths", "/Encoding"}) {
-    grown.dictionary.replaceKey(key, QPDFObjectHandle::parse(dictionary.getKey(key).unparse()));
+  for (const char* key : {"/Widths", "/Encoding", "/ToUnicode"}) {
+    const CosObj part = HostObjects_DictGet(built.Dictionary(), AtomOf(key + 1));
+    grown.dictionary.replaceKey(
+        key, ObjectOf(HostObjects_CopyObject(part, HostDocument_GetCosDocument(doc))));
   }
   font = std::move(grown);
 }
@@ -201,11 +220,123 @@ bool IsCjk(SysFont face) {
   return attributes.collection != kNullAtom;
 }
 
+// The descriptor that holds a font's program.
+QPDFObjectHandle DescriptorOf(const StampFont& font) {
+  QPDFObjectHandle dictionary = font.dictionary;
+  if (font.composite) dictionary = dictionary.getKey("/DescendantFonts").getArrayItem(0);
+  return dictionary.getKey("/FontDescriptor");
+}
+
+// A subset's name: six capitals of its own, a plus and the font's name.
+QPDFObjectHandle SubsetName(SysFont face, const std::set<uint32_t>& glyphs) {
+  size_t hash = std::hash<std::string>()(face->file);
+  for (const uint32_t glyph : glyphs) hash = hash * 31 + glyph;
+  std::string name = "/";
+  for (int i = 0; i < 6; ++i, hash /= 26) name += static_cast<char>('A' + hash % 26);
+  SysFontAttrRec attributes;
+  HostTypefaces_GetAttributes(face, &attributes);
+  return QPDFObjectHandle::newName(name + "+" + HostKernel_AtomToString(attributes.psName));
+}
+
+// Cuts the face's one program in the document down to the glyphs that its stamps use, and a
+// composite font's widths and map to Unicode down to those glyphs. Glyphs keep their numbers, so
+// that the codes already written stay valid.
+void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
+  std::set<uint32_t> glyphs;
+  std::set<char32_t> characters;
+  std::map<uint32_t, char32_t> shown;
+  QPDFObjectHandle program;
+  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> opened(OpenFace(face), FT_Done_Face);
+  for (const StampFont& font : fonts) {
+    if (font.face != face || !font.embedded) continue;
+    if (font.composite) {
+      for (const auto& [character, glyph] : font.glyphs) {
+        glyphs.insert(glyph.first);
+        shown.emplace(glyph.first, character);
+      }
+    } else {
+      for (const auto& [character, code] : font.codes)
+        glyphs.insert(GlyphOf(opened.get(), character));
+    }
+    for (const auto& [character, code] : font.codes) characters.insert(character);
+    for (const auto& [character, glyph] : font.glyphs) characters.insert(character);
+    QPDFObjectHandle descriptor = DescriptorOf(font);
+    for (const char* key : kProgramKeys) {
+      if (descriptor.hasKey(key)) program = descriptor.getKey(key);
+    }
+  }
+  if (!program.isStream()) return;
+  // The glyphs that each document's program of a face holds, so that a stamp that needs no other
+  // leaves the program as it is.
+  static auto& subsets = *new std::map<std::pair<PDDoc, SysFont>, std::set<uint32_t>>;
+  std::erase_if(subsets, [](const auto& entry) { return !IsOpen(entry.first.first); });
+  std::set<uint32_t>& held = subsets[{doc, face}];
+  if (held == glyphs) return;
+  const std::string bytes = SubsetProgram(face, glyphs, characters);
+  if (bytes.empty()) return;
+  ReplaceStreamDataDeflated(program, bytes);
+  held = glyphs;
+  if (program.getDict().hasKey("/Length1")) {
+    program.getDict().replaceKey("/Length1",
+                                 QPDFObjectHandle::newInteger(static_cast<int64_t>(bytes.size())));
+  }
+  const QPDFObjectHandle name = SubsetName(face, glyphs);
+  for (const StampFont& font : fonts) {
+    if (font.face != face || !font.embedded) continue;
+    QPDFObjectHandle dictionary = font.dictionary;
+    dictionary.replaceKey("/BaseFont", name);
+    DescriptorOf(font).replaceKey("/FontName", name);
+    if (!font.composite) continue;
+    std::map<uint16_t, double> advances;
+    for (const auto& [character, glyph] : font.glyphs) advances.insert(glyph);
+    QPDFObjectHandle widths = QPDFObjectHandle::newArray();
+    for (const auto& [glyph, advance] : advances) {
+      widths.appendItem(QPDFObjectHandle::newInteger(glyph));
+      widths.appendItem(QPDFObjectHandle::newArray(
+          std::vector{QPDFObjectHandle::newInteger(std::lround(advance))}));
+    }
+    QPDFObjectHandle descendant =
+        QPDFObjectHandle(font.dictionary).getKey("/DescendantFonts").getArrayItem(0);
+    descendant.replaceKey("/W", widths);
+    descendant.replaceKey("/BaseFont", name);
+    ReplaceStreamDataDeflated(QPDFObjectHandle(font.dictionary).getKey("/ToUnicode"),
+                              ToUnicodeCMap(2, shown));
+  }
+}
+
 // The stamp fonts of each open document, in the order they were made.
 std::vector<StampFont>& FontsOf(PDDoc doc) {
   static auto& fonts = *new std::map<PDDoc, std::vector<StampFont>>;
   std::erase_if(fonts, [](const auto& entry) { return !IsOpen(entry.first); });
   return fonts[doc];
+}
+
+// A font of the face that shows the characters: one of the document's, grown where it must, or a
+// new one.
+StampFont NewOrGrownFont(PDDoc doc, std::vector<StampFont>& fonts, SysFont face,
+                         const std::set<char32_t>& characters) {
+  if (IsCjk(face)) {
+    const auto found = std::ranges::find(fonts, face, &StampFont::face);
+    StampFont font = found != fonts.end() ? *found : StampFont{.face = face, .composite = true};
+    AddGlyphs(font, characters);
+    if (found != fonts.end()) return *found = std::move(font);
+    font.dictionary = NewCompositeFont(doc, face);
+    font.embedded = true;
+    return fonts.emplace_back(std::move(font));
+  }
+  const StampFont* earlier = nullptr;
+  for (StampFont& font : fonts) {
+    if (font.face != face) continue;
+    earlier = &font;
+    auto codes = Grown(font.codes, characters, face);
+    if (!codes) continue;
+    if (codes->size() != font.codes.size()) Grow(doc, font, *std::move(codes));
+    return font;
+  }
+  auto codes = Grown({}, characters, face);
+  if (!codes) Raise(kErrorBadParameter, "The text has too many different characters.");
+  StampFont made = NewFont(doc, face, *std::move(codes), earlier);
+  return fonts.emplace_back(std::move(made));
 }
 
 }  // namespace
@@ -227,25 +358,9 @@ StampFont StampFontFor(PDDoc doc, SysFont face, std::u16string_view text) {
     if (!IsLineEnd(character)) characters.insert(character);
   }
   std::vector<StampFont>& fonts = FontsOf(doc);
-  if (IsCjk(face)) {
-    const auto found = std::ranges::find(fonts, face, &StampFont::face);
-    StampFont font = found != fonts.end() ? *found : StampFont{.face = face, .composite = true};
-    AddGlyphs(font, characters);
-    if (found != fonts.end()) return *found = std::move(font);
-    font.dictionary = NewCompositeFont(doc, face);
-    font.embedded = true;
-    return fonts.emplace_back(std::move(font));
-  }
-  for (StampFont& font : fonts) {
-    if (font.face != face) continue;
-    auto codes = Grown(font.codes, characters, face);
-    if (!codes) continue;
-    if (codes->size() != font.codes.size()) Grow(font, *std::move(codes));
-    return font;
-  }
-  auto codes = Grown({}, characters, face);
-  if (!codes) Raise(kErrorBadParameter, "The text has too many different characters.");
-  return fonts.emplace_back(NewFont(doc, face, *std::move(codes)));
+  const StampFont made = NewOrGrownFont(doc, fonts, face, characters);
+  Subset(doc, fonts, face);
+  return made;
 }
 
 }  // namespace host

@@ -73,6 +73,14 @@ CosObj HostObjects_NewStream(CosDoc document, QSStm source, CosStreamForm source
   return HandleOf(owner, stream);
 }
 
+void ReplaceStreamDataDeflated(QPDFObjectHandle stream, const std::string& bytes) {
+  QPDFObjectHandle dictionary = stream.getDict();
+  dictionary.removeKey("/DecodeParms");
+  dictionary.replaceKey("/Filter", QPDFObjectHandle::newName("/FlateDecode"));
+  const std::string encoded = Encode(bytes, dictionary);
+  stream.replaceStreamData(encoded, dictionary.getKey("/Filter"), QPDFObjectHandle::newNull());
+}
+
 QSStm HostObjects_OpenStream(CosObj stream, CosStreamForm form) {
   return NewMemoryStream(StreamDataOf(ObjectOf(stream, CosType::kStream), form));
 }

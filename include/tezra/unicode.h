@@ -111,6 +111,11 @@ constexpr bool IsMarked(std::string_view bytes) { return bytes.starts_with(kUnic
 constexpr bool IsMarked(const char* text) {
   return text && text[0] == kUnicodeMark[0] && text[1] == kUnicodeMark[1];
 }
+// Whether other readers would take single bytes for UTF-16 by their start: some read FF FE as the
+// mark of little-endian units. Such a text is written marked instead.
+constexpr bool PassesForMarked(std::string_view bytes) {
+  return IsMarked(bytes) || bytes.starts_with("\xFF\xFE");
+}
 
 // The bytes before the terminator, which is a zero unit in marked text and a zero byte otherwise.
 // Null is empty. Only for the C interfaces, whose strings carry no length: whoever passes marked

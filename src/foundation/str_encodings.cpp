@@ -83,8 +83,8 @@ void Force(TZStr str, std::u16string units, TZEncoding target) {
 void SetPdfText(TZStr str, std::u16string_view units) {
   if (Holds(HostEncoding::kPdfDoc, units)) {
     const std::string bytes = Encoded(units, HostEncoding::kPdfDoc);
-    // A text that begins "þÿ" would be read back as marked.
-    if (!IsMarked(bytes)) return SetAll(str, bytes, kPdfDoc);
+    // A text that begins "þÿ" or "ÿþ" would be read back as marked.
+    if (!PassesForMarked(bytes)) return SetAll(str, bytes, kPdfDoc);
   }
   SetUnits(str, units);
 }

@@ -92,8 +92,7 @@ std::string HelpLine(const _TZArgParseRec& parameter) {
 }
 
 std::string HostMessage(TZErrorDatum code) {
-  char message[514];
-  return HostUtility_GetErrorString(static_cast<QSErrorCode>(code), message, sizeof message);
+  return HostErrorMessage(static_cast<QSErrorCode>(code));
 }
 
 std::string ExtraMessage(TZErrorType type, TZErrorDatum datum) {
@@ -230,6 +229,11 @@ QSBool TZNewException(TZObject object, const char* member, const char* name, con
     made = true;
   });
   return made;
+}
+
+std::string HostErrorMessage(QSErrorCode code) {
+  char message[514];
+  return HostUtility_GetErrorString(code, message, sizeof message);
 }
 
 QSErrorCode TZErrorGetRaiseCode(TZObject error) {

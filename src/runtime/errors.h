@@ -30,6 +30,9 @@ QSBool TZThrowExceptionExVoid(TZObject object, const char* member, void* reserve
 QSBool TZNewException(TZObject object, const char* member, const char* name, const char* message,
                       TZVal result);
 
+// What the host says of the error, as it said it when it raised the error last.
+std::string HostErrorMessage(QSErrorCode code);
+
 // The host error behind a RaiseError; kNoError for any other object.
 QSErrorCode TZErrorGetRaiseCode(TZObject error);
 

@@ -48,10 +48,12 @@ QSText TZValGetText(TZVal value);
 char* TZValGetString(TZVal value, QSBool temporary);
 // As marked text.
 char* TZValGetUCString(TZVal value, QSBool temporary);
-// False for a string with the units FE FF or FF FE, which could pass for a mark once narrowed.
-// Marked text tolerates, and drops, such a pair at the very start.
+// False for a string that begins with the units FE FF or FF FE, which could pass for a mark once
+// narrowed; marked text takes such a pair for its own mark and drops it. The units of our own
+// members, where such a pair further on is two letters.
 bool TZValGetCheckedUnits(TZVal value, bool marked, std::u16string& units);
-// These two answer null where the units are not accepted.
+// These two, for other plug-ins, answer null for a string with the units FE FF or FF FE anywhere;
+// marked text takes such a pair at its very start for its own mark and drops it.
 char* TZValGetStringValidated(TZVal value, QSBool temporary);
 char* TZValGetUCStringValidated(TZVal value, QSBool temporary);
 char16_t* TZValGetPlatformUCSString(TZVal value, QSBool temporary);

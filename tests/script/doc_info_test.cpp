@@ -1,6 +1,8 @@
 // A document's information: its Info entries, two XMP properties and the metadata packet.
 #include <gmock/gmock.h>
 
+#include <cstdio>
+
 #include "support/script_test.h"
 #include "support/time_zone.h"
 
@@ -163,12 +165,97 @@ TEST_F(DocInfo, DatesKeepTheirMomentOrAreNotWritten) {
   EXPECT_THAT(json.out, Not(HasSubstr("/Far")));
 }
 
+// Entries go when deleted, and what other writers stored comes back as it was: a key that holds
+// a '#' of its own, and a text that looks like a date but is none.
+TEST_F(DocInfo, EntriesAreDeletedOrKeptAsTheyStand) {
+  Open(PdfBuilder(1).InfoEntries(
+      "/Gone (x) /release#2320date (v1) /CreationDate (D:0000000000000000'00')"));
+  Expect(
+      {{"[delete info.Gone, 'Gone' in info, JSON.stringify(info.Gone)].join()", "true,false,\"\""},
+       {"[info['release#20date'], JSON.stringify(info['release date'])].join()", "v1,\"\""},
+       {"info['release#20date'] = 'v2'; info.CreationDate = info.CreationDate",
+        "D:0000000000000000'00'"}},
+      {"-o", Saved()});
+  const std::string shown = RunProgram({"pdfinfo", "-custom", Saved()}).out;
+  EXPECT_THAT(shown, HasSubstr("\nrelease#20date:  v2\n"));
+  EXPECT_THAT(shown, HasSubstr("CreationDate:    D:0000000000000000'00'\n"));
+  EXPECT_THAT(shown, Not(HasSubstr("Gone")));
+  EXPECT_THAT(shown, Not(HasSubstr("release date")));
+}
+
+// A file of thousands of objects in object streams whose Info dictionary stands outside them, as
+// TeX writes manuals: the long entries that a script writes are read by other readers too.
+TEST_F(DocInfo, LongEntriesInAFileOfObjectStreams) {
+  PdfBuilder many(1);
+  std::string groups;
+  for (int group = 0; group < 100; ++group) {
+    std::string things;
+    for (int i = 0; i < 100; ++i) {
+      things += many.AddObject("<< /N " + std::to_string(i) + " >>") + " ";
+    }
+    groups += many.AddObject("[" + things + "]") + " ";
+  }
+  many.Catalog("/Things [" + groups + "]");
+  many.Write(Path("plain.pdf"));
+  const std::string streams = Path("streams.pdf");
+  ASSERT_EQ(RunProgram({"qpdf", "--object-streams=generate", Path("plain.pdf"), streams}).status,
+            0);
+  // An update that gives the file an Info dictionary of its own, outside the streams.
+  std::string bytes = ReadFile(streams);
+  const std::string trailer = RunProgram({"qpdf", "--show-object=trailer", streams}).out;
+  const auto valueOf = [&](const std::string& key) {
+    const size_t at = trailer.find(key) + key.size() + 1;
+    return trailer.substr(at, trailer.find_first_of(" >", at) - at);
+  };
+  const std::string size = valueOf("/Size");
+  const size_t previous = bytes.rfind("startxref");
+  const std::string lastTable =
+      bytes.substr(previous + 10, bytes.find('\n', previous + 10) - previous - 10);
+  const size_t object = bytes.size();
+  bytes += size + " 0 obj\n<< /Producer (TeX) >>\nendobj\n";
+  const size_t table = bytes.size();
+  char entry[32];
+  std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", object);
+  bytes += "xref\n" + size + " 1\n" + entry + "trailer\n<< /Size " +
+           std::to_string(std::stoi(size) + 1) + " /Root " + valueOf("/Root") + " 0 R /Info " +
+           size + " 0 R /Prev " + lastTable + " >>\nstartxref\n" + std::to_string(table) +
+           "\n%%EOF\n";
+  WriteFile(streams, bytes);
+
+  const std::string text(300, 'T');
+  ExpectInFile(streams,
+               {{"producer + ' ' + (title = author = subject = '" + text + "').length", "TeX 300"}},
+               {"-o", Saved()});
+  const ProcessResult shown = RunProgram({"pdfinfo", Saved()});
+  EXPECT_EQ(shown.err, "");
+  EXPECT_THAT(shown.out, HasSubstr("Title:           " + text + "\n"));
+  EXPECT_THAT(shown.out, HasSubstr("Author:          " + text + "\n"));
+}
+
+// "þÿ" and "ÿþ" are letters past the start; at the start, readers would take their bytes for the
+// mark of UTF-16, so such a text is written as UTF-16.
+TEST_F(DocInfo, LettersThatLookLikeAMark) {
+  Expect({{"title = 'a\u00fe\u00ffb'; author = '\u00ff\u00feab'; subject = '\u00fe\u00ffab'; "
+           "[title, author, subject].map(escape).join()",
+           "a%FE%FFb,%FF%FEab,%FE%FFab"}},
+         {"-o", Saved()});
+  const std::string shown = PdfInfo(Saved());
+  EXPECT_THAT(shown, HasSubstr("Title: aþÿb\n"));
+  EXPECT_THAT(shown, HasSubstr("Author: ÿþab\n"));
+  EXPECT_THAT(shown, HasSubstr("Subject: þÿab\n"));
+}
+
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
   Expect({{"info.Authors", "null"},
           {"info.Authors = ['Ann', '', 'Bob']; [info.Authors, author].join('|')", "Ann,Bob|Ann"},
           {"info.Authors = 'Ann'", Throws("TypeError")},
           {"info.Authors = ['Ann', 3]", Throws("TypeError")},
           {"info.ContactEmail = 'ann@example.org'; info.ContactEmail", "ann@example.org"},
+          {"var kept = [info.Authors, info.ContactEmail]; "
+           "[delete info.Authors, delete info.ContactEmail].join()",
+           "true,true"},
+          {"JSON.stringify([info.Authors, info.ContactEmail, author])", R"([null,"",""])"},
+          {"info.Authors = kept[0]; info.ContactEmail = kept[1]; info.Authors.length", "2"},
           {"metadata.includes('Bob') && metadata.includes('ann@example.org')", "true"},
           {"metadata = 'not xml'", Throws("InvalidArgsError")}},
          {"-o", Saved()});
@@ -182,6 +269,7 @@ TEST_F(DocInfo, DeadAndRefused) {
   Open(PdfBuilder(1).Info("Title", "Locked").Encrypt("", "owner", {"--modify=none"}));
   Expect({{"title = 'Other'", Throws("NotAllowedError")},
           {"info.Authors = ['Ann']", Throws("NotAllowedError")},
+          {"delete info.Title", Throws("NotAllowedError")},
           {"metadata = '<x/>'", Throws("NotAllowedError")},
           {"title", "Locked"}});
 }

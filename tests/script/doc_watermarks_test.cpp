@@ -2,6 +2,8 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <filesystem>
+#include <map>
 #include <regex>
 #include <sstream>
 
@@ -83,7 +85,7 @@ TEST_F(DocWatermarks, PageRangesOfTheStamp) {
 
 TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
   // A Type 1 program cannot be embedded: that font is named, and shows WinAnsiEncoding alone.
-  const std::string type1 = "cFont: 'URW Gothic:fontformat=Type 1', nStart: 2, nEnd: 2";
+  const std::string type1 = "cFont: 'URW Gothic Book', nStart: 2, nEnd: 2";
   Expect({{"addWatermarkFromText({cText: 'STAMP Ωmega Grüße €', nEnd: 0})", "undefined"},
           {"addWatermarkFromText({cText: 'STAMP ЖЯ', cFont: 'DejaVu Sans', nStart: 1, nEnd: 1})",
            "undefined"},
@@ -133,8 +135,73 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
   EXPECT_THAT(pages.at(3), HasSubstr("Grüße"));
   std::istringstream fonts(RunProgram({"pdffonts", Saved()}).out);
   int embedded = 0;
-  for (std::string line; std::getline(fonts, line);) embedded += line.starts_with("DejaVuSans ");
+  for (std::string line; std::getline(fonts, line);) {
+    embedded += line.find("+DejaVuSans ") == 6;
+  }
   EXPECT_EQ(embedded, 2);
+  // The two fonts share one program, which holds the glyphs used alone.
+  const std::string json = Path("out.json");
+  ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
+  EXPECT_EQ(RunProgram({"jq",
+                        "[.qpdf[1][] | .value? | .. | objects | .[\"/FontFile2\"]? // empty] | "
+                        "unique | length",
+                        json})
+                .out,
+            "1\n");
+  EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
+}
+
+// A font is the installed font of exactly the name given, or one of PDF's standard fonts; other
+// readers find the text as it was written, by the font's map to Unicode.
+TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
+  struct Case {
+    const char* font;
+    const char* text;
+    const char* written;  // The font's name in the file.
+  };
+  const Case kCases[] = {
+      {"Symbol", "αβγ 123", "StandardSymbolsPS"},
+      {"DejaVu Sans", "Ω Grüße", "DejaVuSans"},
+      {"DejaVu Sans Bold", "Ωmega", "DejaVuSans-Bold"},
+      {"Nimbus Sans Bold", "Bold", "NimbusSans-Bold"},
+      {"Droid Sans Fallback", "中文", "DroidSansFallback"},
+  };
+  std::vector<Row> rows;
+  for (int page = 0; const Case& stamp : kCases) {
+    rows.push_back({"addWatermarkFromText({cText: '" + std::string(stamp.text) + "', cFont: '" +
+                        stamp.font + "', nStart: " + std::to_string(page++) + "})",
+                    "undefined"});
+  }
+  // Ω is the Greek letter, not the ohm sign whose glyph shares its name.
+  rows.push_back({"getPageNthWord(1, getPageNumWords(1) - 2).charCodeAt(0)", "937"});
+  Expect(rows, {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::vector<std::string> pages = SavedPages();
+  // pdffonts: name, type, encoding, and "yes" under "uni", after "emb" and "sub". An embedded
+  // font holds the glyphs used alone, and its name says so.
+  std::map<std::string, std::string> fonts;
+  std::istringstream lines(RunProgram({"pdffonts", Saved()}).out);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string name = line.substr(0, line.find(' '));
+    fonts[name.substr(name.find('+') + 1)] = line;
+  }
+  for (size_t page = 0; page < std::size(kCases); ++page) {
+    EXPECT_THAT(pages.at(page), HasSubstr(kCases[page].text));
+    EXPECT_THAT(
+        fonts[kCases[page].written],
+        testing::ContainsRegex("^[A-Z]{6}\\+.* yes +yes +yes +[0-9]|^[^+]* no +no +yes +[0-9]"))
+        << kCases[page].font;
+  }
+
+  Expect({{"addWatermarkFromText({cText: 'A', cFont: 'NoSuchFont'})",
+           Throws("InvalidArgsError", "There is no font NoSuchFont.")},
+          {"addWatermarkFromText({cText: 'A', cFont: 'URW Gothic:fontformat=Type 1'})",
+           Throws("InvalidArgsError", "There is no font URW Gothic:fontformat=Type 1.")},
+          {"addWatermarkFromText({cText: 'a\u00fe\u00ffb', nStart: 4})", "undefined"},
+          {"addWatermarkFromText({cText: 'A', cFont: 'dejavu sans'})",
+           Throws("InvalidArgsError", "There is no font dejavu sans.")},
+          {"addWatermarkFromText({cText: 'Ω 中', cFont: 'DejaVu Sans'})",
+           Throws("InvalidArgsError", "The font DejaVu Sans cannot show the character \"中\".")}});
 }
 
 // A font of dingbats is a symbol font to other readers too: its codes draw its own glyphs.
@@ -147,7 +214,8 @@ TEST_F(DocWatermarks, ASymbolFontIsWrittenAsOne) {
   ASSERT_EQ(RunProgram({"qpdf", "--json", Saved(), json}).status, 0);
   const std::string font =
       RunProgram({"jq", "-r",
-                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"] == \"/D050000L\") | "
+                  ".qpdf[1][] | .value? | objects | select(.[\"/BaseFont\"]? // \"\" | "
+                  "endswith(\"+D050000L\")) | "
                   "[.[\"/FontDescriptor\"][\"/Flags\"], .[\"/Encoding\"][\"/Differences\"][0:2][]] "
                   "| map(tostring) | join(\" \")",
                   json})
@@ -157,8 +225,8 @@ TEST_F(DocWatermarks, ASymbolFontIsWrittenAsOne) {
 
 // A font for Chinese, Japanese or Korean text is written as a composite font of its glyphs.
 TEST_F(DocWatermarks, ACjkFontIsACompositeFont) {
-  Expect({{"addWatermarkFromText({cText: '中文', cFont: 'DroidSansFallback', nEnd: 0});"
-           "addWatermarkFromText({cText: '漢字 中', cFont: 'DroidSansFallback', nStart: 1})",
+  Expect({{"addWatermarkFromText({cText: '中文', cFont: 'Droid Sans Fallback', nEnd: 0});"
+           "addWatermarkFromText({cText: '漢字 中', cFont: 'Droid Sans Fallback', nStart: 1})",
            "undefined"}},
          {"-o", Saved()});
   ExpectValidPdf(Saved());
@@ -167,11 +235,13 @@ TEST_F(DocWatermarks, ACjkFontIsACompositeFont) {
   EXPECT_THAT(pages.at(1), HasSubstr("漢字 中"));
   // One embedded font serves both stamps.
   const std::string fonts = RunProgram({"pdffonts", Saved()}).out;
-  EXPECT_THAT(fonts,
-              testing::ContainsRegex("DroidSansFallback +CID TrueType +Identity-H +yes no  yes"));
+  EXPECT_THAT(fonts, testing::ContainsRegex(
+                         "[A-Z]{6}\\+DroidSansFallback +CID TrueType +Identity-H +yes yes yes"));
   EXPECT_EQ(fonts.find("DroidSansFallback"), fonts.rfind("DroidSansFallback"));
+  // Of the face's four megabytes, the glyphs used alone.
+  EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
   // The face has no Latin letters.
-  Expect({{"addWatermarkFromText({cText: 'A', cFont: 'DroidSansFallback'})",
+  Expect({{"addWatermarkFromText({cText: 'A', cFont: 'Droid Sans Fallback'})",
            Throws("InvalidArgsError")}});
 }
 

@@ -151,8 +151,9 @@ TZVal EntryValue(TZContext context, PDDoc doc, std::u16string_view name) {
   // What is not plain text is ASCII, which the host encoding reads as it is.
   const std::string_view bytes = TZStrView(text.get());
   if (ValueTypeOfBytes(bytes) == TZTextType::kPlain) return NewValue(context, units);
+  // A text that looks like a date and is none, such as "D:0000", stays the text it is.
   const TZVal value = ValueOfBytes(context, bytes);
-  return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, "") : value;
+  return TZValGetType(value) == TZValType::kUndefined ? NewValue(context, units) : value;
 }
 
 TZVal Authors(TZContext context, PDDoc doc) {
@@ -195,21 +196,9 @@ std::string NumberText(double value) {
   return text;
 }
 
-void SetAuthors(PDDoc doc, TZVal value) {
-  const TZObject array =
-      TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
-  if (!array || !TZObjectIsArrayObject(array)) throw ScriptError::Type();
-  std::vector<std::u16string> authors;
-  for (uint32_t i = 0, count = TZObjectGetLen(array); i < count; ++i) {
-    const TZVal element = GetProperty<TZVal>(array, i);
-    if (TZValGetType(element) != TZValType::kString) throw ScriptError::Type();
-    // An empty name is left out, and the names after it are kept.
-    if (std::u16string name = ValueAs<std::u16string>(element); !name.empty()) {
-      authors.push_back(std::move(name));
-    }
-  }
+// The authors in the metadata, and the first as the Info entry Author; none removes both.
+void StoreAuthors(PDDoc doc, const std::vector<std::u16string>& authors) {
   if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
-
   const int32_t stored = HostXmp_CountArrayItems(doc, kXmpBasicNamespace, kAuthors);
   bool same = !authors.empty() && stored == std::ssize(authors);
   for (int32_t i = 0; same && i < stored; ++i) {
@@ -235,14 +224,40 @@ void SetAuthors(PDDoc doc, TZVal value) {
   }
 }
 
-void SetEntry(LiveCall& call, TZVal value) {
-  const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
-  if (!doc) return;
-  // Changing a document's information is changing the document.
+void SetAuthors(PDDoc doc, TZVal value) {
+  const TZObject array =
+      TZValGetType(value) == TZValType::kObject ? ValueAs<TZObject>(value) : nullptr;
+  if (!array || !TZObjectIsArrayObject(array)) throw ScriptError::Type();
+  std::vector<std::u16string> authors;
+  for (uint32_t i = 0, count = TZObjectGetLen(array); i < count; ++i) {
+    const TZVal element = GetProperty<TZVal>(array, i);
+    if (TZValGetType(element) != TZValType::kString) throw ScriptError::Type();
+    // An empty name is left out, and the names after it are kept.
+    if (std::u16string name = ValueAs<std::u16string>(element); !name.empty()) {
+      authors.push_back(std::move(name));
+    }
+  }
+  StoreAuthors(doc, authors);
+}
+
+// Changing a document's information is changing the document.
+void RequireChange(PDDoc doc) {
   if (HostDocument_RequestPermission(doc, PermissionObject::kDocument,
                                      PermissionOperation::kModify) != PermissionStatus::kGranted) {
     throw ScriptError::NotAllowed();
   }
+}
+
+void RemoveEntry(PDDoc doc, const InfoEntry* entry) {
+  if (!entry) return;
+  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+  HostObjects_DictRemove(info, HostKernel_AtomFromString(entry->key.c_str()));
+}
+
+void SetEntry(LiveCall& call, TZVal value) {
+  const auto doc = GetPrivate<PDDoc>(call.self(), kPDDocKey);
+  if (!doc) return;
+  RequireChange(doc);
   const std::u16string name = EntryName(call.NameUnits());
   if (name == FromLatin1(kContactEmail)) {
     if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
@@ -285,12 +300,33 @@ void SetEntry(LiveCall& call, TZVal value) {
       break;
     }
     default:
-      if (entry) HostObjects_DictRemove(info, HostKernel_AtomFromString(entry->key.c_str()));
-      return;
+      return RemoveEntry(doc, entry);
   }
   const std::optional<std::string> key = entry ? entry->key : NewKey(name);
   if (!key) throw call.Failure();
   HostDocument_SetInfo(doc, key->c_str(), bytes.data(), bytes.size());
+}
+
+// `delete info.Key` removes the entry, as setting it to null does; the two that live in the
+// metadata become empty.
+QSBool DeleteEntry(TZObject self, const char* member, TZVal) {
+  const auto doc = GetPrivate<PDDoc>(self, kPDDocKey);
+  if (!doc) return false;
+  const std::u16string name = EntryName(CQSText::FromPdfText(TerminatedBytes(member)).Units());
+  RequireChange(doc);
+  if (name == FromLatin1(kAuthors)) {
+    StoreAuthors(doc, {});
+    return true;
+  }
+  if (name == FromLatin1(kContactEmail)) {
+    if (!HasXmp()) throw ScriptError::Raise(kNoXmp);
+    HostXmp_SetProperty(doc, kCollaborationNamespace, kCollaborationPrefix, kContactEmail,
+                        CQSText().get());
+    return true;
+  }
+  const std::vector<InfoEntry> entries = InfoEntries(doc);
+  RemoveEntry(doc, FindEntry(entries, name));
+  return true;
 }
 
 // The Info objects of each document, so that all of them die with it; the last is the current.
@@ -324,7 +360,7 @@ TZObject GetInfo(DocCall& call) {
   }
   const TZObject info = TZObjectCreate(call.context(), kTemporary, kInfoClass, nullptr);
   TZObjectSetParent(info, nullptr);
-  AddGenericProcs(info, kEntryGet, kEntrySet);
+  AddGenericProcs(info, kEntryGet, kEntrySet, DeleteEntry);
   std::vector<std::string> names{kContactEmail, kAuthors};
   // A member's name is marked where PDFDocEncoding alone would not be read back as the key's text.
   for (const InfoEntry& entry : InfoEntries(doc)) {

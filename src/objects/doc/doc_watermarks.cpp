@@ -1,8 +1,10 @@
 // The members that put watermarks on pages, made of text or of a page of another file.
+#include "foundation/host_error.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "plugin/security/script_path.h"
 #include "runtime/conversions.h"
+#include "runtime/errors.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/document.h"
@@ -91,7 +93,11 @@ void AddTextWatermark(DocCall& call) {
     record.color = {};
   }
   const WatermarkParams placement = p.Record();
-  HostAuxiliary_AddWatermarkFromText(doc, &record, &placement);
+  // The host tells which font or character it cannot use, and the script is told that.
+  const QSErrorCode code =
+      CatchHostError([&] { HostAuxiliary_AddWatermarkFromText(doc, &record, &placement); });
+  if (code == kErrorBadParameter) throw ScriptError::InvalidArgs(HostErrorMessage(code));
+  if (code != kNoError) throw ScriptError::Raise(code);
   ShowWatermark(doc);
 }
 

@@ -37,6 +37,14 @@ TZVal CreateWith(void (*set)(TZVal, Datum), TZContext context, QSBool temporary,
   return value.release();
 }
 
+// Other plug-ins' text refuses such a pair anywhere, but at the start of marked text, where it is
+// taken for the text's own mark and dropped.
+bool ValidatedUnits(TZVal value, bool marked, std::u16string& units) {
+  if (!TZValGetUnits(value, units)) return false;
+  if (marked && HoldsMarkLookalike(units.substr(0, 2))) units.erase(0, 2);
+  return !HoldsMarkLookalike(units);
+}
+
 char* HandOut(TZVal value, QSBool temporary, std::string_view bytes) {
   HostBlock<char> block(CopyToBlock(bytes));
   if (temporary) AddTemporary(TZValGetContext(value), Temporary::Kind::kHostBlock, block.get());
@@ -172,19 +180,21 @@ char* TZValGetUCString(TZVal value, QSBool temporary) {
 
 bool TZValGetCheckedUnits(TZVal value, bool marked, std::u16string& units) {
   if (!TZValGetUnits(value, units)) return false;
-  if (marked && HoldsMarkLookalike(units.substr(0, 2))) units.erase(0, 2);
-  return !HoldsMarkLookalike(units);
+  // Text as bytes is marked by its first two alone, so a pair further on is two letters.
+  if (!HoldsMarkLookalike(units.substr(0, 2))) return true;
+  if (marked) units.erase(0, 2);
+  return marked;
 }
 
 char* TZValGetStringValidated(TZVal value, QSBool temporary) {
   std::u16string units;
-  if (!TZValGetCheckedUnits(value, false, units)) return nullptr;
+  if (!ValidatedUnits(value, false, units)) return nullptr;
   return HandOut(value, temporary, ToUtf8(units));
 }
 
 char* TZValGetUCStringValidated(TZVal value, QSBool temporary) {
   std::u16string units;
-  if (!TZValGetCheckedUnits(value, true, units)) return nullptr;
+  if (!ValidatedUnits(value, true, units)) return nullptr;
   return HandOut(value, temporary, MarkedText(units).Bytes());
 }
 

@@ -1,6 +1,7 @@
 // The font builder: the store, encodings, CJK descendants, and font dictionaries from the store
 // and from the system's fonts, read back by other programs.
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -159,9 +160,10 @@ TEST_F(Fonts, EncodingsAreMadeOncePerResources) {
   text.resize(HostUtility_ReadStream(text.data(), 1, text.size(), stream));
   HostUtility_CloseStream(stream);
   EXPECT_NE(text.find("/Registry (WinCP1252)\n/Ordering (WinCP1252)"), std::string::npos);
-  EXPECT_NE(text.find("6 begincodespacerange\n<20> <80>\n<82> <8C>\n"), std::string::npos);
-  EXPECT_NE(text.find("29 beginbfrange\n<20> <7E> <0020>\n<7F> <7F> <2022>\n"), std::string::npos);
-  EXPECT_NE(text.find("<B8> <FF> <00B8>\nendbfrange\n"), std::string::npos);
+  EXPECT_NE(text.find("5 begincodespacerange\n<20> <80>\n<82> <8C>\n<8E> <8E>\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("26 beginbfrange\n<20> <7E> <0020>\n<7F> <7F> <2022>\n"), std::string::npos);
+  EXPECT_NE(text.find("<A0> <FF> <00A0>\nendbfrange\n"), std::string::npos);
 
   EXPECT_EQ(HostObjects_GetType(EncodingNew(resources_, Atom("WinCP1254"))), CosType::kNull);
   EXPECT_EQ(HostObjects_GetType(ToUnicodeNew(resources_, Atom("WinCP1254"))), CosType::kNull);
@@ -204,19 +206,34 @@ CMapReading ReadCMap(const std::string& text, unsigned code) {
   return reading;
 }
 
-// Every table as a reader sees it: how many ranges, and where one character of it goes.
+// The character of a code in the code page, as the system's converter has it; -1 for none.
+int SystemCharacter(const char* codePage, unsigned code) {
+  const iconv_t converter = iconv_open("UTF-16BE", codePage);
+  if (converter == reinterpret_cast<iconv_t>(-1)) return -2;
+  char in = static_cast<char>(code);
+  unsigned char out[4] = {};
+  char* from = &in;
+  char* to = reinterpret_cast<char*>(out);
+  size_t inLeft = 1, outLeft = sizeof out;
+  const size_t done = iconv(converter, &from, &inLeft, &to, &outLeft);
+  iconv_close(converter);
+  if (done == static_cast<size_t>(-1) || outLeft != 2) return -1;
+  return out[0] << 8 | out[1];
+}
+
+// Every table as a reader sees it: how many ranges, and every code as the code page has it, but
+// for 7F, the control character that WinAnsiEncoding draws as a bullet.
 TEST_F(Fonts, EveryCodePageMapsItsCodesBack) {
   struct Case {
     const char* name;
+    const char* codePage;
     int codespaces, bfranges;
-    unsigned code;
-    int character;
   };
   const Case kCases[] = {
-      {"WinCP1250", 4, 94, 0xFD, 0x00FD},  // ý
-      {"WinCP1251", 2, 54, 0xC6, 0x0416},  // Ж
-      {"WinCP1252", 6, 29, 0x80, 0x20AC},  // €
-      {"WinCP1253", 6, 46, 0xE1, 0x03B1},  // α
+      {"WinCP1250", "CP1250", 6, 100},
+      {"WinCP1251", "CP1251", 2, 54},
+      {"WinCP1252", "CP1252", 5, 26},
+      {"WinCP1253", "CP1253", 10, 30},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -225,11 +242,15 @@ TEST_F(Fonts, EveryCodePageMapsItsCodesBack) {
     std::string text(1 << 14, '\0');
     text.resize(HostUtility_ReadStream(text.data(), 1, text.size(), stream));
     HostUtility_CloseStream(stream);
-    const CMapReading reading = ReadCMap(text, c.code);
+    const CMapReading reading = ReadCMap(text, 0x7F);
     EXPECT_EQ(reading.codespaces, c.codespaces);
     EXPECT_EQ(reading.bfranges, c.bfranges);
-    EXPECT_EQ(reading.mapped, c.character);
+    EXPECT_EQ(reading.mapped, 0x2022);
     EXPECT_NE(text.find(std::to_string(c.bfranges) + " beginbfrange\n"), std::string::npos);
+    for (unsigned code = 0x20; code <= 0xFF; ++code) {
+      if (code == 0x7F) continue;
+      EXPECT_EQ(ReadCMap(text, code).mapped, SystemCharacter(c.codePage, code)) << std::hex << code;
+    }
   }
 }
 

@@ -46,15 +46,17 @@ TEST_F(Arguments, BothFormsFillTheSameVariables) {
   });
 }
 
-// Text arguments keep every unit, U+0000 too. Units that could pass for a mark are refused, but
-// where marked text may begin with them.
+// Text arguments keep every unit, U+0000 too. Units that could pass for a mark at the start are
+// refused, but where marked text may begin with them; further on they are letters.
 TEST_F(Arguments, TextKeepsEveryUnit) {
   Expect({
       {"escape(describe('a\\0b', 1, 1, 'c\\0d'))", "a%00b%201%20on%20c%00d"},
       {"escape(describe({cPath: '\\0', cTitle: '\\0'}))", "%00%20-%20off%20%00"},
       {"describe('a', 1, 1, '\\u00fe\\u00ffb')", "a 1 on b"},
       {"why(() => describe('\\u00fe\\u00ffa'))", "TypeError ===> Parameter cPath."},
-      {"why(() => describe('a', 1, 1, 'b\\u00ff\\u00fe'))", "TypeError ===> Parameter cTitle."},
+      {"describe('a\\u00fe\\u00ffb', 1, 1, 'b\\u00ff\\u00fe')",
+       "a\u00fe\u00ffb 1 on b\u00ff\u00fe"},
+      {"why(() => describe('\\u00ff\\u00fea'))", "TypeError ===> Parameter cPath."},
   });
 }
 
