@@ -61,14 +61,16 @@ void StartApplication(const Options& options) {
   RunDeferredProcs();
 }
 
-void QuitApplication() {
+bool QuitApplication() {
+  bool kept = true;
   if (std::exchange(s_announced, false)) {
     CloseAllWindows();
-    Broadcast<Notification::kAppWillQuit>();
+    kept = Broadcast<Notification::kAppWillQuit>();
     Broadcast<Notification::kSuitesWillUnload>();
   }
   UnloadPlugins();
   SavePreferences();
+  return kept;
 }
 
 }  // namespace host

@@ -69,7 +69,10 @@ ExitStatus Main(std::span<const char* const> arguments) {
     status = ExitStatus::kTrouble;
   };
   attempt([&] { status = Run(ParseOptions(arguments)); });
-  attempt(QuitApplication);
+  // What a plug-in could not keep, such as the persistent globals, fails the run as a failed save.
+  attempt([&] {
+    if (!QuitApplication() && status == ExitStatus::kSuccess) status = ExitStatus::kScriptFailed;
+  });
   attempt(FlushOutput);
   return status;
 }

@@ -92,8 +92,7 @@ std::string HelpLine(const _TZArgParseRec& parameter) {
 }
 
 std::string HostMessage(TZErrorDatum code) {
-  char message[514];
-  return HostUtility_GetErrorString(static_cast<QSErrorCode>(code), message, sizeof message);
+  return HostErrorMessage(static_cast<QSErrorCode>(code));
 }
 
 std::string ExtraMessage(TZErrorType type, TZErrorDatum datum) {

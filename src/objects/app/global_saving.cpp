@@ -45,9 +45,17 @@ void ReportLeftOut(const std::string& key, const std::string& reason) {
                         " was not saved: " + reason + ".\n");
 }
 
-void ReportFailure() {
-  PrintErrorToJSConsole(std::string(kGlobalsScript) +
-                        ": the persistent global variables could not be saved.\n");
+std::string Failure(const std::string& cause) {
+  return std::string(kGlobalsScript) +
+         ": the persistent global variables could not be saved: " + cause +
+         (cause.ends_with('.') ? "" : ".");
+}
+
+// Whether this run has made changes that the files would keep.
+bool HasChanges() {
+  return !s_droppedGlobals.empty() || std::ranges::any_of(s_GlobalVariables, [](const auto& entry) {
+    return entry.second.persistent && entry.second.changed;
+  });
 }
 
 // This run's persistent variables; those that changed in this run alone when `changedOnly`.
@@ -120,45 +128,54 @@ std::string FormatLines(const KeptMap& variables) {
   return lines;
 }
 
-void SaveBothFiles(TZContext context) {
+// Answers why the files could not be replaced, when that loses something.
+std::optional<std::string> SaveBothFiles(TZContext context) {
   LoadGlobalSettings(nullptr);
   // Read before the lock is taken, which a second lock in this process would wait for.
-  const GlobalsPair& loaded = LoadedGlobals();
+  const GlobalsRead& loaded = LoadedGlobals();
   const GlobalsLock lock(/*create=*/true);
-  const GlobalsPair onDisk = lock.Read();
+  const GlobalsRead onDisk = lock.Read();
+  // A pair that is not whole may be the user's to mend: it is never written over.
+  if (std::string damage = DamageOf(onDisk); !damage.empty()) {
+    return HasChanges() ? std::optional(std::move(damage)) : std::nullopt;
+  }
 
   KeptMap variables;
   StoredSettings settings;
-  if (onDisk == loaded) {
+  if (onDisk.pair == loaded.pair && DamageOf(loaded).empty()) {
     variables = OurVariables(/*changedOnly=*/false);
     settings.documents = gPDDSDeque;
   } else {
     std::deque<PDDocSecuritySet> theirDocuments;
-    variables = MergeVariables(VariablesIn(onDisk, theirDocuments));
+    variables = MergeVariables(VariablesIn(onDisk.pair, theirDocuments));
     settings.documents = MergeDocuments(std::move(theirDocuments));
   }
-  for (const auto& [key, kept] : variables) settings.variables[key] = kept.provenance;
+  const std::string lines = FormatLines(variables);
+  // Without any line there is nothing whose origin to keep, and an empty glob.js beside names
+  // would read as damage.
+  if (!lines.empty()) {
+    for (const auto& [key, kept] : variables) settings.variables[key] = kept.provenance;
+  }
 
-  const GlobalsPair pair{FormatLines(variables), FormatGlobalSettings(context, settings)};
+  const GlobalsPair pair{lines, FormatGlobalSettings(context, settings)};
   // A user without a writable folder is not told so while there is nothing to keep or to forget.
   const bool matters =
-      !pair.lines.empty() || !settings.documents.empty() || onDisk != GlobalsPair();
-  if (!lock.Replace(pair) && matters) ReportFailure();
+      !pair.lines.empty() || !settings.documents.empty() || onDisk.pair != GlobalsPair();
+  std::optional<std::string> failure = lock.Replace(pair);
+  return matters ? failure : std::nullopt;
 }
 
 }  // namespace
 
-void QTZSaveGlobalVariables() {
+std::optional<std::string> QTZSaveGlobalVariables() {
   const TZContext context = TZPeekPrivateContext();
-  if (!context) return;
+  if (!context) return std::nullopt;
   // Making the texts fails when scripts have used up the engine's memory.
-  bool finished = false;
-  IgnoreErrors([&] {
-    SaveBothFiles(context);
-    finished = true;
-  });
-  if (!finished) ReportFailure();
+  std::optional<std::string> failure = HostErrorMessage(kErrorNoMemory);
+  IgnoreErrors([&] { failure = SaveBothFiles(context); });
 
   while (!s_GlobalVariables.empty()) DeleteGlobalVariable(s_GlobalVariables.begin()->first);
   gPDDSDeque.clear();
+  if (failure) return Failure(*failure);
+  return std::nullopt;
 }

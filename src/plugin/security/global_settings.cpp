@@ -80,7 +80,14 @@ StoredSettings ReadSettings(TZObject settings) {
 // What this run loaded. A damaged file is kept aside before the run's end replaces it, so that the
 // user can mend it and have the owners back.
 void ReadSettingsFile() {
-  const std::string& bytes = LoadedGlobals().settings;
+  if (const std::string damage = DamageOf(LoadedGlobals()); !damage.empty()) {
+    PrintErrorToJSConsole(FolderScriptName(QVSpecialCategory::kUser, kGlobalSettingsScript) + ": " +
+                          damage +
+                          "; the persistent variables belong to no document in this run, " +
+                          "and both files are kept as they are.");
+    return;
+  }
+  const std::string& bytes = LoadedGlobals().pair.settings;
   std::optional<StoredSettings> stored = ParseGlobalSettings(bytes);
   if (!stored) {
     const std::string copy = KeepDamagedCopy(kGlobalSettingsScript, bytes);
@@ -150,6 +157,23 @@ TZObject NewDocumentArray(TZContext context, const std::deque<PDDocSecuritySet>&
 void LoadGlobalSettings(PDDoc doc) {
   if (!std::exchange(s_fileWasRead, true)) CatchHostError(ReadSettingsFile);
   if (doc) GiveRememberedSources(doc);
+}
+
+std::string DamageOf(const GlobalsRead& read) {
+  if (!read.unreadable.empty()) return read.unreadable;
+  const auto& [lines, settings] = read.pair;
+  if (settings.empty() && !lines.empty()) {
+    return std::string(kGlobalSettingsScript) + " is empty, though " + kGlobalsScript +
+           " keeps variables";
+  }
+  if (lines.empty() && !settings.empty()) {
+    const std::optional<StoredSettings> stored = ParseGlobalSettings(settings);
+    if (stored && !stored->variables.empty()) {
+      return std::string(kGlobalsScript) + " is empty, though " + kGlobalSettingsScript +
+             " names variables";
+    }
+  }
+  return "";
 }
 
 // The file runs in a context of its own, where no script has planted anything.

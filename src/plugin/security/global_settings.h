@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugin/scripts/globals_files.h"
 #include "plugin/security/origins.h"
 
 // Where the value of a global variable came from.
@@ -28,6 +29,10 @@ struct StoredSettings {
 // Reads the file, at the first call only. Then gives a document, once, the sources remembered for
 // it. `doc` may be null.
 void LoadGlobalSettings(PDDoc doc);
+
+// Why the pair as read is not whole: a file that could not be read, or one that is empty beside
+// another that still holds variables. Empty when it is whole. A run keeps such a pair as it is.
+std::string DamageOf(const GlobalsRead& read);
 
 // Reads the bytes of a settings file without touching what this run knows; nothing when they fail
 // to run. A value that is no object holds empty settings.
