@@ -200,7 +200,9 @@ TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
 
 TEST_F(DocPages, ExtractingOverAFileAsksFirst) {
   // Without an answer the question is declined, and the document's own file stays whole.
-  const ProcessResult declined = Expect({{"extractPages(0, 1, path)", Throws("NotAllowedError")}});
+  const ProcessResult declined = Expect(
+      {{"extractPages(0, 1, path)",
+        Throws("GeneralError", "The user declined to replace the file " + Path("document.pdf"))}});
   EXPECT_THAT(declined.err, HasSubstr("already exists. Do you want to replace it?"));
   EXPECT_EQ(PageTexts(Path("document.pdf")), "Page 1|Page 2|Page 3|Page 4|Page 5|");
 
