@@ -89,9 +89,25 @@ TEST_F(CommandLine, APageTreeThatLostItsCountIsSavedWithIt) {
 TEST_F(CommandLine, NamesADamagedFileOfTheUser) {
   WriteFile(Path("home/plugins/broken.so"), "no library");
   ExpectTrouble({}, {"broken.so"});
-  WriteFile(Path("home/preferences.txt"), "nonsense\n");
-  ExpectTrouble({}, {"preferences.txt"});
-  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), "nonsense\n");
+}
+
+// A line that cannot be read keeps its default; the others hold, and the file stays for the user.
+TEST_F(CommandLine, StartsDespiteABadLineOfThePreferences) {
+  const std::string preferences = "JSPrefs/ConsoleOpen=maybe\nIdentity/Name=\"Ann\"\n";
+  WriteFile(Path("home/preferences.txt"), preferences);
+  const ProcessResult run = Run({"-e", "console.println('open'); identity.name"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "open\nAnn\n");
+  EXPECT_EQ(run.err, "tezra-host: " + Path("home/preferences.txt") +
+                         ":1: expected KEY/KEY=VALUE, with true, false, a number or \"text\"; "
+                         "the default holds, and the file is kept as it is.\n");
+
+  const ProcessResult change = Run({"-e", "identity.name = 'Bo'"});
+  EXPECT_EQ(change.status, 2);
+  EXPECT_THAT(change.err, HasSubstr(Path("home/preferences.txt") +
+                                    ": the changed preferences are not saved, so that the lines "
+                                    "that could not be read stay as they are."));
+  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), preferences);
 }
 
 TEST_F(CommandLine, NamesTheTargetThatCannotBeWritten) {
