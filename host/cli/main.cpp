@@ -9,6 +9,7 @@
 #include "core/report.h"
 #include "gtk/gui.h"
 #include "pdf/document.h"
+#include "viewer/answers.h"
 #include "viewer/idle.h"
 #include "viewer/window.h"
 
@@ -73,6 +74,7 @@ ExitStatus Main(std::span<const char* const> arguments) {
   attempt([&] {
     if (!QuitApplication() && status == ExitStatus::kSuccess) status = ExitStatus::kScriptFailed;
   });
+  ReportUnusedAnswers();
   attempt(FlushOutput);
   return status;
 }

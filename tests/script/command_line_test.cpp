@@ -147,6 +147,32 @@ TEST_F(CommandLine, SavesRealFilesOntoThemselves) {
   }
 }
 
+// A file that opens without a password keeps its restrictions unless its owner's is given.
+TEST_F(CommandLine, AnOwnerPasswordLiftsTheRestrictions) {
+  Open(PdfBuilder().Encrypt("", "owner1", {"--modify=none"}));
+  const Row turn = {"setPageRotations(0, 0, 90); getPageRotation(0)", "90"};
+  const Row refused = {turn.script, Throws("NotAllowedError")};
+  EXPECT_EQ(Expect({refused}).err, "");
+  EXPECT_EQ(Expect({refused}, {"--answer", "owner1"}).err, "tezra-host: 1 answer was not used.\n");
+  EXPECT_EQ(Expect({turn}, {"--password", "guess", "--password", "owner1"}).err, "");
+  EXPECT_EQ(Expect({refused}, {"--password", "guess"}).err,
+            "tezra-host: document.pdf: no password given is its owner's, so its restrictions "
+            "hold.\n");
+
+  // The same option gives the user's password, and no question is asked.
+  Open(PdfBuilder().Encrypt("user", "owner", {"--modify=none"}));
+  EXPECT_EQ(Expect({refused}, {"--password", "user"}).err, "");
+  EXPECT_EQ(Expect({turn}, {"--password", "owner"}).err, "");
+}
+
+TEST_F(CommandLine, CountsTheAnswersThatNoQuestionTook) {
+  EXPECT_EQ(Run({"--answer", "Yes", "-e", "1"}).err, "tezra-host: 1 answer was not used.\n");
+  EXPECT_EQ(Run({"--answer", "OK", "--answer", "No", "--answer-for", "Security Warning=Yes", "-e",
+                 "app.alert('once')"})
+                .err,
+            "Alert: once [OK]\ntezra-host: 2 answers were not used.\n");
+}
+
 TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {
   Open(PdfBuilder().Encrypt("user", "owner", {"--print=none"}));
   const std::string input = Document();
