@@ -231,6 +231,32 @@ TEST_F(Global, OnlyTheLineThatDoesNotFitIsLeftOut) {
   ExpectInDocument({{"[global.v0.length, global.v1, global.v2]", "3000,,c"}});
 }
 
+// The user's own variables come first, documents share the rest, and a run that quits while
+// another has written meanwhile keeps that run's variables before its own.
+TEST_F(Global, NoOneCrowdsOutTheUsersVariablesOrAnothersInGlobJs) {
+  const auto keep = [&](const std::string& name, const std::string& source) {
+    return "global." + name + " = " + source + "; global.setPersistent('" + name + "', true); 0";
+  };
+  const std::string leftOut = " was not saved: there is no room left in glob.js.\n";
+  Run({Pdf("hog.pdf", keep("h", "'x'.repeat(4025)"))});
+  EXPECT_EQ(Run({"-e", keep("mine", "'setting'")}).err, "The global variable \"h\"" + leftOut);
+
+  Run({Pdf("big.pdf", keep("big", "'x'.repeat(3200)"))});
+  EXPECT_EQ(Run({Pdf("small.pdf", keep("small", "'y'.repeat(1000)"))}).err,
+            "The global variable \"big\"" + leftOut);
+  EXPECT_EQ(Run({"-e", "[global.mine, typeof global.big, global.small.length]"}).out,
+            "setting,undefined,1000\n");
+
+  const std::string host = Host() + " --home " + Path("home") + " -e ";
+  const std::string early =
+      host + '"' + keep("a", "'a'.repeat(2500)") + "\" --wait 3 2>" + Path("early.err");
+  const std::string late = host + '"' + keep("b", "'b'.repeat(2500)") + '"';
+  ASSERT_EQ(RunProgram({"bash", "-c", early + " & sleep 1; " + late + "; wait"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("early.err")), "The global variable \"a\"" + leftOut);
+  EXPECT_EQ(Run({"-e", "[global.mine, typeof global.a, global.b.length, global.small.length]"}).out,
+            "setting,undefined,2500,1000\n");
+}
+
 TEST_F(Global, AFailedSaveNamesItsCauseAndFailsTheRun) {
   WriteFile(Path("home/JavaScripts"), "not a folder");
   EXPECT_EQ(Run({"-e", "1"}).err, "");

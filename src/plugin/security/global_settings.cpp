@@ -1,5 +1,5 @@
 // Reads and writes the source text of the settings object:
-//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL", time:MILLISECONDS}...},
+//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL", time:MILLISECONDS, user:true}...},
 //     docs:[{PERM_ID:"HEX", CHANGING_ID:"HEX", GETS:[ORIGIN...]}...]})
 // where an ORIGIN is {scheme:"...", host:"..."}.
 #include "plugin/security/global_settings.h"
@@ -53,6 +53,13 @@ OriginSet ReadOrigins(TZObject array) {
   return origins;
 }
 
+bool OwnFlag(TZObject object, const char* key) {
+  const TZContext context = TZObjectGetContext(object);
+  const TZVal value = TZValCreate(context, kTemporary);
+  TZObjectGetOwnData(object, NewValue(context, key), value);
+  return TZValGetType(value) == TZValType::kBoolean && TZValGetBool(value);
+}
+
 double OwnNumber(TZObject object, const char* key) {
   const TZContext context = TZObjectGetContext(object);
   const TZVal value = TZValCreate(context, kTemporary);
@@ -64,8 +71,11 @@ StoredSettings ReadSettings(TZObject settings) {
   StoredSettings stored;
   ForEachEntry(OwnObject(settings, "global"), [&](const std::u16string& name, TZObject entry) {
     const auto url = QSTextGetURLCopy(CQSText::FromUtf8(OwnString(entry, "origin")).get());
+    std::string origin = url ? url.get() : "";
+    // Files from before the mark knew the user's variables by their lack of an origin.
+    const bool byUser = OwnFlag(entry, "user") || origin.empty();
     stored.variables[CQSText(name).PdfText()] = {
-        url ? url.get() : "", ReadOrigins(OwnObject(entry, "gets")), OwnNumber(entry, "time")};
+        std::move(origin), ReadOrigins(OwnObject(entry, "gets")), OwnNumber(entry, "time"), byUser};
   });
   ForEachEntry(OwnObject(settings, "docs"), [&](const auto&, TZObject entry) {
     PDDocSecuritySet saved{OwnString(entry, "PERM_ID"), OwnString(entry, "CHANGING_ID"),
@@ -135,6 +145,7 @@ TZObject NewVariableTable(TZContext context, const ProvenanceMap& variables) {
     // With its escapes decoded, a URL would not come back as the same bytes.
     DefineProperty(entry, "origin", FromLatin1(provenance.origin));
     if (provenance.time > 0) DefineProperty(entry, "time", provenance.time);
+    if (provenance.byUser) DefineProperty(entry, "user", true);
     DefineProperty(table, CQSText::FromPdfText(name), entry);
   }
   return table;

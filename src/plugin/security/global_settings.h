@@ -16,6 +16,8 @@ struct Provenance {
   std::string origin;  // The URL of the document that wrote it last, if any did.
   OriginSet gets;      // That document's sources at the time.
   double time = 0;     // Of the last change, in milliseconds since 1970; 0 when not known.
+  // Written last by the user's own code (console, batch, folder-level scripts), not a document's.
+  bool byUser = false;
 };
 // By the variables' names, which are PDF text strings.
 using ProvenanceMap = std::map<std::string, Provenance>;
