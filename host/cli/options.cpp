@@ -63,8 +63,7 @@ constexpr Option kOptions[] = {
      [](Options& options, Value seconds) { options.wait = SecondsArgument(seconds); }},
     {"", "--answer", "TEXT", "the next answer: a button, text, path or password",
      [](Options& options, Value answer) { options.answers.push_back(answer); }},
-    {"", "--answer-for", "QUESTION=TEXT",
-     "the answer to the question whose title or text starts so",
+    {"", "--answer-for", "QUESTION=TEXT", "the answer to the alert whose title or text starts so",
      [](Options& options, Value answer) {
        const size_t equals = answer.find('=');
        if (equals == 0 || equals == answer.npos) RaiseUsage("--answer-for needs QUESTION=TEXT");

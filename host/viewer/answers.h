@@ -1,6 +1,6 @@
 // The answers given in advance to whatever the viewer asks: buttons, responses, paths, passwords.
-// Most are taken in turn, by the next question. One given as "QUESTION=ANSWER" waits for the
-// question that it names, and only such an answer can give a document a right that it lacks.
+// Most are taken in turn, by the next question. One given as "QUESTION=ANSWER" waits for the alert
+// that it names, and only such an answer can give a document a right that it lacks.
 #pragma once
 
 #include <optional>
