@@ -10,6 +10,7 @@
 #include "core/folders.h"
 #include "core/plugins.h"
 #include "core/preferences.h"
+#include "pdf/document.h"
 #include "viewer/answers.h"
 #include "viewer/idle.h"
 #include "viewer/notifications.h"
@@ -51,6 +52,8 @@ void StartApplication(const Options& options) {
   LoadPreferences(UserFolder() / "preferences.txt");
   for (const std::string& assignment : options.preferences) OverridePreference(assignment);
   for (const std::string& answer : options.answers) QueueAnswer(answer);
+  for (const std::string& answer : options.namedAnswers) QueueNamedAnswer(answer);
+  for (const std::string& password : options.passwords) GivePassword(password);
 
   OfferOwnTables();
   LoadPlugins(prefix / "lib/tezra");
@@ -61,14 +64,16 @@ void StartApplication(const Options& options) {
   RunDeferredProcs();
 }
 
-void QuitApplication() {
+bool QuitApplication() {
+  bool kept = true;
   if (std::exchange(s_announced, false)) {
     CloseAllWindows();
-    Broadcast<Notification::kAppWillQuit>();
+    kept = Broadcast<Notification::kAppWillQuit>();
     Broadcast<Notification::kSuitesWillUnload>();
   }
   UnloadPlugins();
   SavePreferences();
+  return kept;
 }
 
 }  // namespace host

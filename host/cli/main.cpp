@@ -9,6 +9,7 @@
 #include "core/report.h"
 #include "gtk/gui.h"
 #include "pdf/document.h"
+#include "viewer/answers.h"
 #include "viewer/idle.h"
 #include "viewer/window.h"
 
@@ -69,7 +70,11 @@ ExitStatus Main(std::span<const char* const> arguments) {
     status = ExitStatus::kTrouble;
   };
   attempt([&] { status = Run(ParseOptions(arguments)); });
-  attempt(QuitApplication);
+  // What a plug-in could not keep, such as the persistent globals, fails the run as a failed save.
+  attempt([&] {
+    if (!QuitApplication() && status == ExitStatus::kSuccess) status = ExitStatus::kScriptFailed;
+  });
+  ReportUnusedAnswers();
   attempt(FlushOutput);
   return status;
 }

@@ -63,6 +63,14 @@ constexpr Option kOptions[] = {
      [](Options& options, Value seconds) { options.wait = SecondsArgument(seconds); }},
     {"", "--answer", "TEXT", "the next answer: a button, text, path or password",
      [](Options& options, Value answer) { options.answers.push_back(answer); }},
+    {"", "--answer-for", "QUESTION=TEXT", "the answer to the alert whose title or text starts so",
+     [](Options& options, Value answer) {
+       const size_t equals = answer.find('=');
+       if (equals == 0 || equals == answer.npos) RaiseUsage("--answer-for needs QUESTION=TEXT");
+       options.namedAnswers.push_back(answer);
+     }},
+    {"", "--password", "TEXT", "try it on encrypted files, also as the owner's password",
+     [](Options& options, Value password) { options.passwords.push_back(password); }},
     {"", "--pref", "SECTION/KEY=VALUE", "set a preference for this run only",
      [](Options& options, Value assignment) { options.preferences.push_back(assignment); }},
     {"", "--home", "DIR", "the user's folder (default: $XDG_CONFIG_HOME/tezra)",
@@ -125,6 +133,10 @@ std::string HelpText() {
     text.append(line).append(option.help).append("\n");
   }
   return text +
+         "\nA question that would give a document a right it lacks (sending data it took from one\n"
+         "site to another, opening a file it holds, printing without the print dialog, running\n"
+         "its scripts while they are off) takes only an --answer-for that names it, as in\n"
+         "--answer-for 'Security Warning=Yes'.\n"
          "\nThe user's folder holds JavaScripts/, plugins/ and preferences.txt.\n"
          "Exit status: 0 for success, 1 when a script of the options fails or is refused,\n"
          "2 for bad usage or a file that cannot be read or written. An error in a document's\n"

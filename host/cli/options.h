@@ -19,6 +19,8 @@ struct Options {
   std::filesystem::path home;    // Empty for the default.
   std::chrono::duration<double> wait{};
   std::vector<std::string> answers;
+  std::vector<std::string> namedAnswers;  // As QUESTION=ANSWER.
+  std::vector<std::string> passwords;
   std::vector<std::string> preferences;
   bool gui = false;
   bool help = false;

@@ -147,7 +147,8 @@ std::string FormatCabinet(const Cabinet& cabinet) {
 }
 
 void ParseAssignments(std::string_view lines, std::string_view sourceName,
-                      const std::function<bool(std::string_view, CabinetValue)>& accept) {
+                      const std::function<bool(std::string_view, CabinetValue)>& accept,
+                      std::vector<std::string>* damaged) {
   for (int number = 1; !lines.empty(); ++number) {
     std::string_view line = TakeUpTo(lines, '\n');
     if (line.ends_with('\r')) line.remove_suffix(1);
@@ -155,8 +156,10 @@ void ParseAssignments(std::string_view lines, std::string_view sourceName,
     const std::string_view path = TakeUpTo(line, '=');
     auto value = ParseValue(line);
     if (!value || !accept(path, std::move(*value))) {
-      Raise(kErrorGeneral, std::string(sourceName) + ':' + std::to_string(number) +
-                               ": expected KEY/KEY=VALUE, with true, false, a number or \"text\"");
+      std::string message = std::string(sourceName) + ':' + std::to_string(number) +
+                            ": expected KEY/KEY=VALUE, with true, false, a number or \"text\"";
+      if (!damaged) Raise(kErrorGeneral, std::move(message));
+      damaged->push_back(std::move(message));
     }
   }
 }

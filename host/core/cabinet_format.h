@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/cabinet.h"
 
@@ -27,9 +28,10 @@ std::string FormatCabinet(const Cabinet& cabinet);
 Cabinet ParseCabinet(std::string_view lines, std::string_view sourceName);
 
 // The same, handing over each line's path as it is written. A line that is not accepted is an
-// error.
+// error; with `damaged`, its message is added there instead, and the lines after it are read.
 void ParseAssignments(std::string_view lines, std::string_view sourceName,
-                      const std::function<bool(std::string_view path, CabinetValue)>& accept);
+                      const std::function<bool(std::string_view path, CabinetValue)>& accept,
+                      std::vector<std::string>* damaged = nullptr);
 
 // The value of `true`, `false` or a 32-bit integer.
 std::optional<CabinetValue> ParseFlagOrInteger(std::string_view text);

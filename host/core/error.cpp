@@ -93,6 +93,10 @@ QSErrorCode HostKernel_GetErrorCode() { return s_lastError.code; }
 // An error that a plug-in passes on keeps its message.
 void HostKernel_RaiseError(QSErrorCode code) { Raise(code, MessageOf(code)); }
 
+void HostKernel_RaiseErrorWithMessage(QSErrorCode code, const char* message) {
+  Raise(code, message ? message : "");
+}
+
 const char* HostUtility_GetErrorString(QSErrorCode code, char* buffer, size_t size) {
   CopyToBuffer(MessageOf(code), buffer, size);
   return buffer;

@@ -5,6 +5,7 @@
 #include "core/cabinet_format.h"
 #include "core/error.h"
 #include "core/memory.h"
+#include "core/report.h"
 #include "tezra/host/application.h"
 #include "tezra/host/shell.h"
 #include "tezra/unicode.h"
@@ -20,6 +21,7 @@ struct Preferences {
   Cabinet stored;              // What the file is to hold.
   Cabinet inForce;             // The defaults, then what is stored, then the overrides.
   bool changed = false;
+  bool damaged = false;  // Some lines could not be read: the file is the user's to mend.
 };
 Preferences s_preferences;
 
@@ -56,8 +58,20 @@ void LoadPreferences(const std::filesystem::path& file) {
   std::error_code ignored;
   const bool absent = status(file, ignored).type() == std::filesystem::file_type::not_found;
   const std::string lines = absent ? "" : ReadWholeFile(file);
-  s_preferences.stored = ParseCabinet(lines, file.string());
-  s_preferences.inForce = ParseCabinet(std::string(kDefaults) + lines, file.string());
+  s_preferences.inForce = ParseCabinet(kDefaults, "the defaults");
+  // What is stored overrides a default, so a value that cannot take its place is damage too.
+  std::vector<std::string> damaged;
+  ParseAssignments(
+      lines, file.string(),
+      [](std::string_view path, const CabinetValue& value) {
+        return PutAtPath(s_preferences.inForce, path, value) &&
+               PutAtPath(s_preferences.stored, path, value);
+      },
+      &damaged);
+  for (const std::string& message : damaged) {
+    Report("tezra-host: " + message + "; the default holds, and the file is kept as it is.");
+  }
+  s_preferences.damaged = !damaged.empty();
   s_preferences.file = file;
 }
 
@@ -75,6 +89,11 @@ void OverridePreference(std::string_view assignment) {
 
 void SavePreferences() {
   if (!s_preferences.changed || s_preferences.file.empty()) return;
+  if (s_preferences.damaged) {
+    Raise(kErrorFileWrite, s_preferences.file.string() +
+                               ": the changed preferences are not saved, so that the lines that "
+                               "could not be read stay as they are.");
+  }
   std::error_code ignored;  // Replacing the file tells why the folder is not there.
   create_directories(s_preferences.file.parent_path(), ignored);
   ReplaceFile(s_preferences.file, FormatCabinet(s_preferences.stored));

@@ -9,14 +9,15 @@
 namespace host {
 
 // Starts afresh from the host's defaults and the file, which need not exist. Raises when it cannot
-// be read or is damaged; nothing is saved then, as nothing is before the first load.
+// be read; nothing is saved then, as nothing is before the first load. Each line that is damaged is
+// reported and keeps its default, and the file is then never replaced.
 void LoadPreferences(const std::filesystem::path& file);
 
 // Applies "SECTION/KEY[/KEY...]=VALUE" for this run only, after the load. The value is true, false,
 // an integer or else text. Raises when the assignment is malformed.
 void OverridePreference(std::string_view assignment);
 
-// Writes the file if a preference has changed. Raises when it cannot be written.
+// Writes the file if a preference has changed. Raises when it cannot be written, or must not be.
 void SavePreferences();
 
 // The value in force, or null; valid until the next change.

@@ -12,11 +12,13 @@ namespace host {
 // drive a terminal are replaced.
 void Report(std::string_view text);
 
-// For work whose failure concerns no caller, such as a call into a plug-in.
+// For work whose failure concerns no caller, such as a call into a plug-in. False when it failed.
 template <class Work>
-void TryAndReport(Work&& work) {
+bool TryAndReport(Work&& work) {
   const PluginCall call;
-  if (const auto error = Try(work)) Report("tezra-host: " + error->message);
+  const auto error = Try(work);
+  if (error) Report("tezra-host: " + error->message);
+  return !error;
 }
 
 }  // namespace host

@@ -4,12 +4,14 @@
 #include <algorithm>
 #include <deque>
 #include <utility>
+#include <vector>
 
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/file.h"
 #include "core/path.h"
 #include "core/plugin_call.h"
+#include "core/report.h"
 #include "core/text.h"
 #include "pdf/xmp.h"
 #include "tezra/host/application.h"
@@ -70,6 +72,8 @@ std::string AskForPassword(const fs::path& path, int triesLeft, bool wasWrong) {
   return Utf8Of(answer.get());
 }
 
+std::vector<std::string> s_givenPasswords;
+
 void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
   const auto read = [&](const std::string& password) {
     std::string bytes = ReadWholeFile(path);
@@ -79,7 +83,23 @@ void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
     doc->objects.emplace(path, std::move(bytes), password);
   };
   auto error = Try([&] { read(""); });
-  if (!error) return;
+  if (!error) {
+    QPDF& pdf = doc->objects->pdf();
+    if (!pdf.isEncrypted() || pdf.ownerPasswordMatched() || s_givenPasswords.empty()) return;
+    // Opened without a password, the file keeps its restrictions unless the owner's is given.
+    for (const std::string& password : s_givenPasswords) {
+      if (!Try([&] { read(password); }) && doc->objects->pdf().ownerPasswordMatched()) return;
+    }
+    read("");
+    Report("tezra-host: " + path.filename().string() +
+           ": no password given is its owner's, so its restrictions hold.");
+    return;
+  }
+  for (const std::string& password : s_givenPasswords) {
+    if (error->code != kErrorWrongPassword) break;
+    error = Try([&] { read(password); });
+    if (!error) return;
+  }
   if (error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded) {
     for (int left = kPasswordTries; left > 0; --left) {
       const std::string password = AskForPassword(path, left, left < kPasswordTries);
@@ -93,6 +113,8 @@ void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
 }
 
 }  // namespace
+
+void GivePassword(std::string password) { s_givenPasswords.push_back(std::move(password)); }
 
 PDDoc NewDocument() {
   const PDDoc doc = NewRecord();

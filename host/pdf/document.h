@@ -39,6 +39,10 @@ struct _t_PDDoc {
 
 namespace host {
 
+// A password that opening tries on each encrypted file, before asking: as the user's, and for a
+// file that opens without one, as the owner's, which lifts its restrictions.
+void GivePassword(std::string password);
+
 // Both announce a document that has one reference. Opening raises one line that names the file and
 // the cause; a password is the next queued answer.
 PDDoc NewDocument();

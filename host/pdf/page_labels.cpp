@@ -15,6 +15,13 @@ namespace {
 
 using Ranges = std::map<long long, QPDFObjectHandle>;
 
+// A page's number in its range: a start as large as a PDF integer plus a page's offset, which no
+// 64-bit integer holds.
+using Number = __int128;
+
+// What a label for an absurd number is cut to, rather than exhausting memory.
+constexpr size_t kLongestNumeral = 1000;
+
 // Whatever can be read of the tree, which may be damaged.
 Ranges RangesOf(PDDoc doc) {
   Ranges ranges;
@@ -29,21 +36,35 @@ Ranges RangesOf(PDDoc doc) {
   return ranges;
 }
 
-std::string Roman(long long number) {
+std::string Decimal(Number number) {
+  const bool negative = number < 0;
+  std::string digits;
+  do {
+    const auto digit = static_cast<int>(number % 10);
+    digits += static_cast<char>('0' + (negative ? -digit : digit));
+    number /= 10;
+  } while (number != 0);
+  if (negative) digits += '-';
+  return {digits.rbegin(), digits.rend()};
+}
+
+std::string Roman(Number number) {
   static constexpr std::pair<int, const char*> kDigits[] = {
       {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"},
       {40, "XL"},  {10, "X"},   {9, "IX"},  {5, "V"},    {4, "IV"},  {1, "I"}};
   std::string text;
   for (const auto& [value, digits] : kDigits) {
-    for (; number >= value; number -= value) text += digits;
+    for (; number >= value && text.size() < kLongestNumeral; number -= value) text += digits;
   }
+  text.resize(std::min(text.size(), kLongestNumeral));
   return text;
 }
 
 // A, B, ... Z, AA, BB, ... as the standard counts.
-std::string Letters(long long number) {
-  const long long repeat = (number - 1) / 26 + 1;
-  return std::string(std::min(repeat, 1000LL), static_cast<char>('A' + (number - 1) % 26));
+std::string Letters(Number number) {
+  const Number repeat = (number - 1) / 26 + 1;
+  return std::string(static_cast<size_t>(std::min<Number>(repeat, kLongestNumeral)),
+                     static_cast<char>('A' + static_cast<int>((number - 1) % 26)));
 }
 
 std::string Lower(std::string text) {
@@ -51,9 +72,9 @@ std::string Lower(std::string text) {
   return text;
 }
 
-std::string Numeral(const std::string& style, long long number) {
+std::string Numeral(const std::string& style, Number number) {
   if (number < 1 && style != "/D") return {};
-  if (style == "/D") return std::to_string(number);
+  if (style == "/D") return Decimal(number);
   if (style == "/R") return Roman(number);
   if (style == "/r") return Lower(Roman(number));
   if (style == "/A") return Letters(number);
@@ -76,7 +97,7 @@ void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {
   const long long first = start.isInteger() ? start.getIntValue() : 1;
   std::u16string units = prefix.isString() ? DecodePdfText(prefix.getStringValue()) : u"";
   if (style.isName()) {
-    units += DecodePdfText(Numeral(style.getName(), first + (number - range->first)));
+    units += DecodePdfText(Numeral(style.getName(), Number(first) + (number - range->first)));
   }
   SetUnits(text, std::move(units));
 }

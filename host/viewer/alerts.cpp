@@ -40,7 +40,9 @@ int32_t Present(Alert& alert, const Labels& labels) {
   if (alert.buttons.empty()) alert.buttons.push_back({1, "OK"});
   const auto modal = EnterModalState();
   // The answers given in advance come first, in windows too, so that a run can be scripted.
-  return PeekAnswer() ? PresentAlertOnStandardError(alert) : s_presenter(alert);
+  const bool answered =
+      HasAnswerFor(alert.title, alert.message) || (PeekAnswer() && !alert.grantsRight);
+  return answered ? PresentAlertOnStandardError(alert) : s_presenter(alert);
 }
 
 const Alert::Button* FindButton(const Alert& alert, const std::string& label) {
@@ -74,15 +76,28 @@ const Alert::Button* Press(Alert& alert, const Answer& answer) {
   return button;
 }
 
-// Declining goes by the label, since an alert may put its "No" first.
+const Alert::Button* PressOrReport(Alert& alert, const std::string& answer) {
+  if (const auto* named = Press(alert, Parse(answer))) return named;
+  Report("tezra-host: the answer is not a button of this alert");
+  return nullptr;
+}
+
+// Declining goes by the label, since an alert may put its "No" first. An answer that names the
+// alert comes before the next one; a question that would give a document a right takes no other,
+// which then waits for the next question.
 const Alert::Button* ChooseButton(Alert& alert) {
-  if (alert.buttons.size() == 1) {
+  if (const auto answer = TakeAnswerFor(alert.title, alert.message)) {
+    if (const auto* named = PressOrReport(alert, *answer)) return named;
+  } else if (alert.grantsRight) {
+    if (PeekAnswer()) {
+      Report(
+          "tezra-host: this question takes only an --answer-for that names it, so it is "
+          "declined");
+    }
+  } else if (alert.buttons.size() == 1) {
     if (PeekAnswer() && Press(alert, Parse(*PeekAnswer()))) TakeAnswer();
-    return &alert.buttons.front();
-  }
-  if (const auto answer = TakeAnswer()) {
-    if (const auto* named = Press(alert, Parse(*answer))) return named;
-    Report("tezra-host: the answer is not a button of this alert");
+  } else if (const auto answer = TakeAnswer()) {
+    if (const auto* named = PressOrReport(alert, *answer)) return named;
   }
   return DecliningButton(alert);
 }
@@ -129,7 +144,8 @@ int32_t HostApplication_ShowAlert(QVAlertParams* params) {
               .title = Utf8Of(params->title),
               .message = Utf8Of(params->message),
               .beep = params->beep,
-              .checked = params->checked};
+              .checked = params->checked,
+              .grantsRight = params->grantsRight};
   if (params->hasCheckBox) {
     alert.checkBox =
         params->checkBoxLabel ? Utf8Of(params->checkBoxLabel) : "Do not show this message again";

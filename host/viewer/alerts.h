@@ -24,7 +24,8 @@ struct Alert {
   bool beep = false;
   std::vector<Button> buttons;  // Never empty.
   std::optional<std::string> checkBox;
-  bool checked = false;  // In and out.
+  bool checked = false;      // In and out.
+  bool grantsRight = false;  // Answered in advance only by an answer that names it.
 };
 
 // Answers the number of the button pressed, or 0.

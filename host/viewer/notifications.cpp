@@ -32,12 +32,14 @@ bool IsRegistered(Notification selector, const Handler& handler) {
 
 }  // namespace
 
-void ForEachHandler(Notification selector, const std::function<void(QSCallback, void*)>& call) {
+bool ForEachHandler(Notification selector, const std::function<void(QSCallback, void*)>& call) {
   const std::vector<Handler> atStart = s_handlers[selector];
+  bool succeeded = true;
   for (const Handler& handler : atStart) {
     if (!IsRegistered(selector, handler)) continue;
-    TryAndReport([&] { call(handler.procedure, handler.clientData); });
+    succeeded &= TryAndReport([&] { call(handler.procedure, handler.clientData); });
   }
+  return succeeded;
 }
 
 void HostShell_RegisterNotificationWithPriority(Notification selector, QSExtension owner,

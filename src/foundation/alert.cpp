@@ -61,6 +61,18 @@ AlertAnswer miQVAlertCodeEx(QVDoc owner, AlertIcon icon, AlertButtons buttons, S
   });
 }
 
+bool AskToGrant(QVDoc owner, const std::string& message) {
+  return OrOnHostError(false, [&] {
+    const Text text = TextOrNull(message.c_str());
+    QVAlertParams params{.owner = owner,
+                         .icon = AlertIcon::kQuestion,
+                         .message = text.get(),
+                         .buttons = AlertButtons::kYesNo,
+                         .grantsRight = true};
+    return Translate(params.buttons, HostApplication_ShowAlert(&params)) == AlertAnswer::kYes;
+  });
+}
+
 int32_t CQVAlert::IDisplayOld(AlertIcon icon, AlertButtons buttons, QSConstText message,
                               QSConstText first, QSConstText second, QSConstText third,
                               bool beep) const {

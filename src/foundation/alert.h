@@ -1,6 +1,8 @@
 // Modal message boxes. None of these fails: a host error gives AlertAnswer::kNone.
 #pragma once
 
+#include <string>
+
 #include "foundation/string_ids.h"
 #include "tezra/host/alert.h"
 
@@ -19,6 +21,11 @@ AlertAnswer miQVAlertCode(QVDoc owner, AlertIcon icon, AlertButtons buttons, Str
                           QSConstText insert, bool beep);
 AlertAnswer miQVAlertCodeEx(QVDoc owner, AlertIcon icon, AlertButtons buttons, StrIDS message,
                             const char* insert, bool beep);
+
+// Asks, with Yes and No, whether to give a document a right that it lacks, such as printing without
+// the print dialog; true for Yes. An answer given in advance must name the question. The message is
+// UTF-8.
+bool AskToGrant(QVDoc owner, const std::string& message);
 
 // The same alerts for one owner.
 class CQVAlert {

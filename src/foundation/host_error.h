@@ -4,6 +4,7 @@
 // errors on needs no frame of its own as long as it holds its resources in guards.
 #pragma once
 
+#include <string>
 #include <utility>
 
 #include "tezra/host/kernel.h"
@@ -14,6 +15,8 @@ struct _miExceptionInfo {};
 [[noreturn]] void miThrowExceptionToHandler();
 
 [[noreturn]] void RaiseHostError(QSErrorCode code);
+// The same in these words, which the host reports as they stand.
+[[noreturn]] void RaiseHostError(QSErrorCode code, const std::string& message);
 
 class ErrorFrame {
  public:
@@ -25,6 +28,10 @@ class ErrorFrame {
 
 // The code of the error being handled; never kNoError.
 QSErrorCode CaughtErrorCode();
+
+// What the host says of an error code; for the last error raised, its own words, such as the
+// system's reason that a file could not be written.
+std::string HostErrorMessage(QSErrorCode code);
 
 // Does the work in a frame and answers the code of the host error that ended it, or kNoError.
 template <class Work>

@@ -231,11 +231,6 @@ QSBool TZNewException(TZObject object, const char* member, const char* name, con
   return made;
 }
 
-std::string HostErrorMessage(QSErrorCode code) {
-  char message[514];
-  return HostUtility_GetErrorString(code, message, sizeof message);
-}
-
 QSErrorCode TZErrorGetRaiseCode(TZObject error) {
   if (!error || TZObjectGetDestructProc(error) == FreeParameterList) return kNoError;
   return static_cast<QSErrorCode>(GetPrivateNumber(error, kDatumKey));

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/host_error.h"
 #include "tezra/errors.h"
 #include "tezra/script.h"
 
@@ -29,9 +30,6 @@ QSBool TZThrowExceptionExVoid(TZObject object, const char* member, void* reserve
 // Makes an error object, located at the object's member and the current line, without throwing it.
 QSBool TZNewException(TZObject object, const char* member, const char* name, const char* message,
                       TZVal result);
-
-// What the host says of the error, as it said it when it raised the error last.
-std::string HostErrorMessage(QSErrorCode code);
 
 // The host error behind a RaiseError; kNoError for any other object.
 QSErrorCode TZErrorGetRaiseCode(TZObject error);

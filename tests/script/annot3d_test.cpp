@@ -71,6 +71,12 @@ TEST_F(Annots3D, SceneValuesCrossBothWays) {
       {"scene.fail()", Throws("GeneralError", "stand-in scene failed")},
       {"scene.run(() => { try { scene.fail(); } catch (e) { return e.name; } })", "GeneralError"},
       {"scene.run(() => { throw new Error('mine'); })", Throws("Error", "mine")},
+      // A call that the scene cannot make, without a word of its own, is caught as any error.
+      {"var seen = []; for (const args of [[5], []]) {"
+       "  try { scene.run(...args) } catch (e) { seen.push(e.name) } finally { seen.push('then') }"
+       "} seen",
+       "GeneralError,then,GeneralError,then"},
+      {"scene.run(5)", Throws("GeneralError", "The 3D scene could not carry out the call.")},
   });
 }
 

@@ -21,6 +21,10 @@ app.addMenuItem({cName: "Boom", cParent: "Help", cExec: "throw new Error('boom')
 app.addSubMenu({cName: "More", cParent: "File", nPos: -1});
 app.addMenuItem({cName: "Deep", cParent: "More", cExec: "console.println('deep')"});
 app.hideMenuItem("Window");
+function stampReviewed(doc) {
+  doc.saveAs(doc.path);
+}
+app.addMenuItem({cName: "Stamp", cParent: "Help", cExec: "stampReviewed(event.target)"});
 )menus";
 
 TEST_F(Menus, FolderScriptAddsItemsThatTheMenuOptionRuns) {
@@ -32,10 +36,22 @@ TEST_F(Menus, FolderScriptAddsItemsThatTheMenuOptionRuns) {
   const auto disabled = Run({"--menu", "Off"});
   EXPECT_EQ(disabled.status, 1);
   EXPECT_THAT(disabled.err, HasSubstr("the menu item Off is disabled"));
-  const auto failing = Run({"--menu", "Boom"});
-  EXPECT_EQ(failing.status, 1);
-  EXPECT_THAT(failing.err, HasSubstr("boom"));
   EXPECT_EQ(Run({"--menu", "Nope"}).status, 1);
+}
+
+// As any script's, the error names the file and line, and what follows runs.
+TEST_F(Menus, AnItemsErrorIsReportedAsAScriptsAndTheRunGoesOn) {
+  AddUserScript("menus.js", kFolderMenus);
+  const auto run = Run({Document(), "--menu", "Boom", "--menu", "Stamp", "-e", "'after'"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "after\n");
+  EXPECT_EQ(run.err,
+            "Error: boom\n1:Folder-Level:User:menus.js (Menu Boom:Exec)\n"
+            "NotAllowedError: Security settings prevent access to this property or method.\n"
+            "Doc.saveAs:13:Folder-Level:User:menus.js (Menu Stamp:Exec)\n");
+  const auto allowed =
+      Run({Document(), "--pref", "JSPrefs/EnableMenuItems=true", "--menu", "Stamp"});
+  EXPECT_EQ(std::to_string(allowed.status) + allowed.err, "0");
 }
 
 TEST_F(Menus, ListAndRunByName) {
@@ -43,7 +59,7 @@ TEST_F(Menus, ListAndRunByName) {
   Expect({
       {"String(app.listMenuItems()[4])",
        "[cName:Help, oChildren:[[cName:First],[cName:Second],[cName:About],[cName:Hello],"
-       "[cName:Off],[cName:Boom]]]"},
+       "[cName:Off],[cName:Boom],[cName:Stamp]]]"},
       {"app.listMenuItems().map(m => m.cName).join()", "File,Edit,View,Advanced,Help"},
       {"String(app.listMenuItems()[1])", "[cName:Edit, oChildren:[[cName:Preferences]]]"},
       {"app.execMenuItem('Hello')", "undefined"},

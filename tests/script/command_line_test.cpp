@@ -89,9 +89,25 @@ TEST_F(CommandLine, APageTreeThatLostItsCountIsSavedWithIt) {
 TEST_F(CommandLine, NamesADamagedFileOfTheUser) {
   WriteFile(Path("home/plugins/broken.so"), "no library");
   ExpectTrouble({}, {"broken.so"});
-  WriteFile(Path("home/preferences.txt"), "nonsense\n");
-  ExpectTrouble({}, {"preferences.txt"});
-  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), "nonsense\n");
+}
+
+// A line that cannot be read keeps its default; the others hold, and the file stays for the user.
+TEST_F(CommandLine, StartsDespiteABadLineOfThePreferences) {
+  const std::string preferences = "JSPrefs/ConsoleOpen=maybe\nIdentity/Name=\"Ann\"\n";
+  WriteFile(Path("home/preferences.txt"), preferences);
+  const ProcessResult run = Run({"-e", "console.println('open'); identity.name"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "open\nAnn\n");
+  EXPECT_EQ(run.err, "tezra-host: " + Path("home/preferences.txt") +
+                         ":1: expected KEY/KEY=VALUE, with true, false, a number or \"text\"; "
+                         "the default holds, and the file is kept as it is.\n");
+
+  const ProcessResult change = Run({"-e", "identity.name = 'Bo'"});
+  EXPECT_EQ(change.status, 2);
+  EXPECT_THAT(change.err, HasSubstr(Path("home/preferences.txt") +
+                                    ": the changed preferences are not saved, so that the lines "
+                                    "that could not be read stay as they are."));
+  EXPECT_EQ(ReadFile(Path("home/preferences.txt")), preferences);
 }
 
 TEST_F(CommandLine, NamesTheTargetThatCannotBeWritten) {
@@ -129,6 +145,32 @@ TEST_F(CommandLine, SavesRealFilesOntoThemselves) {
     EXPECT_EQ(PdfText(path), PdfText(original));
     EXPECT_EQ(PermanentId(path), PermanentId(original));
   }
+}
+
+// A file that opens without a password keeps its restrictions unless its owner's is given.
+TEST_F(CommandLine, AnOwnerPasswordLiftsTheRestrictions) {
+  Open(PdfBuilder().Encrypt("", "owner1", {"--modify=none"}));
+  const Row turn = {"setPageRotations(0, 0, 90); getPageRotation(0)", "90"};
+  const Row refused = {turn.script, Throws("NotAllowedError")};
+  EXPECT_EQ(Expect({refused}).err, "");
+  EXPECT_EQ(Expect({refused}, {"--answer", "owner1"}).err, "tezra-host: 1 answer was not used.\n");
+  EXPECT_EQ(Expect({turn}, {"--password", "guess", "--password", "owner1"}).err, "");
+  EXPECT_EQ(Expect({refused}, {"--password", "guess"}).err,
+            "tezra-host: document.pdf: no password given is its owner's, so its restrictions "
+            "hold.\n");
+
+  // The same option gives the user's password, and no question is asked.
+  Open(PdfBuilder().Encrypt("user", "owner", {"--modify=none"}));
+  EXPECT_EQ(Expect({refused}, {"--password", "user"}).err, "");
+  EXPECT_EQ(Expect({turn}, {"--password", "owner"}).err, "");
+}
+
+TEST_F(CommandLine, CountsTheAnswersThatNoQuestionTook) {
+  EXPECT_EQ(Run({"--answer", "Yes", "-e", "1"}).err, "tezra-host: 1 answer was not used.\n");
+  EXPECT_EQ(Run({"--answer", "OK", "--answer", "No", "--answer-for", "Security Warning=Yes", "-e",
+                 "app.alert('once')"})
+                .err,
+            "Alert: once [OK]\ntezra-host: 2 answers were not used.\n");
 }
 
 TEST_F(CommandLine, EncryptedFileNeedsItsPasswordAndKeepsIt) {

@@ -96,13 +96,15 @@ TEST_F(DataObjects, ADocumentsAttachmentIsOpenedBySystemOnlyIfTheUserAgrees) {
       {"createDataObject('run.sh', '#!/bin/sh'); exportDataObject({cName: 'run.sh', nLaunch: 2})",
        "null"},
       {"exportDataObject({cName: 'run.sh', nLaunch: 1})", "null"}};
-  const auto refused = ExpectInDocument(rows, {"--answer", "No", "--answer", Path("saved.sh")});
+  // A bare answer is for the next ordinary question: here the file dialog's.
+  const auto refused = ExpectInDocument(rows, {"--answer", Path("saved.sh")});
   EXPECT_THAT(refused.err, HasSubstr("Alert: The document wants the system to open run.sh"));
   EXPECT_THAT(refused.err, Not(HasSubstr("Launch the file")));
   EXPECT_EQ(ReadFile(Path("saved.sh")), "#!/bin/sh");
 
   const auto agreed =
-      ExpectInDocument(rows, {"--answer", "Yes", "--answer", Path("again.sh"), "--answer", "Yes"});
+      ExpectInDocument(rows, {"--answer-for", "The document wants=Yes", "--answer",
+                              Path("again.sh"), "--answer-for", "The document wants=Yes"});
   EXPECT_THAT(agreed.err, testing::ContainsRegex("Launch the file /.+/run.sh \\(recorded"));
   EXPECT_THAT(agreed.err, HasSubstr("Launch the file " + Path("again.sh") + " (recorded"));
 }

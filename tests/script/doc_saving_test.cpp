@@ -77,7 +77,9 @@ TEST_F(DocSaving, AsksBeforeOverwriting) {
     EXPECT_EQ(Expect({{save, "undefined"}}).err, "");
 
     WriteFile(Path(name), "precious");
-    EXPECT_THAT(Expect({{save, Throws("NotAllowedError")}}).err, HasSubstr(Path(name)));
+    const Outcome declined =
+        Throws("GeneralError", "The user declined to replace the file " + Path(name));
+    EXPECT_THAT(Expect({{save, declined}}).err, HasSubstr(Path(name)));
     EXPECT_EQ(ReadFile(Path(name)), "precious");
     Expect({{save, "undefined"}}, {"--answer", "Yes"});
     EXPECT_NE(ReadFile(Path(name)), "precious");

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "support/script_test.h"
 #include "tezra/unicode.h"
@@ -230,10 +231,50 @@ TEST_F(Global, OnlyTheLineThatDoesNotFitIsLeftOut) {
   ExpectInDocument({{"[global.v0.length, global.v1, global.v2]", "3000,,c"}});
 }
 
-TEST_F(Global, FailedSaveIsTold) {
+// The user's own variables come first, documents share the rest, and a run that quits while
+// another has written meanwhile keeps that run's variables before its own.
+TEST_F(Global, NoOneCrowdsOutTheUsersVariablesOrAnothersInGlobJs) {
+  const auto keep = [&](const std::string& name, const std::string& source) {
+    return "global." + name + " = " + source + "; global.setPersistent('" + name + "', true); 0";
+  };
+  const std::string leftOut = " was not saved: there is no room left in glob.js.\n";
+  Run({Pdf("hog.pdf", keep("h", "'x'.repeat(4025)"))});
+  EXPECT_EQ(Run({"-e", keep("mine", "'setting'")}).err, "The global variable \"h\"" + leftOut);
+
+  Run({Pdf("big.pdf", keep("big", "'x'.repeat(3200)"))});
+  EXPECT_EQ(Run({Pdf("small.pdf", keep("small", "'y'.repeat(1000)"))}).err,
+            "The global variable \"big\"" + leftOut);
+  EXPECT_EQ(Run({"-e", "[global.mine, typeof global.big, global.small.length]"}).out,
+            "setting,undefined,1000\n");
+
+  const std::string host = Host() + " --home " + Path("home") + " -e ";
+  const std::string early =
+      host + '"' + keep("a", "'a'.repeat(2500)") + "\" --wait 3 2>" + Path("early.err");
+  const std::string late = host + '"' + keep("b", "'b'.repeat(2500)") + '"';
+  ASSERT_EQ(RunProgram({"bash", "-c", early + " & sleep 1; " + late + "; wait"}).status, 0);
+  EXPECT_EQ(ReadFile(Path("early.err")), "The global variable \"a\"" + leftOut);
+  EXPECT_EQ(Run({"-e", "[global.mine, typeof global.a, global.b.length, global.small.length]"}).out,
+            "setting,undefined,2500,1000\n");
+}
+
+TEST_F(Global, AFailedSaveNamesItsCauseAndFailsTheRun) {
   WriteFile(Path("home/JavaScripts"), "not a folder");
   EXPECT_EQ(Run({"-e", "1"}).err, "");
-  EXPECT_THAT(Keep({"1"}).err, HasSubstr("glob.js: the persistent global variables could not be"));
+  const ProcessResult noFolder = Run({"-e", "global.a = 1; global.setPersistent('a', true)"});
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_THAT(noFolder.err, HasSubstr("glob.js: the persistent global variables could not be "
+                                      "saved: Cannot make " +
+                                      Path("home/JavaScripts") + ": Not a directory."));
+  std::filesystem::remove(Path("home/JavaScripts"));
+
+  const ProcessResult full =
+      RunProgram({"bash", "-c",
+                  "set -o pipefail; (ulimit -f 0; exec " + Host() + " --home " + Path("home") +
+                      " -e \"global.a = 1; global.setPersistent('a', true)\") 2>&1 | cat"});
+  EXPECT_EQ(full.status, 1);
+  // Standard error goes through a pipe, which the limit does not hold back.
+  EXPECT_THAT(full.out, HasSubstr("could not be saved: Cannot write "));
+  EXPECT_THAT(full.out, HasSubstr("File too large."));
 }
 
 TEST_F(Global, OwnerIsRememberedWhateverAStrangerTries) {
@@ -352,17 +393,80 @@ TEST_F(Global, RunsThatShareAFolderKeepEachOthersVariables) {
             "late,undefined,old\n");
 }
 
-TEST_F(Global, APairCutShortIsFinishedByTheNextRun) {
+TEST_F(Global, APairCutShortIsFinishedByTheNextRunUnlessAFileChangedSince) {
+  const std::string old = "global.a = 'old'";
   const std::string line = R"js(try{eval((new String("global.a=\"new\"")).valueOf());}catch(e){})js"
                            "\r\n";
   const std::string settings = R"(({global:{a:{gets:[], origin:""}}}))";
-  AddUserScript("glob.js", "global.a = 'old'");
-  AddUserScript("glob.pending", std::to_string(line.size()) + '\n' + line + settings);
+  const std::string pending = std::to_string(line.size()) + ' ' + std::to_string(settings.size()) +
+                              ' ' + std::to_string(old.size()) + '\n' + line + settings + old;
+  for (const std::string& onDisk : {old, line}) {
+    std::filesystem::remove(Path("home/JavaScripts/glob.settings.js"));
+    AddUserScript("glob.js", onDisk);
+    AddUserScript("glob.pending", pending);
+    const ProcessResult run = Run({"-e", "global.a"});
+    EXPECT_EQ(run.out, "new\n");
+    EXPECT_THAT(run.err, HasSubstr("the pair that it wrote is now in place"));
+    EXPECT_EQ(Lines(), line);
+    EXPECT_FALSE(std::filesystem::exists(Path("home/JavaScripts/glob.pending")));
+  }
+
+  // The user has put back a copy since: it is the newer.
+  std::filesystem::remove(Path("home/JavaScripts/glob.settings.js"));
+  AddUserScript("glob.js", "global.a = 'restored'");
+  AddUserScript("glob.pending", pending);
   const ProcessResult run = Run({"-e", "global.a"});
-  EXPECT_EQ(run.out, "new\n");
-  EXPECT_THAT(run.err, HasSubstr("the pair that it wrote is now in place"));
-  EXPECT_EQ(Lines(), line);
+  EXPECT_EQ(run.out, "restored\n");
+  EXPECT_THAT(run.err, HasSubstr("they have changed since; they stay as they are"));
   EXPECT_FALSE(std::filesystem::exists(Path("home/JavaScripts/glob.pending")));
+}
+
+TEST_F(Global, APairThatCannotBeReadWholeIsKeptForTheUserToMend) {
+  Keep({"'mine'"});
+  const std::string lines = Lines();
+  const std::string settings = Kept("glob.settings.js");
+  const std::string settingsPath = Path("home/JavaScripts/glob.settings.js");
+  const auto restore = [&] {
+    std::filesystem::remove_all(Path("home/JavaScripts/glob.js"));
+    std::filesystem::remove_all(settingsPath);
+    AddUserScript("glob.js", lines);
+    AddUserScript("glob.settings.js", settings);
+  };
+  const std::string change = "global.b = 1; global.setPersistent('b', true)";
+  struct Damage {
+    std::function<void()> make;
+    std::string told;
+    std::string read;  // What the document then reads.
+  };
+  const std::vector<Damage> damages = {
+      {[&] {
+         std::filesystem::remove(settingsPath);
+         std::filesystem::create_directory(settingsPath);
+       },
+       "glob.settings.js cannot be read (Cannot open " + settingsPath + ": Is a directory)",
+       "NotAllowedError"},
+      {[&] { AddUserScript("glob.settings.js", ""); },
+       "glob.settings.js is empty, though glob.js keeps variables", "NotAllowedError"},
+      {[&] { AddUserScript("glob.js", ""); },
+       "glob.js is empty, though glob.settings.js names variables", "undefined"},
+  };
+  for (const Damage& damage : damages) {
+    damage.make();
+    const ProcessResult reading =
+        ExpectInDocument({{"try { String(global.v0) } catch (e) { e.name }", damage.read}});
+    EXPECT_THAT(reading.err,
+                HasSubstr(damage.told + "; the persistent variables belong to no "
+                                        "document in this run, and both files are kept as they"));
+    EXPECT_FALSE(std::filesystem::exists(Path("home/JavaScripts/glob.pending")));
+
+    // A run with changes of its own cannot keep them.
+    const ProcessResult changing = Run({"-e", change});
+    EXPECT_EQ(changing.status, 1) << damage.told;
+    EXPECT_THAT(changing.err, HasSubstr("could not be saved: " + damage.told + "."));
+
+    restore();
+    ExpectInDocument({{"global.v0", "mine"}});
+  }
 }
 
 TEST_F(Global, AtMostFiveHundredDocumentsAreRemembered) {

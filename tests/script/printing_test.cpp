@@ -143,7 +143,7 @@ TEST_F(Printing, ADocumentPrintsSilentlyOnlyWithTheUsersConsent) {
       ExpectInDocument({{"[print({bUI: false}), printWithParams({interactive: 2}), "
                          "printSeps(), print({bUI: true})]",
                          "true,true,,true"}},
-                       {"--answer", "Yes"});
+                       {"--answer-for", "This document is trying to print=Yes"});
   EXPECT_THAT(allowed.err, HasSubstr("Print separations of document.pdf"));
 
   const auto byPreference = ExpectInDocument({{"print({bUI: false})", "true"}},

@@ -111,13 +111,17 @@ TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
            .Script("a", "console.println('document script ran')")
            .Catalog("/Requirements [<< /S /EnableJavaScripts >> << /S /Unknown >>"
                     " << /S /Handled /RH [<< /S /JS >>] >>]"));
-  const auto run = [&](const char* answer) {
-    return Run({Document(), "--pref", "JSPrefs/EnableJS=false", "--answer", answer});
+  const auto run = [&](const Arguments& answers) {
+    Arguments arguments = {Document(), "--pref", "JSPrefs/EnableJS=false"};
+    arguments.insert(arguments.end(), answers.begin(), answers.end());
+    return Run(arguments);
   };
-  const ProcessResult yes = run("Yes");
+  const ProcessResult yes = run({"--answer-for", "This document requires JavaScripts=Yes"});
   EXPECT_EQ(yes.out, "document script ran\n");
   EXPECT_THAT(yes.err, HasSubstr("requires features not supported"));
-  EXPECT_EQ(run("No").out, "");
+  EXPECT_EQ(run({"--answer-for", "This document requires JavaScripts=No"}).out, "");
+  // Only an answer that names the question lets the document run.
+  EXPECT_EQ(run({"--answer", "Yes"}).out, "");
 }
 
 // Counts the lines of standard error that start so.
@@ -137,14 +141,15 @@ TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {
 
   const ProcessResult refused = ExpectInDocument(
       {takeIn, {sendToB, Throws("NotAllowedError")}, {sendToC, Throws("NotAllowedError")}},
-      {"--answer", "[x] No"});
+      {"--answer-for", "Security Warning=[x] No"});
   EXPECT_EQ(LinesStarting(refused.err, warning), 1u) << refused.err;
   EXPECT_THAT(refused.err, Not(HasSubstr("Open http")));
 
   // The box stays ticked while the user looks at the sites.
   const ProcessResult agreed =
       ExpectInDocument({takeIn, {sendToB, "undefined"}, {sendToC, "undefined"}},
-                       {"--answer", "[x] Details...", "--answer", "OK", "--answer", "Yes"});
+                       {"--answer-for", "Security Warning=[x] Details...", "--answer", "OK",
+                        "--answer-for", "Security Warning=Yes"});
   EXPECT_EQ(LinesStarting(agreed.err, warning), 2u) << agreed.err;
   EXPECT_THAT(agreed.err, HasSubstr("[x] Don't show this message again until this document is "
                                     "reopened [No] [Yes] [Details...] -> Yes"));
@@ -152,6 +157,21 @@ TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {
   EXPECT_THAT(agreed.err, HasSubstr(": http://a.test: Address:: http://b.test/form#part -> OK"));
   EXPECT_THAT(agreed.err, HasSubstr("Open http://b.test/form#part"));
   EXPECT_THAT(agreed.err, HasSubstr("Open http://c.test/"));
+}
+
+// A document's question comes first, but only the console's is answered.
+TEST_F(Trust, AnAnswerThatNamesNoQuestionNeverLetsADocumentShareData) {
+  Open(PdfBuilder().Script("send", R"(
+      this.baseURL = 'http://a.test/'; this.URL;
+      try { app.launchURL('http://b.test/') } catch (e) { console.println(e.name) })"));
+  const ProcessResult run =
+      Run({Document(), "--answer", "Yes", "-e", "app.alert({cMsg: 'Go on?', nType: 2})"});
+  EXPECT_EQ(run.out, "NotAllowedError\n4\n");
+  EXPECT_THAT(run.err, HasSubstr("takes only an --answer-for that names it, so it is declined\n"
+                                 "Alert: Security Warning: "));
+  EXPECT_THAT(run.err, HasSubstr("[Details...] -> No\n"));
+  EXPECT_THAT(run.err, HasSubstr("Go on? [Yes] [No] -> Yes\n"));
+  EXPECT_THAT(run.err, Not(HasSubstr("Open http://b.test/")));
 }
 
 TEST_F(Trust, TheSitesOfASavedDocumentAreRemembered) {

@@ -22,4 +22,7 @@ struct QVAlertParams {
   bool hasCheckBox = false;
   QSConstText checkBoxLabel = nullptr;
   bool checked = false;  // In and out.
+  // Its first button gives a document a right that it lacks, such as sending data to a site: an
+  // answer given in advance must name the question.
+  bool grantsRight = false;
 };

@@ -20,8 +20,6 @@ constexpr char kHiddenMenuName[] = "Tezra:ConfigHiddenMenu";
 constexpr char kTreeItemClass[] = "treeItem";
 // The item that closes the front document, which also ends the script that runs it.
 constexpr std::string_view kCloseItem = "Close";
-// What an exception in a menu item's script tells the viewer, unless it carries a code.
-constexpr QSErrorCode kMenuScriptFailed = kErrorGeneral;
 
 // The scripts of an item that a script added; they live as long as the item, which is as long as
 // the viewer.
@@ -30,64 +28,42 @@ struct MenuItemScriptRec {
   std::u16string exec;
   std::u16string marked;
   std::u16string enable;
+  std::string addedBy;  // The folder-level file whose script added the item, if one did.
 };
 std::list<MenuItemScriptRec> s_menuItemScripts;
 
 QVMenu s_HiddenMenu = nullptr;
 
-// The exception of one run of a menu item's script, which a nested run does not touch.
-struct MenuScriptRun {
-  TZVal error;
-  bool failed = false;
-};
-
-QSBool MenuScriptErrorReporter(TZContext context, int32_t, int32_t, const char*, void* data) {
-  auto& run = *static_cast<MenuScriptRun*>(data);
-  run.failed = TZGetPendingException(context, run.error);
-  return true;
-}
-
 // Runs the script for the active document under the event Menu/Exec, and answers its return code.
-// An exception in it is raised as a host error, so that the viewer reports the failed command.
-bool RunMenuItemScript(const std::string& name, const std::u16string& script) {
+// An error in it is reported as any script's, naming the folder-level file that added the item.
+bool RunMenuItemScript(const MenuItemScriptRec& record, const std::u16string& script) {
   const PDDoc doc = TZGetActiveDoc();
   const TZObject docObject = doc ? TZDocObjFromPDDoc(doc) : nullptr;
   const TZContext context = docObject ? TZObjectGetContext(docObject) : TZGetPrivateContext();
-  bool result = false;
-  QSErrorCode error = kNoError;
-  {
-    const TempScope scope(context);
-    MenuScriptRun run{TZValCreate(context, kTemporary)};
-    TZContextInsertErrorReporter(context, MenuScriptErrorReporter, false, &run);
-    const TZObject event = NewEvent(context, kMenuExec);
-    TZEventSetTarget(event, docObject);
-    DefineProperty(event, "targetName", name);
-    if (RunScript(doc, script, event)) {
-      result = HostData_CabinetGetBool(TZEventGetCab(event), kEventReturnCodeKey, false);
-    }
-    TZContextEraseErrorReporter(context, MenuScriptErrorReporter, &run);
-    if (run.failed && TZValGetType(run.error) == TZValType::kObject) {
-      const QSErrorCode code = TZErrorGetRaiseCode(TZValGetObject(run.error, kTemporary));
-      error = code != kNoError ? code : kMenuScriptFailed;
-    }
+  const TempScope scope(context);
+  const TZObject event = NewEvent(context, kMenuExec);
+  TZEventSetTarget(event, docObject);
+  DefineProperty(event, "targetName", record.name);
+  if (!record.addedBy.empty()) {
+    DefineProperty(event, "fileName", record.addedBy + " (Menu " + record.name + ":Exec)");
   }
-  if (error != kNoError) RaiseHostError(error);
-  return result;
+  return RunScript(doc, script, event) &&
+         HostData_CabinetGetBool(TZEventGetCab(event), kEventReturnCodeKey, false);
 }
 
 void MenuItemExecuteProc(void* data) {
   const auto& record = *static_cast<MenuItemScriptRec*>(data);
-  if (!record.exec.empty()) RunMenuItemScript(record.name, record.exec);
+  if (!record.exec.empty()) RunMenuItemScript(record, record.exec);
 }
 
 QSBool MenuItemComputeEnabledProc(void* data) {
   const auto& record = *static_cast<MenuItemScriptRec*>(data);
-  return record.enable.empty() || RunMenuItemScript(record.name, record.enable);
+  return record.enable.empty() || RunMenuItemScript(record, record.enable);
 }
 
 QSBool MenuItemComputeMarkedProc(void* data) {
   const auto& record = *static_cast<MenuItemScriptRec*>(data);
-  return !record.marked.empty() && RunMenuItemScript(record.name, record.marked);
+  return !record.marked.empty() && RunMenuItemScript(record, record.marked);
 }
 
 std::string Stripped(std::string text, const char* argument) {
@@ -157,8 +133,10 @@ void QTZAppAddMenuItemCall(Call& call) {
   const MenuPlace place = PlaceOf(name, title, parent);
   const int32_t at = PositionIn(place.parent, position, prepend);
 
-  auto& record =
-      s_menuItemScripts.emplace_back(MenuItemScriptRec{place.name, exec, marked, enable});
+  const TZObject event = TZEventStackGetTop();
+  auto& record = s_menuItemScripts.emplace_back(
+      MenuItemScriptRec{place.name, exec, marked, enable,
+                        event ? TZObjectGetDataText(event, "fileName", TZDataLookup::kOwn) : ""});
   const QVMenuItem item = HostApplication_NewMenuItem(place.title.c_str(), place.name.c_str(),
                                                       nullptr, false, 0, 0, nullptr, gExtensionID);
   HostApplication_SetMenuItemExecuteProc(item, MakeCallback(MenuItemExecuteProc), &record);

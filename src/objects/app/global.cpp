@@ -139,6 +139,9 @@ QSBool GlobalSetProc(TZObject global, const char* member, TZVal value) {
   if (const PDDoc doc = CallingDocument()) {
     variable.provenance = {UrlOf(doc).value_or(variable.provenance.origin), DocSources(doc)};
   }
+  // Whose share of glob.js the variable takes.
+  variable.provenance.byUser = !IsDocumentScriptRunning() ||
+                               TZIsOperationAllowed(TZObjectGetContext(global), kBatchOrConsole);
   TZValSetVal(variable.value, value);
   variable.written = true;
   if (IsGlobalsFileRunning()) {

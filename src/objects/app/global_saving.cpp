@@ -2,6 +2,9 @@
 // other runs have replaced the pair since this one read it, their variables are kept beside this
 // run's changes: for a variable that both changed, the later change wins.
 #include <algorithm>
+#include <set>
+#include <tuple>
+#include <vector>
 
 #include "foundation/host_error.h"
 #include "objects/app/global.h"
@@ -25,6 +28,7 @@ constexpr size_t kLongestNameShown = 80;
 struct Kept {
   std::optional<std::string> line;
   Provenance provenance;
+  bool ours = false;  // Changed by this run, which can still be told that it was left out.
 };
 // By name, as a PDF text string.
 using KeptMap = std::map<std::string, Kept>;
@@ -45,9 +49,17 @@ void ReportLeftOut(const std::string& key, const std::string& reason) {
                         " was not saved: " + reason + ".\n");
 }
 
-void ReportFailure() {
-  PrintErrorToJSConsole(std::string(kGlobalsScript) +
-                        ": the persistent global variables could not be saved.\n");
+std::string Failure(const std::string& cause) {
+  return std::string(kGlobalsScript) +
+         ": the persistent global variables could not be saved: " + cause +
+         (cause.ends_with('.') ? "" : ".");
+}
+
+// Whether this run has made changes that the files would keep.
+bool HasChanges() {
+  return !s_droppedGlobals.empty() || std::ranges::any_of(s_GlobalVariables, [](const auto& entry) {
+    return entry.second.persistent && entry.second.changed;
+  });
 }
 
 // This run's persistent variables; those that changed in this run alone when `changedOnly`.
@@ -58,7 +70,7 @@ KeptMap OurVariables(bool changedOnly) {
     auto line = OrOnHostError(std::optional<std::string>(),
                               [&] { return LineOf(NameOf(key), variable.value); });
     if (!line) ReportLeftOut(key, "its value is too large, or is not plain data");
-    kept[key] = {std::move(line), variable.provenance};
+    kept[key] = {std::move(line), variable.provenance, variable.changed};
   }
   return kept;
 }
@@ -105,60 +117,126 @@ KeptMap MergeVariables(KeptMap theirs) {
   return theirs;
 }
 
-std::string FormatLines(const KeptMap& variables) {
-  std::string lines;
-  size_t room = kMostBytes;
-  for (const auto& [key, kept] : variables) {
-    if (!kept.line) continue;
-    if (kept.line->size() > room) {
-      ReportLeftOut(key, std::string("there is no room left in ") + kGlobalsScript);
+using Entry = const KeptMap::value_type*;
+
+// The lines that the files held come before this run's own changes; then by name.
+void PutInTurn(std::vector<Entry>& entries) {
+  std::ranges::sort(entries, [](Entry a, Entry b) {
+    return std::tie(a->second.ours, a->first) < std::tie(b->second.ours, b->first);
+  });
+}
+
+size_t SizeOf(const std::vector<Entry>& entries) {
+  size_t size = 0;
+  for (const Entry entry : entries) size += entry->second.line->size();
+  return size;
+}
+
+// Which lines fit. The user's own variables come first, and documents share the room that they
+// leave: each origin gets an equal part, what one leaves of its part goes to those that need more,
+// and what is still free then takes the lines that did not fit in their part. So no document can
+// crowd out the user's variables or another document's.
+std::set<Entry> LinesThatFit(const KeptMap& variables) {
+  std::vector<Entry> user;
+  std::map<std::string, std::vector<Entry>> byOrigin;
+  for (const auto& entry : variables) {
+    if (!entry.second.line) continue;
+    if (entry.second.provenance.byUser) {
+      user.push_back(&entry);
     } else {
-      room -= kept.line->size();
-      lines += *kept.line + "\r\n";
+      byOrigin[entry.second.provenance.origin].push_back(&entry);
+    }
+  }
+
+  std::set<Entry> fit;
+  size_t room = kMostBytes;
+  const auto fill = [&](std::vector<Entry> entries, size_t part) {
+    PutInTurn(entries);
+    size_t used = 0;
+    for (const Entry entry : entries) {
+      const size_t size = entry->second.line->size();
+      if (fit.contains(entry) || size > part - used || size > room) continue;
+      fit.insert(entry);
+      used += size;
+      room -= size;
+    }
+  };
+  fill(user, room);
+
+  std::vector<const std::vector<Entry>*> origins;
+  for (const auto& [origin, entries] : byOrigin) origins.push_back(&entries);
+  std::ranges::sort(origins, {}, [](const auto* entries) { return SizeOf(*entries); });
+  for (size_t index = 0; index < origins.size(); ++index) {
+    fill(*origins[index], room / (origins.size() - index));
+  }
+  std::vector<Entry> rest;
+  for (const auto* entries : origins) rest.insert(rest.end(), entries->begin(), entries->end());
+  fill(rest, room);
+  return fit;
+}
+
+std::string FormatLines(const KeptMap& variables) {
+  const std::set<Entry> fit = LinesThatFit(variables);
+  std::string lines;
+  for (const auto& entry : variables) {
+    if (!entry.second.line) continue;
+    if (fit.contains(&entry)) {
+      lines += *entry.second.line + "\r\n";
+    } else {
+      ReportLeftOut(entry.first, std::string("there is no room left in ") + kGlobalsScript);
     }
   }
   return lines;
 }
 
-void SaveBothFiles(TZContext context) {
+// Answers why the files could not be replaced, when that loses something.
+std::optional<std::string> SaveBothFiles(TZContext context) {
   LoadGlobalSettings(nullptr);
   // Read before the lock is taken, which a second lock in this process would wait for.
-  const GlobalsPair& loaded = LoadedGlobals();
+  const GlobalsRead& loaded = LoadedGlobals();
   const GlobalsLock lock(/*create=*/true);
-  const GlobalsPair onDisk = lock.Read();
+  const GlobalsRead onDisk = lock.Read();
+  // A pair that is not whole may be the user's to mend: it is never written over.
+  if (std::string damage = DamageOf(onDisk); !damage.empty()) {
+    return HasChanges() ? std::optional(std::move(damage)) : std::nullopt;
+  }
 
   KeptMap variables;
   StoredSettings settings;
-  if (onDisk == loaded) {
+  if (onDisk.pair == loaded.pair && DamageOf(loaded).empty()) {
     variables = OurVariables(/*changedOnly=*/false);
     settings.documents = gPDDSDeque;
   } else {
     std::deque<PDDocSecuritySet> theirDocuments;
-    variables = MergeVariables(VariablesIn(onDisk, theirDocuments));
+    variables = MergeVariables(VariablesIn(onDisk.pair, theirDocuments));
     settings.documents = MergeDocuments(std::move(theirDocuments));
   }
-  for (const auto& [key, kept] : variables) settings.variables[key] = kept.provenance;
+  const std::string lines = FormatLines(variables);
+  // Without any line there is nothing whose origin to keep, and an empty glob.js beside names
+  // would read as damage.
+  if (!lines.empty()) {
+    for (const auto& [key, kept] : variables) settings.variables[key] = kept.provenance;
+  }
 
-  const GlobalsPair pair{FormatLines(variables), FormatGlobalSettings(context, settings)};
+  const GlobalsPair pair{lines, FormatGlobalSettings(context, settings)};
   // A user without a writable folder is not told so while there is nothing to keep or to forget.
   const bool matters =
-      !pair.lines.empty() || !settings.documents.empty() || onDisk != GlobalsPair();
-  if (!lock.Replace(pair) && matters) ReportFailure();
+      !pair.lines.empty() || !settings.documents.empty() || onDisk.pair != GlobalsPair();
+  std::optional<std::string> failure = lock.Replace(pair);
+  return matters ? failure : std::nullopt;
 }
 
 }  // namespace
 
-void QTZSaveGlobalVariables() {
+std::optional<std::string> QTZSaveGlobalVariables() {
   const TZContext context = TZPeekPrivateContext();
-  if (!context) return;
+  if (!context) return std::nullopt;
   // Making the texts fails when scripts have used up the engine's memory.
-  bool finished = false;
-  IgnoreErrors([&] {
-    SaveBothFiles(context);
-    finished = true;
-  });
-  if (!finished) ReportFailure();
+  std::optional<std::string> failure = HostErrorMessage(kErrorNoMemory);
+  IgnoreErrors([&] { failure = SaveBothFiles(context); });
 
   while (!s_GlobalVariables.empty()) DeleteGlobalVariable(s_GlobalVariables.begin()->first);
   gPDDSDeque.clear();
+  if (failure) return Failure(*failure);
+  return std::nullopt;
 }

@@ -4,6 +4,7 @@
 #include "foundation/alert.h"
 #include "foundation/extension.h"
 #include "foundation/host_error.h"
+#include "foundation/local_strings.h"
 #include "foundation/notifications.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -53,9 +54,7 @@ bool SilentPrintFromJSOK(DocCall& call, QVDoc window) {
 
   auto& answers = SilentPrintAnswers();
   if (const auto known = answers.find(window); known != answers.end()) return known->second;
-  const bool allowed = miQVAlertCode(window, AlertIcon::kQuestion, AlertButtons::kYesNo,
-                                     IDS_CONTINUE_PRINTING, nullptr,
-                                     /*beep=*/false) == AlertAnswer::kYes;
+  const bool allowed = AskToGrant(window, LocalText(IDS_CONTINUE_PRINTING));
   answers[window] = allowed;
   return allowed;
 }

@@ -10,9 +10,14 @@ void ConfirmOverwrite(const CQSPathName& path) {
   if (!path.getProps(&item) || !item.exists) return;
   CQSText name = path.getNewQSText(CQSPathName::kDisplay);
   if (name.isEmpty()) name = path.getNewQSText(CQSPathName::kUrl);
-  CQSText question = CQSText::FromUtf8(LocalText(IDS_FILE_EXISTS_CONFIRM));
-  question.replace("%sFILENAME%", name);
-  const AlertAnswer answer =
-      miQVAlert(nullptr, AlertIcon::kQuestion, AlertButtons::kYesNo, question.get(), /*beep=*/true);
-  if (answer != AlertAnswer::kYes) throw ScriptError::NotAllowed();
+  const auto filled = [&](StrIDS key) {
+    CQSText text = CQSText::FromUtf8(LocalText(key));
+    text.replace("%sFILENAME%", name);
+    return text;
+  };
+  const AlertAnswer answer = miQVAlert(nullptr, AlertIcon::kQuestion, AlertButtons::kYesNo,
+                                       filled(IDS_FILE_EXISTS_CONFIRM).get(), /*beep=*/true);
+  if (answer != AlertAnswer::kYes) {
+    throw ScriptError::General(filled(IDS_FILE_REPLACE_DECLINED).Utf8());
+  }
 }

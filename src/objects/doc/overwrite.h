@@ -3,5 +3,6 @@
 
 #include "foundation/path_name.h"
 
-// Throws NotAllowedError unless the path names no file yet or the user agrees to replace it.
+// Throws a GeneralError that says the user declined, unless the path names no file yet or the user
+// agrees to replace it.
 void ConfirmOverwrite(const CQSPathName& path);

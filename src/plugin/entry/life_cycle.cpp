@@ -1,6 +1,7 @@
 // What happens when the application starts, idles and quits.
 #include "plugin/entry/life_cycle.h"
 
+#include "foundation/host_error.h"
 #include "foundation/local_strings.h"
 #include "foundation/notifications.h"
 #include "foundation/time_record.h"
@@ -22,6 +23,7 @@
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
 #include "plugin/scripts/script_store.h"
+#include "plugin/scripts/upcalls.h"
 #include "plugin/security/black_list.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
@@ -65,12 +67,14 @@ void JSAppDidInit() {
   QTZDocTriggersInit();
 }
 
-void QJSTerm() {
-  QTZSaveGlobalVariables();
+// Answers why the persistent globals could not be saved, if they could not.
+std::optional<std::string> QJSTerm() {
+  std::optional<std::string> failure = QTZSaveGlobalVariables();
   QJSSetTerminatedFlag();
   TZContextDestroy(TZPeekPrivateContext());
   UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
+  return failure;
 }
 
 void AppInitedHdl(void*) { g_bAppInited = true; }
@@ -85,9 +89,12 @@ void DocViewWillCloseHdl(QVDoc window, void*) {
   TZDebuggerDocClose(doc);
 }
 
+// A failed save of the globals reaches the host as the failure of its quit, as any failed save.
 void AppWillQuitHdl(void*) {
-  JSTerm();
+  std::optional<std::string> failure;
+  if (!QJSGetTerminatedFlag()) failure = QJSTerm();
   UnregisterNotification<Notification::kDocViewWillClose>(DocViewWillCloseHdl);
+  if (failure) RaiseHostError(kErrorFileWrite, *failure);
 }
 
 // Installed scripts may add to the application, so they must not wait for the first other script.
@@ -119,5 +126,6 @@ void JSInit() {
 }
 
 void JSTerm() {
-  if (!QJSGetTerminatedFlag()) QJSTerm();
+  if (QJSGetTerminatedFlag()) return;
+  if (const auto failure = QJSTerm()) PrintErrorToJSConsole(*failure);
 }

@@ -143,7 +143,7 @@ void TZLoadScripts(TZContext context, QSFileSys fileSystem, QSPathName folder) {
   if (!ownFolders) return LoadRemainingScripts(application, context);
 
   ScriptListing user = ListScriptFolder(kUser);
-  RunGlobalsFile(LoadedGlobals().lines, kUser, context);
+  RunGlobalsFile(LoadedGlobals().pair.lines, kUser, context);
   MarkScriptLoaded(user, kGlobalsScript);
   MarkScriptLoaded(user, kGlobalSettingsScript);
   CatchHostError([&] { LoadByteCodeCache(application, context); });

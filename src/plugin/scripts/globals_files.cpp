@@ -13,29 +13,75 @@
 
 namespace {
 
-// The new pair, written whole before either file is replaced: the length of glob.js in decimal
-// and a line end, then both files' bytes.
+// The new pair, written whole before either file is replaced, and the pair that it replaces: the
+// lengths of the new glob.js, the new glob.settings.js and the old glob.js in decimal, each
+// followed by a blank but the last by a line end, then the four files' bytes.
 constexpr char kPendingFile[] = "glob.pending";
 
 constexpr std::string_view kLineStart = "try{eval((new String(";
 constexpr std::string_view kLineEnd = ")).valueOf());}catch(e){}";
 
-CQSPathName UserFolder(bool create) {
+CQSPathName UserFolder(bool create, std::string* reason = nullptr) {
   CQSPathName folder;
-  folder.initSpecialFolder(QVSpecialCategory::kUser, QVSpecialFolder::kJavaScript, create);
+  const QSErrorCode error =
+      folder.initSpecialFolder(QVSpecialCategory::kUser, QVSpecialFolder::kJavaScript, create);
+  if (error != kNoError && reason) *reason = HostErrorMessage(error);
   return folder;
 }
 
-std::optional<GlobalsPair> ParsePending(std::string_view bytes) {
-  const size_t end = bytes.find('\n');
-  size_t length = 0;
-  if (end == bytes.npos ||
-      std::from_chars(bytes.data(), bytes.data() + end, length).ptr != bytes.data() + end ||
-      length > bytes.size() - end - 1) {
-    return std::nullopt;
+struct PendingPair {
+  GlobalsPair replacing;
+  GlobalsPair replaced;
+};
+
+std::string FormatPending(const PendingPair& pending) {
+  return std::to_string(pending.replacing.lines.size()) + ' ' +
+         std::to_string(pending.replacing.settings.size()) + ' ' +
+         std::to_string(pending.replaced.lines.size()) + '\n' + pending.replacing.lines +
+         pending.replacing.settings + pending.replaced.lines + pending.replaced.settings;
+}
+
+std::optional<PendingPair> ParsePending(std::string_view bytes) {
+  size_t lengths[3] = {};
+  const char* at = bytes.data();
+  const char* const end = bytes.data() + bytes.size();
+  for (size_t& length : lengths) {
+    const auto [next, error] = std::from_chars(at, end, length);
+    if (error != std::errc() || next == end || *next != (&length == &lengths[2] ? '\n' : ' ')) {
+      return std::nullopt;
+    }
+    at = next + 1;
   }
-  bytes.remove_prefix(end + 1);
-  return GlobalsPair{std::string(bytes.substr(0, length)), std::string(bytes.substr(length))};
+  std::string_view rest(at, end - at);
+  std::string parts[3];
+  for (size_t index = 0; index < 3; ++index) {
+    if (lengths[index] > rest.size()) return std::nullopt;
+    parts[index] = rest.substr(0, lengths[index]);
+    rest.remove_prefix(lengths[index]);
+  }
+  return PendingPair{{std::move(parts[0]), std::move(parts[1])},
+                     {std::move(parts[2]), std::string(rest)}};
+}
+
+// A file that is there but cannot be read gives its reason, unless an earlier one has.
+std::string ReadFileOrReason(const CQSPathName& path, const char* name, std::string& reason) {
+  QSFileSysItemProps properties;
+  if (!path || !path.getProps(&properties) || !properties.exists) return "";
+  std::string bytes;
+  if (const QSErrorCode error = CatchHostError([&] { bytes = ReadWholeFile(path); })) {
+    std::string cause = HostErrorMessage(error);
+    if (cause.ends_with('.')) cause.pop_back();
+    if (reason.empty()) reason = std::string(name) + " cannot be read (" + cause + ")";
+    return "";
+  }
+  return bytes;
+}
+
+// Nothing when the file now holds these bytes, else the reason.
+std::optional<std::string> Write(const CQSPathName& path, std::string_view bytes) {
+  const QSErrorCode error = CatchHostError([&] { ReplaceWholeFile(path, bytes); });
+  if (error == kNoError) return std::nullopt;
+  return HostErrorMessage(error);
 }
 
 std::optional<char16_t> HexUnits(std::u16string_view& text, size_t count) {
@@ -87,7 +133,7 @@ std::optional<std::u16string> TakeLiteral(std::u16string_view& text) {
 
 }  // namespace
 
-GlobalsLock::GlobalsLock(bool create) : folder_(UserFolder(create)) {
+GlobalsLock::GlobalsLock(bool create) : folder_(UserFolder(create, &folderTrouble_)) {
   if (!folder_) return;
   lock_.emplace(folder_);
   FinishReplacement();
@@ -99,51 +145,64 @@ CQSPathName GlobalsLock::File(const char* name) const {
   return path;
 }
 
+// The pending pair is put in place only while each file holds what the run that wrote it left
+// there: a file that has changed since, as when the user has put back a copy, is newer and stays.
 void GlobalsLock::FinishReplacement() const {
   const CQSPathName pending = File(kPendingFile);
   if (!pending.isExistingFile()) return;
-  const auto pair = ParsePending(LoadJSFileFromQSPathName(pending, /*appendNewline=*/false));
+  const auto parsed = ParsePending(LoadJSFileFromQSPathName(pending, /*appendNewline=*/false));
+  const GlobalsRead now = Read();
+  const auto either = [](const std::string& bytes, const std::string& old,
+                         const std::string& new_) { return bytes == old || bytes == new_; };
+  const bool current =
+      parsed && now.unreadable.empty() &&
+      either(now.pair.lines, parsed->replaced.lines, parsed->replacing.lines) &&
+      either(now.pair.settings, parsed->replaced.settings, parsed->replacing.settings);
   const QSErrorCode error = CatchHostError([&] {
-    if (pair) {
-      ReplaceWholeFile(File(kGlobalsScript), pair->lines);
-      ReplaceWholeFile(File(kGlobalSettingsScript), pair->settings);
+    if (current) {
+      ReplaceWholeFile(File(kGlobalsScript), parsed->replacing.lines);
+      ReplaceWholeFile(File(kGlobalSettingsScript), parsed->replacing.settings);
     }
     pending.rmFile();
   });
   if (error != kNoError) return;
-  PrintErrorToJSConsole(std::string(kGlobalsScript) + ", " + kGlobalSettingsScript +
-                        (pair ? ": a run ended while replacing them; the pair that it wrote is now "
-                                "in place."
-                              : ": a run ended while replacing them; the pair as it was stays."));
+  PrintErrorToJSConsole(
+      std::string(kGlobalsScript) + ", " + kGlobalSettingsScript +
+      (current  ? ": a run ended while replacing them; the pair that it wrote is now in place."
+       : parsed ? ": a run ended while replacing them, and they have changed since; they stay as "
+                  "they are."
+                : ": a run ended while replacing them; the pair as it was stays."));
 }
 
-GlobalsPair GlobalsLock::Read() const {
-  const auto read = [&](const char* name) {
-    return folder_ ? LoadJSFileFromQSPathName(File(name), /*appendNewline=*/false) : "";
-  };
-  return {read(kGlobalsScript), read(kGlobalSettingsScript)};
+GlobalsRead GlobalsLock::Read() const {
+  GlobalsRead read;
+  if (!folder_) return read;
+  read.pair.lines = ReadFileOrReason(File(kGlobalsScript), kGlobalsScript, read.unreadable);
+  read.pair.settings =
+      ReadFileOrReason(File(kGlobalSettingsScript), kGlobalSettingsScript, read.unreadable);
+  return read;
 }
 
-bool GlobalsLock::Replace(const GlobalsPair& pair) const {
-  if (!folder_) return false;
-  if (Read() == pair) return true;
+std::optional<std::string> GlobalsLock::Replace(const GlobalsPair& pair) const {
+  if (!folder_)
+    return folderTrouble_.empty() ? HostErrorMessage(kErrorFileNotFound) : folderTrouble_;
+  const GlobalsRead before = Read();
+  if (!before.unreadable.empty()) return before.unreadable;
+  if (before.pair == pair) return std::nullopt;
   const CQSPathName pending = File(kPendingFile);
-  if (!SaveJSFileFromQSPathName(
-          pending, std::to_string(pair.lines.size()) + '\n' + pair.lines + pair.settings)) {
-    return false;
-  }
+  if (auto failure = Write(pending, FormatPending({pair, before.pair}))) return failure;
   // Until glob.js is replaced the old pair stands; after that only the pending one is whole.
-  if (!SaveJSFileFromQSPathName(File(kGlobalsScript), pair.lines)) {
+  if (auto failure = Write(File(kGlobalsScript), pair.lines)) {
     pending.rmFile();
-    return false;
+    return failure;
   }
-  if (!SaveJSFileFromQSPathName(File(kGlobalSettingsScript), pair.settings)) return false;
+  if (auto failure = Write(File(kGlobalSettingsScript), pair.settings)) return failure;
   pending.rmFile();
-  return true;
+  return std::nullopt;
 }
 
-const GlobalsPair& LoadedGlobals() {
-  static const GlobalsPair loaded = GlobalsLock(/*create=*/false).Read();
+const GlobalsRead& LoadedGlobals() {
+  static const GlobalsRead loaded = GlobalsLock(/*create=*/false).Read();
   return loaded;
 }
 

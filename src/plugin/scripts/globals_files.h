@@ -17,28 +17,36 @@ struct GlobalsPair {
   bool operator==(const GlobalsPair&) const = default;
 };
 
+// The pair as read. A file that is there but cannot be read counts as empty, and `unreadable` then
+// says which and why, in the system's words.
+struct GlobalsRead {
+  GlobalsPair pair;
+  std::string unreadable;
+};
+
 // Holds the user's folder against other runs from reading the pair to replacing it.
 class [[nodiscard]] GlobalsLock {
  public:
   // Finishes a replacement that a run left half done. With `create`, makes the folder if need be.
   explicit GlobalsLock(bool create);
 
-  // Empty texts for files that are missing or cannot be read.
-  GlobalsPair Read() const;
-  // Puts both files in place, or neither; nothing when they hold these bytes already. False when
-  // they cannot be written.
-  bool Replace(const GlobalsPair& pair) const;
+  // Empty texts for files that are missing.
+  GlobalsRead Read() const;
+  // Puts both files in place, or neither; nothing when they hold these bytes already. Answers why
+  // they could not be written, in the system's words; nothing when they were.
+  std::optional<std::string> Replace(const GlobalsPair& pair) const;
 
  private:
   CQSPathName File(const char* name) const;
   void FinishReplacement() const;
 
+  std::string folderTrouble_;  // Why there is no folder.
   CQSPathName folder_;
   std::optional<FolderLock> lock_;
 };
 
 // What the pair held when this run first needed it; read once.
-const GlobalsPair& LoadedGlobals();
+const GlobalsRead& LoadedGlobals();
 
 // Keeps bytes that could not be read beside the user's file of that name, under a name that no
 // earlier copy has, such as "glob.js.damaged". Answers the copy's path, empty when it could not.

@@ -88,7 +88,8 @@ int32_t AskAboutSharing(PDDoc doc, TZObject docObject, const STokenSets& token,
                         .labels = {no.get(), yes.get(), details.get()},
                         .hasCheckBox = true,
                         .checkBoxLabel = keep.get(),
-                        .checked = keepAnswer};
+                        .checked = keepAnswer,
+                        .grantsRight = true};
     const int32_t answer = HostApplication_ShowAlert(&alert);
     keepAnswer = alert.checked;
     if (answer == kDetails) {

@@ -10,6 +10,7 @@
 #include "foundation/atoms.h"
 #include "foundation/file.h"
 #include "foundation/host_error.h"
+#include "foundation/local_strings.h"
 #include "foundation/path_name.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/document_scripts.h"
@@ -96,8 +97,7 @@ bool DoesDocRequireEnableJS(PDDoc doc, QSBool* enabled) {
       *enabled = false;
     } else if (HostApplication_GetPrefFlag("JSPrefs", "EnableJS", true)) {
       *enabled = true;
-    } else if (CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo,
-                                     IDS_JAVASCRIPT_FORCE_EXEC) == AlertAnswer::kYes) {
+    } else if (AskToGrant(nullptr, LocalText(IDS_JAVASCRIPT_FORCE_EXEC))) {
       *enabled = true;
     } else {
       *enabled = false;

@@ -1,5 +1,5 @@
 // Reads and writes the source text of the settings object:
-//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL", time:MILLISECONDS}...},
+//   ({global:{NAME:{gets:[ORIGIN...], origin:"URL", time:MILLISECONDS, user:true}...},
 //     docs:[{PERM_ID:"HEX", CHANGING_ID:"HEX", GETS:[ORIGIN...]}...]})
 // where an ORIGIN is {scheme:"...", host:"..."}.
 #include "plugin/security/global_settings.h"
@@ -53,6 +53,13 @@ OriginSet ReadOrigins(TZObject array) {
   return origins;
 }
 
+bool OwnFlag(TZObject object, const char* key) {
+  const TZContext context = TZObjectGetContext(object);
+  const TZVal value = TZValCreate(context, kTemporary);
+  TZObjectGetOwnData(object, NewValue(context, key), value);
+  return TZValGetType(value) == TZValType::kBoolean && TZValGetBool(value);
+}
+
 double OwnNumber(TZObject object, const char* key) {
   const TZContext context = TZObjectGetContext(object);
   const TZVal value = TZValCreate(context, kTemporary);
@@ -64,8 +71,11 @@ StoredSettings ReadSettings(TZObject settings) {
   StoredSettings stored;
   ForEachEntry(OwnObject(settings, "global"), [&](const std::u16string& name, TZObject entry) {
     const auto url = QSTextGetURLCopy(CQSText::FromUtf8(OwnString(entry, "origin")).get());
+    std::string origin = url ? url.get() : "";
+    // Files from before the mark knew the user's variables by their lack of an origin.
+    const bool byUser = OwnFlag(entry, "user") || origin.empty();
     stored.variables[CQSText(name).PdfText()] = {
-        url ? url.get() : "", ReadOrigins(OwnObject(entry, "gets")), OwnNumber(entry, "time")};
+        std::move(origin), ReadOrigins(OwnObject(entry, "gets")), OwnNumber(entry, "time"), byUser};
   });
   ForEachEntry(OwnObject(settings, "docs"), [&](const auto&, TZObject entry) {
     PDDocSecuritySet saved{OwnString(entry, "PERM_ID"), OwnString(entry, "CHANGING_ID"),
@@ -80,7 +90,14 @@ StoredSettings ReadSettings(TZObject settings) {
 // What this run loaded. A damaged file is kept aside before the run's end replaces it, so that the
 // user can mend it and have the owners back.
 void ReadSettingsFile() {
-  const std::string& bytes = LoadedGlobals().settings;
+  if (const std::string damage = DamageOf(LoadedGlobals()); !damage.empty()) {
+    PrintErrorToJSConsole(FolderScriptName(QVSpecialCategory::kUser, kGlobalSettingsScript) + ": " +
+                          damage +
+                          "; the persistent variables belong to no document in this run, " +
+                          "and both files are kept as they are.");
+    return;
+  }
+  const std::string& bytes = LoadedGlobals().pair.settings;
   std::optional<StoredSettings> stored = ParseGlobalSettings(bytes);
   if (!stored) {
     const std::string copy = KeepDamagedCopy(kGlobalSettingsScript, bytes);
@@ -128,6 +145,7 @@ TZObject NewVariableTable(TZContext context, const ProvenanceMap& variables) {
     // With its escapes decoded, a URL would not come back as the same bytes.
     DefineProperty(entry, "origin", FromLatin1(provenance.origin));
     if (provenance.time > 0) DefineProperty(entry, "time", provenance.time);
+    if (provenance.byUser) DefineProperty(entry, "user", true);
     DefineProperty(table, CQSText::FromPdfText(name), entry);
   }
   return table;
@@ -150,6 +168,23 @@ TZObject NewDocumentArray(TZContext context, const std::deque<PDDocSecuritySet>&
 void LoadGlobalSettings(PDDoc doc) {
   if (!std::exchange(s_fileWasRead, true)) CatchHostError(ReadSettingsFile);
   if (doc) GiveRememberedSources(doc);
+}
+
+std::string DamageOf(const GlobalsRead& read) {
+  if (!read.unreadable.empty()) return read.unreadable;
+  const auto& [lines, settings] = read.pair;
+  if (settings.empty() && !lines.empty()) {
+    return std::string(kGlobalSettingsScript) + " is empty, though " + kGlobalsScript +
+           " keeps variables";
+  }
+  if (lines.empty() && !settings.empty()) {
+    const std::optional<StoredSettings> stored = ParseGlobalSettings(settings);
+    if (stored && !stored->variables.empty()) {
+      return std::string(kGlobalsScript) + " is empty, though " + kGlobalSettingsScript +
+             " names variables";
+    }
+  }
+  return "";
 }
 
 // The file runs in a context of its own, where no script has planted anything.

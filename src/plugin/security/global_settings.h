@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugin/scripts/globals_files.h"
 #include "plugin/security/origins.h"
 
 // Where the value of a global variable came from.
@@ -15,6 +16,8 @@ struct Provenance {
   std::string origin;  // The URL of the document that wrote it last, if any did.
   OriginSet gets;      // That document's sources at the time.
   double time = 0;     // Of the last change, in milliseconds since 1970; 0 when not known.
+  // Written last by the user's own code (console, batch, folder-level scripts), not a document's.
+  bool byUser = false;
 };
 // By the variables' names, which are PDF text strings.
 using ProvenanceMap = std::map<std::string, Provenance>;
@@ -28,6 +31,10 @@ struct StoredSettings {
 // Reads the file, at the first call only. Then gives a document, once, the sources remembered for
 // it. `doc` may be null.
 void LoadGlobalSettings(PDDoc doc);
+
+// Why the pair as read is not whole: a file that could not be read, or one that is empty beside
+// another that still holds variables. Empty when it is whole. A run keeps such a pair as it is.
+std::string DamageOf(const GlobalsRead& read);
 
 // Reads the bytes of a settings file without touching what this run knows; nothing when they fail
 // to run. A value that is no object holds empty settings.

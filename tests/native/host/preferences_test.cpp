@@ -61,13 +61,19 @@ TEST_F(Preferences, OverridesAreNeverSavedEvenWhenWrittenBack) {
 }
 
 TEST_F(Preferences, DamagedFileIsNamedAndLeftAlone) {
-  const std::string damaged = "S/a=1\nS/b=\"unfinished\n";
+  const std::string damaged = "S/a=1\nS/b=\"unfinished\nS/c=3\n";
   WriteFile(file_, damaged);
-  const auto error = host::Try([&] { host::LoadPreferences(file_); });
-  ASSERT_TRUE(error);
-  EXPECT_THAT(error->message, testing::StartsWith(file_ + ":2: "));
+  testing::internal::CaptureStderr();
+  host::LoadPreferences(file_);
+  EXPECT_THAT(testing::internal::GetCapturedStderr(),
+              testing::StartsWith("tezra-host: " + file_ + ":2: "));
+  EXPECT_EQ(
+      HostApplication_GetPrefInteger("S", "a", 0) + HostApplication_GetPrefInteger("S", "c", 0), 4);
+  EXPECT_EQ(HostApplication_GetPrefInteger("S", "b", 7), 7);
   HostShell_SetPrefInteger("S", "a", 2);
-  host::SavePreferences();
+  const auto error = host::Try(host::SavePreferences);
+  ASSERT_TRUE(error);
+  EXPECT_THAT(error->message, testing::StartsWith(file_ + ": the changed preferences are not"));
   EXPECT_EQ(ReadFile(file_), damaged);
 }
 

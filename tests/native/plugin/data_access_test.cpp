@@ -48,18 +48,22 @@ TEST_F(DataAccess, DataGoesOnlyWhereItCameFromUnlessTheUserAgrees) {
   EXPECT_TRUE(Attempt(kOut, "HTTP://A.TEST/submit"));
 
   for (const char* other : {"https://a.test/", "http://sa.test/", "http://b.test/"}) {
-    host::QueueAnswer("No");
+    host::QueueNamedAnswer("Security Warning=No");
     EXPECT_FALSE(Attempt(kOut, other)) << other;
   }
-  host::QueueAnswer("Details...");
+  // Only an answer that names the warning lets the data go.
   host::QueueAnswer("Yes");
+  EXPECT_FALSE(Attempt(kOut, "http://b.test/"));
+  host::TakeAnswer();
+  host::QueueNamedAnswer("Security Warning=Details...");
+  host::QueueNamedAnswer("security warning=Yes");
   EXPECT_TRUE(Attempt(kOut, "http://b.test/"));
   EXPECT_TRUE(Attempt(kOut, "http://b.test/again"));  // Approved: no question.
 
   EXPECT_TRUE(Attempt(kIn, "http://b.test/more"));  // Approved already, so approvals stay.
   EXPECT_TRUE(Attempt(kOut, "http://b.test/"));
   EXPECT_TRUE(Attempt(kIn, "http://c.test/"));
-  host::QueueAnswer("No");
+  host::QueueNamedAnswer("Security Warning=No");
   EXPECT_FALSE(Attempt(kOut, "http://b.test/"));
 }
 

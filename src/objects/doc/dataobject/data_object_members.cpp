@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <map>
 
+#include "foundation/alert.h"
 #include "foundation/file.h"
 #include "foundation/host_error.h"
 #include "foundation/local_strings.h"
@@ -196,7 +197,7 @@ bool MayLaunch(const Call& call, const CQSPathName& path) {
   if (name != question.npos) {
     question.replace(name, 2, path.getNewQSText(CQSPathName::kFileName).Utf8());
   }
-  return HostApplication_AskYesNo(question.c_str());
+  return AskToGrant(nullptr, question);
 }
 
 // A PDF file in the viewer, any other file, forms data too, by the system's application: the

@@ -15,6 +15,7 @@
 #include "runtime/class.h"
 #include "runtime/clients.h"
 #include "runtime/context.h"
+#include "runtime/errors.h"
 #include "runtime/event.h"
 #include "runtime/members.h"
 #include "tezra/host/document.h"
@@ -26,6 +27,7 @@ constexpr char kProxyClass[] = "ScriptProxy";
 constexpr char kImplicitKey[] = "Implicit_Method";
 constexpr char k3DSubtype[] = "3D";
 constexpr EventKind kDocExec{"Doc", "Exec"};
+constexpr char kSceneCallFailed[] = "The 3D scene could not carry out the call.";
 
 TZClass s_proxyClass = nullptr;
 
@@ -334,7 +336,13 @@ QSBool CallScene(TZObject proxy, RuntimeScriptVariant* function, RuntimeScriptVa
   const Held out(returned, true);
   RequireAliveAfterScene(proxy);
   if (answer == 0) RuntimeValueToScript(returned, member, annot, result);
-  return answer == 0 && call.Succeeded();
+  if (!call.Succeeded()) return false;
+  // A failure that the scene neither reported nor raised as a script's exception would otherwise
+  // end the whole script, past its catch and finally.
+  if (answer != 0 && !TZIsExceptionPending(TZObjectGetContext(proxy))) {
+    throw ScriptError::General(kSceneCallFailed);
+  }
+  return answer == 0;
 }
 
 // The methods toString and toSource, which the scene's object answers itself.
@@ -343,9 +351,12 @@ QSBool ScriptProxyCallNamed(TZObject self, const char* name, TZObject arguments,
   AnnotOfProxy(self);
   const EnteredCall call(self, name);
   const Held value(VariantOf(self));
-  if (!value.get()) return false;
+  if (!value.get()) throw ScriptError::General(kSceneCallFailed);
   RuntimeScriptVariant* method = nullptr;
-  if (value.get()->Get(name, &method) != 0 || !method) return false;
+  if (value.get()->Get(name, &method) != 0 || !method) {
+    if (!call.Succeeded()) return false;
+    throw ScriptError::General(kSceneCallFailed);
+  }
   const Held held(method, true);
   RequireAliveAfterScene(self);
   return CallScene(self, method, value.get(), name, arguments, result, call);
@@ -359,7 +370,7 @@ QSBool ScriptProxyCallProc(TZObject self, TZObject callee, TZObject arguments, T
   const EnteredCall call(callee, {});
   const Held thisValue(self ? VariantOf(self) : nullptr);
   const Held function(VariantOf(callee));
-  if (!function.get()) return false;
+  if (!function.get()) throw ScriptError::General(kSceneCallFailed);
   return CallScene(callee, function.get(), thisValue.get(), {}, arguments, result, call);
 }
 
