@@ -1,9 +1,9 @@
 // Work on a real manual's shape, which links, named destinations and an outline make dear when a
-// page's cost grows with the file: deleting one page and half of them against `qpdf --pages` (the
-// aim is at most twice as long); the first word read of a page after a change elsewhere against
-// that read in the unchanged document (at most 1.5 times); numbering every page, one call a page,
-// against `qpdf --overlay` of a numbered stamp file (at most twice, the file growing by at most the
-// font once and the text).
+// page's cost grows with the file: deleting one page and half of them, extracting half of them and
+// appending half of them again, each against `qpdf --pages` (the aim is at most twice as long); the
+// first word read of a page after a change elsewhere against that read in the unchanged document
+// (at most 1.5 times); numbering every page, one call a page, against `qpdf --overlay` of a
+// numbered stamp file (at most twice, the file growing by at most the font once and the text).
 #include <benchmark/benchmark.h>
 
 #include <qpdf/QPDF.hh>
@@ -45,6 +45,46 @@ void DeletePages(benchmark::State& state, const char* range) {
   const RunFiles& files = Files();
   Time(state, Host(files.Path("manual.pdf"), "deletePages(" + std::string(range) + ")",
                    files.Path("out.pdf")));
+}
+
+void QpdfAppend(benchmark::State& state) {
+  const RunFiles& files = Files();
+  Time(state, {"qpdf", files.Path("manual.pdf"), "--pages", ".", files.Path("manual.pdf"), "1-500",
+               "--", files.Path("out.pdf")});
+}
+
+// Times a run of ours that copies pages into a file that is not there yet, and may tell on standard
+// error how many links of the copies it had to remove.
+void TimeCopy(benchmark::State& state, const Command& command, const std::string& output) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::filesystem::remove(output);
+    state.ResumeTiming();
+    const ProcessResult run = RunProgram(command);
+    if (run.status != 0 || (!run.err.empty() && !run.err.starts_with("tezra-host: warning: "))) {
+      return state.SkipWithError(run.err.c_str());
+    }
+  }
+}
+
+void ExtractHalf(benchmark::State& state) {
+  const RunFiles& files = Files();
+  const std::string part = files.Path("part.pdf");
+  TimeCopy(state,
+           Host(files.Path("manual.pdf"),
+                "extractPages({nStart: 0, nEnd: 499, cPath: '" + part + "'})", ""),
+           part);
+}
+
+void AppendHalf(benchmark::State& state) {
+  const RunFiles& files = Files();
+  const std::string longer = files.Path("longer.pdf");
+  TimeCopy(state,
+           Host(files.Path("manual.pdf"),
+                "insertPages({nPage: numPages - 1, cPath: '" + files.Path("manual.pdf") +
+                    "', nStart: 0, nEnd: 499})",
+                longer),
+           longer);
 }
 
 // Times the first word read of a page, after the change, in a document opened anew each time.
@@ -118,6 +158,13 @@ BENCHMARK_CAPTURE(DeletePages, , "0, 499")
     ->Name("delete half/of a thousand pages")
     ->UseRealTime()
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfPages, , "1-500")
+    ->Name("extract half/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK(ExtractHalf)->Name("extract half/of a thousand pages")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(QpdfAppend)->Name("append half/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(AppendHalf)->Name("append half/of a thousand pages")->UseRealTime()->Iterations(kRuns);
 BENCHMARK_CAPTURE(FirstWord, , "")->Name("first word/reference")->UseRealTime()->Iterations(kRuns);
 BENCHMARK_CAPTURE(FirstWord, , "this.title = 'Changed'")
     ->Name("first word/after a new title")

@@ -106,6 +106,30 @@ bool IsSelfOrAncestorOf(const QPDFObjectHandle& item, QPDFObjectHandle other) {
   return false;
 }
 
+// A damaged file's /First or /Next may lead back to the item or above it, which would make the tree
+// endless; such a link leads nowhere here.
+QPDFObjectHandle Below(const QPDFObjectHandle& item, const char* key) {
+  QPDFObjectHandle linked = Link(item, key);
+  return IsSelfOrAncestorOf(linked, item) ? QPDFObjectHandle::newNull() : linked;
+}
+
+QPDFObjectHandle FirstChild(const QPDFObjectHandle& item) { return Below(item, kFirst); }
+
+QPDFObjectHandle NextSibling(const QPDFObjectHandle& item) { return Below(item, kNext); }
+
+// Where the /Last of an item with children is wrong, the last of those that follow the first.
+QPDFObjectHandle LastChild(const QPDFObjectHandle& item) {
+  QPDFObjectHandle child = FirstChild(item);
+  if (child.isNull()) return child;
+  if (QPDFObjectHandle last = Below(item, kLast); last.isDictionary()) return last;
+  Visited visited;
+  for (QPDFObjectHandle next = child; next.isDictionary() && visited.Enter(next);
+       next = NextSibling(next)) {
+    child = next;
+  }
+  return child;
+}
+
 void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, const QPDFObjectHandle& newParent) {
   Require(!item.hasKey(kParent) && !IsRoot(objects, item), "The bookmark is in a tree already.");
   Require(!IsSelfOrAncestorOf(item, newParent), "A bookmark cannot hold itself.");
@@ -183,15 +207,18 @@ PDBookmark HostDocument_GetBookmarkRoot(PDDoc doc) {
 bool HostDocument_BookmarkIsValid(PDBookmark bookmark) { return ObjectOf(bookmark).isDictionary(); }
 
 PDBookmark HostDocument_BookmarkGetParent(PDBookmark bookmark) {
-  return Handle(bookmark, Link(ItemOf(bookmark), kParent));
+  QPDFObjectHandle item = ItemOf(bookmark);
+  QPDFObjectHandle parent = Link(item, kParent);
+  // Parents that lead back to the item would make the way up endless.
+  return IsSelfOrAncestorOf(item, parent) ? CosObj() : Handle(bookmark, parent);
 }
 
 PDBookmark HostDocument_BookmarkGetFirstChild(PDBookmark bookmark) {
-  return Handle(bookmark, Link(ItemOf(bookmark), kFirst));
+  return Handle(bookmark, FirstChild(ItemOf(bookmark)));
 }
 
 PDBookmark HostDocument_BookmarkGetNext(PDBookmark bookmark) {
-  return Handle(bookmark, Link(ItemOf(bookmark), kNext));
+  return Handle(bookmark, NextSibling(ItemOf(bookmark)));
 }
 
 size_t HostDocument_BookmarkGetTitle(PDBookmark bookmark, char* buffer, size_t size) {
@@ -291,7 +318,7 @@ void HostDocument_BookmarkAddChild(PDBookmark parent, PDBookmark child) {
   _t_CosDoc& objects = DocOf(parent);
   Require(DocumentOf(child) == &objects, "The bookmark is of another document.");
   QPDFObjectHandle holder = ItemOf(parent);
-  Insert(objects, holder, ItemOf(child), Link(holder, kLast), QPDFObjectHandle::newNull());
+  Insert(objects, holder, ItemOf(child), LastChild(holder), QPDFObjectHandle::newNull());
 }
 
 void HostDocument_BookmarkAddPrev(PDBookmark bookmark, PDBookmark previous) {
@@ -321,8 +348,8 @@ void HostDocument_BookmarkDestroy(PDBookmark bookmark) {
     pending.pop_back();
     if (!next.isDictionary() || !visited.Enter(next)) continue;
     doomed.push_back(next);
-    pending.push_back(Link(next, kFirst));
-    if (!next.isSameObjectAs(item)) pending.push_back(Link(next, kNext));
+    pending.push_back(FirstChild(next));
+    if (!next.isSameObjectAs(item)) pending.push_back(NextSibling(next));
   }
   for (QPDFObjectHandle& gone : doomed) {
     if (gone.isIndirect()) {

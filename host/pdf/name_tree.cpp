@@ -63,6 +63,15 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
   return tree.isDictionary() ? tree : QPDFObjectHandle::newNull();
 }
 
+QPDFObjectHandle EnsureNameTree(PDDoc doc, const std::string& key) {
+  if (QPDFObjectHandle tree = NameTreeOf(doc, key); !tree.isNull()) return tree;
+  _t_CosDoc& objects = CosDocOf(doc);
+  const QPDFObjectHandle trees = EnsureDictionary(objects, CatalogOf(doc), "/Names");
+  QPDFObjectHandle tree = EnsureDictionary(objects, trees, key);
+  SetEntries(tree, {});
+  return tree;
+}
+
 NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   NameTreeEntries entries;
   ForEachItem(tree, [&](QPDFObjectHandle key, QPDFObjectHandle value) {
@@ -109,13 +118,7 @@ PDNameTree HostDocument_GetNameTree(PDDoc doc, QSAtom name) {
 }
 
 PDNameTree HostDocument_CreateNameTree(PDDoc doc, QSAtom name) {
-  _t_CosDoc& objects = CosDocOf(doc);
-  const std::string key = NameOf(name);
-  if (NameTreeOf(doc, key).isNull()) {
-    const QPDFObjectHandle trees = EnsureDictionary(objects, CatalogOf(doc), "/Names");
-    SetEntries(EnsureDictionary(objects, trees, key), {});
-  }
-  return HandleOf(objects, NameTreeOf(doc, key));
+  return HandleOf(CosDocOf(doc), EnsureNameTree(doc, NameOf(name)));
 }
 
 bool HostDocument_NameTreeIsValid(PDNameTree tree) { return ObjectOf(tree).isDictionary(); }

@@ -13,6 +13,9 @@ using NameTreeEntries = std::map<std::string, QPDFObjectHandle>;
 // The root of the catalog's tree under a key such as "/Dests", or the null object.
 QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key);
 
+// The same, made empty first when the document has none. The caller notes the change.
+QPDFObjectHandle EnsureNameTree(PDDoc doc, const std::string& key);
+
 // Whatever can be read, however the tree is ordered or damaged. Of two equal keys the first counts.
 NameTreeEntries EntriesOf(const QPDFObjectHandle& tree);
 

@@ -8,9 +8,11 @@
 
 #include "core/error.h"
 #include "core/progress_steps.h"
+#include "pdf/carried_destinations.h"
 #include "pdf/destinations.h"
 #include "pdf/document.h"
 #include "pdf/name_tree.h"
+#include "pdf/objects.h"
 #include "pdf/page_geometry.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
@@ -125,26 +127,42 @@ void MendDestinations(PDDoc doc, const Successors& successors) {
   if (open.isDictionary()) MendOwner(doc, catalog, successors);
 }
 
-// Raises kErrorCancelled, before the document has changed, when the user stops.
+// The information of a document made of another's pages, such as its title, is the other's.
+void TakeInfo(PDDoc doc, PDDoc source) {
+  QPDF& pdf = CosDocOf(doc).pdf();
+  QPDFObjectHandle info = CosDocOf(source).pdf().getTrailer().getKey("/Info");
+  if (!info.isDictionary() || pdf.getTrailer().hasKey("/Info")) return;
+  QPDFObjectHandle copy = DeepCopy(info, pdf);
+  pdf.getTrailer().replaceKey("/Info", copy.isIndirect() ? copy : pdf.makeIndirectObject(copy));
+  CosDocOf(doc).NoteChange();
+}
+
+// Raises kErrorCancelled, before the document has changed, when the user stops. The copies of
+// another document's pages bring their destinations along.
 Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressSteps& steps) {
   const Pages& from = PagesOf(source);
   if (count < 1) Raise(kErrorBadParameter, "At least one page is to be copied.");
   RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDF& sourcePdf = CosDocOf(source).pdf();
-  if (&sourcePdf != &pdf) sourcePdf.pushInheritedAttributesToPage();
-  Pages copies;
-  for (int32_t i = first; i < first + count; ++i) {
-    if (&sourcePdf == &pdf) {
-      QPDFObjectHandle copy = QPDFPageObjectHelper(from[i]).shallowCopyPage().getObjectHandle();
-      copies.push_back(copy);
-    } else {
-      QPDFObjectHandle copy = pdf.copyForeignObject(from[i]);
-      OwnStreamData(copy);
-      copies.push_back(copy);
+  if (&sourcePdf == &pdf) {
+    Pages copies;
+    for (int32_t i = first; i < first + count; ++i) {
+      copies.push_back(QPDFPageObjectHelper(from[i]).shallowCopyPage().getObjectHandle());
+      steps.StepOrRaise();
     }
+    return copies;
+  }
+  sourcePdf.pushInheritedAttributesToPage();
+  const Pages originals(from.begin() + first, from.begin() + first + count);
+  Pages copies;
+  for (const QPDFObjectHandle& original : originals) {
+    QPDFObjectHandle copy = pdf.copyForeignObject(original);
+    OwnStreamData(copy);
+    copies.push_back(copy);
     steps.StepOrRaise();
   }
+  CarryDestinations(doc, source, originals, copies);
   return copies;
 }
 
@@ -232,6 +250,7 @@ void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t fi
   }
   ProgressSteps steps(monitor, monitorData, cancel, cancelData, count);
   Pages copies = CopyPages(doc, source, first, count, steps);
+  if (pages.empty()) TakeInfo(doc, source);
   pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
   SetPages(doc, std::move(pages));
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);

@@ -14,6 +14,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "pdf/content_nesting.h"
+#include "pdf/copied_layers.h"
 #include "pdf/document.h"
 #include "pdf/fonts.h"
 #include "pdf/page_geometry.h"
@@ -155,8 +156,10 @@ Stamp PageStamp(PDDoc doc, PDPage source) {
   content += bytes;
   QPDFObjectHandle form = NewForm(sourcePdf, width, height, resources.shallowCopy(), content);
   if (&sourcePdf != &pdf) {
-    form = pdf.copyForeignObject(form);
+    const QPDFObjectHandle original = form;
+    form = pdf.copyForeignObject(original);
     OwnStreamData(form);
+    CarryLayers(doc, source->doc, original);
   }
   return {form, width, height};
 }

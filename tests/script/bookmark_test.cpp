@@ -9,6 +9,10 @@ namespace {
 
 using testing::HasSubstr;
 
+constexpr char kTitles[] =
+    "var titles = []; (function walk(b) { (b.children || []).forEach(c => { titles.push(c.name);"
+    " walk(c); }); })(bookmarkRoot); titles.map(t => t + '\\n').join('')";
+
 class Bookmarks : public ScriptTest {
  protected:
   // The saved outline as qpdf reads it: each bookmark's title, whether it is open, and its
@@ -137,13 +141,40 @@ TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
   pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + loop + " /Last " + loop + " >>"));
   Open(pdf);
   Expect({
-      {"var loop = bookmarkRoot.children[0]; [bookmarkRoot.children.length, loop.children[0] === "
-       "loop, loop.parent === loop]",
-       "1,true,true"},
+      // An item is neither its own child nor its own parent.
+      {"var loop = bookmarkRoot.children[0]; [bookmarkRoot.children.length, loop.children, "
+       "loop.parent]",
+       "1,,"},
       {"loop.insertChild(bookmarkRoot); loop.createChild('New', '', 2); loop.children.map(String)",
-       R"([object Bookmark="Loop"],[object Bookmark="New"])"},
+       R"([object Bookmark="New"])"},
       {"loop.open = false; loop.remove(); [loop.name, bookmarkRoot.children]", "<DEAD BOOKMARK>,"},
   });
+}
+
+// A damaged item whose /First leads back to its parent, and whose /Next leads up to the root, has
+// neither child nor sibling that way, so the tree ends and can be edited as any other.
+TEST_F(Bookmarks, LinksBackUpTheTreeLeadNowhere) {
+  PdfBuilder pdf;
+  const int base = std::stoi(pdf.AddObject("null"));
+  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
+  const std::string root = item(1), one = item(2), two = item(3), three = item(4), twoA = item(5);
+  pdf.AddObject("<< /Type /Outlines /First " + one + " /Last " + three + " /Count 4 >>");
+  pdf.AddObject("<< /Title (One) /Parent " + root + " /Next " + two + " >>");
+  pdf.AddObject("<< /Title (Two) /Parent " + root + " /Prev " + one + " /Next " + three +
+                " /First " + twoA + " /Last " + twoA + " /Count 1 >>");
+  pdf.AddObject("<< /Title (Three) /Parent " + root + " /Prev " + two + " >>");
+  pdf.AddObject("<< /Title (Two A) /Parent " + two + " /First " + two + " /Last " + two +
+                " /Next " + root + " /Count 1 >>");
+  Open(pdf.Catalog("/Outlines " + root));
+  const std::string saved = Path("out.pdf");
+  Expect({{kTitles, "One\nTwo\nTwo A\nThree\n"},
+          {"var a = bookmarkRoot.children[1].children[0]; a.createChild('New'); "
+           "a.createChild('Newer', '', 1); a.children.map(String)",
+           R"([object Bookmark="New"],[object Bookmark="Newer"])"},
+          {kTitles, "One\nTwo\nTwo A\nNew\nNewer\nThree\n"}},
+         {"-o", saved});
+  EXPECT_THAT(SavedOutline(saved),
+              HasSubstr(R"(["Two",true,["Two A",true,["New",true],["Newer",true])"));
 }
 
 TEST_F(Bookmarks, EditingNeedsTheDocumentsPermission) {

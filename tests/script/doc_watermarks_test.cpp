@@ -323,6 +323,39 @@ TEST_F(DocWatermarks, PagesOfAnotherFile) {
   ExpectInDocument({{"addWatermarkFromFile('mark.pdf')", Throws("NotAllowedError")}});
 }
 
+// The layers of a stamped page join the document's in the state and order that its file gives
+// them, so that what the file hides stays hidden.
+TEST_F(DocWatermarks, LayersOfAnotherFileKeepTheirStates) {
+  PdfBuilder mark(1);
+  const std::string draft = mark.AddObject("<< /Type /OCG /Name (Draft) >>");
+  const std::string final = mark.AddObject("<< /Type /OCG /Name (Final) >>");
+  mark.Catalog("/OCProperties << /OCGs [" + draft + " " + final + "] /D << /OFF [" + draft +
+               "] /Locked [" + final + "] /Order [[(Layers) " + final + " " + draft + "]] >> >>");
+  mark.Page(0,
+            "/Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> "
+            ">> /Properties << /D " +
+                draft + " /F " + final + " >> >>");
+  mark.Content(0,
+               "/OC /D BDC BT /F1 12 Tf 72 720 Td (DRAFTED) Tj ET EMC "
+               "/OC /F BDC BT /F1 12 Tf 72 700 Td (FINISHED) Tj ET EMC");
+  mark.Write(Path("mark.pdf"));
+  // The document's own layer, which no list of layers names yet, stays in the list.
+  PdfBuilder pdf(2);
+  const std::string own = pdf.AddObject("<< /Type /OCG /Name (Own) >>");
+  pdf.Catalog("/OCProperties << /OCGs [" + own + "] /D << >> >>");
+  Open(pdf);
+  Expect(
+      {{"addWatermarkFromFile({cDIPath: 'mark.pdf', nEnd: 0});"
+        "getOCGs().map(g => g.name + ' ' + g.state + ' ' + g.locked).join()",
+        "Own true false,Draft false false,Final true true"},
+       {"JSON.stringify(getOCGOrder(), (k, v) => typeof v == 'object' && !(v instanceof Array) ? "
+        "v.name : v)",
+        R"(["Own",["Layers","Final","Draft"]])"}},
+      {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  EXPECT_EQ(SavedPages(), (std::vector<std::string>{"Page 1\nFINISHED\n\n", "Page 2\n\n"}));
+}
+
 TEST_F(DocWatermarks, AFileNamedOtherwiseIsReadByItsContent) {
   PdfBuilder(1).Text(0, "STAMP").Write(Path("mark.data"));
   WriteFile(Path("notes.txt"), "STAMP, but not a document\n");

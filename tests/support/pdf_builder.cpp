@@ -75,6 +75,11 @@ PdfBuilder& PdfBuilder::Text(int page, std::string_view lines) {
   return *this;
 }
 
+PdfBuilder& PdfBuilder::Content(int page, std::string_view operators) {
+  pages_.at(page).operators = operators;
+  return *this;
+}
+
 PdfBuilder& PdfBuilder::Info(std::string_view key, std::string_view text) {
   info_.append(" /").append(key).append(PdfString(text));
   return *this;
@@ -151,7 +156,7 @@ std::vector<std::string> PdfBuilder::Objects() const {
   for (const PageParts& page : pages_) {
     objects.push_back("<< /Type /Page /Parent " + Reference(kPageTree) + " /Contents " +
                       Reference(objects.size() + 2) + page.entries + " >>");
-    objects.push_back(Contents(page.text));
+    objects.push_back(page.operators.empty() ? Contents(page.text) : Stream(page.operators, ""));
   }
   objects.insert(objects.end(), added_.begin(), added_.end());
   return objects;

@@ -22,6 +22,8 @@ class PdfBuilder {
 
   // Replaces a page's text, which is ASCII in 12-point Helvetica from (72, 720) down.
   PdfBuilder& Text(int page, std::string_view lines);
+  // Replaces a page's content by these operators, which may use the font /F1.
+  PdfBuilder& Content(int page, std::string_view operators);
   PdfBuilder& Info(std::string_view key, std::string_view text);
   // Entries of the Info dictionary as PDF source, as in "/Title (Caf\351) /Pages 5".
   PdfBuilder& InfoEntries(std::string_view entries);
@@ -47,6 +49,7 @@ class PdfBuilder {
  private:
   struct PageParts {
     std::string text;
+    std::string operators;  // In place of the text when there are any.
     std::string entries;
   };
 

@@ -110,7 +110,7 @@ TEST_F(DocThings, LoopedOutlineAndSelfContainingOrderEndInErrors) {
   EXPECT_EQ(Eval(doc,
                  u"var l = bookmarkRoot.children[0]; l.createChild('x');"
                  u"[l.children.length, getOCGOrder().length]"),
-            "2,1");
+            "1,1");
   EXPECT_EQ(Eval(doc, u"var a = getOCGs(); a.push(a); setOCGOrder(a)"), "GeneralError");
   EXPECT_EQ(Eval(doc,
                  u"var deep = []; for (let i = 0; i < 1000; ++i) deep = [deep];"

@@ -1,0 +1,171 @@
+// Carries the destinations of copied pages over to their copies.
+//
+// The copies are made before their links are looked at, so that a link may lead forward as well as
+// back; each link is judged by its original, since the copy of a reference to a page that was not
+// copied yet no longer tells where it led.
+#include "pdf/carried_destinations.h"
+
+#include <map>
+#include <string>
+
+#include "core/report.h"
+#include "pdf/destinations.h"
+#include "pdf/name_tree.h"
+#include "pdf/walk.h"
+
+namespace host {
+namespace {
+
+// The copies by the object of their originals.
+using CopyOfPage = std::map<QPDFObjGen, QPDFObjectHandle>;
+// The names that the document gives the source's named destinations, by their names there.
+using NewNames = std::map<std::string, std::string>;
+
+// The copy of the page that a destination array leads to; null when that page was not copied.
+QPDFObjectHandle CopiedPageOf(QPDFObjectHandle array, const CopyOfPage& copies) {
+  if (!array.isArray() || array.getArrayNItems() == 0) return QPDFObjectHandle::newNull();
+  QPDFObjectHandle page = array.getArrayItem(0);
+  if (!page.isIndirect()) return QPDFObjectHandle::newNull();
+  const auto found = copies.find(page.getObjGen());
+  return found != copies.end() ? found->second : QPDFObjectHandle::newNull();
+}
+
+// A destination array of the document, leading to the copy as the original leads to its page.
+QPDFObjectHandle Repointed(QPDFObjectHandle array, const QPDFObjectHandle& copy) {
+  std::vector<QPDFObjectHandle> items{copy};
+  for (int i = 1; i < array.getArrayNItems(); ++i) {
+    QPDFObjectHandle item = array.getArrayItem(i);
+    items.push_back(item.isScalar() ? item.shallowCopy() : QPDFObjectHandle::newNull());
+  }
+  return QPDFObjectHandle::newArray(items);
+}
+
+QPDFObjectHandle ArrayOf(QPDFObjectHandle destination) {
+  return destination.isDictionary() ? destination.getKey("/D") : destination;
+}
+
+// Adds the named destinations of copied pages to `into`; answers their names there.
+NewNames CarryNames(const NameTreeEntries& named, NameTreeEntries& into, const CopyOfPage& copies) {
+  NewNames names;
+  for (const auto& [name, destination] : named) {
+    QPDFObjectHandle array = ArrayOf(destination);
+    QPDFObjectHandle copy = CopiedPageOf(array, copies);
+    if (copy.isNull()) continue;
+    std::string newName = name;
+    for (int n = 2; into.contains(newName); ++n) newName = name + "-" + std::to_string(n);
+    into.emplace(newName, Repointed(array, copy));
+    names.emplace(name, newName);
+  }
+  return names;
+}
+
+// The entries of the older dictionary of named destinations, keyed as libqpdf spells names.
+NameTreeEntries EntriesOfDictionary(QPDFObjectHandle dictionary) {
+  NameTreeEntries entries;
+  if (!dictionary.isDictionary()) return entries;
+  for (const auto& [key, value] : dictionary.ditems()) entries.emplace(key, value);
+  return entries;
+}
+
+class Carrier {
+ public:
+  Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : copies_(copies) {
+    _t_CosDoc& objects = CosDocOf(doc);
+    // Strings name the entries of the tree, names those of the dictionary.
+    const NameTreeEntries& fromTree = NamedDestinationsOf(source);
+    QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
+    NameTreeEntries intoTree = tree.isNull() ? NameTreeEntries() : EntriesOf(tree);
+    treeNames_ = CarryNames(fromTree, intoTree, copies);
+    if (!treeNames_.empty()) {
+      SetEntries(EnsureNameTree(doc, "/Dests"), intoTree);
+      objects.NoteChange();
+    }
+
+    QPDFObjectHandle fromDictionary = ValueAt(CatalogOf(source), "/Dests");
+    QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
+    NameTreeEntries intoDictionary = EntriesOfDictionary(dictionary);
+    dictionaryNames_ = CarryNames(EntriesOfDictionary(fromDictionary), intoDictionary, copies);
+    if (!dictionaryNames_.empty()) {
+      if (!dictionary.isDictionary()) {
+        dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
+        CatalogOf(doc).replaceKey("/Dests", dictionary);
+      }
+      for (const auto& [name, newName] : dictionaryNames_) {
+        dictionary.replaceKey(newName, intoDictionary.at(newName));
+      }
+      objects.NoteChange();
+    }
+  }
+
+  // The copy of a link, a bookmark or any other holder of a destination, judged by its original.
+  void Carry(QPDFObjectHandle original, QPDFObjectHandle copy) {
+    if (!original.isDictionary() || !copy.isDictionary()) return;
+    if (original.hasKey("/Dest") && !CarryInto(original.getKey("/Dest"), copy, "/Dest")) {
+      copy.removeKey("/Dest");
+      ++removed_;
+    }
+    QPDFObjectHandle action = original.getKey("/A");
+    QPDFObjectHandle copiedAction = copy.getKey("/A");
+    if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo") &&
+        copiedAction.isDictionary() && !CarryInto(action.getKey("/D"), copiedAction, "/D")) {
+      copy.removeKey("/A");
+      ++removed_;
+    }
+  }
+
+  int removed() const { return removed_; }
+
+ private:
+  // Stores the carried destination under the key of the copy; false when it cannot be kept.
+  bool CarryInto(QPDFObjectHandle destination, QPDFObjectHandle holder, const std::string& key) {
+    if (destination.isName() || destination.isString()) {
+      const NewNames& names = destination.isName() ? dictionaryNames_ : treeNames_;
+      const auto found =
+          names.find(destination.isName() ? destination.getName() : destination.getStringValue());
+      if (found == names.end()) return false;
+      holder.replaceKey(key, destination.isName() ? QPDFObjectHandle::newName(found->second)
+                                                  : QPDFObjectHandle::newString(found->second));
+      return true;
+    }
+    QPDFObjectHandle array = ArrayOf(destination);
+    QPDFObjectHandle copy = CopiedPageOf(array, copies_);
+    if (copy.isNull()) return false;
+    holder.replaceKey(key, Repointed(array, copy));
+    return true;
+  }
+
+  const CopyOfPage& copies_;
+  NewNames treeNames_;
+  NewNames dictionaryNames_;
+  int removed_ = 0;
+};
+
+}  // namespace
+
+void CarryDestinations(PDDoc doc, PDDoc source, const std::vector<QPDFObjectHandle>& originals,
+                       const std::vector<QPDFObjectHandle>& copies) {
+  CopyOfPage copyOf;
+  for (size_t i = 0; i < originals.size(); ++i) {
+    copyOf.emplace(originals[i].getObjGen(), copies[i]);
+  }
+  Carrier carrier(doc, source, copyOf);
+  for (size_t i = 0; i < originals.size(); ++i) {
+    QPDFObjectHandle original = originals[i];
+    QPDFObjectHandle copy = copies[i];
+    QPDFObjectHandle annotations = original.getKey("/Annots");
+    QPDFObjectHandle copied = copy.getKey("/Annots");
+    if (!annotations.isArray() || !copied.isArray()) continue;
+    const int count = std::min(annotations.getArrayNItems(), copied.getArrayNItems());
+    for (int j = 0; j < count; ++j) {
+      carrier.Carry(annotations.getArrayItem(j), copied.getArrayItem(j));
+    }
+  }
+  if (carrier.removed() > 0) {
+    CosDocOf(doc).NoteChange();
+    Report("tezra-host: warning: " + std::to_string(carrier.removed()) +
+           (carrier.removed() == 1 ? " link leads" : " links lead") +
+           " to pages that were not copied; the copies are left without them.");
+  }
+}
+
+}  // namespace host
