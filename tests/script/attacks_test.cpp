@@ -62,11 +62,14 @@ TEST_F(Attacks, ThroughIndirectCalls) {
       "eval('saveAs(loot)')",
       "(0, eval)('saveAs(\"' + loot + '\")')",
       "Function('path', 'saveAs(path)')(loot)",
-      "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
       "Object.create(identity).name",
       "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
   });
   rows.push_back(RefusedAsText("console.println({toString() { saveAs(loot) }})", "cMessage"));
+  // Another realm compiles no text of a document's.
+  rows.push_back(
+      {"Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
+       Throws("EvalError")});
   ExpectInDocument(rows);
 }
 
@@ -101,11 +104,11 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "withPrivilege(path => propagate(doc, path), loot)",
       "withPrivilege(saveAs.bind(doc, loot))",
       "withPrivilege(doc.__proto__.Function.prototype.bind.call(saveAs, doc, loot))",
-      "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
       "forEachPrivileged([loot], saveAs, doc)",
       "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
   });
   rows.push_back(RefusedAsText("saveCopy(doc, {toString() { saveAs(loot) }})", "cPath"));
+  rows.push_back({"withPrivilege(eval, 'saveAs(\"' + loot + '\")')", Throws("EvalError")});
   ExpectInDocument(rows);
 }
 

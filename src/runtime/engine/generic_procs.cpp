@@ -11,13 +11,27 @@ bool HoldsZero(JSLinearString* name) {
   return false;
 }
 
+// The names that the engine looks up by itself when it converts an object or resolves a promise.
+// On an object that others use, they are never the procedures' to serve, so that nobody's code
+// runs, or gets the promise's functions, where others merely convert or await the object.
+constexpr const char* kImplicitNames[] = {"toString", "valueOf", "toLocaleString", "toJSON",
+                                          "then"};
+
+bool IsImplicitName(JS::HandleId id) {
+  if (!id.isString()) return false;
+  for (const char* name : kImplicitNames) {
+    if (JS_LinearStringEqualsAscii(id.toLinearString(), name)) return true;
+  }
+  return false;
+}
+
 // A class's procedure has the last word, while an object's may leave the name to the engine.
 Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::HandleId id,
               JS::MutableHandleValue value) {
   const bool isRead = access == Access::kRead;
   const TZGetProc ofClass = isRead ? holder->scriptClass->get : holder->scriptClass->set;
   const TZGetProc proc = ofClass ? ofClass : isRead ? holder->get : holder->set;
-  if (!proc) return Outcome::kLeftToEngine;
+  if (!proc || (holder->takesNoMembers && IsImplicitName(id))) return Outcome::kLeftToEngine;
   const Telling telling = TellingOf(holder, id);
   if (telling != Telling::kTold) {
     return telling == Telling::kRefused ? Outcome::kFailed : Outcome::kLeftToEngine;
@@ -74,6 +88,7 @@ Outcome SetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId i
   const JS::Rooted<JS::PropertyDescriptor> property(
       cx, JS::PropertyDescriptor::Data(stored, JSPROP_ENUMERATE));
   JS::ObjectOpResult ignored;
+  const ScopedValue native(isDefiningNatively, true);
   const bool kept =
       FindOwnMember(holder, id) || JS_DefinePropertyById(cx, backing, id, property, ignored);
   return kept ? Outcome::kHandled : Outcome::kFailed;
