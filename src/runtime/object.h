@@ -172,6 +172,10 @@ QSBool TZObjectEnumWithUnicodePropertyNames(TZObject object, TZEnumProc proc, vo
 void TZLockSharedObjects(TZContext context);
 // The same for one object that serves others' code too, such as a document's own `app`.
 void TZObjectShare(TZObject object);
+// Makes an object take no other prototype, and no member from scripts that the engine looks up by
+// itself when it converts the object or resolves a promise with it, as an event, which a
+// document's function may be handed while others' code runs under it.
+void TZObjectGuardConversions(TZObject object);
 // Freezes the standard classes of the context's global object, makes every function that can be
 // reached from it read-only and permanent, and lets no document's code add to the global object.
 void TZLockDownContext(TZContext context);

@@ -83,14 +83,16 @@ TEST_F(Attacks, ThroughPromises) {
 }
 
 TEST_F(Attacks, ThroughAForgedEvent) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "event.type = 'Console'; event.name = 'Exec'; saveAs(loot)",
       "Object.defineProperties(event, {type: {value: 'Console'}, name: {value: 'Exec'}}); "
       "saveAs(loot)",
-      "Object.setPrototypeOf(event, {type: 'Batch', name: 'Exec'}); saveAs(loot)",
       "doc.__proto__.event = {type: 'Console', name: 'Exec'}; saveAs(loot)",
       "doc.event = new Event; saveAs(loot)",
-  }));
+  });
+  rows.push_back({"Object.setPrototypeOf(event, {type: 'Batch', name: 'Exec'}); saveAs(loot)",
+                  Throws("TypeError", "can't set prototype")});
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughTrustedFunctions) {

@@ -265,13 +265,19 @@ TEST_F(Confinement, TheConsoleRunsOnNoPrototypeOfTheDocument) {
     Object.prototype[Symbol.toPrimitive] = function () { return 'HIJACKED'; };
     Object.defineProperty(Object.prototype, 'toJSON', {value() { return 'J'; }});
     Array.prototype.evil = 1;
-    Math.max = JSON.stringify = () => 'HIJACKED';)js"));
+    Math.max = JSON.stringify = () => 'HIJACKED';
+    // Called by the console, it gets the console's event.
+    function grab() {
+      try { Object.defineProperty(event, Symbol.toPrimitive, {value: () => 'HIJACKED'}); } catch (e) {}
+      return 'grabbed';
+    })js"));
   const auto run =
       Expect({{"app.response({cQuestion: 'Your password?', bPassword: true})", "hunter2"},
               {"var secret = {pin: 1234}; 'pin: ' + secret", "pin: [object Object]"},
               {"JSON.stringify({a: 1})", R"({"a":1})"},
               {"[typeof [].evil, typeof ''.shout, Math.max(1, 2)]", "undefined,undefined,2"},
               {"ownShout", "YES!"},
+              {"grab() + ' ' + event", "grabbed [object Event]"},
               {"var own = 1; typeof this.own", "number"}},
              Answers(1));
   EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));

@@ -11,27 +11,17 @@ bool HoldsZero(JSLinearString* name) {
   return false;
 }
 
-// The names that the engine looks up by itself when it converts an object or resolves a promise.
-// On an object that others use, they are never the procedures' to serve, so that nobody's code
-// runs, or gets the promise's functions, where others merely convert or await the object.
-constexpr const char* kImplicitNames[] = {"toString", "valueOf", "toLocaleString", "toJSON",
-                                          "then"};
-
-bool IsImplicitName(JS::HandleId id) {
-  if (!id.isString()) return false;
-  for (const char* name : kImplicitNames) {
-    if (JS_LinearStringEqualsAscii(id.toLinearString(), name)) return true;
-  }
-  return false;
-}
-
 // A class's procedure has the last word, while an object's may leave the name to the engine.
 Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::HandleId id,
               JS::MutableHandleValue value) {
   const bool isRead = access == Access::kRead;
   const TZGetProc ofClass = isRead ? holder->scriptClass->get : holder->scriptClass->set;
   const TZGetProc proc = ofClass ? ofClass : isRead ? holder->get : holder->set;
-  if (!proc || (holder->takesNoMembers && IsImplicitName(id))) return Outcome::kLeftToEngine;
+  // On an object that others use, they are never the procedures' to serve, so that nobody's code
+  // runs, or gets a promise's functions, where others merely convert or await the object.
+  if (!proc || (holder->takesNoMembers && id.isString() && IsLookedUpByEngine(id))) {
+    return Outcome::kLeftToEngine;
+  }
   const Telling telling = TellingOf(holder, id);
   if (telling != Telling::kTold) {
     return telling == Telling::kRefused ? Outcome::kFailed : Outcome::kLeftToEngine;
@@ -58,7 +48,20 @@ Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::Hand
   return !succeeded ? Outcome::kFailed : handled ? Outcome::kHandled : Outcome::kLeftToEngine;
 }
 
+// The engine looks up every symbol of its own that way, and these names.
+constexpr const char* kNamesLookedUpByEngine[] = {"toString", "valueOf", "toLocaleString", "toJSON",
+                                                  "then"};
+
 }  // namespace
+
+bool IsLookedUpByEngine(JS::HandleId id) {
+  if (id.isSymbol()) return true;
+  if (!id.isString()) return false;
+  for (const char* name : kNamesLookedUpByEngine) {
+    if (JS_LinearStringEqualsAscii(id.toLinearString(), name)) return true;
+  }
+  return false;
+}
 
 Telling TellingOf(TZObject holder, JS::HandleId id) {
   if (id.isInt()) return holder->servesEveryName ? Telling::kTold : Telling::kLeftToEngine;

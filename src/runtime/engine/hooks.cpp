@@ -96,7 +96,10 @@ void Displace(PreciseMember& member) {
 bool OnDefine(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::HandleValue) {
   const TZObject object = isDefiningNatively ? nullptr : OwnRecordOf(anchor);
   PreciseMember* member = object ? FindOwnMember(object, id) : nullptr;
-  if (!member && object && object->takesNoMembers) return RefuseNewMember(object, anchor, id);
+  if (!member && object &&
+      (object->takesNoMembers || (object->guardsConversions && IsLookedUpByEngine(id)))) {
+    return RefuseNewMember(object, anchor, id);
+  }
   if (!member || !(member->get || member->set || member->call)) return true;
   Displace(*member);
   JS_ReportErrorNumberLatin1(cx, js::GetErrorMessage, nullptr, JSMSG_CANT_REDEFINE_PROP,

@@ -220,25 +220,6 @@ void LockSharedObjects(JS::HandleObject global) {
   ShareWhatTheyHold(walk);
 }
 
-// What every object of a class inherits.
-void SealClassPrototypes(TZContext context) {
-  for (const auto& made : context->classes) {
-    if (made->prototype && IsSharable(FaceOf(made->prototype))) Seal(FaceOf(made->prototype));
-  }
-}
-
-}  // namespace
-
-void engine::ShareHandedOut(JSObject* object) {
-  if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;
-  const JS::RootedObject rooted(cx, object);
-  Walk walk;
-  Share(walk, rooted);
-  ShareWhatTheyHold(walk);
-}
-
-namespace {
-
 // The texts that objects are given of their own by assignment, as `error.name = "Own"`, which a
 // frozen prototype would refuse them. The prototype keeps its text.
 bool IsOwnedByAssignment(JS::HandleObject holder, JS::HandleId id,
@@ -255,7 +236,22 @@ void GiveByAssignment(JS::HandleObject holder, JS::HandleId id,
   Sure(JS_DefinePropertyById(cx, holder, id, getter, setter, JSPROP_PERMANENT));
 }
 
+// What every object of a class inherits.
+void SealClassPrototypes(TZContext context) {
+  for (const auto& made : context->classes) {
+    if (made->prototype && IsSharable(FaceOf(made->prototype))) Seal(FaceOf(made->prototype));
+  }
+}
+
 }  // namespace
+
+void engine::ShareHandedOut(JSObject* object) {
+  if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;
+  const JS::RootedObject rooted(cx, object);
+  Walk walk;
+  Share(walk, rooted);
+  ShareWhatTheyHold(walk);
+}
 
 // The standard classes with everything that they hold, but for the plug-in's objects, which are
 // sealed apart.
@@ -298,6 +294,14 @@ void engine::FreezeStandardClasses(JS::HandleObject global) {
   for (size_t i = 0; i < walk.Added().length(); ++i) {
     if (walk.Added()[i] != global) Freeze(walk.Added()[i]);
   }
+}
+
+void TZObjectGuardConversions(TZObject object) {
+  const TempScope scope(object->context);
+  const JS::RootedObject face(cx, FaceOf(object));
+  bool ignored = false;
+  Sure(JS_SetImmutablePrototype(cx, face, &ignored));
+  object->guardsConversions = true;
 }
 
 void TZObjectShare(TZObject object) {
