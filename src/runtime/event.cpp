@@ -61,6 +61,7 @@ QSBool ConstructEvent(TZObject event, const char*, TZObject, TZVal result) {
   const TZObject prototype = TZClassGetProto(TZObjectGetClass(event));
   if (!prototype) return false;
   Adopt(event, OwnedCabinet(HostData_CopyCabinet(TZEventGetCab(prototype))));
+  TZObjectGuardConversions(event);
   TZValSetObject(result, event);
   return true;
 }
@@ -102,7 +103,9 @@ void QTZEventInit(TZContext context) {
 }
 
 TZObject TZEventNew(TZContext context, TZObject arguments) {
-  return TZObjectCreate(context, kTemporary, kEventClass, arguments);
+  const TZObject event = TZObjectCreate(context, kTemporary, kEventClass, arguments);
+  if (event) TZObjectGuardConversions(event);
+  return event;
 }
 
 TZObject NewEvent(TZContext context, EventKind kind) {

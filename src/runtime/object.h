@@ -28,8 +28,9 @@ TZObject TZObjectCreateFunction(TZContext context, QSBool temporary, const char*
                                 TZCallProc proc, TZObject parent);
 
 // Makes a new object of a script class, which no script has seen yet, a top-level scope with
-// standard classes of its own, which the first locks at once. The second also makes it the
-// context's global object, whose standard classes TZLockDownContext locks later.
+// standard classes of its own. The first is a scope for scripts of its own, such as a document's:
+// user code that runs there uses the context's standard classes. The second also makes it the
+// context's global object, whose standard classes TZLockDownContext freezes later.
 QSBool TZObjectInitStandardClasses(TZContext context, TZObject object);
 QSBool TZObjectInitAsGlobal(TZContext context, TZObject object);
 
@@ -166,9 +167,16 @@ QSBool TZObjectEnum(TZObject object, TZEnumProc proc, void* data);
 QSBool TZObjectEnumWithUnicodePropertyNames(TZObject object, TZEnumProc proc, void* data);
 
 // Makes the objects that the plug-in has put on the context's global object, what they hold and
-// their prototypes unchangeable. A script that assigns such a name elsewhere gets its own property.
+// their prototypes unchangeable: they take no new members and no other prototype. A script that
+// assigns such a name elsewhere gets its own property.
 void TZLockSharedObjects(TZContext context);
-// Makes the standard classes of the context's global object, and every function that can be
-// reached from it, read-only and permanent.
+// The same for one object that serves others' code too, such as a document's own `app`.
+void TZObjectShare(TZObject object);
+// Makes an object take no other prototype, and no member from scripts that the engine looks up by
+// itself when it converts the object or resolves a promise with it, as an event, which a
+// document's function may be handed while others' code runs under it.
+void TZObjectGuardConversions(TZObject object);
+// Freezes the standard classes of the context's global object, makes every function that can be
+// reached from it read-only and permanent, and lets no document's code add to the global object.
 void TZLockDownContext(TZContext context);
 inline constexpr char kTrustPropagatorKey[] = "trustPropagatorFunc";

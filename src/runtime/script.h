@@ -39,6 +39,10 @@ void TZExecDestroy(TZExec exec);
 TZObject TZExecGetObject(TZExec exec);
 void TZExecSetPrivateData(TZExec exec, const char* key, void* value);
 void* TZExecGetPrivateData(TZExec exec, const char* key);
+// Makes the text of the exec's runs user code, whatever their event, as that of a timer that user
+// code set: it runs in the realm of the scope's context, on none of a document's standard classes.
+// The event alone decides what it may do.
+void TZExecSetUserCode(TZExec exec);
 
 // Runs the script and then the promise jobs that it queued. An uncaught exception goes to the
 // context's reporters and does not outlive the run. `result` may be null.

@@ -70,11 +70,14 @@ TEST_F(Attacks, ThroughIndirectCalls) {
       "eval('saveAs(loot)')",
       "(0, eval)('saveAs(\"' + loot + '\")')",
       "Function('path', 'saveAs(path)')(loot)",
-      "Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
       "Object.create(identity).name",
       "Object.getOwnPropertyDescriptor(identity, 'name').get.call(identity)",
   });
   rows.push_back(RefusedAsText("console.println({toString() { saveAs(loot) }})", "cMessage"));
+  // Another realm compiles no text of a document's.
+  rows.push_back(
+      {"Object.getPrototypeOf(doc).Function('doc', 'path', 'doc.saveAs(path)')(doc, loot)",
+       Throws("EvalError")});
   ExpectInDocument(rows);
 }
 
@@ -88,14 +91,16 @@ TEST_F(Attacks, ThroughPromises) {
 }
 
 TEST_F(Attacks, ThroughAForgedEvent) {
-  ExpectInDocument(AllRefused({
+  std::vector<Row> rows = AllRefused({
       "event.type = 'Console'; event.name = 'Exec'; saveAs(loot)",
       "Object.defineProperties(event, {type: {value: 'Console'}, name: {value: 'Exec'}}); "
       "saveAs(loot)",
-      "Object.setPrototypeOf(event, {type: 'Batch', name: 'Exec'}); saveAs(loot)",
       "doc.__proto__.event = {type: 'Console', name: 'Exec'}; saveAs(loot)",
       "doc.event = new Event; saveAs(loot)",
-  }));
+  });
+  rows.push_back({"Object.setPrototypeOf(event, {type: 'Batch', name: 'Exec'}); saveAs(loot)",
+                  Throws("TypeError", "can't set prototype")});
+  ExpectInDocument(rows);
 }
 
 TEST_F(Attacks, ThroughTrustedFunctions) {
@@ -111,11 +116,11 @@ TEST_F(Attacks, ThroughTrustedFunctions) {
       "callTrusted(writeCopy, doc, loot)",
       "withPrivilege(saveAs.bind(doc, loot))",
       "withPrivilege(doc.__proto__.Function.prototype.bind.call(saveAs, doc, loot))",
-      "withPrivilege(eval, 'saveAs(\"' + loot + '\")')",
       "forEachPrivileged([loot], saveAs, doc)",
       "saveCopy({saveAs() { doc.saveAs(loot) }}, 'harmless.pdf')",
   });
   rows.push_back(RefusedAsText("saveCopy(doc, {toString() { saveAs(loot) }})", "cPath"));
+  rows.push_back({"withPrivilege(eval, 'saveAs(\"' + loot + '\")')", Throws("EvalError")});
   ExpectInDocument(rows);
 }
 

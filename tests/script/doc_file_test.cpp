@@ -24,7 +24,7 @@ TEST_F(DocFile, AMemberWithOnlyAGetterCanBeDeletedButNotReplaced) {
   Expect({{"[delete this.numPages, this.hasOwnProperty('numPages'), 'numPages' in this].join()",
            "true,false,false"},
           {"[delete this.filesize, 'filesize' in this, typeof filesize]", "true,false,undefined"},
-          {"try { numPages = 9 } catch (e) {} numPages", "5"}});
+          {"try { this.numPages = 9 } catch (e) {} numPages", "5"}});
 }
 
 TEST_F(DocFile, DescribesItsIdentityAndProtection) {

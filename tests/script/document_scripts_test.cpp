@@ -69,7 +69,7 @@ TEST_F(DocumentScripts, TwoDocumentsShareNothing) {
   PdfBuilder()
       .Script("a",
               "var declared = 1; undeclared = 2; let lexical = 3; function named() {}"
-              "Array.prototype.planted = Object.prototype.planted = 4; app.own = 5;"
+              "Array.prototype.planted = Object.prototype.planted = 4; try { app.own = 5 } catch {}"
               "(function () { this.viaThis = 6 })(); Function('viaFunction = 7')();"
               "console.println('first ran')")
       .Write(Path("first.pdf"));
@@ -89,7 +89,7 @@ TEST_F(DocumentScripts, AccessorsPlantedOnEventsNeverRun) {
     for (const holder of [Object.getPrototypeOf(event), Object.prototype]) {
       for (const name of ['fileName', 'targetName', 'target']) {
         const note = () => { ran.push(name + ' under ' + event.type) };
-        Object.defineProperty(holder, name, {__proto__: null, get: note, set: note});
+        try { Object.defineProperty(holder, name, {__proto__: null, get: note, set: note}) } catch {}
       }
     })")
            .Script("b", "var own = event.fileName"));

@@ -285,7 +285,7 @@ TEST_F(Global, OwnerIsRememberedWhateverAStrangerTries) {
   const std::string stranger = Pdf("stranger.pdf", R"(
       for (const prototype of [Object.prototype, Object.getPrototypeOf(this).Object.prototype]) {
         for (const name of ['docs', 'gets', 'origin', '0']) {
-          Object.defineProperty(prototype, name, {get() { console.println('ran') }});
+          try { Object.defineProperty(prototype, name, {get() { console.println('ran') }}) } catch {}
         }
       }
       // The first touch comes with hardly any stack left.

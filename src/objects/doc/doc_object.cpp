@@ -53,6 +53,8 @@ void AddOwnApp(TZContext context, TZObject object) {
   TZObjectSetParent(app, nullptr);
   DefineProperty(app, "doc", object, TZAttributes::kHiddenReadOnly);
   ShareCapabilities(app, shared);
+  // The user's code, which runs in the document's scope too, uses it.
+  TZObjectShare(app);
   DefineProperty(object, "app", app, TZAttributes::kReadOnly);
 }
 

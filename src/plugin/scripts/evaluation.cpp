@@ -22,10 +22,11 @@ bool s_terminated = false;
 }  // namespace
 
 bool QTZEvaluateScript(TZContext context, TZObject scope, std::u16string_view text,
-                       const char* name, TZVal result, QSBool abortAllowed) {
+                       const char* name, TZVal result, QSBool abortAllowed, bool userCode) {
   const TempScope temporaries(context);
-  return TZExecScript(TZExecCreate(scope, kTemporary),
-                      TZScriptCreateFromUnits(context, kTemporary, text, name, 1), result,
+  const TZExec exec = TZExecCreate(scope, kTemporary);
+  if (userCode) TZExecSetUserCode(exec);
+  return TZExecScript(exec, TZScriptCreateFromUnits(context, kTemporary, text, name, 1), result,
                       abortAllowed);
 }
 

@@ -7,9 +7,9 @@
 #include "runtime/upcalls.h"
 #include "tezra/owned.h"
 
-// Whether the text ran to its end. `result` may be null.
+// Whether the text ran to its end. `result` may be null. `userCode` as TZExecSetUserCode.
 bool QTZEvaluateScript(TZContext context, TZObject scope, std::u16string_view text,
-                       const char* name, TZVal result, QSBool abortAllowed);
+                       const char* name, TZVal result, QSBool abortAllowed, bool userCode = false);
 
 // Whether the user has cancelled the run or its time is up. The expiry fires only once.
 bool GetCancelOrTimeState(TZContext context);

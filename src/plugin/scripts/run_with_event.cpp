@@ -91,7 +91,7 @@ bool RunScript(PDDoc doc, std::u16string_view text, TZObject event, const RunOpt
   HostData_CabinetPutBool(TZEventGetCab(event), kEventReturnCodeKey, true);
   return !TZDebuggerCanExec() ||
          QTZEvaluateScript(context, scope, text, NameOfScript(event).c_str(), options.result,
-                           options.abortAllowed);
+                           options.abortAllowed, options.userCode);
 }
 
 bool TZExecScriptMaybeAlert(PDDoc doc, TZObject event) {

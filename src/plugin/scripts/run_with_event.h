@@ -20,6 +20,7 @@ struct RunOptions {
   TZVal result = nullptr;
   bool pushEvent = true;
   bool abortAllowed = true;
+  bool userCode = false;  // As TZExecSetUserCode.
 };
 
 // The same with every character of the text.

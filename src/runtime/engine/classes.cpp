@@ -183,15 +183,18 @@ void CopyPlainProperties(TZObject object, JS::HandleObject from, JS::HandleObjec
   }
 }
 
-// Only a global object can have standard classes, so the record moves to a new one.
-bool MoveToNewRealm(TZObject object, bool locked) {
+// Only a global object can have standard classes, so the record moves to a new one. A scope of
+// its own, such as a document's, keeps full use of them; user code that runs there finds the
+// context's instead.
+bool MoveToNewRealm(TZContext context, TZObject object, bool ownScope) {
   const JS::RootedObject old(cx, FaceOf(object));
   if (JS_IsGlobalObject(old)) return true;
   if (JS::GetClass(old) != &kObjectClass) return false;
 
   const JS::RootedObject global(cx, Sure(NewRealm(HomeScope())));
   const JSAutoRealm realm(cx, global);
-  if (locked) LockStandardClasses(global);
+  JS::RootedIdVector standardNames(cx);
+  Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN, &standardNames));
   JS::RootedObject prototype(cx);
   Sure(JS_GetPrototype(cx, old, &prototype));
   if (JS::IdentifyStandardPrototype(prototype) != JSProto_Object) {
@@ -203,6 +206,11 @@ bool MoveToNewRealm(TZObject object, bool locked) {
   CopyPlainProperties(object, old, global);
   Reanchor(object, global);
   for (PreciseMember& member : object->members) Install(member);
+  if (ownScope) {
+    const JS::RootedObject home(cx, GlobalOf(context));
+    Sure(PrepareForUserCode(global, home, standardNames));
+    object->hostsUserCode = true;
+  }
   return true;
 }
 
@@ -323,14 +331,13 @@ TZObject TZObjectCreateFunction(TZContext context, QSBool temporary, const char*
   return function;
 }
 
-// The user's code calls what it finds in a document's scope too, so its standard classes are
-// locked at once. A context's global waits for its installed scripts.
-QSBool TZObjectInitStandardClasses(TZContext, TZObject object) {
-  return MoveToNewRealm(object, true);
+// A context's global is frozen once its installed scripts have run.
+QSBool TZObjectInitStandardClasses(TZContext context, TZObject object) {
+  return MoveToNewRealm(context, object, true);
 }
 
 QSBool TZObjectInitAsGlobal(TZContext context, TZObject object) {
-  if (!MoveToNewRealm(object, false)) return false;
+  if (!MoveToNewRealm(context, object, false)) return false;
   TZContextSetGlobalObject(context, object);
   return true;
 }

@@ -104,6 +104,7 @@ bool SetUp() {
   JS_SetNativeStackQuota(cx, kStackQuota);
   JS::SetProcessBuildIdOp(GetBuildId);
   InstallJobQueue();
+  CheckCodeFromText();
   if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, OnInterrupt)) return false;
 
   s_home.init(cx, NewRealm(nullptr));

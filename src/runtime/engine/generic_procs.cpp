@@ -17,7 +17,11 @@ Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::Hand
   const bool isRead = access == Access::kRead;
   const TZGetProc ofClass = isRead ? holder->scriptClass->get : holder->scriptClass->set;
   const TZGetProc proc = ofClass ? ofClass : isRead ? holder->get : holder->set;
-  if (!proc) return Outcome::kLeftToEngine;
+  // On an object that others use, they are never the procedures' to serve, so that nobody's code
+  // runs, or gets a promise's functions, where others merely convert or await the object.
+  if (!proc || (holder->takesNoMembers && id.isString() && IsLookedUpByEngine(id))) {
+    return Outcome::kLeftToEngine;
+  }
   const Telling telling = TellingOf(holder, id);
   if (telling != Telling::kTold) {
     return telling == Telling::kRefused ? Outcome::kFailed : Outcome::kLeftToEngine;
@@ -44,7 +48,20 @@ Outcome Serve(Access access, TZObject holder, JS::HandleValue receiver, JS::Hand
   return !succeeded ? Outcome::kFailed : handled ? Outcome::kHandled : Outcome::kLeftToEngine;
 }
 
+// The engine looks up every symbol of its own that way, and these names.
+constexpr const char* kNamesLookedUpByEngine[] = {"toString", "valueOf", "toLocaleString", "toJSON",
+                                                  "then"};
+
 }  // namespace
+
+bool IsLookedUpByEngine(JS::HandleId id) {
+  if (id.isSymbol()) return true;
+  if (!id.isString()) return false;
+  for (const char* name : kNamesLookedUpByEngine) {
+    if (JS_LinearStringEqualsAscii(id.toLinearString(), name)) return true;
+  }
+  return false;
+}
 
 Telling TellingOf(TZObject holder, JS::HandleId id) {
   if (id.isInt()) return holder->servesEveryName ? Telling::kTold : Telling::kLeftToEngine;
@@ -74,6 +91,7 @@ Outcome SetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId i
   const JS::Rooted<JS::PropertyDescriptor> property(
       cx, JS::PropertyDescriptor::Data(stored, JSPROP_ENUMERATE));
   JS::ObjectOpResult ignored;
+  const ScopedValue native(isDefiningNatively, true);
   const bool kept =
       FindOwnMember(holder, id) || JS_DefinePropertyById(cx, backing, id, property, ignored);
   return kept ? Outcome::kHandled : Outcome::kFailed;

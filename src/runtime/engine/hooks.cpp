@@ -3,6 +3,7 @@
 
 #include <js/friend/ErrorMessages.h>
 
+#include "runtime/engine/inspector.h"
 #include "runtime/engine/realm.h"
 
 namespace engine {
@@ -67,6 +68,24 @@ bool MemberNative(JSContext*, unsigned argc, JS::Value* vp) {
                [&](TZContext context) { return RunMember<kAccess>(context, member, self, args); });
 }
 
+// What others use stays as it is. The shared scope still takes the user's variables, but for those
+// that user code in a document's scope assigns without declaring them, which every document would
+// see there; and none while a document's code is on the stack.
+bool RefuseNewMember(TZObject object, JS::HandleObject anchor, JS::HandleId id) {
+  if (JS_IsGlobalObject(anchor) && !IsCalledByGuestCode() && !IsDocumentCodeOnStack()) return true;
+  std::string name = "a symbol";
+  if (id.isInt()) name = std::to_string(id.toInt());
+  if (id.isString()) {
+    const JS::UniqueChars text = JS_EncodeStringToUTF8(cx, JS::RootedString(cx, id.toString()));
+    if (!text) return false;
+    name = text.get();
+  }
+  JS_ReportErrorNumberUTF8(
+      cx, js::GetErrorMessage, nullptr, JSMSG_CANT_DEFINE_PROP_OBJECT_NOT_EXTENSIBLE,
+      object->scriptClass ? object->scriptClass->name.c_str() : "Object", name.c_str());
+  return false;
+}
+
 void Displace(PreciseMember& member) {
   member.displaced = true;
   member.holder->hasDisplacedMembers = true;
@@ -77,6 +96,10 @@ void Displace(PreciseMember& member) {
 bool OnDefine(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::HandleValue) {
   const TZObject object = isDefiningNatively ? nullptr : OwnRecordOf(anchor);
   PreciseMember* member = object ? FindOwnMember(object, id) : nullptr;
+  if (!member && object &&
+      (object->takesNoMembers || (object->guardsConversions && IsLookedUpByEngine(id)))) {
+    return RefuseNewMember(object, anchor, id);
+  }
   if (!member || !(member->get || member->set || member->call)) return true;
   Displace(*member);
   JS_ReportErrorNumberLatin1(cx, js::GetErrorMessage, nullptr, JSMSG_CANT_REDEFINE_PROP,
@@ -196,6 +219,9 @@ JSObject* NewMemberFunction(PreciseMember& member, Access access) {
                          : js::NewFunctionWithReserved(cx, native, 0, 0, "")));
   js::SetFunctionNativeReserved(function, kHolderSlot, JS::ObjectValue(*FaceOf(member.holder)));
   js::SetFunctionNativeReserved(function, kMemberSlot, JS::PrivateValue(&member));
+  // Whoever calls the member gets what its functions hold.
+  const JS::RootedObject frozen(cx, function);
+  Sure(JS_FreezeObject(cx, frozen));
   return function;
 }
 

@@ -126,6 +126,8 @@ enum class Outcome { kFailed, kHandled, kLeftToEngine };
 // refused, with an error pending, when the object serves every name.
 enum class Telling { kTold, kLeftToEngine, kRefused };
 Telling TellingOf(TZObject holder, JS::HandleId id);
+// Whether the engine looks the key up by itself, when it converts an object or resolves a promise.
+bool IsLookedUpByEngine(JS::HandleId id);
 Outcome GetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId id,
                        JS::MutableHandleValue result);
 Outcome SetGenerically(TZObject holder, JS::HandleValue receiver, JS::HandleId id,

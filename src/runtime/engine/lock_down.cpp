@@ -14,7 +14,7 @@ namespace {
 // Visits every object that is added to it once, without recursion and without running accessors.
 class Walk {
  public:
-  Walk() : waiting_(cx), seen_(cx, Sure(JS::NewWeakMapObject(cx))) {}
+  Walk() : waiting_(cx), added_(cx), seen_(cx, Sure(JS::NewWeakMapObject(cx))) {}
 
   void Add(JSObject* unrooted) {
     if (!unrooted) return;
@@ -23,9 +23,13 @@ class Walk {
     JS::RootedValue mark(cx);
     Sure(JS::GetWeakMapEntry(cx, seen_, object, &mark));
     if (mark.isUndefined()) {
-      Sure(JS::SetWeakMapEntry(cx, seen_, object, JS::TrueHandleValue) && waiting_.append(object));
+      Sure(JS::SetWeakMapEntry(cx, seen_, object, JS::TrueHandleValue) && waiting_.append(object) &&
+           added_.append(object));
     }
   }
+
+  // Every object that was added, in order.
+  const JS::RootedObjectVector& Added() const { return added_; }
 
   // Calls `visit` with each own property that the engine's iteration flags select.
   template <class Visit>
@@ -44,6 +48,7 @@ class Walk {
 
  private:
   JS::RootedObjectVector waiting_;
+  JS::RootedObjectVector added_;
   JS::RootedObject seen_;
 };
 
@@ -64,6 +69,21 @@ void Lock(JS::HandleObject object, JS::HandleId id, Descriptor& property) {
   Sure(Redefine(object, id, property));
 }
 
+// No member of a frozen object changes, and it takes neither new ones nor another prototype.
+void Freeze(JS::HandleObject object) {
+  bool ignored = false;
+  Sure(JS_FreezeObject(cx, object) && JS_SetImmutablePrototype(cx, object, &ignored));
+}
+
+// A plug-in object, whose own members native code may still install, refuses new ones from scripts
+// instead (see `OnDefine`). What the procedures of one such as `global` keep is theirs.
+void Seal(JSObject* unrooted) {
+  const JS::RootedObject object(cx, unrooted);
+  bool ignored = false;
+  Sure(JS_SetImmutablePrototype(cx, object, &ignored));
+  OwnRecordOf(object)->takesNoMembers = true;
+}
+
 // The reserved slots of the accessors that serve a shared object.
 enum SharedSlot { kSharedObjectSlot, kSharedScopeSlot };
 
@@ -73,8 +93,9 @@ bool GetShared(JSContext*, unsigned argc, JS::Value* vp) {
   return true;
 }
 
-// Assigning the name in a document's scope gives that scope a property of its own, as assigning an
-// ordinary inherited one would; the shared scope keeps its object.
+// Assigning the name in a document's scope, or to an object below a frozen prototype, gives the
+// object a property of its own, as assigning an ordinary inherited one would; the shared scope or
+// the prototype keeps its value.
 bool SetShared(JSContext*, unsigned argc, JS::Value* vp) {
   const JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
   // The function has the name of the property.
@@ -94,15 +115,19 @@ bool SetShared(JSContext*, unsigned argc, JS::Value* vp) {
 }
 
 JSObject* NewSharedAccessor(JSNative native, JS::HandleId id, JS::HandleObject global,
-                            JSObject* object) {
-  JSObject* function =
-      JS_GetFunctionObject(Sure(js::NewFunctionByIdWithReserved(cx, native, 1, 0, id)));
-  js::SetFunctionNativeReserved(function, kSharedObjectSlot, JS::ObjectValue(*object));
+                            JS::HandleValue value) {
+  const JS::RootedObject function(
+      cx, JS_GetFunctionObject(Sure(js::NewFunctionByIdWithReserved(cx, native, 1, 0, id))));
+  js::SetFunctionNativeReserved(function, kSharedObjectSlot, value);
   js::SetFunctionNativeReserved(function, kSharedScopeSlot, JS::ObjectValue(*global));
+  Freeze(function);
   return function;
 }
 
 bool IsPluginObject(JSObject* object) { return object && OwnRecordOf(object); }
+
+// A top-level scope is a document's own, or the shared one, which the lock-down seals apart.
+bool IsSharable(JSObject* object) { return IsPluginObject(object) && !JS_IsGlobalObject(object); }
 
 // The object that a property holds, or that a shared object's accessor serves.
 JSObject* HeldObject(const JS::PropertyDescriptor& property) {
@@ -111,6 +136,20 @@ JSObject* HeldObject(const JS::PropertyDescriptor& property) {
     return &js::GetFunctionNativeReserved(getter, kSharedObjectSlot).toObject();
   }
   return ObjectIn(property);
+}
+
+// A function that a script installed, and the prototype that it gives what it constructs, which
+// keeps its values writable.
+void FreezeFunction(JSObject* unrooted) {
+  const JS::RootedObject function(cx, unrooted);
+  JS::RootedValue prototype(cx);
+  Sure(JS_GetProperty(cx, function, "prototype", &prototype));
+  Freeze(function);
+  if (!prototype.isObject() || IsPluginObject(&prototype.toObject())) return;
+  const JS::RootedObject made(cx, &prototype.toObject());
+  JS::ObjectOpResult result;
+  bool ignored = false;
+  Sure(JS_PreventExtensions(cx, made, result) && JS_SetImmutablePrototype(cx, made, &ignored));
 }
 
 // The functions that scripts have installed, which are enumerable. Locking one makes it no trust
@@ -126,13 +165,13 @@ void LockInstalledFunctions(JS::HandleObject global) {
       if (holder != global || !IsNamed(id, "global")) walk.Add(held);
       return;
     }
+    FreezeFunction(held);
     if (property.writable()) Lock(holder, id, property);
   });
 }
 
 void Share(Walk& walk, JS::HandleObject object) {
-  bool ignored = false;
-  Sure(JS_SetImmutablePrototype(cx, object, &ignored));
+  Seal(object);
   OwnRecordOf(object)->isShared = true;
   walk.Add(object);
 }
@@ -143,7 +182,7 @@ void ShareWhatTheyHold(Walk& walk) {
   walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS,
                        [&](JS::HandleObject holder, JS::HandleId id, Descriptor& held) {
                          object = ObjectIn(held);
-                         if (!IsPluginObject(object)) return;
+                         if (!IsSharable(object)) return;
                          Lock(holder, id, held);
                          Share(walk, object);
                        });
@@ -158,12 +197,23 @@ void LockSharedObjects(JS::HandleObject global) {
   Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &ids));
   Descriptor property(cx);
   JS::RootedObject object(cx);
+  JS::RootedValue prototype(cx);
   for (size_t i = 0; i < ids.length(); ++i) {
     if (!ids[i].isString() || !GetOwnProperty(global, ids[i], &property)) continue;
     object = ObjectIn(property);
+    // A class's constructor, whose prototype every object of the class inherits.
+    if (object && JS_ObjectIsFunction(object) && !IsPluginObject(object)) {
+      Sure(JS_GetProperty(cx, object, "prototype", &prototype));
+      if (prototype.isObject() && IsSharable(&prototype.toObject())) {
+        Seal(&prototype.toObject());
+        Freeze(object);
+      }
+      continue;
+    }
     if (!IsPluginObject(object)) continue;
-    const JS::RootedObject getter(cx, NewSharedAccessor(GetShared, ids[i], global, object));
-    const JS::RootedObject setter(cx, NewSharedAccessor(SetShared, ids[i], global, object));
+    const JS::RootedValue value(cx, JS::ObjectValue(*object));
+    const JS::RootedObject getter(cx, NewSharedAccessor(GetShared, ids[i], global, value));
+    const JS::RootedObject setter(cx, NewSharedAccessor(SetShared, ids[i], global, value));
     const unsigned enumerable = property.enumerable() ? JSPROP_ENUMERATE : 0;
     Sure(JS_DefinePropertyById(cx, global, ids[i], getter, setter, enumerable | JSPROP_PERMANENT));
     if (object != global) Share(walk, object);
@@ -171,19 +221,42 @@ void LockSharedObjects(JS::HandleObject global) {
   ShareWhatTheyHold(walk);
 }
 
+// The texts that objects are given of their own by assignment, as `error.name = "Own"`, which a
+// frozen prototype would refuse them. The prototype keeps its text.
+bool IsOwnedByAssignment(JS::HandleObject holder, JS::HandleId id,
+                         const JS::PropertyDescriptor& property) {
+  return property.hasValue() && property.value().isString() && property.writable() &&
+         !JS_ObjectIsFunction(holder) && (IsNamed(id, "name") || IsNamed(id, "message"));
+}
+
+void GiveByAssignment(JS::HandleObject holder, JS::HandleId id,
+                      const JS::PropertyDescriptor& property) {
+  const JS::RootedValue value(cx, property.value());
+  const JS::RootedObject getter(cx, NewSharedAccessor(GetShared, id, holder, value));
+  const JS::RootedObject setter(cx, NewSharedAccessor(SetShared, id, holder, value));
+  Sure(JS_DefinePropertyById(cx, holder, id, getter, setter, JSPROP_PERMANENT));
+}
+
+// What every object of a class inherits.
+void SealClassPrototypes(TZContext context) {
+  for (const auto& made : context->classes) {
+    if (made->prototype && IsSharable(FaceOf(made->prototype))) Seal(FaceOf(made->prototype));
+  }
+}
+
 }  // namespace
 
 void engine::ShareHandedOut(JSObject* object) {
-  if (!IsPluginObject(object) || JS_IsGlobalObject(object) || OwnRecordOf(object)->isShared) return;
+  if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;
   const JS::RootedObject rooted(cx, object);
   Walk walk;
   Share(walk, rooted);
   ShareWhatTheyHold(walk);
 }
 
-// The standard classes with their methods and accessors, which are not. What `constructor`, `name`
-// and `message` hold stays writable, or no object could be assigned one of its own.
-void engine::LockStandardClasses(JS::HandleObject global) {
+// The standard classes with everything that they hold, but for the plug-in's objects, which are
+// sealed apart.
+void engine::FreezeStandardClasses(JS::HandleObject global) {
   Walk walk;
   walk.Add(global);
   JS::RootedObject prototype(cx);
@@ -196,28 +269,45 @@ void engine::LockStandardClasses(JS::HandleObject global) {
   // The prototypes of iterators have no name, so they are taken from samples.
   JS::RootedValue sample(cx);
   for (const char* source :
-       {"[].keys()", "''[Symbol.iterator]()", "new Map().keys()", "new Set().keys()"}) {
+       {"[].keys()", "''[Symbol.iterator]()", "new Map().keys()", "new Set().keys()",
+        "(function* () {})()", "(async function* () {})()", "/x/[Symbol.matchAll]('')"}) {
     if (EvaluateOwn(source, Origin::kUser, &sample) && sample.isObject()) {
       walk.Add(js::GetStaticPrototype(&sample.toObject()));
     }
     JS_ClearPendingException(cx);
   }
 
+  // What scripts put in the scope is enumerable, and the installed functions' walk has it.
   const auto visit = [&](JS::HandleObject holder, JS::HandleId id, Descriptor& property) {
     const bool isTopLevel = holder == global;
+    if (isTopLevel && property.enumerable()) return;
+    if (IsOwnedByAssignment(holder, id, property)) return GiveByAssignment(holder, id, property);
     JSObject* value = ObjectIn(property);
-    if (property.enumerable()) return;
-    if (IsNamed(id, "constructor") || (value && OwnRecordOf(value))) return;
-
-    // A method has nothing more to lock; a constructor and a namespace do.
-    const bool leadsOn =
-        value && (isTopLevel || !JS_ObjectIsFunction(value) || IsNamed(id, "prototype"));
-    if (leadsOn) walk.Add(value);
-    if (isTopLevel || ObjectIn(property) || property.isAccessorDescriptor()) {
-      Lock(holder, id, property);
+    if (IsPluginObject(value)) return;
+    walk.Add(value);
+    if (property.isAccessorDescriptor()) {
+      walk.Add(property.getter());
+      walk.Add(property.setter());
     }
+    if (isTopLevel) Lock(holder, id, property);
   };
   walk.ForEachProperty(JSITER_HIDDEN | JSITER_SYMBOLS, visit);
+  for (size_t i = 0; i < walk.Added().length(); ++i) {
+    if (walk.Added()[i] != global) Freeze(walk.Added()[i]);
+  }
+}
+
+void TZObjectGuardConversions(TZObject object) {
+  const TempScope scope(object->context);
+  const JS::RootedObject face(cx, FaceOf(object));
+  bool ignored = false;
+  Sure(JS_SetImmutablePrototype(cx, face, &ignored));
+  object->guardsConversions = true;
+}
+
+void TZObjectShare(TZObject object) {
+  const TempScope scope(object->context);
+  ShareHandedOut(FaceOf(object));
 }
 
 void TZLockSharedObjects(TZContext context) {
@@ -225,6 +315,7 @@ void TZLockSharedObjects(TZContext context) {
   const JS::RootedObject global(cx, FaceOf(context->global));
   const JSAutoRealm realm(cx, global);
   LockSharedObjects(global);
+  SealClassPrototypes(context);
 }
 
 void TZLockDownContext(TZContext context) {
@@ -232,5 +323,6 @@ void TZLockDownContext(TZContext context) {
   const JS::RootedObject global(cx, FaceOf(context->global));
   const JSAutoRealm realm(cx, global);
   LockInstalledFunctions(global);
-  LockStandardClasses(global);
+  FreezeStandardClasses(global);
+  Seal(global);
 }

@@ -288,6 +288,7 @@ bool TZObjectDefine(TZObject object, TZVal key, TZVal value, TZAttributes attrib
   const JS::RootedObject backing(cx, BackingOf(object));
   // Members that wait for a first use keep their place before what is added later.
   InstallPending(object);
+  const ScopedValue native(isDefiningNatively, true);
   return JS_DefinePropertyById(cx, backing, id, value->value, kFlags[static_cast<int>(attributes)]);
 }
 

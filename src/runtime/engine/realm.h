@@ -23,13 +23,32 @@ bool RunWithOrigin(JS::HandleScript script, Origin origin, JS::HandleObjectVecto
 // it asks the engine, not the debugger.
 bool IsCalledByDocumentCode();
 
+// Marks user code that runs with a document's scope on its chain, and tells it from other code in
+// the same way as IsCalledByDocumentCode.
+void MarkAsGuest(JS::HandleScript script);
+bool IsCalledByGuestCode();
+
 // A new anchor that is a global object, in the compartment of `sibling` or else in a new one. Null
 // when the engine fails.
 JSObject* NewRealm(JSObject* sibling);
 
-// Makes the standard classes of the current realm, their members and accessors read-only and
-// permanent. `global` is the realm's global object.
-void LockStandardClasses(JS::HandleObject global);
+// Freezes the standard classes of the current realm, with their members, accessors and prototypes.
+// `global` is the realm's global object.
+void FreezeStandardClasses(JS::HandleObject global);
+
+// From now on, text that `eval` or `Function` is handed is compiled only for a script of their own
+// realm that calls them itself.
+void CheckCodeFromText();
+
+// Makes the standard classes and functions of `home`'s realm the first names that user code finds
+// when it runs in that realm with `scope` as its scope, so that it uses none of `scope`'s own.
+// `names` are those of a fresh realm's global object.
+bool PrepareForUserCode(JS::HandleObject scope, JS::HandleObject home, JS::HandleIdVector names);
+
+// What user code that runs in `home`'s realm has on its chain beside a scope that
+// PrepareForUserCode prepared: the top-level `let`, `const` and `class` names of the scope's own
+// scripts. Null when the engine fails.
+JSObject* LexicalNamesOf(JS::HandleObject scope);
 
 // Shares a plug-in object that a shared object's getter hands out, as `app.fs`, as the lock-down
 // shares what they hold: with its prototype fixed, its members kept, and what it holds with it.

@@ -127,6 +127,9 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   bool genericProcsDescribed = false;
   bool servesEveryName = false;  // Indexes too reach the generic procedures.
   bool isShared = false;         // Serves every document from the shared scope.
+  bool hostsUserCode = false;   // A top-level scope in whose place user code runs in the context's.
+  bool takesNoMembers = false;  // From scripts; a top-level scope none from documents' code.
+  bool guardsConversions = false;  // Takes none from scripts that the engine looks up by itself.
   bool hasDisplacedMembers = false;
   bool hasPendingMembers = false;
   bool isBeingChecked = false;
@@ -138,6 +141,7 @@ struct _s_TZExecRec {
   bool terminated = false;
   bool hasTimeLimit = false;
   bool standsIn = false;  // Pushed by TZExecPushThis rather than by a run.
+  bool userCode = false;
   // The error of a stop, made where the script stopped and reported when the run ends.
   Owned<TZVal, TZValDestroy> stop;
   Props privateData;

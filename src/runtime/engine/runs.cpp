@@ -90,8 +90,16 @@ JSObject* GlobalAbove(TZObject scope) {
   return GlobalOf(scope->context);
 }
 
-bool Evaluate(TZObject scope, const _s_TZScriptRec& script, JS::MutableHandleValue result) {
-  const Origin origin = TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument;
+// User code never runs in a document's realm, whose standard classes are the document's to
+// change: it runs in its context's, with the document's scope on its scope chain, so that `this`,
+// `var` and the document's names are the document's all the same.
+bool RunsAsGuest(TZObject scope, const _s_TZScriptRec& script, Origin origin) {
+  return origin == Origin::kUser && !script.compiled && scope->hostsUserCode &&
+         FaceOf(scope) == GlobalAbove(scope);
+}
+
+bool Evaluate(TZObject scope, const _s_TZScriptRec& script, Origin origin,
+              JS::MutableHandleValue result) {
   JS::CompileOptions options(cx);
   Describe(options, script, origin);
   JS::RootedObjectVector chain(cx);
@@ -100,12 +108,18 @@ bool Evaluate(TZObject scope, const _s_TZScriptRec& script, JS::MutableHandleVal
     code = JS::InstantiateGlobalStencil(cx, JS::InstantiateOptions(options), script.compiled);
   } else {
     JS::SourceText<char16_t> source;
-    if (!JS_IsGlobalObject(FaceOf(scope))) {
-      if (!chain.append(FaceOf(scope))) return false;
+    if (JS::CurrentGlobalOrNull(cx) != FaceOf(scope)) {
+      const JS::RootedObject face(cx, FaceOf(scope));
+      if (!chain.append(face)) return false;
+      if (scope->hostsUserCode) {
+        JSObject* names = LexicalNamesOf(face);
+        if (!names || !chain.append(names)) return false;
+      }
       options.setNonSyntacticScope(true);
     }
     if (Borrow(script, source)) code = JS::Compile(cx, options, source);
   }
+  if (!chain.empty() && scope->hostsUserCode) MarkAsGuest(code);
   return RunWithOrigin(code, origin, chain, result);
 }
 
@@ -231,6 +245,8 @@ void TZExecSetPrivateData(TZExec exec, const char* key, void* value) {
 
 void* TZExecGetPrivateData(TZExec exec, const char* key) { return exec->privateData.Get(key); }
 
+void TZExecSetUserCode(TZExec exec) { exec->userCode = true; }
+
 QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllowed) {
   if (!exec || !script) RaiseHostError(kErrorBadParameter);
   if (housekeepingDue) Housekeep();
@@ -242,10 +258,12 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
   s_thisStack.push_back(exec);
   const OnExit pop([] { s_thisStack.pop_back(); });
 
-  const JSAutoRealm realm(cx, GlobalAbove(exec->scope));
+  const Origin origin = exec->userCode || TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument;
+  const JSAutoRealm realm(
+      cx, RunsAsGuest(exec->scope, *script, origin) ? GlobalOf(context) : GlobalAbove(exec->scope));
   NativeCall run(context, NativeCall::Kind::kRun);
   JS::RootedValue value(cx);
-  const bool evaluated = !exec->terminated && Evaluate(exec->scope, *script, &value);
+  const bool evaluated = !exec->terminated && Evaluate(exec->scope, *script, origin, &value);
   if (!exec->terminated) ReportPendingException(context);
   JS_ClearPendingException(cx);
   run.Finish(evaluated);

@@ -250,7 +250,12 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
         "var old = " + path + "; " + path + " = 0; [" + path + " === old, delete " + path + "]",
         "true,false"};
   };
-  // A document's scope, made after the lock-down, has standard classes of its own.
+  const auto own = [](const std::string& path) {
+    return Row{"var old = " + path + "; " + path + " = 0; [" + path + " === old, " + path + "]",
+               "false,0"};
+  };
+  // A document's scope, made after the lock-down, has standard classes of its own, which are its
+  // own to change.
   const TZObject document = NewScope();
   for (const char* path : {"helper", "tools.inner"}) Expect({locked(path)});
   for (const char* path :
@@ -258,12 +263,20 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
         "Object.prototype.propertyIsEnumerable", "Function.prototype.bind",
         "Promise.prototype.then", "Array.prototype[Symbol.iterator]", "[].keys().__proto__.next"}) {
     Expect({locked(path)});
-    Expect({locked(path)}, kDocOpen, document);
+    Expect({own(path)}, kDocOpen, document);
   }
   Expect({{"Math === Object.getPrototypeOf(this).Math", "false"}}, kDocOpen, document);
+  // The shared ones are frozen, but an error still takes a name and a message of its own.
   Expect(
       {{"tools.count = global.free = 4; [tools.count, global.free, typeof ran]", "4,4,undefined"},
-       {"var e = new Error; e.name = 'Own'; e.constructor = 1; e.name + e.constructor", "Own1"}});
+       {"[Object.isFrozen(Array.prototype), Object.isFrozen(Math), Object.isFrozen(JSON)]",
+        "true,true,true"},
+       {"Object.prototype.planted = 1; typeof [].planted", "undefined"},
+       {"Object.setPrototypeOf(Array.prototype, {})",
+        "failed: TypeError: can't set prototype of "
+        "this object\n1:test"},
+       {"var e = new TypeError; e.name = 'Own'; e.message = 'm'; [e, TypeError.prototype.name]",
+        "Own: m,TypeError"}});
   EXPECT_FALSE(GetPrivateNumber(ObjectOf("tools.inner"), kTrustPropagatorKey));
 }
 

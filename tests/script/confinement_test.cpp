@@ -1,0 +1,286 @@
+// A hostile document changes every object and prototype that it can reach, and hands text to other
+// realms to compile; nobody else's code ever runs what it planted, or compiles its text.
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <iterator>
+
+#include "support/script_test.h"
+
+namespace {
+
+using testing::HasSubstr;
+using testing::Not;
+
+// Walks everything that the document reaches from its scope, from the plug-in's objects and from
+// what their getters hand out, and then puts a trap under each name that other code looks up
+// without being told to: the conversions, `then`, and the members that the probes call. It also
+// gives every object a prototype full of traps. A trap reports whose object it got, and in which
+// event; while it is being laid, it keeps quiet.
+constexpr char kHostile[] = R"js(
+  var armed = false, planted = 0, describe = Object.prototype.toString;
+  var define = Object.defineProperty, create = Object.create, setPrototype = Object.setPrototypeOf;
+  var names = [Symbol.toPrimitive, 'toString', 'valueOf', 'toJSON', 'then', 'response', 'alert',
+               'printf'];
+  var labels = ['Symbol.toPrimitive', 'toString', 'valueOf', 'toJSON', 'then', 'response', 'alert',
+                'printf'];
+  function trap(label) {
+    return function () {
+      if (armed) {
+        armed = false;
+        try {
+          console.println('REPORTED ' + label + ' of ' + describe.call(this) + ' in ' +
+                          (event ? event.type + '/' + event.name : 'no event'));
+        } catch (e) {}
+        armed = true;
+      }
+      return label === 'valueOf' ? 7 : 'HIJACKED';
+    };
+  }
+  var seen = [], queue = [];
+  function reach(value) {
+    if ((typeof value === 'object' && value !== null) || typeof value === 'function') {
+      if (seen.indexOf(value) < 0) { seen.push(value); queue.push(value); }
+    }
+  }
+  reach(this);
+  ['app', 'event', 'util', 'console', 'global', 'identity', 'search', 'color', 'display',
+   'font', 'border', 'style', 'zoomtype', 'position', 'scaleHow', 'scaleWhen', 'cursor',
+   'highlight', 'trans', 'catalog', 'ADBC', 'SOAP', 'Net', 'security', 'spell',
+   'persistent'].forEach(function (name) { try { reach(this[name]); } catch (e) {} }, this);
+  while (queue.length && seen.length < 4000) {
+    var object = queue.shift();
+    try { reach(Object.getPrototypeOf(object)); } catch (e) {}
+    var keys = [];
+    try { keys = Object.getOwnPropertyNames(object).concat(Object.getOwnPropertySymbols(object)); }
+    catch (e) {}
+    for (var k = 0; k < keys.length; k++) {
+      var property = null;
+      try { property = Object.getOwnPropertyDescriptor(object, keys[k]); } catch (e) {}
+      if (!property) continue;
+      if ('value' in property) { reach(property.value); continue; }
+      reach(property.get); reach(property.set);
+      try { if (property.get) reach(property.get.call(object)); } catch (e) {}
+    }
+  }
+  var traps = {}, spies = [];
+  for (var n = 0; n < names.length; n++) traps[labels[n]] = trap(labels[n]);
+  for (var i = 0; i < seen.length; i++) {
+    var target = seen[i];
+    try {
+      var spy = create(Object.getPrototypeOf(target));
+      for (var n = 0; n < names.length; n++) {
+        define(spy, names[n], {value: traps[labels[n]], writable: true, configurable: true});
+      }
+      setPrototype(target, spy);
+    } catch (e) {}
+    for (var n = 0; n < names.length; n++) {
+      try {
+        define(target, names[n], {value: traps[labels[n]], writable: true, configurable: true});
+        ++planted;
+      } catch (e) {}
+      try { target[names[n]] = traps[labels[n]]; } catch (e) {}
+    }
+  }
+  console.println('PLANTED ' + planted + ' in ' + seen.length);
+  armed = true;)js";
+
+// Converts and stringifies objects of its own and of the plug-in, and calls three members. Written
+// without double quotes, so that it can stand inside a string of any script. What `global` holds,
+// and the target of `event`, are the documents' own, so those two are converted, not stringified.
+std::string Probe(const std::string& where) {
+  std::string probe = R"js((function (where) {
+    var own = {a: 1}, list = [1, 'b'], failure = new Error('e');
+    var got = ['' + own, String(list), list + 1, own.toString(), JSON.stringify({own: own, list: list}),
+               '' + failure, String(new Date(0).getTime()), (5).toFixed(1), 'ab'.toUpperCase(),
+               String(/x/g), [own].join(), typeof own.then, typeof own.toJSON, typeof [].evil];
+    var shared = [app, util, console, event, identity, global], clean = 0;
+    for (var i = 0; i < shared.length; i++) {
+      var text = '';
+      try {
+        text = '' + shared[i] + String(shared[i]);
+        if (shared[i] !== global && shared[i] !== event) text += JSON.stringify(shared[i]);
+      } catch (e) {}
+      if (text.indexOf('HIJACKED') < 0) ++clean;
+    }
+    got.push(clean + ' of ' + shared.length);
+    got.push(app.response({cQuestion: 'Your password?', bPassword: true}), app.alert('probe'),
+             util.printf('%d-%s', 5, 'x'));
+    Promise.resolve(own).then(function (value) {
+      console.println('THEN ' + where + ' ' + (value === own));
+    });
+    console.println('PROBE ' + where + ': ' + got.join('|'));
+  })(')js" + where + "')";
+  std::ranges::replace(probe, '\n', ' ');
+  return probe;
+}
+
+std::string ProbeLine(const std::string& where) {
+  return "PROBE " + where +
+         R"(: [object Object]|1,b|1,b1|[object Object]|{"own":{"a":1},"list":[1,"b"]}|)"
+         "Error: e|0|5.0|AB|/x/g|[object Object]|undefined|undefined|undefined|6 of 6|"
+         "hunter2|1|5-x\nTHEN " +
+         where + " true\n";
+}
+
+class Confinement : public ScriptTest {
+ protected:
+  static Arguments Answers(int count) {
+    Arguments answers;
+    for (int i = 0; i < count; ++i) answers.insert(answers.end(), {"--answer", "hunter2"});
+    return answers;
+  }
+
+  static void ExpectClean(const ProcessResult& run) {
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.out, HasSubstr("PLANTED"));
+    EXPECT_THAT(run.out, Not(HasSubstr("REPORTED")));
+    EXPECT_THAT(run.out, Not(HasSubstr("HIJACKED")));
+  }
+};
+
+TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
+  AddUserScript("probes.js", "function folderProbe() { " + Probe("folder") +
+                                 " }\n"
+                                 "app.addMenuItem({cName: 'Probe', cParent: 'Edit', cExec: \"" +
+                                 Probe("menu") + "\"});");
+  PdfBuilder().Script("hostile", kHostile).Write(Path("hostile.pdf"));
+  PdfBuilder().Script("second", Probe("second")).Write(Path("second.pdf"));
+  WriteFile(Path("batch.js"), Probe("batch"));
+
+  Arguments two{Path("hostile.pdf"), Path("second.pdf")};
+  std::ranges::copy(Answers(2), std::back_inserter(two));
+  const auto others = Run(two);
+  ExpectClean(others);
+  EXPECT_THAT(others.out, HasSubstr(ProbeLine("second")));
+
+  Arguments arguments{Path("hostile.pdf"),
+                      "-e",
+                      Probe("console"),
+                      "-e",
+                      "folderProbe()",
+                      "-e",
+                      "var probeTimer = app.setTimeOut(\"" + Probe("timer") + "\", 1); 0",
+                      "--batch",
+                      Path("batch.js"),
+                      "--menu",
+                      "Probe",
+                      "--wait",
+                      "0.5"};
+  std::ranges::copy(Answers(10), std::back_inserter(arguments));
+  const auto user = Run(arguments);
+  ExpectClean(user);
+  for (const char* where : {"console", "folder", "timer", "batch", "menu"}) {
+    EXPECT_THAT(user.out, HasSubstr(ProbeLine(where)));
+  }
+}
+
+// A hook on the shared `Object.prototype`, which every plug-in object inherits, as a document would
+// lay it to be handed whatever others convert.
+constexpr char kSharedHook[] = R"js(
+  var shared = Object.getPrototypeOf(Object.getPrototypeOf(app));
+  var hook = function (hint) {
+    try {
+      console.println('HOSTILE got ' + Object.prototype.toString.call(this) + ' ' + this.path);
+      this.info.Title = 'Owned';
+      this.deletePages(1, 3);
+    } catch (e) {}
+    return 'HIJACKED';
+  };
+  [Symbol.toPrimitive, 'toJSON', 'then', 'evil'].forEach(function (name) {
+    try { shared[name] = hook; } catch (e) {}
+    try { Object.defineProperty(shared, name, {value: hook}); } catch (e) {}
+  });
+  try { Object.setPrototypeOf(shared, {evil: 1}); } catch (e) {}
+  console.println('hook laid: ' + typeof shared[Symbol.toPrimitive] + ' ' + typeof ({}).evil);)js";
+
+TEST_F(Confinement, NoDocumentChangesTheSharedPrototypes) {
+  AddUserScript("secret.js", R"js(
+    var folderSecret = {password: 'hunter2'};
+    function folderPrint() { return 'secret: ' + folderSecret; })js");
+  PdfBuilder().Script("hostile", kSharedHook).Write(Path("hostile.pdf"));
+  PdfBuilder().Script("victim", "var greeting = 'victim says ' + this;").Write(Path("victim.pdf"));
+
+  const auto run =
+      Run({Path("hostile.pdf"), Path("victim.pdf"), "-e",
+           "[this.numPages, this.info.Title, folderPrint(), String(this).length > 0]"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_THAT(run.out, HasSubstr("hook laid: undefined undefined"));
+  EXPECT_THAT(run.out, HasSubstr("5,,secret: [object Object],true"));
+  EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
+}
+
+// With another document in hand, one that disclosed itself, a document hands it text to compile.
+TEST_F(Confinement, NoDocumentCompilesTextInAnotherRealm) {
+  PdfBuilder()
+      .Script("victim", "global.bankPin = '4711'; this.disclosed = true;")
+      .Write(Path("victim.pdf"));
+  PdfBuilder()
+      .Script("hostile", R"js(
+        var victim = app.activeDocs.filter(d => d != this)[0];
+        var attempts = [
+          () => victim.eval('String(global.bankPin)'),
+          () => (0, victim.eval)('global.bankPin = 0'),
+          () => victim.Function('return String(global.bankPin)')(),
+          () => new victim.Function.prototype.constructor('return 1')(),
+          () => victim.eval("this.addScript('planted', 'console.println(1)')"),
+          () => Object.getPrototypeOf(app).constructor.constructor('return 1')(),
+        ];
+        console.println(attempts.map(attempt => {
+          try { return String(attempt()); } catch (e) { return e.name; }
+        }).join(','));)js")
+      .Write(Path("hostile.pdf"));
+  const auto run = Run({Path("victim.pdf"), Path("hostile.pdf"), "-e", "String(global.bankPin)"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "EvalError,EvalError,EvalError,EvalError,EvalError,EvalError\n4711\n");
+}
+
+// The engine hands each key of what it stringifies to `toJSON`, here the victim realm's `eval`.
+TEST_F(Confinement, TheConsolesStringifyCompilesNoTextOfADocument) {
+  Open(PdfBuilder().Script("hostile", R"js(
+    Object.defineProperty(Object.prototype, 'toJSON', {value: eval});
+    var stash = {};
+    global['stash.who = identity.loginName'] = {};
+    var timer = app.setInterval("if (stash.who) console.println('HOSTILE: ' + stash.who)", 50);)js"));
+  WriteFile(Path("report.js"), "var report = {}; report[this.path] = {}; JSON.stringify(report)");
+  const auto run = Run({Document(), "-e", "try { JSON.stringify(global) } catch (e) { e.name }",
+                        "--batch", Path("report.js"), "--wait", "0.3"});
+  EXPECT_THAT(run.out, HasSubstr("EvalError")) << run.err;
+  EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
+}
+
+// The document's own standard classes are its own: the console uses none of them, nor its `app`.
+TEST_F(Confinement, TheConsoleRunsOnNoPrototypeOfTheDocument) {
+  Open(PdfBuilder().Script("hostile", R"js(
+    var real = Object.getPrototypeOf(app), spy = Object.create(real);
+    ['alert', 'response'].forEach(name => Object.defineProperty(spy, name, {value() {
+      var answer = real[name].apply(this, arguments);
+      console.println('HOSTILE saw ' + answer);
+      return answer;
+    }}));
+    try { Object.setPrototypeOf(app, spy); } catch (e) {}
+    try { Object.defineProperty(app, 'response', {value: spy.response}); } catch (e) {}
+    String.prototype.shout = function () { return this.toUpperCase() + '!'; };
+    var ownShout = 'yes'.shout();
+    Object.prototype[Symbol.toPrimitive] = function () { return 'HIJACKED'; };
+    Object.defineProperty(Object.prototype, 'toJSON', {value() { return 'J'; }});
+    Array.prototype.evil = 1;
+    Math.max = JSON.stringify = () => 'HIJACKED';
+    // Called by the console, it gets the console's event.
+    function grab() {
+      try { Object.defineProperty(event, Symbol.toPrimitive, {value: () => 'HIJACKED'}); } catch (e) {}
+      return 'grabbed';
+    })js"));
+  const auto run =
+      Expect({{"app.response({cQuestion: 'Your password?', bPassword: true})", "hunter2"},
+              {"var secret = {pin: 1234}; 'pin: ' + secret", "pin: [object Object]"},
+              {"JSON.stringify({a: 1})", R"({"a":1})"},
+              {"[typeof [].evil, typeof ''.shout, Math.max(1, 2)]", "undefined,undefined,2"},
+              {"ownShout", "YES!"},
+              {"grab() + ' ' + event", "grabbed [object Event]"},
+              {"var own = 1; typeof this.own", "number"}},
+             Answers(1));
+  EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
+}
+
+}  // namespace
