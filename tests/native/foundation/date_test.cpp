@@ -76,6 +76,10 @@ TEST(Date, DayFormIsStrict) {
     EXPECT_FALSE(date.SetUsingPartialTimeString(CQSText::FromUtf8(text))) << text;
   }
   EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
+
+  // The day is that of UTC, which here is not yet the local one.
+  date.Set("D:20240305233000Z", QSDateFormat::kPdf);
+  EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
 }
 
 }  // namespace

@@ -148,6 +148,10 @@ TEST_F(Editing, EditorCommandsKeepTheirTemplateAndRefuseShellCharacters) {
       {"editor [+%n", 0, "editor  \"$1\"", true},
       {"editor %f; rm -rf ~", 0, "editor \"$1\"; rm -rf ~", false},
       {"editor $(evil) %f", 0, "editor $(evil) \"$1\"", false},
+      // A backslash that a backslash escapes does not escape the quote after it.
+      {"\"x\\\\\" %f", 0, "\"x\\\\\" \"$1\"", true},
+      {"\"x\\\\\\\" %f\"", 0, "\"x\\\\\\\" $1\"", true},
+      {"x\\\" \"%f\"", 0, "x\\\" \"$1\"", true},
   };
   for (const Case& c : cases) {
     bool safe = false;
@@ -155,6 +159,12 @@ TEST_F(Editing, EditorCommandsKeepTheirTemplateAndRefuseShellCharacters) {
     EXPECT_EQ(command.value_or("(none)"), c.command) << c.editorTemplate;
     EXPECT_EQ(safe, c.safe) << c.editorTemplate;
   }
+  // Each of the characters that the shell gives a meaning is refused, as is text that is not UTF-8.
+  for (const char refused : std::string_view(";`$><|'{}*?&")) {
+    EXPECT_FALSE(mdIsCommandLineSafe(std::string("editor a") + refused + "b")) << refused;
+  }
+  EXPECT_FALSE(mdIsCommandLineSafe("editor \xFF"));
+  EXPECT_TRUE(mdIsCommandLineSafe("\"/my tools/editor\" -f +3 \"%f\""));
   EXPECT_EQ(EditorCommandFor("/usr/bin/gvim"), "\"/usr/bin/gvim\" -f [+%n] \"%f\"");
   EXPECT_EQ(EditorCommandFor("/opt/XEmacs21"), "\"/opt/XEmacs21\" [+%n] \"%f\"");
   EXPECT_EQ(EditorCommandFor("/usr/bin/nano"), "/usr/bin/nano");
@@ -406,6 +416,18 @@ TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
   Answer({"Yes"});
   store.enumScripts(window_, [](const CScriptRecord&) {});
   EXPECT_EQ(store.getType(u"Page-Actions:Page1001:Page Open:Action1"), ScriptType::kPageActions);
+}
+
+TEST_F(Editing, StoreScansAThousandPagesWithoutAsking) {
+  PdfBuilder pdf(1000);
+  pdf.Page(999, "/AA << /O " + JavaScriptAction("opened()") + " >>");
+  Open(pdf);
+  CScriptStore store;
+  Answer({"No"});
+  testing::internal::CaptureStderr();
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("continue scanning")));
+  EXPECT_EQ(store.getType(u"Page-Actions:Page1000:Page Open:Action1"), ScriptType::kPageActions);
 }
 
 // A source of numbered scripts whose user presses Ctrl-C as it delivers one of them.
@@ -664,6 +686,18 @@ TEST_F(Editing, DocumentScriptsDialogNeedsTheEditPermission) {
   Answer({"=init", "Delete", "Close"});
   ShowDocScriptsDialogProc(nullptr);
   EXPECT_EQ(host::TakeAnswer().value_or(""), "=init");
+  EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;");
+}
+
+TEST_F(Editing, EditAllChangesNothingWithoutTheEditPermission) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Encrypt("", "owner", {"--modify=none"}));
+  std::string text = ToUtf8(EditAllText(window_));
+  text.replace(text.find("var a = 1;"), 10, "var a = 2;");
+  Answer({text});
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(TZEditAllJavaScripts(window_));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
   EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;");
 }
 
