@@ -77,8 +77,8 @@ TEST(Date, DayFormIsStrict) {
   }
   EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
 
-  // The day is that of UTC, which here is not yet the local one.
-  date.Set("D:20240305233000Z", QSDateFormat::kPdf);
+  // The day is that of UTC, where the date's own zone has reached the next one.
+  date.Set("D:20240306003000+01'00'", QSDateFormat::kPdf);
   EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
 }
 
