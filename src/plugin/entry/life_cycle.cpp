@@ -71,6 +71,7 @@ void QJSTerm() {
   TZContextDestroy(TZPeekPrivateContext());
   UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
+  CScriptStore().clear();
 }
 
 void AppInitedHdl(void*) { g_bAppInited = true; }
