@@ -233,25 +233,28 @@ TEST_F(Editing, ActionsEditedTogetherShareTheirScriptOrStartEmpty) {
 TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   Open(PdfBuilder()
            .Script("init", "var a = 1;\n")
+           .Script("none", "")
            .Script("tagged", "// </QORV_script>\nvar t = 1;")
            .Catalog(kCloseTrigger));
   const std::u16string text = EditAllText(window_);
   const std::string shown = ToUtf8(text);
-  EXPECT_THAT(shown,
-              HasSubstr("//<Document-Level>\n//<QORV_source>init</QORV_source>\n"
-                        "//<QORV_script>\n/*********** belongs to: Document-Level:init "
-                        "***********/\nvar a = 1;\n\n//</QORV_script>\n//</Document-Level>"));
+  EXPECT_THAT(shown, HasSubstr("//<Document-Level>\n//<QORV_source>init</QORV_source>\n"
+                               "//<QORV_script>\n/*********** belongs to: Document-Level:init "
+                               "***********/\nvar a = 1;\n//</QORV_script>\n//</Document-Level>"));
+  EXPECT_THAT(shown, HasSubstr("Document-Level:none ***********/\n//</QORV_script>\n"));
   EXPECT_THAT(shown, HasSubstr("//<QORV_source>Document Will Close</QORV_source>"));
   EXPECT_THAT(shown, Not(HasSubstr("tagged")));
 
   EXPECT_TRUE(EditAllReadAllScripts(window_, text));
   EXPECT_EQ(EditAllText(window_), text);
+  EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;\n");
 
   std::string changed = shown;
   changed.replace(changed.find("var a = 1;"), 10, "var a = 2;");
   changed.replace(changed.find("'closing'"), 9, "'bye'");
   EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(changed)));
-  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;\n\n//</QORV_script>"));
+  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;\n//</QORV_script>"));
+  EXPECT_EQ(DocScriptText(window_->doc, "none"), "");
   EXPECT_EQ(Trigger("WC"), "console.println('bye')");
 
   // A block whose name changed keeps its script, and the user is told.
