@@ -44,11 +44,12 @@ class FreshStart : public testing::EmptyTestEventListener {
     host::CloseAllWindows();
     while (host::TakeAnswer()) {
     }
+    s_host->Refresh();
     Restore("TZ", zone_);
     tzset();
+    // The language comes from the preferences and the environment.
     Restore("QORV_LANG", language_);
     mdCommonInit();
-    s_host->Refresh();
   }
 
   std::optional<std::string> zone_;
