@@ -30,8 +30,6 @@ class AtomicFile {
 
   // The temporary file, open for reading and writing.
   DiskFile& file() { return *file_; }
-  // For a library that writes by name; it must have closed the file before Commit.
-  const std::filesystem::path& temporaryPath() const { return temporary_; }
 
  private:
   std::filesystem::path target_;

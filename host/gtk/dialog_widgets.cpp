@@ -11,6 +11,7 @@
 #include "core/error.h"
 #include "gtk/dialog_model.h"
 #include "gtk/gui.h"
+#include "gtk/quiet.h"
 #include "tezra/unicode.h"
 #include "viewer/editor_font.h"
 
@@ -28,16 +29,6 @@ std::map<const _t_WDGItem*, Placement>& Placements() {
   static auto& placements = *new std::map<const _t_WDGItem*, Placement>;
   return placements;
 }
-
-// Above zero while a change comes from the suites rather than from the user.
-int s_quiet = 0;
-
-struct Quiet {
-  Quiet() { ++s_quiet; }
-  Quiet(const Quiet&) = delete;
-  Quiet& operator=(const Quiet&) = delete;
-  ~Quiet() { --s_quiet; }
-};
 
 std::string Mnemonic(std::u16string_view title) { return GtkMnemonic(ToUtf8(title)); }
 
@@ -98,23 +89,23 @@ _t_WDGItem* FindKind(_t_WDGDialog& dialog, ItemKind kind) {
 // Signals, each an entry from GTK; what they call catches everything.
 
 void Clicked(GtkButton*, gpointer item) {
-  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  if (!Quiet::Active()) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
 }
 
 void Toggled(GtkToggleButton* button, gpointer data) {
   auto& item = *static_cast<_t_WDGItem*>(data);
   item.value = gtk_toggle_button_get_active(button);
-  if (s_quiet == 0 && (item.kind == ItemKind::kCheck || item.value)) {
+  if (!Quiet::Active() && (item.kind == ItemKind::kCheck || item.value)) {
     Notify(item, kWDGUserChanged);
   }
 }
 
 void Changed(gpointer, gpointer item) {
-  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGIntermediateChanged);
+  if (!Quiet::Active()) Notify(*static_cast<_t_WDGItem*>(item), kWDGIntermediateChanged);
 }
 
 void MarkSet(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark* mark, gpointer item) {
-  if (s_quiet == 0 && mark == gtk_text_buffer_get_insert(buffer)) {
+  if (!Quiet::Active() && mark == gtk_text_buffer_get_insert(buffer)) {
     Notify(*static_cast<_t_WDGItem*>(item), kWDGSelectionChanged);
   }
 }
@@ -122,7 +113,7 @@ void MarkSet(GtkTextBuffer* buffer, GtkTextIter*, GtkTextMark* mark, gpointer it
 void Pasting(GtkTextView*, gpointer item) { Notify(*static_cast<_t_WDGItem*>(item), kWDGPrePaste); }
 
 void SelectionChanged(GtkTreeSelection*, gpointer item) {
-  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  if (!Quiet::Active()) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
 }
 
 void RowActivated(GtkTreeView*, GtkTreePath*, GtkTreeViewColumn*, gpointer item) {
@@ -321,17 +312,17 @@ GtkWidget* MakeList(_t_WDGItem& item) {
 
 // A value chosen from the list, or a typed one that the user leaves, is the user's change.
 void Chosen(GtkComboBox* combo, gpointer item) {
-  if (s_quiet == 0 && gtk_combo_box_get_active(combo) >= 0) {
+  if (!Quiet::Active() && gtk_combo_box_get_active(combo) >= 0) {
     Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
   }
 }
 
 void Entered(GtkEntry*, gpointer item) {
-  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  if (!Quiet::Active()) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
 }
 
 gboolean Left(GtkWidget*, GdkEventFocus*, gpointer item) {
-  if (s_quiet == 0) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
+  if (!Quiet::Active()) Notify(*static_cast<_t_WDGItem*>(item), kWDGUserChanged);
   return false;
 }
 

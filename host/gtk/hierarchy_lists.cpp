@@ -9,6 +9,7 @@
 #include "core/error.h"
 #include "core/report.h"
 #include "gtk/dialog_model.h"
+#include "gtk/quiet.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -199,8 +200,6 @@ WDGListEntry SelectedOf(const _t_WDGItem& item) {
 // The tree's rows hold the entry of each in a second column.
 enum Column { kText, kEntry };
 
-int s_quiet = 0;
-
 void Fill(GtkTreeStore* store, GtkTreeIter* parent, const _t_WDGHierarchyList& list,
           GtkTreeSelection* selection, GtkTreeView* view) {
   for (const auto& entry : list.entries) {
@@ -218,7 +217,7 @@ void Fill(GtkTreeStore* store, GtkTreeIter* parent, const _t_WDGHierarchyList& l
 }
 
 void Selected(GtkTreeSelection* selection, gpointer data) {
-  if (s_quiet) return;
+  if (Quiet::Active()) return;
   auto& item = *static_cast<_t_WDGItem*>(data);
   GtkTreeModel* model = nullptr;
   GtkTreeIter row;
@@ -335,12 +334,11 @@ GtkWidget* MakeTree(_t_WDGItem& item) {
 }
 
 void SyncTree(_t_WDGItem& item) {
-  ++s_quiet;
+  const Quiet quiet;
   GtkTreeView* view = GTK_TREE_VIEW(item.content);
   GtkTreeStore* store = GTK_TREE_STORE(gtk_tree_view_get_model(view));
   gtk_tree_store_clear(store);
   if (item.tree) Fill(store, nullptr, *item.tree, gtk_tree_view_get_selection(view), view);
-  --s_quiet;
 }
 
 }  // namespace host::widgets

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "core/report.h"
+#include "gtk/quiet.h"
 #include "gtk/screen_color.h"
 #include "tezra/owned.h"
 #include "tezra/unicode.h"
@@ -20,16 +21,6 @@ constexpr struct {
 } kStockIcons[] = {{"go.png", GTK_STOCK_GO_FORWARD}};
 
 constexpr guint kBoldOrItalicWeight[] = {PANGO_WEIGHT_NORMAL, PANGO_WEIGHT_BOLD};
-
-// Above zero while the program, not the user, changes a widget.
-int s_quiet = 0;
-
-struct Quiet {
-  Quiet() { ++s_quiet; }
-  Quiet(const Quiet&) = delete;
-  Quiet& operator=(const Quiet&) = delete;
-  ~Quiet() { --s_quiet; }
-};
 
 // The parts of a container between its outer event box and its inner box.
 struct ContainerParts {
@@ -104,7 +95,7 @@ void Typed(GtkEditable* entry, gpointer data) {
 
 void Chosen(GtkComboBox* combo, gpointer data) {
   const int index = gtk_combo_box_get_active(combo);
-  if (s_quiet || index < 0) return;
+  if (Quiet::Active() || index < 0) return;
   TryAndReport([&] { ChooseViewItem(static_cast<QVView>(data), index); });
 }
 

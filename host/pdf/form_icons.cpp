@@ -6,13 +6,13 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
-#include <cstring>
 #include <map>
 #include <memory>
 
 #include "core/error.h"
 #include "core/stream.h"
 #include "pdf/objects.h"
+#include "pdf/reading.h"
 #include "tezra/host/shell.h"
 #include "viewer/menus.h"
 
@@ -69,16 +69,9 @@ std::string PageShowing(const QPDFObjectHandle& form, int32_t width, int32_t hei
 std::string PixelsOf(const poppler::image& image) {
   std::string pixels;
   pixels.reserve(4 * image.width() * image.height());
-  for (int y = 0; y < image.height(); ++y) {
-    const auto* row =
-        reinterpret_cast<const uint8_t*>(image.const_data()) + y * image.bytes_per_row();
-    // Each pixel is one 32-bit word, ARGB from the high byte down, in the machine's order.
-    for (int x = 0; x < image.width(); ++x) {
-      uint32_t word;
-      std::memcpy(&word, row + 4 * x, 4);
-      for (const int shift : {24, 16, 8, 0}) pixels += static_cast<char>(word >> shift & 0xFF);
-    }
-  }
+  ForEachPixel(image, [&pixels](uint32_t argb) {
+    for (const int shift : {24, 16, 8, 0}) pixels += static_cast<char>(argb >> shift & 0xFF);
+  });
   return pixels;
 }
 

@@ -3,7 +3,6 @@
 #include <poppler/cpp/poppler-page-renderer.h>
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <unordered_map>
 
 #include "core/atom.h"
@@ -232,16 +231,9 @@ void HostDocument_CreateThumbnails(PDDoc doc, int32_t first, int32_t last, QSAto
   for (const auto& [number, image] : images) {
     std::string pixels;
     pixels.reserve(image.width() * image.height());
-    for (int y = 0; y < image.height(); ++y) {
-      const auto* row =
-          reinterpret_cast<const uint8_t*>(image.const_data()) + y * image.bytes_per_row();
-      // Each pixel is one 32-bit word, ARGB from the high byte down, in the machine's order.
-      for (int x = 0; x < image.width(); ++x) {
-        uint32_t word;
-        std::memcpy(&word, row + 4 * x, 4);
-        pixels += static_cast<char>(entries.Nearest(word & 0xFFFFFF));
-      }
-    }
+    ForEachPixel(image, [&](uint32_t argb) {
+      pixels += static_cast<char>(entries.Nearest(argb & 0xFFFFFF));
+    });
     QPDFObjectHandle thumbnail = QPDFObjectHandle::newStream(&pdf, pixels);
     QPDFObjectHandle dictionary = thumbnail.getDict();
     dictionary.replaceKey("/Width", QPDFObjectHandle::newInteger(image.width()));

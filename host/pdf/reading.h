@@ -2,8 +2,11 @@
 #pragma once
 
 #include <poppler/cpp/poppler-document.h>
+#include <poppler/cpp/poppler-image.h>
 #include <poppler/cpp/poppler-page.h>
 
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "pdf/page_geometry.h"
@@ -32,6 +35,22 @@ PageReading ReadPage(PDDoc doc, int32_t number);
 // How many pages poppler has been given to lay out since the start, so that tests can tell what
 // reading costs.
 uint64_t PagesLaidOut();
+
+// Calls `pixel` with each pixel of a drawn page (format_argb32) as 0xAARRGGBB, row by row from the
+// top.
+template <class F>
+void ForEachPixel(const poppler::image& image, F&& pixel) {
+  for (int y = 0; y < image.height(); ++y) {
+    const auto* row =
+        reinterpret_cast<const uint8_t*>(image.const_data()) + y * image.bytes_per_row();
+    // Each pixel is one 32-bit word in the machine's order.
+    for (int x = 0; x < image.width(); ++x) {
+      uint32_t word;
+      std::memcpy(&word, row + 4 * x, 4);
+      pixel(word);
+    }
+  }
+}
 
 // From poppler's page space, which is the page as shown with y downward, to user space.
 class FromShownPage {

@@ -136,10 +136,6 @@ void HostApplication_PageViewShowDestination(QVPageView view, const QVDestinatio
   live.scrollPoint = point;
 }
 
-QSFixedPoint HostApplication_PageViewGetScrollPoint(QVPageView view) {
-  return Live(view).scrollPoint;
-}
-
 int32_t HostApplication_PageViewGetLayoutMode(QVPageView view) {
   _t_QVPageView& live = Live(view);
   return live.layoutMode.value_or(ChoiceOf(live.window, "/PageLayout", kLayouts, 1));

@@ -219,6 +219,8 @@ void HostApplication_WindowBringToFront(QVWindow frame) { BringToFront(Deref(fra
 
 void HostShell_SetDocCloseRequestProc(QVDocCloseRequestProc request) { s_closeRequest = request; }
 
+QVDocCloseRequestProc DocCloseRequestProc() { return s_closeRequest; }
+
 void HostShell_PushActiveDoc(QVDoc window) { s_pushed.push_back(&Live(window)); }
 
 void HostShell_PopActiveDoc() {

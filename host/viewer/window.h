@@ -83,6 +83,8 @@ void BringToFront(QVDoc window);
 
 // Closes every window and then every document, without saving and whatever plug-ins answer.
 void CloseAllWindows();
+// What a plug-in set to decide whether a window may close, if anything.
+QVDocCloseRequestProc DocCloseRequestProc();
 
 // The open windows in the order of their opening.
 const std::vector<QVDoc>& Windows();

@@ -17,6 +17,7 @@ size_t miStrlen(const char* text);
 size_t miUCSStrlen(const void* units);
 
 char* miStrcpy(char* destination, const char* source);
+// Contract only: nothing in Tezra calls it.
 char* miStrcat(char* destination, const char* source);
 
 // These always terminate the area. miStrncpy of a byte string answers its start, the rest its end.
@@ -32,9 +33,11 @@ bool miStrncat(char* destination, const char* source, size_t size);
                                               va_list arguments);
 
 inline constexpr size_t kItoaBufferSize = sizeof "-2147483648";
+// Contract only: nothing in Tezra calls it.
 char* miItoa(int32_t value, std::span<char, kItoaBufferSize> buffer);
 // The leading decimal number, or 0. Saturates.
 int32_t miAtoi(const char* text);
+// Contract only: nothing in Tezra calls it.
 inline int32_t miAtol(const char* text) { return miAtoi(text); }
 
 // Comparisons answer -1, 0 or 1.
@@ -45,36 +48,45 @@ int miStrncmp(const char* a, const char* b, size_t size);
 int miStrnicmp(const char* a, const char* b, size_t size);
 // Of big-endian units, with or without marks.
 int miUCSStrncmp(const char* a, const char* b, size_t size);
+// Contract only: nothing in Tezra calls it.
 int miUCSStrnicmp(const char* a, const char* b, size_t size);
 // Null equals only null, and is empty.
 bool miStrEq(const char* a, const char* b);
 bool miStrEmpty(const char* text);
 
 // Searches answer null for what is absent.
+// Contract only: nothing in Tezra calls it.
 const char* miStrchr(const char* text, char16_t character);
 const char* miStrrchr(const char* text, char16_t character);
+// Contract only: nothing in Tezra calls it.
 const char* miStrstr(const char* text, const char* sought);
 // In big-endian units.
 const char* miUCSStrchr_(const char* units, char16_t character);
 const char* miUCSStrstr(const char* units, const char* sought);
 const char16_t* miUCSStrstr(const char16_t* units, const char16_t* sought);
 // A character beyond 16 bits is found as a surrogate pair.
+// Contract only: nothing in Tezra calls it.
 const char16_t* miUCSStrchr(const char16_t* units, char32_t character);
 const char16_t* miUCSStrrchr(const char16_t* units, char32_t character);
 // Occurrences that do not overlap, matched as by miStrncmp.
 size_t miCountStr(const char* text, const char* sought);
 
 // Change a byte string in place.
+// Contract only: nothing in Tezra calls it.
 char* miStrlwr(char* text);
+// Contract only: nothing in Tezra calls it.
 char* miStrupr(char* text);
+// Contract only: nothing in Tezra calls it.
 void miTranslate(char* text, char from, char to);
 // Resolves each "/./" and "/../" of a path.
 void miSubstituteDots(char* path);
 
 // Remove white space in place, at both ends or everywhere; true when text remains. A mark stays,
 // except in miUCSStripAll.
+// Contract only: nothing in Tezra calls it.
 bool miStrip(char* text);
 bool miStripAll(char* text);
+// Contract only: nothing in Tezra calls it.
 bool miUCSStrip(char16_t* units);
 bool miUCSStripAll(char16_t* units);
 

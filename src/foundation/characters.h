@@ -15,11 +15,13 @@ constexpr bool miUCSIsSpace(char16_t unit) {
          kOthers.find(unit) != kOthers.npos;
 }
 
+// Contract only: nothing in Tezra calls it.
 constexpr bool miUCSIsComma(char16_t unit) {
   return unit == ',' || unit == 0x3001 || unit == 0xFF0C;
 }
 
 // For a quote character, `closing` gets its partner.
+// Contract only: nothing in Tezra calls it.
 constexpr bool miUCSIsQuote(char16_t unit, char16_t* closing) {
   constexpr std::u16string_view kPairs = u"\"\"''«»‘’‚‛“”„‟‹›";
   const size_t at = kPairs.find(unit);

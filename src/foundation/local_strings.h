@@ -21,6 +21,7 @@ char* mdGetString(StrIDS id, char* buffer, size_t size);
 char* mdGetButtonString(StrIDS id, char* buffer, size_t size);
 
 // These fill a host text, which may be null.
+// Contract only: nothing in Tezra calls it.
 void miGetLocalStringEx(StrIDS id, QSText text);
 void miGetLocalStringExFromStrID(const char* key, QSText text);
 void miGetQSText(StrIDS id, QSText text);

@@ -26,9 +26,11 @@ void* QSSureMalloc(size_t size);
 void* QSSureRealloc(void* block, size_t size);
 
 void QSIfNotNullFree(void* block);
+// Contract only: nothing in Tezra calls it.
 void miFreeDP(char* block);
 
 // A new block with a copy of the data; null when there is no memory.
+// Contract only: nothing in Tezra calls it.
 void* miCopyMem(const void* data, size_t size);
 
 // Three zero bytes stop a walk to an aligned zero unit even after an odd count of bytes.

@@ -78,6 +78,7 @@ std::unique_ptr<char[]> ConvertOSHostToURLNewCopy(std::string_view bytes, size_t
 
 // A URL's characters, as UrlToUnits gives them, in a host text. These and those below may raise.
 void QSTextSetSizedURL(QSText text, std::string_view url, bool keepAscii = false);
+// Contract only: nothing in Tezra calls it.
 void QSTextSetURL(QSText text, const char* url, bool keepAscii = false);
 CQSText QSTextFromSizedURL(std::string_view url, bool keepAscii = false);
 CQSText QSTextFromURL(const char* url, bool keepAscii = false);
@@ -86,6 +87,7 @@ CQSText QSTextFromURL(const char* url, bool keepAscii = false);
 HostBlock<char> QSTextGetURLCopy(QSConstText text);
 
 // The text as UTF-8 escaped with EscapeSet::kUrl; null for null.
+// Contract only: nothing in Tezra calls it.
 HostBlock<char> QSTextPercentEncodeURL(QSConstText text);
 
 // The same into a string, which an empty text leaves as it is. Answers a failure instead of

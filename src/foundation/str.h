@@ -47,11 +47,14 @@ using TZConstStr = const _TZStrRec*;
 TZStr TZStrNewImpl(const char* bytes, TZEncoding encoding);
 // Zeros, after the mark for kUnicode, for the caller to fill.
 TZStr TZStrNewSizeImpl(int32_t size, TZEncoding encoding);
+// Contract only: nothing in Tezra calls it.
 TZStr TZStrNewFromIntImpl(int32_t value);
+// Contract only: nothing in Tezra calls it.
 TZStr TZStrNewFromIDImpl(StrIDS id);
 TZStr TZStrNewFromQSUns16(const char16_t* units);
 TZStr TZStrNewFromQSUns16WithLen(const char16_t* units, int32_t size);
 // The parts joined in the encoding of the first that is not empty; null when all are.
+// Contract only: nothing in Tezra calls it.
 TZStr TZStrNewFromTZStr(std::initializer_list<TZConstStr> parts);
 TZStr TZStrCopyImpl(TZConstStr source);
 // Null gives null.
@@ -68,6 +71,7 @@ void TZStrSetBytes(TZStr str, const char* bytes, TZEncoding encoding);
 // Keeps zeros. The odd last byte of a kUnicode text is dropped.
 void TZStrSetBytesWithSize(TZStr str, const char* bytes, TZEncoding encoding, int32_t size);
 // Big-endian or native units without a mark; a size of 0 means that they are terminated.
+// Contract only: nothing in Tezra calls it.
 void TZStrSetUCSBytesWithSize(TZStr str, const char* units, int32_t size);
 void TZStrSetHostEndianUCSBytesWithSize(TZStr str, const char16_t* units, int32_t size);
 // New bytes are zero, and with `clear` all are.
@@ -78,6 +82,7 @@ void TZStrSetBytesFromID(TZStr str, StrIDS id);
 [[gnu::format(printf, 2, 3)]] void TZStrPrintf(TZStr str, const char* format, ...);
 void TZStrAssign(TZStr target, TZConstStr source);
 // Relabels the bytes without converting them.
+// Contract only: nothing in Tezra calls it.
 void TZStrThisIsTheEncoding(TZStr str, TZEncoding encoding);
 // Converts, and answers the record. What an 8-bit encoding lacks becomes a bullet.
 TZStr TZStrSetEncoding(TZStr str, TZEncoding encoding);
@@ -99,6 +104,7 @@ void TZStrReplaceChar(TZStr str, char16_t character, int32_t index);
 void TZStrRemoveCharAt(TZStr str, int32_t index);
 // Keep the first characters.
 void TZStrTrunc(TZStr str, int32_t count);
+// Contract only: nothing in Tezra calls it.
 void TZStrCharTrunc(TZStr str, int32_t index);
 // Removes the first characters.
 void TZStrTruncFront(TZStr str, int32_t count);
@@ -116,6 +122,7 @@ void TZStrStrip(TZStr str);
 void TZStrStripAll(TZStr str);
 void TZStrStripChar(TZStr str, char16_t character);
 // Swaps the bytes of each unit of a kUnicode string, the mark included.
+// Contract only: nothing in Tezra calls it.
 void TZStrFlipBytes(TZStr str);
 // Leaves ASCII, with character references for < > & / and all beyond it.
 void TZStrIffyCharsToCharEntities(TZStr str);
@@ -125,7 +132,9 @@ void TZStrIffyCharsToCharEntities(TZStr str);
 inline char* TZStrGetBytes(TZConstStr str) { return str->buffer; }
 inline int32_t TZStrGetLen(TZConstStr str) { return str->length; }
 inline TZEncoding TZStrGetEncoding(TZConstStr str) { return str->encoding; }
+// Contract only: nothing in Tezra calls it.
 inline uint16_t TZStrGetLanguage(TZConstStr str) { return str->language; }
+// Contract only: nothing in Tezra calls it.
 inline uint16_t TZStrGetCountry(TZConstStr str) { return str->country; }
 // All bytes, with the mark and any zeros.
 inline std::string_view TZStrView(TZConstStr str) {
@@ -143,6 +152,7 @@ int32_t TZStrIndexOfStartAt(TZConstStr str, char16_t character, int32_t start, b
 // Converts `sought`, which may be null, to the record's encoding.
 int32_t TZStrFindStr(TZConstStr str, TZStr sought, int32_t start);
 // A new record from the last occurrence on; null without one, for kUnicode and for mixed encodings.
+// Contract only: nothing in Tezra calls it.
 TZStr TZStrrStr(TZConstStr str, TZConstStr sought);
 // Gives `out` what lies between two one-character markers and answers the index after them. The
 // character at `start` stands in for a null opening marker, the last for a missing closing one.

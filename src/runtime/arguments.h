@@ -28,8 +28,10 @@ void QTZArgParseInit(TZContext context);
 
 // "nStartPage" and "nEndPage", in rising order: all pages without either, one page with only the
 // first.
+// Contract only: nothing in Tezra calls it.
 QSBool QTZArgGetPageRange(PDDoc doc, TZContext context, TZObject arguments, int32_t* index,
                           int32_t* first, int32_t* last, _TZArgParseErrorRec* error);
 // The next argument, or 0 without one; fails for a page that the document does not have.
+// Contract only: nothing in Tezra calls it.
 QSBool QTZArgGetPageNumber(PDDoc doc, TZContext context, TZObject arguments, int32_t* index,
                            int32_t* page);

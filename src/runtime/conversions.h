@@ -16,6 +16,7 @@ TEZRA_EXPORT TZObject QTZObjectFromFixedRect(TZContext context, const QSFixedRec
 TEZRA_EXPORT QSBool QTZValueToFixedRect(TZContext context, TZVal value, QSFixedRect* rect);
 
 // "G", "RGB" or "CMYK"; any other name means transparent.
+// Contract only: nothing in Tezra calls it.
 TEZRA_EXPORT void QTZUtilInitPDColorValue(PDColorSpace* space, const char* name);
 // An array of the space's name and the components, or ["T"]. Null for an unknown space.
 TEZRA_EXPORT TZObject QTZUtilNewColor(TZContext context, const PDColorValueRec* color);

@@ -96,9 +96,8 @@ void TZObjectSetDestructProc(TZObject object, TZDestructProc proc);
 TZSetProc TZObjectGetSetProc(TZObject object);
 TZDestructProc TZObjectGetDestructProc(TZObject object);
 
-// Declares a member, or the generic procedures, to be the plug-in's own, which
-// count as described even without a row in the restriction tables.
-void TZObjectMarkDescribed(TZObject object, const char* name);
+// Declares the generic procedures to be the plug-in's own, which count as described even without
+// a row in the restriction tables.
 void TZObjectMarkGenericProcsDescribed(TZObject object);
 
 enum TZNativeKind : int32_t {

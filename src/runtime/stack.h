@@ -28,6 +28,7 @@ TZObject TZGetCallerScope();
 QSBool TZIsInternalCall();
 
 // No frame is: a signature gives a script no rights.
+// Contract only: nothing in Tezra calls it.
 inline bool TZIsTopFrameSigned(TZContext) { return false; }
 
 // The line of the innermost script frame; 0 without one.

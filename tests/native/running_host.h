@@ -6,17 +6,25 @@
 #include "cli/own_tables.h"
 #include "core/folders.h"
 #include "core/plugins.h"
+#include "core/preferences.h"
 #include "support/files.h"
 
 class RunningHost {
  public:
   RunningHost() {
-    host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
+    Refresh();
     host::OfferOwnTables();
     host::LoadPlugin(BuildDir() / "lib/tezra/libTezra.so", PluginMain, dlopen(nullptr, RTLD_LAZY));
     host::StartPlugins();
   }
   ~RunningHost() { host::UnloadPlugins(); }
+
+  // The folders and the preferences as the viewer starts with them, whatever a test changed.
+  void Refresh() {
+    host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
+    std::filesystem::remove(userFolder_ / "preferences.txt");
+    host::LoadPreferences(userFolder_ / "preferences.txt");
+  }
 
  private:
   TempFolder userFolder_;

@@ -218,6 +218,31 @@ TEST_F(Printing, SeparationParametersComeBackAsTheyWere) {
                                  "Black:0@60/45 Gold:2@60/45]"));
 }
 
+// Both kinds read the emit flags alike, but for the font bits that "flags" sets: a separations'
+// "fontPolicy" adds to them where that of print parameters replaces them.
+TEST_F(Printing, EmitFlagsComeFromFlagsContentAndFontPolicy) {
+  const struct {
+    const char* changes;
+    const char* print;
+    const char* separations;
+  } kCases[] = {
+      {"p.flags = 0x800; p.fontPolicy = 0", "flags=0x0 ", "flags=0x800 "},
+      {"p.flags = 0x1800; p.fontPolicy = 1", "flags=0x1000 ", "flags=0x1800 "},
+      {"p.flags = 0x200; p.printContent = 2", "flags=0x100000 ", "flags=0x100000 "},
+      {"p.flags = 0x100000; p.printContent = null", "flags=0x0 ", "flags=0x0 "},
+      {"p.flags = '0x800'; p.printContent = 0", "flags=0x200 ", "flags=0x200 "},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.changes);
+    const std::string print =
+        std::string("var p = getPrintParams(); ") + c.changes + "; printWithParams(p)";
+    EXPECT_THAT(Expect({{print, "true"}}).err, HasSubstr(c.print));
+    const std::string separations =
+        std::string("var p = getPrintSepsParams(); ") + c.changes + "; printSepsWithParams(p)";
+    EXPECT_THAT(Expect({{separations, "undefined"}}).err, HasSubstr(c.separations));
+  }
+}
+
 // They count as taken by the document whose code reads them, even in another document's run.
 TEST_F(Printing, PrinterNamesAreDataTakenByTheCodesOwnDocument) {
   PdfBuilder()

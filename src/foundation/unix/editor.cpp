@@ -66,9 +66,11 @@ std::optional<std::string> EditorCommand(std::u16string_view editorTemplate, int
   const std::string checked = ToUtf8(text);
   safe = mdIsCommandLineSafe(checked);
 
-  // Inside the template's double quotes the path is "$1"'s contents, outside a quoted "$1".
+  // Inside the template's double quotes the path is "$1"'s contents, outside a quoted "$1". As in
+  // the shell, a backslash takes the character after it as it is, in quotes and out.
   std::u16string command;
   bool quoted = false;
+  bool escaped = false;
   size_t next = 0;
   for (size_t i = 0; i <= text.size(); ++i) {
     while (next < marks.size() && marks[next] == i) {
@@ -76,7 +78,13 @@ std::optional<std::string> EditorCommand(std::u16string_view editorTemplate, int
       ++next;
     }
     if (i == text.size()) break;
-    if (text[i] == u'"' && (i == 0 || text[i - 1] != u'\\')) quoted = !quoted;
+    if (escaped) {
+      escaped = false;
+    } else if (text[i] == u'\\') {
+      escaped = true;
+    } else if (text[i] == u'"') {
+      quoted = !quoted;
+    }
     command += text[i];
   }
   return ToUtf8(command);

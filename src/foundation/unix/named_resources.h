@@ -10,9 +10,15 @@ char* mdGetDataFromName(const char* name, size_t* size);
 QSStm mdGetIconDataFromName(const char* name);
 
 // This platform has no numbered icons and no bitmaps.
+// Contract only: nothing in Tezra calls it.
 inline QSStm mdGetIconDataFromID(uint32_t) { return nullptr; }
+// Contract only: nothing in Tezra calls it.
 inline void* mdGetIconBundle(uint32_t) { return nullptr; }
+// Contract only: nothing in Tezra calls it.
 inline void mdReleaseIconBundle(void*) {}
+// Contract only: nothing in Tezra calls it.
 inline void* mdGetBitmap(uint32_t) { return nullptr; }
+// Contract only: nothing in Tezra calls it.
 inline size_t mdGetBitmapSize(void*) { return 0; }
+// Contract only: nothing in Tezra calls it.
 inline void mdReleaseBitmap(void*) {}

@@ -20,6 +20,7 @@ SimpleAnswer mdAlert(SimpleIcon icon, SimpleButtons buttons, StrIDS format,
   return mdAlertStr(icon, buttons, LocalText(format).c_str(), arguments..., "");
 }
 
+// Contract only: nothing in Tezra calls it.
 template <class... Arguments>
 SimpleAnswer mdAlertEx(SimpleIcon icon, SimpleButtons buttons, StrIDS format,
                        Arguments... arguments) {

@@ -55,12 +55,14 @@ QSFixed QFFixedMulDiv(QSFixed a, QSFixed b, QSFixed c);
 double QFLineToPointDist(double x1, double y1, double x2, double y2, double px, double py);
 double QFLineToPointDistEx(double x1, double y1, double x2, double y2, double px, double py,
                            double& nearestX, double& nearestY);
+// Contract only: nothing in Tezra calls it.
 QSFixed QFLineToPointDistFixed(const QSFixedPoint& p1, const QSFixedPoint& p2,
                                const QSFixedPoint& point);
 QSFixed QFLineToPointDistFixedEx(const QSFixedPoint& p1, const QSFixedPoint& p2,
                                  const QSFixedPoint& point, QSFixedPoint& nearest);
 // The same without floating point, measured with the fast estimate. Exact in the nearest point for
 // segments of any length.
+// Contract only: nothing in Tezra calls it.
 QSFixed QFFastLineToPointDistFixed(const QSFixedPoint& p1, const QSFixedPoint& p2,
                                    const QSFixedPoint& point);
 QSFixed QFFastLineToPointDistFixedEx(const QSFixedPoint& p1, const QSFixedPoint& p2,

@@ -19,6 +19,7 @@
 CosObj QFPDFormFromPageEx(CosDoc destination, PDPage page, bool whiteBackground,
                           const QSFixedRect* box, bool flatten, int32_t* flattened);
 // The same, choosing annotations without asking their handlers.
+// Contract only: nothing in Tezra calls it.
 CosObj QFPDFormFromPageExIgnoreLayer(CosDoc destination, PDPage page, bool whiteBackground,
                                      const QSFixedRect* box, bool flatten, int32_t* flattened);
 CosObj QFPDFormFromPage(CosDoc destination, PDPage page);

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/host_error.h"
+#include "hostdata/cos/colors.h"
 #include "tezra/host/document.h"
 #include "tezra/host/utility.h"
 
@@ -89,24 +90,8 @@ bool Same(const CTZStr& a, const CTZStr& b) { return TZStrCmp(a.get(), b.get()) 
 bool Same(const CCosObjShadow& a, const CCosObjShadow& b) {
   return HostObjects_Equal(a.getCosObj(), b.getCosObj());
 }
-// Only the components that the space uses count, and an unknown space equals nothing.
 bool Same(const PDColorValueRec& a, const PDColorValueRec& b) {
-  if (a.space != b.space) return false;
-  const auto used = [](PDColorSpace space) -> int {
-    switch (space) {
-      case PDColorSpace::kGray:
-        return 1;
-      case PDColorSpace::kRGB:
-        return 3;
-      case PDColorSpace::kCMYK:
-        return 4;
-      case PDColorSpace::kNone:
-        return 0;
-    }
-    return -1;
-  };
-  const int count = used(a.space);
-  return count >= 0 && std::equal(a.value, a.value + count, b.value);
+  return QFPDColorValueEqual(&a, &b);
 }
 bool Same(const CAgg::Stream& a, const CAgg::Stream& b) { return a->stream == b->stream; }
 bool Same(const CAgg::Clipboard& a, const CAgg::Clipboard& b) { return a.holder == b.holder; }

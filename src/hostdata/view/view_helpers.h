@@ -8,6 +8,7 @@
 #include "tezra/types.h"
 
 // The window that shows the document of these objects, or null.
+// Contract only: nothing in Tezra calls it.
 QVDoc QFCosDocGetQVDoc(CosDoc objects);
 
 // A coordinate beyond what 16.16 holds saturates.

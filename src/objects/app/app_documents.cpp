@@ -3,6 +3,7 @@
 
 #include "foundation/atoms.h"
 #include "foundation/path_name.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/app/app_members.h"
 #include "objects/doc/doc_object.h"
 #include "plugin/scripts/upcalls.h"
@@ -78,13 +79,11 @@ TZObject QTZAppNewDocCall(Call& call) {
   const QSFixedRect mediaBox{
       .left = 0, .top = FixedFromPoints(height), .right = FixedFromPoints(width), .bottom = 0};
   PDDoc doc = nullptr;
-  PDPage page = nullptr;
   const QSErrorCode error = CatchHostError([&] {
     doc = HostDocument_NewDocument();
-    page = HostDocument_CreatePage(doc, -1, mediaBox);
+    const CSmartPDPage page(HostDocument_CreatePage(doc, -1, mediaBox));
     HostApplication_OpenDocWindow(doc, nullptr);
   });
-  HostDocument_ReleasePage(page);
   if (error) {
     if (doc && !HostApplication_DocFromPDDoc(doc))
       IgnoreErrors([&] { HostDocument_ReleaseDocument(doc); });

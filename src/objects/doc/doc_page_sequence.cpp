@@ -3,6 +3,7 @@
 
 #include "foundation/host_error.h"
 #include "foundation/progress.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_object.h"
@@ -61,7 +62,7 @@ void NewPage(Call& call) {
   const PDDoc doc = document();
   number = std::clamp(number, 0, HostDocument_GetPageCount(doc));
   const QSFixedRect box{.left = 0, .top = SideOf(height), .right = SideOf(width), .bottom = 0};
-  HostDocument_ReleasePage(HostDocument_CreatePage(doc, number - 1, box));
+  const CSmartPDPage created(HostDocument_CreatePage(doc, number - 1, box));
 }
 
 // What insertPages and replacePages share: the page, the source and its range.

@@ -6,6 +6,7 @@
 #include "foundation/atoms.h"
 #include "foundation/progress.h"
 #include "foundation/text.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "runtime/conversions.h"
@@ -38,21 +39,8 @@ const BoxRow& BoxNamed(const std::string& name) {
   return *found;
 }
 
-class Page {
- public:
-  Page(PDDoc doc, int32_t number) : page_(HostDocument_AcquirePage(doc, number)) {}
-  Page(const Page&) = delete;
-  Page& operator=(const Page&) = delete;
-  ~Page() { HostDocument_ReleasePage(page_); }
-  operator PDPage() const { return page_; }
-  CosObj Dictionary() const { return HostDocument_PageGetObject(page_); }
-
- private:
-  PDPage page_;
-};
-
 // Art, Bleed and Trim fall back to the media box.
-QSFixedRect BoxOf(const Page& page, const BoxRow& box) {
+QSFixedRect BoxOf(PDPage page, const BoxRow& box) {
   switch (box.kind) {
     case BoxKind::kBBox:
       return HostDocument_PageGetBBox(page);
@@ -63,7 +51,7 @@ QSFixedRect BoxOf(const Page& page, const BoxRow& box) {
     default:
       break;
   }
-  const CosObj dictionary = page.Dictionary();
+  const CosObj dictionary = HostDocument_PageGetObject(page);
   const QSAtom key = HostKernel_AtomFromString(box.key);
   const CosObj array = HostObjects_DictGet(dictionary, key);
   if (HostObjects_GetType(array) != CosType::kArray || HostObjects_ArrayLength(array) != 4) {
@@ -79,7 +67,7 @@ QSFixedRect BoxOf(const Page& page, const BoxRow& box) {
 }
 
 // Between user space and the page as it is shown, where boxes are given to scripts.
-QSFixedRect Shown(const Page& page, const QSFixedRect& rect, bool inverse = false) {
+QSFixedRect Shown(PDPage page, const QSFixedRect& rect, bool inverse = false) {
   QSFixedMatrix matrix = HostDocument_PageGetDefaultMatrix(page);
   if (inverse) HostUtility_InvertFixedMatrix(&matrix, &matrix);
   QSFixedRect result;
@@ -95,7 +83,7 @@ TZObject GetPageBox(DocCall& call) {
   const BoxRow& box = BoxNamed(name);
   call.RequirePage(number, "nPage");
 
-  const Page page(doc, number);
+  const CSmartPDPage page(doc, number);
   const QSFixedRect shown = Shown(page, BoxOf(page, box));
   return QTZObjectFromFixedRect(call.context(), &shown);
 }
@@ -115,7 +103,7 @@ int32_t GetPageRotation(DocCall& call) {
   call.Parse(Optional("nPage", number));
   const PDDoc doc = call.Document();
   call.RequirePage(number, "nPage");
-  return HostDocument_PageGetRotate(Page(doc, number));
+  return HostDocument_PageGetRotate(CSmartPDPage(doc, number));
 }
 
 void SetPageRotations(DocCall& call) {
@@ -128,7 +116,7 @@ void SetPageRotations(DocCall& call) {
   if (degrees % 90 != 0) throw ScriptError::Type("nRotate");
   Progress progress(IDS_PROGRESSMONITOR_PAGEROTATIONS, range.size());
   for (int32_t number = range.first; number <= range.last; ++number) {
-    HostDocument_PageSetRotate(Page(doc, number), degrees);
+    HostDocument_PageSetRotate(CSmartPDPage(doc, number), degrees);
     if (!progress.Advance()) break;
   }
 }
@@ -140,7 +128,8 @@ bool AreSpawnedPages(const DocCall& call, PDDoc doc, PageRange range) {
   const auto level = static_cast<int16_t>(HostAuxiliary_QueryDocForms(doc) >> 16);
   if (level < static_cast<int16_t>(DocFormsLevel::kTemplates)) return false;
   for (int32_t number = range.first; number <= range.last; ++number) {
-    if (!HostObjects_DictKnown(Page(doc, number).Dictionary(), TemplateInstantiated_K))
+    if (!HostObjects_DictKnown(HostDocument_PageGetObject(CSmartPDPage(doc, number)),
+                               TemplateInstantiated_K))
       return false;
   }
   return true;
@@ -194,7 +183,7 @@ void SetPageBoxes(DocCall& call) {
   if (box.kind == BoxKind::kMedia && !rect) return;
 
   const auto setBox = [&](int32_t number) {
-    const Page page(doc, number);
+    const CSmartPDPage page(doc, number);
     const std::optional<QSFixedRect> stored =
         rect ? std::optional(Shown(page, *rect, /*inverse=*/true)) : std::nullopt;
     if (box.kind == BoxKind::kMedia) {
@@ -205,7 +194,7 @@ void SetPageBoxes(DocCall& call) {
       HostDocument_PageSetCropBox(page, *stored);
       return;
     }
-    const CosObj dictionary = page.Dictionary();
+    const CosObj dictionary = HostDocument_PageGetObject(page);
     const QSAtom key = HostKernel_AtomFromString(box.kind == BoxKind::kCrop ? "CropBox" : box.key);
     if (!stored) {
       if (HostObjects_DictKnown(dictionary, key)) HostObjects_DictRemove(dictionary, key);

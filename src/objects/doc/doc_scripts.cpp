@@ -5,6 +5,7 @@
 #include "foundation/atoms.h"
 #include "foundation/host_error.h"
 #include "foundation/str_class.h"
+#include "hostdata/cos/smart_page.h"
 #include "hostdata/pdf/named_entries.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -88,11 +89,10 @@ void SetPageAction(DocCall& call) {
       kPageTriggers, [&](const PageTrigger& trigger) { return name == trigger.name; });
   if (found == std::end(kPageTriggers)) throw ScriptError::General();
   AsGeneralError([&] {
-    const PDPage page = HostDocument_AcquirePage(doc, number);
+    const CSmartPDPage page(doc, number);
     const QSErrorCode error = CatchHostError([&] {
       SetTriggerScript(doc, HostDocument_PageGetObject(page), found->key, name.c_str(), script);
     });
-    HostDocument_ReleasePage(page);
     if (error != kNoError) throw ScriptError::General();
   });
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "foundation/progress.h"
+#include "hostdata/cos/smart_page.h"
 #include "hostdata/pdf/transitions.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -10,18 +11,6 @@
 #include "tezra/numbers.h"
 
 namespace {
-
-class Page {
- public:
-  Page(PDDoc doc, int32_t number) : page_(HostDocument_AcquirePage(doc, number)) {}
-  Page(const Page&) = delete;
-  Page& operator=(const Page&) = delete;
-  ~Page() { HostDocument_ReleasePage(page_); }
-  PDPage get() const { return page_; }
-
- private:
-  PDPage page_;
-};
 
 // Durations are in whole 1/65536 seconds, and scripts read them in single precision.
 TZVal Seconds(TZContext context, QSFixed duration) {
@@ -36,8 +25,8 @@ void GetPageTransition(DocCall& call) {
   const PDDoc doc = call.Document();
   call.RequirePage(number, "nPage");
   TransitionData data;
-  const Page page(doc, number);
-  if (!QFPDPageGetTransition(page.get(), data)) return call.Return(nullptr);
+  const CSmartPDPage page(doc, number);
+  if (!QFPDPageGetTransition(page, data)) return call.Return(nullptr);
   const TZContext context = call.context();
   call.Return(std::vector<TZVal>{Seconds(context, data.pageDuration),
                                  NewValue(context, HostKernel_AtomToString(data.name)),
@@ -79,8 +68,8 @@ void SetPageTransitions(DocCall& call) {
   Progress progress(IDS_PROGRESSMONITOR_PAGETRANSITIONS, range.size());
   for (int32_t number = range.first; number <= range.last; ++number) {
     {
-      const Page page(doc, number);
-      QFPDPageSetTransition(page.get(), data);
+      const CSmartPDPage page(doc, number);
+      QFPDPageSetTransition(page, data);
     }
     if (!progress.Advance()) break;
   }

@@ -6,6 +6,7 @@
 #include "foundation/cabinet.h"
 #include "foundation/host_error.h"
 #include "hostdata/cabinet/cabinet_values.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "objects/doc/doc_things.h"
@@ -250,9 +251,7 @@ void Scroll(DocCall& call) {
   call.Parse(Optional("nX", x), Optional("nY", y));
   const QVPageView view = PageView(call);
   const int32_t number = HostApplication_PageViewGetPageNumber(view);
-  const PDPage page = HostDocument_AcquirePage(call.Document(), number);
-  QSFixedMatrix matrix = HostDocument_PageGetDefaultMatrix(page);
-  HostDocument_ReleasePage(page);
+  QSFixedMatrix matrix = HostDocument_PageGetDefaultMatrix(CSmartPDPage(call.Document(), number));
   HostUtility_InvertFixedMatrix(&matrix, &matrix);
   QSFixedPoint point;
   const QSFixedPoint shown{DoubleToFixed(x), DoubleToFixed(y)};

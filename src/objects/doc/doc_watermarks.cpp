@@ -1,5 +1,6 @@
 // The members that put watermarks on pages, made of text or of a page of another file.
 #include "foundation/host_error.h"
+#include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
 #include "plugin/security/script_path.h"
@@ -151,10 +152,8 @@ void AddWatermarkFromFile(DocCall& call) {
   if (sourcePage < 0 || sourcePage >= HostDocument_GetPageCount(source)) {
     throw ScriptError::General();
   }
-  const PDPage page = HostDocument_AcquirePage(source, sourcePage);
   const WatermarkParams placement = p.Record();
-  HostDocument_AddWatermarkFromPage(doc, page, &placement);
-  HostDocument_ReleasePage(page);
+  HostDocument_AddWatermarkFromPage(doc, CSmartPDPage(source, sourcePage), &placement);
   ShowWatermark(doc);
 }
 

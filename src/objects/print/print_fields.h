@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "runtime/typed_values.h"
+#include "tezra/host/printing.h"
 #include "tezra/numbers.h"
 
 // A field of the record, or of one of its sub-records.
@@ -97,4 +98,38 @@ void ReadDirect(const PropertyReader& from, const char* name, State& to) {
   } else {
     field = static_cast<T>(ValueAs<int32_t>(value));  // The low bits.
   }
+}
+
+// "printContent" and "fontPolicy" are views of the emit flags, which both records have.
+template <class Record>
+void WritePrintContent(TZObject object, const char* name, const Record& record) {
+  const uint32_t flags = record.emitFlags;
+  WriteNumber(object, name, flags & kEmitFormFieldsOnly ? 2 : flags & kEmitNoAnnotations ? 0 : 1);
+}
+
+template <class Record>
+void WriteFontPolicy(TZObject object, const char* name, const Record& record) {
+  const uint32_t flags = record.emitFlags;
+  WriteNumber(object, name, flags & kEmitFontsPerRange ? 1 : flags & kEmitFontsEveryPage ? 2 : 0);
+}
+
+// Whether the font bits that "flags" sets give way to "fontPolicy" (print parameters) or stay
+// beside it (separations).
+enum class FontBitsOfFlags { kReplaced, kKept };
+
+// Reads "flags" into the emit flags, then "printContent" and "fontPolicy" into their bits. Each is
+// taken only as a number.
+template <FontBitsOfFlags kFontBits, class State>
+void ReadEmitFlags(const PropertyReader& from, const char* name, State& to) {
+  const TZVal value = from[name];
+  uint32_t flags = from.IsNumber(value) ? ValueAs<uint32_t>(value) : 0;
+  flags &= ~(kEmitNoAnnotations | kEmitFormFieldsOnly);
+  const auto content = from.NumberIn("printContent", INT32_MIN, INT32_MAX);
+  if (content == 0) flags |= kEmitNoAnnotations;
+  if (content == 2) flags |= kEmitFormFieldsOnly;
+  if (kFontBits == FontBitsOfFlags::kReplaced) flags &= ~(kEmitFontsEveryPage | kEmitFontsPerRange);
+  const auto policy = from.NumberIn("fontPolicy", INT32_MIN, INT32_MAX);
+  if (policy == 1) flags |= kEmitFontsPerRange;
+  if (policy == 2) flags |= kEmitFontsEveryPage;
+  to.record().emitFlags = flags;
 }

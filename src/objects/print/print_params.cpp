@@ -139,33 +139,6 @@ void ReadFileName(const PropertyReader& from, const char* name, PrintImport& to)
   to.request.SetOutput(std::move(path));
 }
 
-// "printContent", "flags" and "fontPolicy"
-
-void WritePrintContent(TZObject object, const char* name, const Record& record) {
-  const uint32_t flags = record.emitFlags;
-  WriteNumber(object, name, flags & kEmitFormFieldsOnly ? 2 : flags & kEmitNoAnnotations ? 0 : 1);
-}
-
-void WriteFontPolicy(TZObject object, const char* name, const Record& record) {
-  const uint32_t flags = record.emitFlags;
-  WriteNumber(object, name, flags & kEmitFontsPerRange ? 1 : flags & kEmitFontsEveryPage ? 2 : 0);
-}
-
-// The bits of "printContent" and "fontPolicy" replace those in "flags".
-void ReadFlags(const PropertyReader& from, const char* name, PrintImport& to) {
-  const TZVal value = from[name];
-  uint32_t flags = from.IsNumber(value) ? ValueAs<uint32_t>(value) : 0;
-  flags &= ~(kEmitNoAnnotations | kEmitFormFieldsOnly);
-  const auto content = from.NumberIn("printContent", INT32_MIN, INT32_MAX);
-  if (content == 0) flags |= kEmitNoAnnotations;
-  if (content == 2) flags |= kEmitFormFieldsOnly;
-  flags &= ~(kEmitFontsEveryPage | kEmitFontsPerRange);
-  const auto policy = from.NumberIn("fontPolicy", INT32_MIN, INT32_MAX);
-  if (policy == 1) flags |= kEmitFontsPerRange;
-  if (policy == 2) flags |= kEmitFontsEveryPage;
-  to.record().emitFlags = flags;
-}
-
 // "downloadFarEastFonts"
 
 void WriteFarEastFonts(TZObject object, const char* name, const Record& record) {
@@ -327,9 +300,10 @@ constexpr PrintRow kRows[] = {
     {"interactive", WriteInteraction, ReadInteraction},
     Ranged<Field<&Record::psLevel>, 1, 3, 3>("psLevel"),
     {"fileName", WriteFileName, ReadFileName},
-    {"printContent", WritePrintContent},
-    {"flags", WriteField<Field<&Record::emitFlags>, Record>, ReadFlags},
-    {"fontPolicy", WriteFontPolicy},
+    {"printContent", WritePrintContent<Record>},
+    {"flags", WriteField<Field<&Record::emitFlags>, Record>,
+     ReadEmitFlags<FontBitsOfFlags::kReplaced, PrintImport>},
+    {"fontPolicy", WriteFontPolicy<Record>},
     {"outputType", nullptr, ReadRanged<Field<&Record::outputType>, 0, 3, 0>},
     Flag<Field<&Record::printAsImage>>("printAsImage"),
     {"downloadFarEastFonts", WriteFarEastFonts, ReadFarEastFonts},

@@ -1,5 +1,6 @@
 // The properties of "printSepsParams" objects, read from and written to the host's separations
-// record. Unlike print parameters, they are read as they are, without checks of type or range.
+// record. Unlike print parameters, they are read as they are, without checks of type or range; the
+// emit flags alone are read as print parameters read them.
 #include "objects/print/seps_params.h"
 
 #include <algorithm>
@@ -47,28 +48,6 @@ std::string PlateName(uint32_t index, const char* what) {
 template <auto kValue>
 void WriteConstant(TZObject object, const char* name, const Record&) {
   WriteNumber(object, name, kValue);
-}
-
-void WritePrintContent(TZObject object, const char* name, const Record& record) {
-  const uint32_t flags = record.emitFlags;
-  WriteNumber(object, name, flags & kEmitFormFieldsOnly ? 2 : flags & kEmitNoAnnotations ? 0 : 1);
-}
-
-void WriteFontPolicy(TZObject object, const char* name, const Record& record) {
-  const uint32_t flags = record.emitFlags;
-  WriteNumber(object, name, flags & kEmitFontsPerRange ? 1 : flags & kEmitFontsEveryPage ? 2 : 0);
-}
-
-void ReadFlags(const PropertyReader& from, const char* name, SepsImport& to) {
-  uint32_t flags = ValueAs<uint32_t>(from[name]);
-  flags &= ~(kEmitNoAnnotations | kEmitFormFieldsOnly | kEmitFontsEveryPage | kEmitFontsPerRange);
-  const int32_t content = ValueAs<int32_t>(from["printContent"]);
-  if (content == 0) flags |= kEmitNoAnnotations;
-  if (content == 2) flags |= kEmitFormFieldsOnly;
-  const int32_t policy = ValueAs<int32_t>(from["fontPolicy"]);
-  if (policy == 1) flags |= kEmitFontsPerRange;
-  if (policy == 2) flags |= kEmitFontsEveryPage;
-  to.record().emitFlags = flags;
 }
 
 void WriteFirstPage(TZObject object, const char* name, const Record& record) {
@@ -188,9 +167,10 @@ void ReadFileName(const PropertyReader& from, const char* name, SepsImport& to) 
 
 // In the order in which scripts see the properties.
 constexpr SepsRow kRows[] = {
-    {"printContent", WritePrintContent},
-    {"flags", WriteField<Field<&Record::emitFlags>, Record>, ReadFlags},
-    {"fontPolicy", WriteFontPolicy},
+    {"printContent", WritePrintContent<Record>},
+    {"flags", WriteField<Field<&Record::emitFlags>, Record>,
+     ReadEmitFlags<FontBitsOfFlags::kKept, SepsImport>},
+    {"fontPolicy", WriteFontPolicy<Record>},
     {"firstPage", WriteFirstPage, ReadPages},
     {"lastPage", WriteField<Field<&Record::lastPage>, Record>},
     {"colorProfile", WriteProfile, ReadProfile},

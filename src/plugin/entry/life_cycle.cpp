@@ -74,6 +74,7 @@ std::optional<std::string> QJSTerm() {
   TZContextDestroy(TZPeekPrivateContext());
   UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
+  CScriptStore().clear();
   return failure;
 }
 

@@ -6,6 +6,7 @@
 #include "foundation/host_error.h"
 #include "foundation/notifications.h"
 #include "foundation/str_class.h"
+#include "hostdata/cos/smart_page.h"
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/run_with_event.h"
@@ -83,9 +84,8 @@ void RunPageCloseAction(QVDoc window, PDDoc doc) {
   CatchHostError([&] {
     const QVPageView view = HostApplication_DocGetPageView(window);
     if (!view) return;
-    const PDPage page = HostDocument_AcquirePage(doc, HostApplication_PageViewGetPageNumber(view));
-    const CosObj dictionary = HostDocument_PageGetObject(page);
-    HostDocument_ReleasePage(page);
+    const CosObj dictionary =
+        HostDocument_PageGetObject(CSmartPDPage(doc, HostApplication_PageViewGetPageNumber(view)));
     const CosObj actions = HostObjects_DictGet(dictionary, AA_K);
     if (HostObjects_GetType(actions) != CosType::kDict) return;
     const PDAction action = HostDocument_ActionFromObject(HostObjects_DictGet(actions, Close_K));

@@ -89,12 +89,21 @@ std::u16string Format(const std::vector<Block>& blocks) {
     text += u"//" + Open(kind) + kLineEnd;
     text += u"//" + Open(kSource) + block.record->name + Close(kSource) + kLineEnd;
     text += u"//" + Open(kScript) + kLineEnd;
-    // A line end always follows the script, and one is always taken away again.
-    text += Belongs(*block.record) + block.script + kLineEnd;
+    // The script ends its line, with a line end of its own or one added here.
+    const std::u16string body = Belongs(*block.record) + block.script;
+    text += body;
+    if (body.back() != kLineEnd) text += kLineEnd;
     text += u"//" + Close(kScript) + kLineEnd;
     text += u"//" + Close(kind) + kLineEnd + kLineEnd;
   }
   return text;
+}
+
+// A script as the text gives it back: without the line end that ends it, which the text does not
+// tell from the one that it adds.
+std::u16string AsShown(std::u16string script) {
+  if (!script.empty() && script.back() == kLineEnd) script.pop_back();
+  return script;
 }
 
 // What lies between the opening tag and the closing one, both sought from `from`; none when a
@@ -123,13 +132,12 @@ std::optional<std::u16string> ParseScript(const std::u16string& text, size_t& po
   if (!name || *name != record.name) return std::nullopt;
   auto script = Element(*inner, innerAt, kScript, true);
   if (!script) return std::nullopt;
-  // The line end after the tag, the belongs-to line, and the line end added after the script.
+  // The line end after the tag, the belongs-to line, and the line end that ends the script.
   if (!script->empty() && script->front() == kLineEnd) script->erase(0, 1);
   const size_t belongs = script->find(kLineEnd);
   script->erase(0, belongs == script->npos ? script->size() : belongs + 1);
-  if (!script->empty() && script->back() == kLineEnd) script->pop_back();
   position = at;
-  return script;
+  return AsShown(*script);
 }
 
 size_t CountBlocks(const std::u16string& text) {
@@ -182,7 +190,7 @@ bool EditAllReadAllScripts(QVDoc window, const std::u16string& editedText) {
     const auto script = ParseScript(edited, position, *block.record);
     if (!script) continue;
     ++matched;
-    if (*script != block.script) changes.push_back({&block, *script});
+    if (*script != AsShown(block.script)) changes.push_back({&block, *script});
   }
   bool reloadDocument = false;
   for (size_t i = 0; i < changes.size(); ++i) {

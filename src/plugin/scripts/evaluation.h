@@ -22,12 +22,14 @@ PDDoc TZGetActiveDoc();
 
 // The name of the document-level script that is running; empty when none is.
 void TZGetCurrentDocScriptName(QSText name);
+// Contract only: nothing in Tezra calls it.
 void TZSetCurrentDocScriptName(QSConstText name);
 
 // Makes the private context if need be.
 QSBool TZEnsureScriptsAreLoaded();
 
 bool QJSGetLoadingScriptsFlag();
+// Contract only: nothing in Tezra calls it.
 void QJSSetLoadingScriptsFlag(bool loading);
 
 // Says for a scope that folder-level scripts, or a named document-level script, are being loaded.

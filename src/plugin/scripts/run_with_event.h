@@ -32,6 +32,7 @@ bool TZExecScriptMaybeAlert(PDDoc doc, TZObject event);
 // Whether the event's scripts run even with JavaScript off.
 bool TZIsAlwaysRunEvent(TZObject event);
 
+// Contract only: nothing in Tezra calls it.
 bool TZGetEnableJSWarningFlag();
 
 // Keeps that question from being asked for a scope.

@@ -11,6 +11,7 @@
 #include "foundation/lazy_atom.h"
 #include "foundation/local_strings.h"
 #include "foundation/str_class.h"
+#include "hostdata/cos/smart_page.h"
 #include "hostdata/pdf/null_action.h"
 #include "plugin/scripts/document_scripts.h"
 #include "plugin/scripts/javascript_action.h"
@@ -352,8 +353,7 @@ bool CScriptStore::storeLinksScripts(QVDoc window) {
   static const CLazyAtom kLink("Link");
   const int32_t pages = HostDocument_GetPageCount(document);
   for (int32_t p = 0; p < pages; ++p) {
-    const PDPage page = HostDocument_AcquirePage(document, p);
-    const OnExit release([page] { HostDocument_ReleasePage(page); });
+    const CSmartPDPage page(document, p);
     for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
       const PDAnnot annot = HostDocument_PageGetAnnot(page, a);
       if (!HostDocument_AnnotIsValid(annot) || HostDocument_AnnotGetSubtype(annot) != kLink)
@@ -418,8 +418,7 @@ bool CScriptStore::storePageScripts(QVDoc window) {
                                                 {kClose, IDS_TRIGGER_PAGE_CLOSE}};
   const int32_t pages = HostDocument_GetPageCount(document);
   for (int32_t p = 0; p < pages; ++p) {
-    const PDPage page = HostDocument_AcquirePage(document, p);
-    const OnExit release([page] { HostDocument_ReleasePage(page); });
+    const CSmartPDPage page(document, p);
     for (const auto& [key, id] : triggers) {
       const std::string name = LocalText(id);
       const TZQVTrigger trigger =

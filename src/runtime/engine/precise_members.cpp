@@ -124,11 +124,6 @@ QSBool TZObjectDeleteProp(TZObject object, const char* name) {
   return JS_DeletePropertyById(cx, backing, id, result) && result.ok();
 }
 
-void TZObjectMarkDescribed(TZObject object, const char* name) {
-  if (PreciseMember* member = FindOwnMember(object, Intern(TerminatedBytes(name)).id))
-    member->described = true;
-}
-
 void TZObjectMarkGenericProcsDescribed(TZObject object) {
   Materialized(object)->genericProcsDescribed = true;
 }

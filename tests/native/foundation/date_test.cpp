@@ -76,6 +76,10 @@ TEST(Date, DayFormIsStrict) {
     EXPECT_FALSE(date.SetUsingPartialTimeString(CQSText::FromUtf8(text))) << text;
   }
   EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
+
+  // The day is that of UTC, where the date's own zone has reached the next one.
+  date.Set("D:20240306003000+01'00'", QSDateFormat::kPdf);
+  EXPECT_STREQ(date.GetPartialTimeString().get(), "2024/03/05");
 }
 
 }  // namespace

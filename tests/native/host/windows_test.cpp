@@ -10,6 +10,7 @@
 #include "tezra/host/data.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
+#include "tezra/owned.h"
 #include "viewer/answers.h"
 #include "viewer/window.h"
 
@@ -20,10 +21,20 @@ std::string s_log;
 void Log(const std::string& event) { s_log += (s_log.empty() ? "" : " ") + event; }
 std::string TakeLog() { return std::exchange(s_log, {}); }
 
+// Logs each notification of the kind while it lives.
 template <Notification Selector>
-void LogNotification() {
-  RegisterNotification<Selector>([](auto...) { Log(std::to_string(static_cast<int>(Selector))); });
-}
+class LoggedNotification {
+ public:
+  LoggedNotification() { RegisterNotification<Selector>(kLog); }
+  LoggedNotification(const LoggedNotification&) = delete;
+  LoggedNotification& operator=(const LoggedNotification&) = delete;
+  ~LoggedNotification() { UnregisterNotification<Selector>(kLog); }
+
+ private:
+  static constexpr NotificationProc<Selector> kLog = [](auto...) {
+    Log(std::to_string(static_cast<int>(Selector)));
+  };
+};
 
 // An action that logs its text and event; the text "close" also closes its window.
 std::string Note(const std::string& text, const std::string& entries = {}) {
@@ -57,12 +68,14 @@ class Windows : public testing::Test {
 
 TEST_F(Windows, OpeningAndClosingAreAnnouncedInOrder) {
   using enum Notification;
-  LogNotification<kDocDidOpen>();
-  LogNotification<kDocViewDidOpen>();
-  LogNotification<kFrontDocDidChange>();
-  LogNotification<kDocViewWillClose>();
-  LogNotification<kDocWillClose>();
-  LogNotification<kDocDidClose>();
+  const LoggedNotification<kDocDidOpen> opened;
+  const LoggedNotification<kDocViewDidOpen> shown;
+  const LoggedNotification<kFrontDocDidChange> front;
+  const LoggedNotification<kDocViewWillClose> hiding;
+  const LoggedNotification<kDocWillClose> closing;
+  const LoggedNotification<kDocDidClose> closed;
+  const OnExit restore(
+      [before = host::DocCloseRequestProc()] { HostShell_SetDocCloseRequestProc(before); });
   static bool refuse = true;
   HostShell_SetDocCloseRequestProc([](QVDoc window, bool* mayClose) {
     Log("request");

@@ -70,6 +70,11 @@ TEST_F(LocalCabinets, DiscardingAndPrivateCopiesWriteNothing) {
   HostData_CabinetPutInteger(saved, "n", 2);
   QSCabSaveLocal(saved);
   EXPECT_EQ(FileText("_sSs_"), "n=2\n");
+  // Saving what the file holds already does not write it again.
+  const fs::file_time_type old = fs::last_write_time(Folder() / "_sSs_") - std::chrono::hours(1);
+  fs::last_write_time(Folder() / "_sSs_", old);
+  QSCabSaveLocal(saved);
+  EXPECT_EQ(fs::last_write_time(Folder() / "_sSs_"), old);
 
   const QSCabinet first = QSCabAcquireLocalTemp("prefs", "");
   const QSCabinet second = QSCabAcquireLocalTemp("prefs", "");

@@ -52,8 +52,13 @@ TEST(Quads, ReadingOrderForEachRotation) {
     FixedQuadVectorXYSort(other, rotation);
     EXPECT_EQ(other, quads) << rotation;
   }
-  FixedQuadVectorXYSort(quads, 180);
-  EXPECT_EQ(quads, (FixedQuadVector{right, left, above}));
+  const std::pair<int16_t, FixedQuadVector> turned[] = {
+      {90, {left, right, above}}, {180, {right, left, above}}, {270, {above, right, left}}};
+  for (const auto& [rotation, expected] : turned) {
+    FixedQuadVector other{right, left, above};
+    FixedQuadVectorXYSort(other, rotation);
+    EXPECT_EQ(other, expected) << rotation;
+  }
 
   // The general order takes lines with a tolerance of a sixteenth of the height.
   const QSFixedQuad lower = Word(0, 99.5, 8, 109.5);
@@ -98,10 +103,15 @@ TEST(Quads, NeighboursOnALineBecomeOneRun) {
   FixedQuadVectorGlomQuads(before, 180);
   EXPECT_EQ(before, (FixedQuadVector{Word(0, 0, 60, 10)}));
 
-  // A column of text on a page turned a quarter.
-  FixedQuadVector column{Word(0, 20, 10, 60), Word(0, 0, 10, 18)};
-  FixedQuadVectorGlomQuads(column, 90);
-  EXPECT_EQ(column, (FixedQuadVector{Word(0, 0, 10, 60)}));
+  // A column of text on a page turned a quarter, the upper part first or the lower one.
+  for (const int16_t rotation : {90, 270}) {
+    FixedQuadVector column{Word(0, 20, 10, 60), Word(0, 0, 10, 18)};
+    FixedQuadVectorGlomQuads(column, rotation);
+    EXPECT_EQ(column, (FixedQuadVector{Word(0, 0, 10, 60)})) << rotation;
+    std::ranges::reverse(column = {Word(0, 20, 10, 60), Word(0, 0, 10, 18)});
+    FixedQuadVectorGlomQuads(column, rotation);
+    EXPECT_EQ(column, (FixedQuadVector{Word(0, 0, 10, 60)})) << rotation;
+  }
 
   // At any angle, up to three quarters of the height apart; a word within another is absorbed.
   FixedQuadVector slanted{Turned(Word(0, 0, 40, 10), 20), Turned(Word(47, 0, 60, 10), 20),

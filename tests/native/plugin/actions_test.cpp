@@ -272,6 +272,18 @@ TEST_F(DocumentLife, FlagsDecideWhetherScriptsRun) {
   EXPECT_EQ(Eval("1"), "not run");
 }
 
+// Each setter answers what the flag was; black-listing turns JavaScript off, and back on.
+TEST_F(DocumentLife, FlagSettersAnswerWhatTheFlagWas) {
+  Open(PdfBuilder());
+  EXPECT_FALSE(TZSetDocScriptsBlackListed(doc_, true));
+  EXPECT_TRUE(TZJavaScriptDisabledForDoc(doc_));
+  EXPECT_TRUE(TZSetDocScriptsBlackListed(doc_, false));
+  EXPECT_FALSE(TZJavaScriptDisabledForDoc(doc_));
+  EXPECT_TRUE(TZDocSetShowEnableJavaScript(doc_, false));
+  EXPECT_FALSE(TZDocSetShowEnableJavaScript(doc_, true));
+  EXPECT_TRUE(TZDocGetShowEnableJavaScript(doc_));
+}
+
 TEST_F(DocumentLife, EventLeavesTheStackWhenAnErrorPassesThrough) {
   const TZObject withoutCabinet = NewObject(context_);
   EXPECT_NE(CatchHostError([&] { RunScript(nullptr, u"1", withoutCabinet); }), kNoError);

@@ -6,9 +6,12 @@
 
 #include "core/atom.h"
 #include "core/cabinet.h"
+#include "core/error.h"
+#include "plugin/scripts/batch_command.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/application.h"
+#include "viewer/answers.h"
 #include "viewer/menus.h"
 #include "viewer/window.h"
 
@@ -63,6 +66,20 @@ TEST_F(BatchCommand, DescribesItselfAndTheFirstLineOfItsScript) {
   EXPECT_EQ(Description(some), "Script: second();");
   handler_.getProps(command_, &some);
   EXPECT_EQ(some.Find("Title"), nullptr);
+}
+
+TEST_F(BatchCommand, ANewScriptStartsFromATemplateAndTheHandlerIsInstalledOnce) {
+  SetScript("");
+  host::QueueAnswer("OK");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(handler_.showDialog(command_), CommandStatus::kDone);
+  testing::internal::GetCapturedStderr();
+  host::Cabinet params;
+  handler_.getParams(command_, &params);
+  EXPECT_EQ(TextAt(params, "ScriptCode"), "/* Put script title here */\n");
+
+  EXPECT_FALSE(host::Try([] { EXPECT_TRUE(JSInstallJSCommand()); }));
+  EXPECT_EQ(&host::HandlerOf(command_), &handler_);
 }
 
 // An error leaves the return code as the run began it, so only the script stops the sequence.

@@ -38,6 +38,14 @@ TEST(MemBlobs, CopiesShareUntilOneWrites) {
   third.append(Blob("ef"));
   EXPECT_EQ(Text(first), "abcd");
   EXPECT_EQ(Text(third), "abcdef");
+
+  // While shared, a blob has no room of its own beyond its bytes.
+  CMemBlob roomy(0UL, 64);
+  roomy.append(Blob("ab"));
+  EXPECT_EQ(roomy.capacity(), 64u);
+  const CMemBlob sharer(roomy);
+  EXPECT_EQ(roomy.capacity(), 2u);
+  EXPECT_EQ(sharer.capacity(), 2u);
 }
 
 TEST(MemBlobs, WindowsAreClippedAndShared) {

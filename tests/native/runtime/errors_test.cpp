@@ -10,6 +10,14 @@
 #include "runtime/class.h"
 #include "runtime/script.h"
 
+// The host process's hook for running out of memory, which the plug-in looks up by name.
+extern "C" __attribute__((visibility("default"))) void QorvSecurityBailOutImpl(const char*,
+                                                                               const char*, int);
+std::vector<std::string> s_bailOuts;
+extern "C" void QorvSecurityBailOutImpl(const char* a, const char* b, int c) {
+  s_bailOuts.push_back(std::string(a) + "|" + b + "|" + std::to_string(c));
+}
+
 namespace {
 
 using Errors = RuntimeTest;
@@ -116,13 +124,17 @@ std::string Text(Call& call) { return GetProperty<std::string>(call.arguments(),
 TEST_F(Errors, ExhaustedStackAndHeapAreScriptErrors) {
   TZSetGCStress(false);
   TZObjectSetPreciseCallProc(global_, "text", MethodProc<Text>);
+  s_bailOuts.clear();
   EXPECT_THAT(Eval("(function f() { f() })()"), HasSubstr("too much recursion"));
   EXPECT_THAT(Eval("text({toString() { return text(this) }})"), StartsWith("failed: "));
+  EXPECT_THAT(s_bailOuts, testing::IsEmpty());
   for (const std::string element :
        {"{kept, a: 1, b: 2, c: 3, d: 4, e: 5, f: 6, g: 7}", "[kept, new Array(1e5).fill(1)]"}) {
     EXPECT_THAT(Eval("(function () { for (var kept;;) kept = " + element + " })()"),
                 StartsWith("failed: out of memory"));
   }
+  // The host heard of each exhaustion of the heap.
+  EXPECT_THAT(s_bailOuts, testing::ElementsAre("||1", "||1"));
   EXPECT_EQ(Eval("1 + 1"), "2");
 }
 

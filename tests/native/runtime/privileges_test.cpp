@@ -8,6 +8,10 @@ bool s_lastAllowed = false;
 
 bool IsAllowed(Call& call) { return s_lastAllowed = call.IsPrivileged(kBatchOrConsole); }
 
+// A list that holds an event of documents too, which the user's event must not lend them.
+const EventList kConsoleOrOpen{kConsoleExec, kDocOpen};
+bool IsAllowedOnOpen(Call& call) { return call.IsPrivileged(kConsoleOrOpen); }
+
 bool WasAllowed(Call&) { return std::exchange(s_lastAllowed, false); }
 
 void Begin(Call& call) { TZContextBeginPrivFrame(call.context()); }
@@ -26,10 +30,15 @@ TZObject Caller(Call& call) {
 }
 
 constexpr Member kMembers[] = {
-    Method<IsAllowed>("allowed"),   Method<WasAllowed>("wasAllowed"),
-    Method<Begin>("begin"),         Method<End>("end"),
-    Method<Text>("text"),           Method<Read>("read"),
-    Method<IsInternal>("internal"), Method<Caller>("caller"),
+    Method<IsAllowed>("allowed"),
+    Method<WasAllowed>("wasAllowed"),
+    Method<IsAllowedOnOpen>("allowedOnOpen"),
+    Method<Begin>("begin"),
+    Method<End>("end"),
+    Method<Text>("text"),
+    Method<Read>("read"),
+    Method<IsInternal>("internal"),
+    Method<Caller>("caller"),
 };
 
 class Privileges : public RuntimeTest {
@@ -89,11 +98,13 @@ TEST_F(Privileges, CodeThatADocumentPlantsGainsNothingFromTheConsole) {
       {{"function direct() { return allowed() }"
         "var viaEval = () => eval('allowed()'), made = Function('return allowed()');"
         "var bound = allowed.bind(this), trap = {toString: direct, get p() { return direct() }};"
-        "var release; new Promise(resolve => release = resolve).then(allowed); 0",
+        "var release; new Promise(resolve => release = resolve).then(allowed); 0;"
+        "function wide() { return allowedOnOpen() } 0",
         "0"}});
   InConsole({
       {"[direct(), viaEval(), made(), bound(), trap + '', trap.p, text(trap), read(trap)]",
        "false,false,false,false,false,false,false,false"},
+      {"[allowedOnOpen(), wide()]", "true,false"},
       {"release(); allowed()", "true"},
       {"wasAllowed()", "false"},
       {"[text({toString: () => allowed()}), read({get p() { return allowed() }})]", "false,false"},

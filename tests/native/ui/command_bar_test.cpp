@@ -53,7 +53,12 @@ class CommandBar : public testing::Test {
     host::Broadcast<Notification::kAppDidInitialize>();
     HostShell_SetPrefFlag("JSPrefs", "ConsoleOpen", true);
   }
-  ~CommandBar() override { host::CloseAllWindows(); }
+  // The bar lives as long as the viewer; each test builds it afresh.
+  ~CommandBar() override {
+    host::CloseAllWindows();
+    if (const QVView bar = host::FindView("Tezra:JSCommandBar")) HostBaseView_Destroy(bar);
+    JSCommandBar::DestroyViews();
+  }
 
   void Open() {
     PdfBuilder().Write(folder_ / "a.pdf");

@@ -148,6 +148,10 @@ TEST_F(Editing, EditorCommandsKeepTheirTemplateAndRefuseShellCharacters) {
       {"editor [+%n", 0, "editor  \"$1\"", true},
       {"editor %f; rm -rf ~", 0, "editor \"$1\"; rm -rf ~", false},
       {"editor $(evil) %f", 0, "editor $(evil) \"$1\"", false},
+      // A backslash that a backslash escapes does not escape the quote after it.
+      {"\"x\\\\\" %f", 0, "\"x\\\\\" \"$1\"", true},
+      {"\"x\\\\\\\" %f\"", 0, "\"x\\\\\\\" $1\"", true},
+      {"x\\\" \"%f\"", 0, "x\\\" \"$1\"", true},
   };
   for (const Case& c : cases) {
     bool safe = false;
@@ -155,6 +159,12 @@ TEST_F(Editing, EditorCommandsKeepTheirTemplateAndRefuseShellCharacters) {
     EXPECT_EQ(command.value_or("(none)"), c.command) << c.editorTemplate;
     EXPECT_EQ(safe, c.safe) << c.editorTemplate;
   }
+  // Each of the characters that the shell gives a meaning is refused, as is text that is not UTF-8.
+  for (const char refused : std::string_view(";`$><|'{}*?&")) {
+    EXPECT_FALSE(mdIsCommandLineSafe(std::string("editor a") + refused + "b")) << refused;
+  }
+  EXPECT_FALSE(mdIsCommandLineSafe("editor \xFF"));
+  EXPECT_TRUE(mdIsCommandLineSafe("\"/my tools/editor\" -f +3 \"%f\""));
   EXPECT_EQ(EditorCommandFor("/usr/bin/gvim"), "\"/usr/bin/gvim\" -f [+%n] \"%f\"");
   EXPECT_EQ(EditorCommandFor("/opt/XEmacs21"), "\"/opt/XEmacs21\" [+%n] \"%f\"");
   EXPECT_EQ(EditorCommandFor("/usr/bin/nano"), "/usr/bin/nano");
@@ -223,25 +233,28 @@ TEST_F(Editing, ActionsEditedTogetherShareTheirScriptOrStartEmpty) {
 TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   Open(PdfBuilder()
            .Script("init", "var a = 1;\n")
+           .Script("none", "")
            .Script("tagged", "// </QORV_script>\nvar t = 1;")
            .Catalog(kCloseTrigger));
   const std::u16string text = EditAllText(window_);
   const std::string shown = ToUtf8(text);
-  EXPECT_THAT(shown,
-              HasSubstr("//<Document-Level>\n//<QORV_source>init</QORV_source>\n"
-                        "//<QORV_script>\n/*********** belongs to: Document-Level:init "
-                        "***********/\nvar a = 1;\n\n//</QORV_script>\n//</Document-Level>"));
+  EXPECT_THAT(shown, HasSubstr("//<Document-Level>\n//<QORV_source>init</QORV_source>\n"
+                               "//<QORV_script>\n/*********** belongs to: Document-Level:init "
+                               "***********/\nvar a = 1;\n//</QORV_script>\n//</Document-Level>"));
+  EXPECT_THAT(shown, HasSubstr("Document-Level:none ***********/\n//</QORV_script>\n"));
   EXPECT_THAT(shown, HasSubstr("//<QORV_source>Document Will Close</QORV_source>"));
   EXPECT_THAT(shown, Not(HasSubstr("tagged")));
 
   EXPECT_TRUE(EditAllReadAllScripts(window_, text));
   EXPECT_EQ(EditAllText(window_), text);
+  EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;\n");
 
   std::string changed = shown;
   changed.replace(changed.find("var a = 1;"), 10, "var a = 2;");
   changed.replace(changed.find("'closing'"), 9, "'bye'");
   EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(changed)));
-  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;\n\n//</QORV_script>"));
+  EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;\n//</QORV_script>"));
+  EXPECT_EQ(DocScriptText(window_->doc, "none"), "");
   EXPECT_EQ(Trigger("WC"), "console.println('bye')");
 
   // A block whose name changed keeps its script, and the user is told.
@@ -406,6 +419,18 @@ TEST_F(Editing, StoreAsksBeforeScanningTheLinksAndPagesOfALongDocument) {
   Answer({"Yes"});
   store.enumScripts(window_, [](const CScriptRecord&) {});
   EXPECT_EQ(store.getType(u"Page-Actions:Page1001:Page Open:Action1"), ScriptType::kPageActions);
+}
+
+TEST_F(Editing, StoreScansAThousandPagesWithoutAsking) {
+  PdfBuilder pdf(1000);
+  pdf.Page(999, "/AA << /O " + JavaScriptAction("opened()") + " >>");
+  Open(pdf);
+  CScriptStore store;
+  Answer({"No"});
+  testing::internal::CaptureStderr();
+  store.enumScripts(window_, [](const CScriptRecord&) {});
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("continue scanning")));
+  EXPECT_EQ(store.getType(u"Page-Actions:Page1000:Page Open:Action1"), ScriptType::kPageActions);
 }
 
 // A source of numbered scripts whose user presses Ctrl-C as it delivers one of them.
@@ -664,6 +689,18 @@ TEST_F(Editing, DocumentScriptsDialogNeedsTheEditPermission) {
   Answer({"=init", "Delete", "Close"});
   ShowDocScriptsDialogProc(nullptr);
   EXPECT_EQ(host::TakeAnswer().value_or(""), "=init");
+  EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;");
+}
+
+TEST_F(Editing, EditAllChangesNothingWithoutTheEditPermission) {
+  Open(PdfBuilder().Script("init", "var a = 1;").Encrypt("", "owner", {"--modify=none"}));
+  std::string text = ToUtf8(EditAllText(window_));
+  text.replace(text.find("var a = 1;"), 10, "var a = 2;");
+  Answer({text});
+  testing::internal::CaptureStderr();
+  EXPECT_TRUE(TZEditAllJavaScripts(window_));
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(host::TakeAnswer(), std::nullopt);
   EXPECT_EQ(DocScriptText(window_->doc, "init"), "var a = 1;");
 }
 
