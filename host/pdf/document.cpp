@@ -107,7 +107,7 @@ PDDoc OpenDocument(const fs::path& path, PasswordPrompt prompt, QSFileSys fileSy
     doc->file = OpenFile(fileSys, path, QSFileMode::kRead);
     doc->origin = fs::canonical(path);
     ReadObjects(doc, path, prompt);
-    CheckPageTree(doc->objects->pdf());
+    CheckPageTree(doc);
   });
   if (!error) return Announce(doc);
   Empty(doc);

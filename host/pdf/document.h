@@ -33,6 +33,9 @@ struct _t_PDDoc {
   PermHandler permHandler;
   std::optional<_t_CosDoc> objects;  // Use CosDocOf.
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
+  // The page tree was found sound at open and its pages have not been listed since: they are then
+  // found through the nodes' counts, so that a page costs what reaching it costs.
+  bool pagesUnlisted = false;
   // The Info entries that its XMP packet mirrors, as its file holds them.
   std::map<std::string, std::string> savedInfo;
 };
@@ -78,7 +81,8 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 
 // Raises kErrorDamagedDocument, naming the file, unless the pages can be listed, if need be as
 // libqpdf repairs them; a repair is told on standard error. Gives the tree's root the number of
-// pages that were found.
-void CheckPageTree(QPDF& pdf);
+// pages that were found. A file read without faults whose tree's nodes agree with their counts is
+// left as it is, and its pages are read when they are first needed.
+void CheckPageTree(PDDoc doc);
 
 }  // namespace host

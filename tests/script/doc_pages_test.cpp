@@ -93,6 +93,47 @@ TEST_F(DocPages, LabelsAreNumberedInTheirStyle) {
   ExpectInFile(Saved(), {{"getPageLabel(1) + '/' + getPageLabel(4)", "Intro ii/C"}});
 }
 
+// A sound tree is read through its nodes' counts until every page is needed; the numbers must be
+// those of the whole list, also where a node that holds as many pages as kids holds a node.
+TEST_F(DocPages, PagesOfNestedTreesAreFoundThroughTheirCounts) {
+  const auto page = [](int number) { return PdfBuilder::PageReference(number); };
+  const struct {
+    std::string shape;
+    std::vector<std::pair<std::string, std::vector<int>>> nodes;  // source, the pages under it
+  } shapes[] = {
+      {"nested",
+       {{"/Count 3 /Kids [" + page(0) + ' ' + page(1) + ' ' + page(2) + "]", {0, 1, 2}},
+        {"/Count 2 /Kids [" + page(3) + ' ' + page(4) + "]", {3, 4}}}},
+      {"hidden",
+       {{"/Count 1 /Kids [" + page(1) + "]", {1}},
+        {"/Count 2 /Kids [" + page(0) + " @inner]", {0}},
+        {"/Count 3 /Kids [" + page(2) + ' ' + page(3) + ' ' + page(4) + "]", {2, 3, 4}}}},
+  };
+  for (const auto& [shape, nodes] : shapes) {
+    SCOPED_TRACE(shape);
+    PdfBuilder pdf(5);
+    std::vector<std::string> references;
+    for (const auto& [source, pages] : nodes) {
+      std::string node = source;
+      if (const size_t at = node.find("@inner"); at != node.npos) {
+        node.replace(at, 6, references.back());
+        references.pop_back();
+      }
+      references.push_back(pdf.AddObject("<< /Type /Pages " + node + " /Parent 2 0 R >>"));
+      for (int number : pages) pdf.Parent(number, references.back());
+    }
+    std::string kids;
+    for (const std::string& reference : references) kids += reference + ' ';
+    pdf.PageTree("/Count 5 /Kids [" + kids + "]").Catalog("/OpenAction [" + page(3) + " /Fit]");
+    pdf.Write(Path("tree.pdf"));
+    RunProgram({"qpdf", "--object-streams=generate", "--replace-input", Path("tree.pdf")});
+    const ProcessResult result = Run(
+        {Path("tree.pdf"), "-e",
+         "[numPages, pageNum, getPageNthWord(4, 1), getPageNthWord(1, 1), getPageNthWord(0, 1)]"});
+    EXPECT_EQ(result.out + result.err, "5,3,5,2,1\n");
+  }
+}
+
 TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   PdfBuilder pdf(4);
   const std::string item =

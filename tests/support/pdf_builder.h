@@ -32,6 +32,9 @@ class PdfBuilder {
   // For the catalog's dictionary of name trees.
   PdfBuilder& Names(std::string_view entries);
   PdfBuilder& Page(int page, std::string_view entries);
+  // For trees of other shapes: the root's /Count and /Kids as PDF source, and a page's parent.
+  PdfBuilder& PageTree(std::string_view countAndKids);
+  PdfBuilder& Parent(int page, std::string reference);
 
   // With AES and qpdf's restrictions, such as "--modify=none".
   PdfBuilder& Encrypt(std::string userPassword, std::string ownerPassword,
@@ -48,6 +51,7 @@ class PdfBuilder {
   struct PageParts {
     std::string text;
     std::string entries;
+    std::string parent;
   };
 
   std::vector<std::string> Objects() const;
@@ -58,5 +62,6 @@ class PdfBuilder {
   std::string info_;
   std::string catalog_;
   std::string names_;
+  std::string pageTree_;
   std::vector<std::string> encryption_;
 };
