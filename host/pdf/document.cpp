@@ -44,6 +44,7 @@ PDDoc Announce(PDDoc doc) {
 }
 
 void Empty(PDDoc doc) {
+  doc->pageUses.reset();
   doc->objects.reset();
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }

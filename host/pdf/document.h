@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,10 @@ struct _t_PDPage {
   QPDFObjGen id;
   size_t lastNumber;  // Where it was last seen.
 };
+
+namespace host {
+struct PageUses;
+}
 
 struct _t_PDDoc {
   enum class State { kOpen, kClosing, kClosed };
@@ -36,6 +41,8 @@ struct _t_PDDoc {
   // The page tree was found sound at open and its pages have not been listed since: they are then
   // found through the nodes' counts, so that a page costs what reaching it costs.
   bool pagesUnlisted = false;
+  // Where the destinations that lead to each page are kept, while it stays true.
+  std::shared_ptr<host::PageUses> pageUses;
   // The Info entries that its XMP packet mirrors, as its file holds them.
   std::map<std::string, std::string> savedInfo;
 };
