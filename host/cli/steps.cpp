@@ -8,6 +8,7 @@
 #include "core/atom.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "gtk/gui.h"
@@ -15,6 +16,7 @@
 #include "tezra/host/data.h"
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
+#include "viewer/idle.h"
 #include "viewer/menus.h"
 #include "viewer/message_bar.h"
 #include "viewer/window.h"
@@ -69,6 +71,11 @@ CommandStatus RunBatchCommand(QVCommand command, const QVCommandHandlerRec& hand
   return status;
 }
 
+std::vector<std::filesystem::path>& BatchFiles() {
+  static std::vector<std::filesystem::path> files;
+  return files;
+}
+
 }  // namespace
 
 Step EvalStep(std::string_view code) {
@@ -98,6 +105,8 @@ Step MenuStep(std::string_view name) {
   };
 }
 
+void SetBatchFiles(std::vector<std::filesystem::path> files) { BatchFiles() = std::move(files); }
+
 Step BatchStep(const std::filesystem::path& file) {
   return [script = DecodeScript(ReadWholeFile(file), file)] {
     const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));
@@ -105,8 +114,8 @@ Step BatchStep(const std::filesystem::path& file) {
     const QVCommandHandlerRec& handler = HandlerOf(command);
     // An error does not stop the sequence, but the run has failed.
     std::vector<std::string> failures;
-    for (const QVDoc window : std::vector(Windows())) {
-      if (!IsOpen(window)) continue;
+    // Answers whether the sequence goes on.
+    const auto runOn = [&](QVDoc window) {
       const std::string title = TitleOf(window);
       CommandStatus status = CommandStatus::kStop;
       bool failed = true;
@@ -125,10 +134,21 @@ Step BatchStep(const std::filesystem::path& file) {
       } else if (failed) {
         failures.push_back(title + ": " + cause);
       }
-      if (status == CommandStatus::kStop || status == CommandStatus::kNoParams) {
-        Report("Batch: the sequence stopped at " + title);
-        break;
-      }
+      if (status != CommandStatus::kStop && status != CommandStatus::kNoParams) return true;
+      Report("Batch: the sequence stopped at " + title);
+      return false;
+    };
+    bool going = true;
+    for (const QVDoc window : std::vector(Windows())) {
+      if (going && IsOpen(window)) going = runOn(window);
+    }
+    for (const std::filesystem::path& path : BatchFiles()) {
+      if (!going || RunStopRequested()) break;
+      const QVDoc window = OpenFileInWindow(path);
+      RunDeferredProcs();
+      if (IsOpen(window)) going = runOn(window) && !RunStopRequested();
+      if (IsOpen(window)) CloseWindow(window);
+      RunDeferredProcs();
     }
     for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
     return failures.empty();
