@@ -89,7 +89,8 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 // Raises kErrorDamagedDocument, naming the file, unless the pages can be listed, if need be as
 // libqpdf repairs them; a repair is told on standard error. Gives the tree's root the number of
 // pages that were found. A file read without faults whose tree's nodes agree with their counts is
-// left as it is, and its pages are read when they are first needed.
-void CheckPageTree(PDDoc doc);
+// left as it is, and its pages are read when they are first needed. The faults are those that
+// reading the file repaired.
+void CheckPageTree(PDDoc doc, std::vector<std::string> faults);
 
 }  // namespace host

@@ -339,10 +339,8 @@ void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& fa
 
 }  // namespace
 
-void CheckPageTree(PDDoc doc) {
+void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
   QPDF& pdf = doc->objects->pdf();
-  std::vector<std::string> faults;
-  for (const QPDFExc& repair : pdf.getWarnings()) faults.push_back(repair.getMessageDetail());
   if (faults.empty() && IsSoundPageTree(pdf, pdf.getRoot().getKey("/Pages"))) {
     doc->pagesUnlisted = true;
     return;

@@ -238,6 +238,7 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
   PdfBuilder(5).PageTree("/Count 5 /Kids [2 0 R " + kids + "]").Write(Path("itself.pdf"));
   PdfBuilder(5).PageTree("/Count 6 /Kids [" + kids + "99 0 R]").Write(Path("missing.pdf"));
   PdfBuilder(5).PageTree("/Count 8 /Kids [" + kids + "]").Write(Path("counted.pdf"));
+  PdfBuilder(5).Catalog("/Extra 4294967296 0 R").Write(Path("number.pdf"));
   // The node that holds the last two pages cannot be read, but they still name it.
   PdfBuilder lost(5);
   const std::string node =
@@ -261,6 +262,7 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
       {"counted.pdf", "5",
        "the first: 3 of the 8 pages that it counts cannot be read and are lost"},
       {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
+      {"number.pdf", "5", "refers to an object number that no file can hold"},
   };
   const std::string saved = Path("saved.pdf");
   for (const auto& [file, pages, told] : cases) {
@@ -276,6 +278,8 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
     EXPECT_THAT(RunProgram({"pdftotext", "-f", "5", "-l", "5", saved, "-"}).out,
                 testing::StartsWith("Page 5"));
   }
+  // Such a number would keep every edit from making objects.
+  EXPECT_EQ(Run({Path("number.pdf"), "-e", "newPage(); numPages"}).out, "6\n");
 }
 
 class DamagedSettings : public ScriptTest {
