@@ -138,7 +138,8 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   PdfBuilder pdf(4);
   const std::string item =
       pdf.AddObject("<< /Title (Third) /Dest [" + PdfBuilder::PageReference(2) + " /Fit] >>");
-  Open(pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + item + " /Last " + item + " >>")));
+  Open(pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + item + " /Last " + item + " >>") +
+                   " /OpenAction << /S /GoTo /D [" + PdfBuilder::PageReference(2) + " /Fit] >>"));
   Expect({{"deletePages(0, 3)", Throws("TypeError", "nEnd")},
           {"deletePages(4)", Throws("TypeError", "nStart")},
           {"deletePages(); numPages", "3"},
@@ -149,6 +150,8 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   const ProcessResult json = RunProgram({"qpdf", "--json", "--json-key=outlines", Saved()});
   EXPECT_THAT(json.out, HasSubstr("Third"));
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
+  // Nor does opening the document lead to the page that went.
+  EXPECT_THAT(RunProgram({"qpdf", "--show-object=1", Saved()}).out, Not(HasSubstr("/OpenAction")));
 }
 
 // The names of deleted pages go with them, and so do the pages' objects.
