@@ -66,7 +66,7 @@ QPDFObjectHandle NameTreeOf(PDDoc doc, const std::string& key) {
 
 NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   NameTreeEntries entries;
-  ForEachItem(tree, [&](QPDFObjectHandle, QPDFObjectHandle key, QPDFObjectHandle value) {
+  ForEachItem(tree, [&](const QPDFObjectHandle&, QPDFObjectHandle key, QPDFObjectHandle value) {
     entries.try_emplace(entries.end(), key.getStringValue(), value);
   });
   return entries;
@@ -104,11 +104,12 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
 }
 
 void ForEachEntry(const QPDFObjectHandle& tree,
-                  const std::function<void(QPDFObjectHandle node, const std::string& key,
-                                           QPDFObjectHandle value)>& visit) {
-  ForEachItem(tree, [&](QPDFObjectHandle node, QPDFObjectHandle key, QPDFObjectHandle value) {
-    visit(node, key.getStringValue(), value);
-  });
+                  const std::function<void(const QPDFObjectHandle& node, const std::string& key,
+                                           const QPDFObjectHandle& value)>& visit) {
+  ForEachItem(
+      tree, [&](const QPDFObjectHandle& node, QPDFObjectHandle key, const QPDFObjectHandle& value) {
+        visit(node, key.getStringValue(), value);
+      });
 }
 
 void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key) {
@@ -192,7 +193,7 @@ void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data
   };
   std::vector<Entry> entries;
   ForEachItem(RootOf(tree),
-              [&](QPDFObjectHandle, QPDFObjectHandle key, const QPDFObjectHandle& value) {
+              [&](const QPDFObjectHandle&, QPDFObjectHandle key, const QPDFObjectHandle& value) {
                 entries.push_back({key.getStringValue(), key, value});
               });
   // Most trees are in order already. Of two equal keys the first counts.

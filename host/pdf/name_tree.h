@@ -26,8 +26,8 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 
 // Visits every entry with the node whose /Names holds it, so that an entry can be removed there.
 void ForEachEntry(const QPDFObjectHandle& tree,
-                  const std::function<void(QPDFObjectHandle node, const std::string& key,
-                                           QPDFObjectHandle value)>& visit);
+                  const std::function<void(const QPDFObjectHandle& node, const std::string& key,
+                                           const QPDFObjectHandle& value)>& visit);
 
 // Removes an entry from the node that holds it, in place, so that it costs what that node costs,
 // and keeps the node's limits true. The caller notes the change.

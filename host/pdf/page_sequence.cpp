@@ -117,8 +117,8 @@ PageUses FindPageUses(PDDoc doc) {
   const auto named = [](QPDFObjectHandle value) {
     return value.isDictionary() ? value.getKey("/D") : value;
   };
-  ForEachEntry(NameTreeOf(doc, "/Dests"), [&](QPDFObjectHandle node, const std::string& key,
-                                              QPDFObjectHandle value) {
+  ForEachEntry(NameTreeOf(doc, "/Dests"), [&](const QPDFObjectHandle& node, const std::string& key,
+                                              const QPDFObjectHandle& value) {
     AddUse(
         uses,
         {.kind = PageUse::Kind::kNamedInTree, .holder = node, .key = key, .array = named(value)});

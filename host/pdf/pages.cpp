@@ -162,8 +162,9 @@ std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> OrphansOf(QPDF& pdf,
     }
   }
   for (auto& [parent, kids] : orphans) {
-    std::ranges::sort(
-        kids, [](QPDFObjectHandle a, QPDFObjectHandle b) { return a.getObjGen() < b.getObjGen(); });
+    std::ranges::sort(kids, [](const QPDFObjectHandle& a, const QPDFObjectHandle& b) {
+      return a.getObjGen() < b.getObjGen();
+    });
   }
   return orphans;
 }
