@@ -118,7 +118,9 @@ std::optional<int32_t> NumberByParents(const QPDFObjectHandle& root, QPDFObjectH
     if (child.getObjGen() == root.getObjGen()) return static_cast<int32_t>(number);
     QPDFObjectHandle parent = ValueAt(child, "/Parent");
     const std::optional<Node> read = NodeOf(parent);
-    if (!read) return depth == 0 ? std::optional<int32_t>(-1) : std::nullopt;
+    // What names no parent is no page, unless it says it is one.
+    const bool stray = depth == 0 && !ValueAt(child, "/Type").isNameAndEquals("/Page");
+    if (!read) return stray ? std::optional<int32_t>(-1) : std::nullopt;
     const auto at = std::ranges::find(read->kids, child.getObjGen(), &QPDFObjectHandle::getObjGen);
     if (at == read->kids.end()) return std::nullopt;
     if (read->HoldsPagesAlone()) {
