@@ -1,6 +1,7 @@
 // Makes the steps of a run.
 #include "cli/steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/report.h"
 #include "core/text.h"
 #include "gtk/gui.h"
+#include "pdf/document.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "tezra/unicode.h"
@@ -138,17 +140,26 @@ Step BatchStep(const std::filesystem::path& file) {
       Report("Batch: the sequence stopped at " + title);
       return false;
     };
+    const auto isBatchFile = [](QVDoc window) {
+      return std::ranges::any_of(BatchFiles(), [&](const std::filesystem::path& path) {
+        std::error_code ignored;
+        return std::filesystem::equivalent(FilePathOf(window->doc), path, ignored);
+      });
+    };
     bool going = true;
     for (const QVDoc window : std::vector(Windows())) {
-      if (going && IsOpen(window)) going = runOn(window);
+      if (going && IsOpen(window) && !isBatchFile(window)) going = runOn(window);
     }
+    // Each file is closed only when the next opens, so that the last one that the batch reaches
+    // stays in front, as a run without a batch leaves its last file.
+    QVDoc previous = nullptr;
     for (const std::filesystem::path& path : BatchFiles()) {
       if (!going || RunStopRequested()) break;
-      const QVDoc window = OpenFileInWindow(path);
+      if (IsOpen(previous)) CloseWindow(previous);
       RunDeferredProcs();
-      if (IsOpen(window)) going = runOn(window) && !RunStopRequested();
-      if (IsOpen(window)) CloseWindow(window);
+      previous = OpenFileInWindow(path);
       RunDeferredProcs();
+      if (IsOpen(previous)) going = runOn(previous) && !RunStopRequested();
     }
     for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
     return failures.empty();

@@ -35,9 +35,12 @@ TEST_F(Batch, OpensEachDocumentInItsTurnAndClosesItAfterItsRun) {
       << "console.println(this.documentFileName + ' ' + app.activeDocs.length);\n"
          "this.info.Title = 'Batch ' + this.documentFileName;\n"
       << save;
-  const auto run = Run({Path("a.pdf"), Path("b.pdf"), Path("c.pdf"), "--batch", Path("batch.js")});
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), Path("c.pdf"), "--batch", Path("batch.js"),
+                        "-o", Path("out.pdf")});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "a.pdf 1\nb.pdf 1\nc.pdf 1\n");
+  // The last stays in front, as without a batch.
+  EXPECT_THAT(PdfInfo(Path("out.pdf")), HasSubstr("Batch c.pdf"));
   for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
     EXPECT_THAT(PdfInfo(Path("saved-") + name), HasSubstr(std::string("Batch ") + name));
   }
