@@ -207,14 +207,17 @@ QPDFObjectHandle EmptyPage(QPDF& pdf, const QPDFObjectHandle& parent) {
   return page;
 }
 
-// A kid that cannot be read is listed by libqpdf as a page that is none. When it was a node, its
-// pages still name it as their parent, and are brought back in its place; else it is made empty.
+// A kid that cannot be read is listed by libqpdf as a page that is none, and so is a node that lost
+// its /Kids. When it was a node, its pages still name it as their parent, and are brought back in
+// its place; a kid that cannot be read and that no page names is made an empty page.
 // A node held a second time, as by itself, makes libqpdf refuse the whole tree; its second place
 // is left out.
 MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
   MendedNodes mended;
   std::vector<QPDFObjectHandle> withLostKids;
   std::set<QPDFObjGen> lost;
+  // Kids that libqpdf takes for pages as they have no /Kids, though they do not say they are.
+  std::vector<QPDFObjectHandle> unsure;
   Visited held;
   held.Enter(root);
   std::vector level{root};
@@ -228,7 +231,10 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
           ++mended.dropped;
           continue;
         }
-        if (kid.isDictionary()) {
+        if (kid.isDictionary() && !kid.hasKey("/Kids") && kid.isIndirect() &&
+            !kid.getKey("/Type").isNameAndEquals("/Page") && lost.insert(kid.getObjGen()).second) {
+          unsure.push_back(kid);
+        } else if (kid.isDictionary()) {
           level.push_back(kid);
         } else if (kid.isIndirect() && lost.insert(kid.getObjGen()).second) {
           if (withLostKids.empty() || withLostKids.back().getObjGen() != node.getObjGen()) {
@@ -258,8 +264,16 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
     }
     node.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
   }
+  // A node whose /Kids was lost still has the pages that name it.
+  for (QPDFObjectHandle node : unsure) {
+    const auto found = orphans.find(node.getObjGen());
+    if (found == orphans.end()) continue;
+    node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray(found->second));
+    node.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(found->second)));
+  }
   mended.remade = std::ssize(orphans);
-  if (!withLostKids.empty() || mended.dropped > 0) pdf.updateAllPagesCache();
+  if (!withLostKids.empty() || mended.remade + mended.dropped > 0) pdf.updateAllPagesCache();
   return mended;
 }
 

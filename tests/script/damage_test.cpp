@@ -249,8 +249,11 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
                 node + "]");
   lost.Write(Path("node.pdf"));
   std::string bytes = ReadFile(Path("node.pdf"));
-  bytes.replace(bytes.find("<< /Type /Pages /Count 2"), 2, "##");
-  WriteFile(Path("node.pdf"), bytes);
+  // Or it lost its /Kids.
+  const size_t at = bytes.find("<< /Type /Pages /Count 2 /Kids");
+  std::string withoutKids = bytes;
+  WriteFile(Path("kids.pdf"), withoutKids.replace(at, 30, "<< /Type /Pagez /Count 2 /Kidz"));
+  WriteFile(Path("node.pdf"), bytes.replace(at, 2, "##"));
 
   const struct {
     std::string file;
@@ -262,6 +265,7 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
       {"counted.pdf", "5",
        "the first: 3 of the 8 pages that it counts cannot be read and are lost"},
       {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
+      {"kids.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"number.pdf", "5", "refers to an object number that no file can hold"},
   };
   const std::string saved = Path("saved.pdf");
