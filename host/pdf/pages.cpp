@@ -1,5 +1,6 @@
 // Finds a document's pages by number and by object, and makes new ones.
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -400,7 +401,11 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {
 }
 
 int32_t HostDocument_GetPageCount(PDDoc doc) {
-  if (Live(doc).pagesUnlisted) return NodeOf(PageTreeOf(doc))->count;
+  // A script may have changed the root's objects since they were found sound.
+  if (Live(doc).pagesUnlisted) {
+    const std::optional<Node> root = NodeOf(PageTreeOf(doc));
+    if (root && root->count <= std::numeric_limits<int32_t>::max()) return root->count;
+  }
   return PagesOf(doc).size();
 }
 
