@@ -38,7 +38,8 @@ ExitStatus Run(const Options& options) {
 
   if (options.gui) StartGui();
   StartApplication(options);
-  for (const auto& file : options.files) {
+  if (options.batch) SetBatchFiles(options.files);
+  for (const auto& file : options.batch ? decltype(options.files)() : options.files) {
     OpenFileInWindow(file);
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();

@@ -50,8 +50,11 @@ constexpr Option kOptions[] = {
      [](Options& options, Value code) { options.steps.push_back(EvalStep(code)); }},
     {"-s", "--script", "FILE", "run a UTF-8 file as console input",
      [](Options& options, Value file) { options.steps.push_back(ScriptStep(file)); }},
-    {"-b", "--batch", "FILE", "run it through the batch command on each open document",
-     [](Options& options, Value file) { options.steps.push_back(BatchStep(file)); }},
+    {"-b", "--batch", "FILE", "run it through the batch command on each file in turn",
+     [](Options& options, Value file) {
+       options.steps.push_back(BatchStep(file));
+       options.batch = true;
+     }},
     {"", "--menu", "NAME", "choose the menu item of that name",
      [](Options& options, Value name) { options.steps.push_back(MenuStep(name)); }},
     {"-o", "--output", "FILE", "at the end, save the front document there",

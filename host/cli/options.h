@@ -15,6 +15,7 @@ namespace host {
 struct Options {
   std::vector<std::filesystem::path> files;
   std::vector<Step> steps;
+  bool batch = false;            // Then the files are opened by the batches, one at a time.
   std::filesystem::path output;  // Empty for none.
   std::filesystem::path home;    // Empty for the default.
   std::chrono::duration<double> wait{};

@@ -1,6 +1,7 @@
 // Makes the steps of a run.
 #include "cli/steps.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,13 +9,16 @@
 #include "core/atom.h"
 #include "core/atomic_file.h"
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "gtk/gui.h"
+#include "pdf/document.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "tezra/unicode.h"
 #include "viewer/console_input.h"
+#include "viewer/idle.h"
 #include "viewer/menus.h"
 #include "viewer/message_bar.h"
 #include "viewer/window.h"
@@ -69,6 +73,11 @@ CommandStatus RunBatchCommand(QVCommand command, const QVCommandHandlerRec& hand
   return status;
 }
 
+std::vector<std::filesystem::path>& BatchFiles() {
+  static std::vector<std::filesystem::path> files;
+  return files;
+}
+
 }  // namespace
 
 Step EvalStep(std::string_view code) {
@@ -98,6 +107,8 @@ Step MenuStep(std::string_view name) {
   };
 }
 
+void SetBatchFiles(std::vector<std::filesystem::path> files) { BatchFiles() = std::move(files); }
+
 Step BatchStep(const std::filesystem::path& file) {
   return [script = DecodeScript(ReadWholeFile(file), file)] {
     const QVCommand command = HostApplication_FindCommand(AtomOf(kBatchCommand));
@@ -105,8 +116,8 @@ Step BatchStep(const std::filesystem::path& file) {
     const QVCommandHandlerRec& handler = HandlerOf(command);
     // An error does not stop the sequence, but the run has failed.
     std::vector<std::string> failures;
-    for (const QVDoc window : std::vector(Windows())) {
-      if (!IsOpen(window)) continue;
+    // Answers whether the sequence goes on.
+    const auto runOn = [&](QVDoc window) {
       const std::string title = TitleOf(window);
       CommandStatus status = CommandStatus::kStop;
       bool failed = true;
@@ -125,10 +136,30 @@ Step BatchStep(const std::filesystem::path& file) {
       } else if (failed) {
         failures.push_back(title + ": " + cause);
       }
-      if (status == CommandStatus::kStop || status == CommandStatus::kNoParams) {
-        Report("Batch: the sequence stopped at " + title);
-        break;
-      }
+      if (status != CommandStatus::kStop && status != CommandStatus::kNoParams) return true;
+      Report("Batch: the sequence stopped at " + title);
+      return false;
+    };
+    const auto isBatchFile = [](QVDoc window) {
+      return std::ranges::any_of(BatchFiles(), [&](const std::filesystem::path& path) {
+        std::error_code ignored;
+        return std::filesystem::equivalent(FilePathOf(window->doc), path, ignored);
+      });
+    };
+    bool going = true;
+    for (const QVDoc window : std::vector(Windows())) {
+      if (going && IsOpen(window) && !isBatchFile(window)) going = runOn(window);
+    }
+    // Each file is closed only when the next opens, so that the last one that the batch reaches
+    // stays in front, as a run without a batch leaves its last file.
+    QVDoc previous = nullptr;
+    for (const std::filesystem::path& path : BatchFiles()) {
+      if (!going || RunStopRequested()) break;
+      if (IsOpen(previous)) CloseWindow(previous);
+      RunDeferredProcs();
+      previous = OpenFileInWindow(path);
+      RunDeferredProcs();
+      if (IsOpen(previous)) going = runOn(previous) && !RunStopRequested();
     }
     for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
     return failures.empty();

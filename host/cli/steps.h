@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <string_view>
+#include <vector>
 
 namespace host {
 
@@ -16,9 +17,13 @@ using Step = std::function<bool()>;
 Step EvalStep(std::string_view code);
 // Runs a file of UTF-8 or marked UTF-16 as console input.
 Step ScriptStep(const std::filesystem::path& file);
-// Runs a UTF-8 file through the batch command "JavaScript" on each open document in turn, until
-// the command asks the sequence to stop.
+// Runs a UTF-8 file through the batch command "JavaScript" on each open document in turn, and then
+// on each of the batch's files, which it opens and runs on, and closes when it opens the next,
+// until the command asks the sequence to stop.
 Step BatchStep(const std::filesystem::path& file);
+// The files that batches open, in place of the run's opening them all at its start, so that a
+// batch holds one of them at a time however many there are.
+void SetBatchFiles(std::vector<std::filesystem::path> files);
 // Chooses a menu item by its name, as the user would.
 Step MenuStep(std::string_view name);
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -46,6 +47,7 @@ PDDoc Announce(PDDoc doc) {
 }
 
 void Empty(PDDoc doc) {
+  doc->pageUses.reset();
   doc->objects.reset();
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
@@ -74,38 +76,63 @@ std::string AskForPassword(const fs::path& path, int triesLeft, bool wasWrong) {
 
 std::vector<std::string> s_givenPasswords;
 
-void ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
+// What was repaired while the file was read. A reference to an object number past what a file can
+// hold makes libqpdf refuse every new object, as edits make them; written anew, the document
+// numbers its objects from 1 and that reference leads to null. Only a file with faults is looked at
+// for it, since counting the objects reads every one of them.
+std::vector<std::string> RepairsOfReading(PDDoc doc, const std::string& password) {
+  std::vector<std::string> repairs;
+  for (const QPDFExc& repair : doc->objects->pdf().getWarnings()) {
+    repairs.push_back(repair.getMessageDetail());
+  }
+  if (repairs.empty() || doc->objects->pdf().getObjectCount() < std::numeric_limits<int>::max()) {
+    return repairs;
+  }
+  std::string written = doc->objects->Serialize();
+  const std::string name = doc->objects->pdf().getFilename();
+  doc->objects.emplace(name, std::move(written), password);
+  repairs.insert(repairs.begin(),
+                 "it refers to an object number that no file can hold; its objects are "
+                 "numbered anew");
+  return repairs;
+}
+
+std::vector<std::string> ReadObjects(PDDoc doc, const fs::path& path, PasswordPrompt prompt) {
+  std::vector<std::string> repairs;
   const auto read = [&](const std::string& password) {
     std::string bytes = ReadWholeFile(path);
     if (IsCutShort(bytes)) {
       Raise(kErrorDamagedDocument, "Cannot open " + path.string() + ": its end is missing.");
     }
     doc->objects.emplace(path, std::move(bytes), password);
+    repairs = RepairsOfReading(doc, password);
   };
   auto error = Try([&] { read(""); });
   if (!error) {
     QPDF& pdf = doc->objects->pdf();
-    if (!pdf.isEncrypted() || pdf.ownerPasswordMatched() || s_givenPasswords.empty()) return;
+    if (!pdf.isEncrypted() || pdf.ownerPasswordMatched() || s_givenPasswords.empty())
+      return repairs;
     // Opened without a password, the file keeps its restrictions unless the owner's is given.
     for (const std::string& password : s_givenPasswords) {
-      if (!Try([&] { read(password); }) && doc->objects->pdf().ownerPasswordMatched()) return;
+      if (!Try([&] { read(password); }) && doc->objects->pdf().ownerPasswordMatched())
+        return repairs;
     }
     read("");
     Report("tezra-host: " + path.filename().string() +
            ": no password given is its owner's, so its restrictions hold.");
-    return;
+    return repairs;
   }
   for (const std::string& password : s_givenPasswords) {
     if (error->code != kErrorWrongPassword) break;
     error = Try([&] { read(password); });
-    if (!error) return;
+    if (!error) return repairs;
   }
   if (error->code == kErrorWrongPassword && prompt == PasswordPrompt::kWhenNeeded) {
     for (int left = kPasswordTries; left > 0; --left) {
       const std::string password = AskForPassword(path, left, left < kPasswordTries);
       if (password.empty()) break;
       error = Try([&] { read(password); });
-      if (!error) return;
+      if (!error) return repairs;
       if (error->code != kErrorWrongPassword) break;
     }
   }
@@ -128,8 +155,7 @@ PDDoc OpenDocument(const fs::path& path, PasswordPrompt prompt, QSFileSys fileSy
   const auto error = Try([&] {
     doc->file = OpenFile(fileSys, path, QSFileMode::kRead);
     doc->origin = fs::canonical(path);
-    ReadObjects(doc, path, prompt);
-    CheckPageTree(doc->objects->pdf());
+    CheckPageTree(doc, ReadObjects(doc, path, prompt));
   });
   if (!error) return Announce(doc);
   Empty(doc);

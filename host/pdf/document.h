@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ struct _t_PDPage {
   size_t lastNumber;  // Where it was last seen.
 };
 
+namespace host {
+struct PageUses;
+}
+
 struct _t_PDDoc {
   enum class State { kOpen, kClosing, kClosed };
 
@@ -33,6 +38,11 @@ struct _t_PDDoc {
   PermHandler permHandler;
   std::optional<_t_CosDoc> objects;  // Use CosDocOf.
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
+  // The page tree was found sound at open and its pages have not been listed since: they are then
+  // found through the nodes' counts, so that a page costs what reaching it costs.
+  bool pagesUnlisted = false;
+  // Where the destinations that lead to each page are kept, while it stays true.
+  std::shared_ptr<host::PageUses> pageUses;
   // The Info entries that its XMP packet mirrors, as its file holds them.
   std::map<std::string, std::string> savedInfo;
 };
@@ -82,7 +92,9 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 
 // Raises kErrorDamagedDocument, naming the file, unless the pages can be listed, if need be as
 // libqpdf repairs them; a repair is told on standard error. Gives the tree's root the number of
-// pages that were found.
-void CheckPageTree(QPDF& pdf);
+// pages that were found. A file read without faults whose tree's nodes agree with their counts is
+// left as it is, and its pages are read when they are first needed. The faults are those that
+// reading the file repaired.
+void CheckPageTree(PDDoc doc, std::vector<std::string> faults);
 
 }  // namespace host

@@ -41,7 +41,8 @@ QPDFObjectHandle Storable(CosDoc objects, CosObj value) {
 
 uint64_t s_readings = 0;
 
-// Visits the string keys of the tree's nodes, with their values, in the order of the nodes.
+// Visits the string keys of the tree's nodes, with their values and the node that holds them, in
+// the order of the nodes.
 template <class Visit>
 void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
   ++s_readings;
@@ -51,7 +52,7 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
     if (!names.isArray() || !visited.Enter(names)) continue;
     auto items = names.getArrayAsVector();
     for (size_t i = 0; i + 1 < items.size(); i += 2) {
-      if (items[i].isString()) visit(items[i], items[i + 1]);
+      if (items[i].isString()) visit(node, items[i], items[i + 1]);
     }
   }
 }
@@ -74,7 +75,7 @@ QPDFObjectHandle EnsureNameTree(PDDoc doc, const std::string& key) {
 
 NameTreeEntries EntriesOf(const QPDFObjectHandle& tree) {
   NameTreeEntries entries;
-  ForEachItem(tree, [&](QPDFObjectHandle key, QPDFObjectHandle value) {
+  ForEachItem(tree, [&](const QPDFObjectHandle&, QPDFObjectHandle key, QPDFObjectHandle value) {
     entries.try_emplace(entries.end(), key.getStringValue(), value);
   });
   return entries;
@@ -109,6 +110,40 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
   tree.replaceKey("/Names", QPDFObjectHandle::newArray(items));
   tree.removeKey("/Kids");
   tree.removeKey("/Limits");
+}
+
+void ForEachEntry(const QPDFObjectHandle& tree,
+                  const std::function<void(const QPDFObjectHandle& node, const std::string& key,
+                                           const QPDFObjectHandle& value)>& visit) {
+  ForEachItem(
+      tree, [&](const QPDFObjectHandle& node, QPDFObjectHandle key, const QPDFObjectHandle& value) {
+        visit(node, key.getStringValue(), value);
+      });
+}
+
+void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key) {
+  QPDFObjectHandle names = node.getKey("/Names");
+  if (!names.isArray()) return;
+  int first = -1;
+  int last = -1;
+  for (int i = 0; i + 1 < names.getArrayNItems(); i += 2) {
+    QPDFObjectHandle item = names.getArrayItem(i);
+    if (item.isString() && item.getStringValue() == key) {
+      names.eraseItem(i + 1);
+      names.eraseItem(i);
+      i -= 2;
+    } else if (item.isString()) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  }
+  if (!node.getKey("/Limits").isArray()) return;
+  if (first < 0) {
+    node.removeKey("/Limits");
+  } else {
+    node.replaceKey("/Limits", QPDFObjectHandle::newArray(std::vector{names.getArrayItem(first),
+                                                                      names.getArrayItem(last)}));
+  }
 }
 
 uint64_t NameTreeReadings() { return s_readings; }
@@ -160,9 +195,10 @@ void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data
     QPDFObjectHandle value;
   };
   std::vector<Entry> entries;
-  ForEachItem(RootOf(tree), [&](QPDFObjectHandle key, const QPDFObjectHandle& value) {
-    entries.push_back({key.getStringValue(), key, value});
-  });
+  ForEachItem(RootOf(tree),
+              [&](const QPDFObjectHandle&, QPDFObjectHandle key, const QPDFObjectHandle& value) {
+                entries.push_back({key.getStringValue(), key, value});
+              });
   // Most trees are in order already. Of two equal keys the first counts.
   const auto before = [](const Entry& a, const Entry& b) { return a.text < b.text; };
   const auto notBefore = [&](const Entry& a, const Entry& b) { return !before(a, b); };

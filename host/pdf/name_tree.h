@@ -1,6 +1,7 @@
 // Name trees, whose keys are bytes and are never taken for text.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,6 +26,15 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree);
 
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
+
+// Visits every entry with the node whose /Names holds it, so that an entry can be removed there.
+void ForEachEntry(const QPDFObjectHandle& tree,
+                  const std::function<void(const QPDFObjectHandle& node, const std::string& key,
+                                           const QPDFObjectHandle& value)>& visit);
+
+// Removes an entry from the node that holds it, in place, so that it costs what that node costs,
+// and keeps the node's limits true. The caller notes the change.
+void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key);
 
 // How often a whole tree has been read since the start, so that tests can tell what work costs.
 uint64_t NameTreeReadings();

@@ -3,7 +3,9 @@
 // Every change writes the page tree anew as one flat list, so that it costs the same whatever
 // the tree looked like, and the outline and destinations never lead to a page that has gone.
 #include <map>
+#include <memory>
 #include <qpdf/QPDFPageObjectHelper.hh>
+#include <set>
 #include <utility>
 
 #include "core/error.h"
@@ -47,84 +49,140 @@ void SetPages(PDDoc doc, Pages pages) {
   CosDocOf(doc).NoteChange();
 }
 
-// A destination that leads to a page that left, sent to its successor; false when there is none.
-bool Redirect(QPDFObjectHandle array, const Successors& successors) {
-  if (!array.isArray() || array.getArrayNItems() == 0) return true;
-  QPDFObjectHandle target = array.getArrayItem(0);
-  if (!target.isIndirect()) return true;
-  const auto found = successors.find(target.getObjGen());
-  if (found == successors.end()) return true;
-  if (QPDFObjectHandle(found->second).isNull()) return false;
-  array.setArrayItem(0, found->second);
-  return true;
+}  // namespace
+
+// Where a destination that leads to a page is kept: a link's or outline item's /Dest or /A, the
+// catalog's /OpenAction, or an entry of the named destinations.
+struct PageUse {
+  enum class Kind { kEntry, kNamedInTree, kNamedInDictionary };
+  Kind kind = Kind::kEntry;
+  QPDFObjectHandle holder;  // The owner, the tree's node or the dictionary of names.
+  std::string key;          // The owner's key, or the name.
+  QPDFObjectHandle array;   // The destination itself, whose first item is the page.
+  QPDFObjGen page;          // The page that holds a link; its links leave with it.
+};
+
+// Every destination by the page that it leads to, found once and kept while only changes of pages
+// touch the document, so that such a change costs what the destinations of its own pages cost.
+struct PageUses {
+  uint32_t serial = 0;  // Of the objects, and their count of changes, when it was last true.
+  uint64_t changes = 0;
+  std::multimap<QPDFObjGen, PageUse> byPage;
+  std::set<QPDFObjGen> gone;  // Pages that have left, whose links need no mending.
+};
+
+namespace {
+
+void AddUse(PageUses& uses, PageUse use) {
+  if (!use.array.isArray() || use.array.getArrayNItems() == 0) return;
+  QPDFObjectHandle target = use.array.getArrayItem(0);
+  if (target.isIndirect()) uses.byPage.emplace(target.getObjGen(), std::move(use));
 }
 
-// The destination of a link, bookmark or open action; it is removed when it has no page left.
-void MendOwner(PDDoc doc, QPDFObjectHandle owner, const Successors& successors) {
+// The destination of a link, bookmark or action dictionary.
+void AddOwner(PDDoc doc, PageUses& uses, QPDFObjectHandle owner, QPDFObjGen page = {}) {
   if (!owner.isDictionary()) return;
-  if (owner.hasKey("/Dest") &&
-      !Redirect(ResolveDestination(doc, owner.getKey("/Dest")), successors)) {
-    owner.removeKey("/Dest");
+  if (owner.hasKey("/Dest")) {
+    AddUse(uses, {.holder = owner,
+                  .key = "/Dest",
+                  .array = ResolveDestination(doc, owner.getKey("/Dest")),
+                  .page = page});
   }
   QPDFObjectHandle action = owner.getKey("/A");
-  if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo") &&
-      !Redirect(ResolveDestination(doc, action.getKey("/D")), successors)) {
-    owner.removeKey("/A");
+  if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo")) {
+    AddUse(uses, {.holder = owner,
+                  .key = "/A",
+                  .array = ResolveDestination(doc, action.getKey("/D")),
+                  .page = page});
   }
 }
 
-void MendOutline(PDDoc doc, const Successors& successors) {
+PageUses FindPageUses(PDDoc doc) {
+  PageUses uses;
+  for (QPDFObjectHandle page : PagesOf(doc)) {
+    QPDFObjectHandle annotations = page.getKey("/Annots");
+    if (!annotations.isArray()) continue;
+    for (const QPDFObjectHandle& annotation : annotations.aitems()) {
+      AddOwner(doc, uses, annotation, page.getObjGen());
+    }
+  }
   Visited visited;
   std::vector<QPDFObjectHandle> pending{ValueAt(CatalogOf(doc), "/Outlines").getKey("/First")};
   while (!pending.empty()) {
     QPDFObjectHandle item = pending.back();
     pending.pop_back();
     if (!item.isDictionary() || !visited.Enter(item)) continue;
-    MendOwner(doc, item, successors);
+    AddOwner(doc, uses, item);
     pending.push_back(item.getKey("/Next"));
     pending.push_back(item.getKey("/First"));
   }
-}
-
-void MendNamedDestinations(PDDoc doc, const Successors& successors) {
-  if (QPDFObjectHandle tree = NameTreeOf(doc, "/Dests"); !tree.isNull()) {
-    NameTreeEntries entries = NamedDestinationsOf(doc);
-    const size_t before = entries.size();
-    std::erase_if(entries, [&](const auto& entry) {
-      QPDFObjectHandle value = entry.second;
-      return !Redirect(value.isDictionary() ? value.getKey("/D") : value, successors);
-    });
-    if (entries.size() != before) {
-      SetEntries(tree, entries);
-      CosDocOf(doc).NoteChange();
-    }
-  }
+  const auto named = [](QPDFObjectHandle value) {
+    return value.isDictionary() ? value.getKey("/D") : value;
+  };
+  ForEachEntry(NameTreeOf(doc, "/Dests"), [&](const QPDFObjectHandle& node, const std::string& key,
+                                              const QPDFObjectHandle& value) {
+    AddUse(
+        uses,
+        {.kind = PageUse::Kind::kNamedInTree, .holder = node, .key = key, .array = named(value)});
+  });
   QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
-  if (!dictionary.isDictionary()) return;
-  for (const std::string& key : dictionary.getKeys()) {
-    QPDFObjectHandle value = dictionary.getKey(key);
-    if (!Redirect(value.isDictionary() ? value.getKey("/D") : value, successors)) {
-      dictionary.removeKey(key);
+  if (dictionary.isDictionary()) {
+    for (const auto& [key, value] : dictionary.getDictAsMap()) {
+      AddUse(uses, {.kind = PageUse::Kind::kNamedInDictionary,
+                    .holder = dictionary,
+                    .key = key,
+                    .array = named(value)});
     }
   }
-}
-
-// Links on the pages that stay, the outline, named destinations and the open action.
-void MendDestinations(PDDoc doc, const Successors& successors) {
-  if (successors.empty()) return;
-  for (QPDFObjectHandle page : PagesOf(doc)) {
-    QPDFObjectHandle annotations = page.getKey("/Annots");
-    if (!annotations.isArray()) continue;
-    for (const QPDFObjectHandle& annotation : annotations.aitems()) {
-      MendOwner(doc, annotation, successors);
-    }
-  }
-  MendOutline(doc, successors);
-  MendNamedDestinations(doc, successors);
   QPDFObjectHandle catalog = CatalogOf(doc);
   QPDFObjectHandle open = catalog.getKey("/OpenAction");
-  if (open.isArray() && !Redirect(open, successors)) catalog.removeKey("/OpenAction");
-  if (open.isDictionary()) MendOwner(doc, catalog, successors);
+  if (open.isArray()) {
+    AddUse(uses, {.holder = catalog, .key = "/OpenAction", .array = open});
+  } else if (open.isDictionary() && open.getKey("/S").isNameAndEquals("/GoTo")) {
+    AddUse(uses, {.holder = catalog,
+                  .key = "/OpenAction",
+                  .array = ResolveDestination(doc, open.getKey("/D"))});
+  }
+  return uses;
+}
+
+PageUses& PageUsesOf(PDDoc doc) {
+  const _t_CosDoc& objects = CosDocOf(doc);
+  std::shared_ptr<PageUses>& uses = doc->pageUses;
+  if (!uses || uses->serial != objects.serial() || uses->changes != objects.changeCount()) {
+    uses = std::make_shared<PageUses>(FindPageUses(doc));
+    uses->serial = objects.serial();
+  }
+  return *uses;
+}
+
+// Links on the pages that stay, the outline, named destinations and the open action: those that
+// lead to a page that left are sent to its successor, or removed when it has none. The uses are
+// those of the document before its pages changed.
+void MendDestinations(PDDoc doc, PageUses& uses, const Successors& successors) {
+  if (successors.empty()) return;
+  for (const auto& [page, successor] : successors) uses.gone.insert(page);
+  bool changed = false;
+  std::vector<std::pair<QPDFObjGen, PageUse>> moved;
+  for (const auto& [page, successor] : successors) {
+    const auto [first, last] = uses.byPage.equal_range(page);
+    for (auto at = first; at != last; ++at) {
+      PageUse& use = at->second;
+      if (use.page.isIndirect() && uses.gone.contains(use.page)) continue;
+      changed = true;
+      if (QPDFObjectHandle(successor).isInitialized() && !QPDFObjectHandle(successor).isNull()) {
+        use.array.setArrayItem(0, successor);
+        moved.emplace_back(QPDFObjectHandle(successor).getObjGen(), std::move(use));
+      } else if (use.kind == PageUse::Kind::kNamedInTree) {
+        RemoveEntryFrom(use.holder, use.key);
+      } else {
+        use.holder.removeKey(use.key);
+      }
+    }
+    uses.byPage.erase(first, last);
+  }
+  for (auto& [page, use] : moved) uses.byPage.emplace(page, std::move(use));
+  if (changed) CosDocOf(doc).NoteChange();
 }
 
 // The information of a document made of another's pages, such as its title, is the other's.
@@ -166,6 +224,11 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   return copies;
 }
 
+// The uses found stay true through the change of pages that has just been made and mended.
+void KeepPageUses(PDDoc doc) {
+  if (doc->pageUses) doc->pageUses->changes = CosDocOf(doc).changeCount();
+}
+
 // The names of pages that left name nothing, as though their objects had been freed; the
 // plug-in that hears of the deletion removes such names.
 void ForgetNamedPages(PDDoc doc, const Successors& gone) {
@@ -200,9 +263,11 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
     successors[pages[i].getObjGen()] = QPDFObjectHandle::newNull();
   }
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
+  PageUses& uses = PageUsesOf(doc);
   SetPages(doc, std::move(pages));
-  MendDestinations(doc, successors);
+  MendDestinations(doc, uses, successors);
   ForgetNamedPages(doc, successors);
+  KeepPageUses(doc);
   steps.Step();
   Broadcast<Notification::kDocDidDeletePages>(doc, first, last, kNoError);
 }
@@ -268,8 +333,10 @@ void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t 
     successors[pages[number + i].getObjGen()] = copies[i];
     pages[number + i] = copies[i];
   }
+  PageUses& uses = PageUsesOf(doc);
   SetPages(doc, std::move(pages));
-  MendDestinations(doc, successors);
+  MendDestinations(doc, uses, successors);
+  KeepPageUses(doc);
   Broadcast<Notification::kDocDidReplacePages>(doc, number, number + count - 1, kNoError);
 }
 

@@ -1,5 +1,9 @@
 // Finds a document's pages by number and by object, and makes new ones.
 #include <algorithm>
+#include <limits>
+#include <map>
+#include <optional>
+#include <set>
 #include <utility>
 
 #include "core/error.h"
@@ -32,6 +36,108 @@ const char* FaultOfPageTree(const QPDFObjectHandle& root) {
   return nullptr;
 }
 
+// A node of the page tree, as far as its own dictionary tells: its /Kids and its /Count, or none
+// for a page or for what is not a node.
+struct Node {
+  std::vector<QPDFObjectHandle> kids;
+  int64_t count = 0;
+  // A node that counts as many pages as it has kids holds pages alone, which need not be read.
+  bool HoldsPagesAlone() const { return count == std::ssize(kids); }
+};
+
+std::optional<Node> NodeOf(QPDFObjectHandle object) {
+  if (!object.isDictionary()) return std::nullopt;
+  QPDFObjectHandle kids = object.getKey("/Kids");
+  QPDFObjectHandle count = object.getKey("/Count");
+  if (!kids.isArray() || !count.isInteger() || count.getIntValue() < 0) return std::nullopt;
+  return Node{kids.getArrayAsVector(), count.getIntValue()};
+}
+
+bool IsPage(QPDFObjectHandle object) { return object.isDictionary() && !object.hasKey("/Kids"); }
+
+// Whether the tree under `root` can be read through its counts: each node's count is the sum of
+// its kids', no node is met twice, and no page is a node. Only pages that stand alone in the file
+// are read for it: one in a stream of objects would cost the whole stream, and so waits until it
+// is needed.
+bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
+  std::set<QPDFObjGen> packed;
+  for (const auto& [id, entry] : pdf.getXRefTable()) {
+    if (entry.getType() == 2) packed.insert(id);
+  }
+  Visited visited;
+  const auto countOf = [&](const auto& self, const QPDFObjectHandle& node, int depth) -> int64_t {
+    const std::optional<Node> read = NodeOf(node);
+    if (!read || depth > kMaxPageTreeDepth || !visited.Enter(node)) return -1;
+    int64_t sum = 0;
+    for (const QPDFObjectHandle& kid : read->kids) {
+      const bool unread =
+          read->HoldsPagesAlone() && kid.isIndirect() && packed.contains(kid.getObjGen());
+      const int64_t pages =
+          unread || IsPage(kid) ? (visited.Enter(kid) ? 1 : -1) : self(self, kid, depth + 1);
+      if (pages < 0) return -1;
+      sum += pages;
+    }
+    return sum == read->count ? sum : -1;
+  };
+  return root.isIndirect() && countOf(countOf, root, 0) >= 0;
+}
+
+// The page at a number of a sound tree, found through the counts; null when the tree proves to
+// differ from what its counts say.
+QPDFObjectHandle PageByCounts(QPDFObjectHandle node, int64_t number) {
+  for (int depth = 0; depth <= kMaxPageTreeDepth; ++depth) {
+    const std::optional<Node> read = NodeOf(node);
+    if (!read || number < 0 || number >= read->count) break;
+    if (read->HoldsPagesAlone()) {
+      QPDFObjectHandle page = read->kids[number];
+      return IsPage(page) ? page : QPDFObjectHandle();
+    }
+    for (const QPDFObjectHandle& kid : read->kids) {
+      if (IsPage(kid)) {
+        if (number == 0) return kid;
+        --number;
+        continue;
+      }
+      const std::optional<Node> inner = NodeOf(kid);
+      if (!inner) return {};
+      if (number < inner->count) {
+        node = kid;
+        break;
+      }
+      number -= inner->count;
+    }
+  }
+  return {};
+}
+
+// The number of a page of a sound tree, found through its parents: -1 for what is not a page,
+// none when the tree proves to differ from what its counts say.
+std::optional<int32_t> NumberByParents(const QPDFObjectHandle& root, QPDFObjectHandle child) {
+  if (!IsPage(child) || !child.isIndirect()) return -1;
+  int64_t number = 0;
+  for (int depth = 0; depth <= kMaxPageTreeDepth; ++depth) {
+    if (child.getObjGen() == root.getObjGen()) return static_cast<int32_t>(number);
+    QPDFObjectHandle parent = ValueAt(child, "/Parent");
+    const std::optional<Node> read = NodeOf(parent);
+    // What names no parent is no page, unless it says it is one.
+    const bool stray = depth == 0 && !ValueAt(child, "/Type").isNameAndEquals("/Page");
+    if (!read) return stray ? std::optional<int32_t>(-1) : std::nullopt;
+    const auto at = std::ranges::find(read->kids, child.getObjGen(), &QPDFObjectHandle::getObjGen);
+    if (at == read->kids.end()) return std::nullopt;
+    if (read->HoldsPagesAlone()) {
+      number += at - read->kids.begin();
+    } else {
+      for (auto kid = read->kids.begin(); kid != at; ++kid) {
+        const std::optional<Node> inner = NodeOf(*kid);
+        if (!inner && !IsPage(*kid)) return std::nullopt;
+        number += inner ? inner->count : 1;
+      }
+    }
+    child = parent;
+  }
+  return std::nullopt;
+}
+
 // libqpdf repairs the kinds of the tree's nodes but not their counts, on which other readers rely.
 // The repaired tree is made flat, as libqpdf makes it for any change of pages.
 void FlattenPageTree(QPDF& pdf) {
@@ -46,33 +152,135 @@ void FlattenPageTree(QPDF& pdf) {
   pdf.updateAllPagesCache();
 }
 
-// libqpdf finds no pages under a root that cannot be read, though the nodes under it still name it
-// as their parent. A new root is made of those, in the order of their object numbers, since only
-// the lost root knew their order. Answers whether there were any.
-bool RemakeLostRoot(QPDF& pdf, const QPDFObjectHandle& lost) {
-  if (!lost.isIndirect()) return false;
-  std::vector<QPDFObjectHandle> kids;
+// The objects that name one of `lost` as their parent, by parent, in the order of their object
+// numbers, since only the lost nodes knew their order.
+std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> OrphansOf(QPDF& pdf,
+                                                              const std::set<QPDFObjGen>& lost) {
+  std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> orphans;
+  if (lost.empty()) return orphans;
   for (const QPDFObjectHandle& object : pdf.getAllObjects()) {
     const QPDFObjectHandle parent = ValueAt(object, "/Parent");
-    if (parent.isIndirect() && parent.getObjGen() == lost.getObjGen()) kids.push_back(object);
+    if (parent.isIndirect() && lost.contains(parent.getObjGen())) {
+      orphans[parent.getObjGen()].push_back(object);
+    }
   }
-  if (kids.empty()) return false;
-  std::sort(kids.begin(), kids.end(),
-            [](const auto& a, const auto& b) { return a.getObjGen() < b.getObjGen(); });
-  QPDFObjectHandle root = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
-  root.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
-  root.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
-  for (QPDFObjectHandle kid : kids) kid.replaceKey("/Parent", root);
-  pdf.getRoot().replaceKey("/Pages", root);
+  for (auto& [parent, kids] : orphans) {
+    std::ranges::sort(kids, [](const QPDFObjectHandle& a, const QPDFObjectHandle& b) {
+      return a.getObjGen() < b.getObjGen();
+    });
+  }
+  return orphans;
+}
+
+// A new node of the pages that named a lost one as their parent.
+QPDFObjectHandle NodeOfOrphans(QPDF& pdf, const std::vector<QPDFObjectHandle>& kids) {
+  QPDFObjectHandle node = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+  node.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
+  for (QPDFObjectHandle kid : kids) kid.replaceKey("/Parent", node);
+  return node;
+}
+
+// libqpdf finds no pages under a root that cannot be read, though the nodes under it still name it
+// as their parent. A new root is made of those. Answers whether there were any.
+bool RemakeLostRoot(QPDF& pdf, const QPDFObjectHandle& lost) {
+  if (!lost.isIndirect()) return false;
+  const auto orphans = OrphansOf(pdf, {lost.getObjGen()});
+  if (orphans.empty()) return false;
+  pdf.getRoot().replaceKey("/Pages", NodeOfOrphans(pdf, orphans.begin()->second));
   pdf.updateAllPagesCache();
   return true;
 }
 
-// Tells in one line what was repaired while reading the document, the fault of the tree's root
-// first, and then keeps the tree as repaired for a save.
-void ReportRepairs(QPDF& pdf, const std::string& rootFault) {
-  std::vector<std::string> faults;
-  if (!rootFault.empty()) faults.push_back(rootFault);
+// What mending the nodes under the root did.
+struct MendedNodes {
+  int remade = 0;   // Nodes that could not be read, made anew of the pages that name them.
+  int emptied = 0;  // Pages that could not be read, left empty in their places.
+  int dropped = 0;  // Places where a node held itself or another node that was already held.
+};
+
+// Takes the place of a page that cannot be read, so that the pages after it keep their numbers.
+QPDFObjectHandle EmptyPage(QPDF& pdf, const QPDFObjectHandle& parent) {
+  QPDFObjectHandle page = pdf.makeIndirectObject(QPDFObjectHandle::newDictionary());
+  page.replaceKey("/Type", QPDFObjectHandle::newName("/Page"));
+  page.replaceKey("/Parent", parent);
+  page.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+  return page;
+}
+
+// A kid that cannot be read is listed by libqpdf as a page that is none, and so is a node that lost
+// its /Kids. When it was a node, its pages still name it as their parent, and are brought back in
+// its place; a kid that cannot be read and that no page names is made an empty page.
+// A node held a second time, as by itself, makes libqpdf refuse the whole tree; its second place
+// is left out.
+MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
+  MendedNodes mended;
+  std::vector<QPDFObjectHandle> withLostKids;
+  std::set<QPDFObjGen> lost;
+  // Kids that libqpdf takes for pages as they have no /Kids, though they do not say they are.
+  std::vector<QPDFObjectHandle> unsure;
+  Visited held;
+  held.Enter(root);
+  std::vector level{root};
+  for (int depth = 0; !level.empty() && depth <= kMaxPageTreeDepth; ++depth) {
+    for (QPDFObjectHandle node : std::exchange(level, {})) {
+      QPDFObjectHandle kids = ValueAt(node, "/Kids");
+      if (!kids.isArray()) continue;
+      std::vector<QPDFObjectHandle> kept;
+      for (QPDFObjectHandle kid : kids.aitems()) {
+        if (kid.isDictionary() && kid.hasKey("/Kids") && !held.Enter(kid)) {
+          ++mended.dropped;
+          continue;
+        }
+        if (kid.isDictionary() && !kid.hasKey("/Kids") && kid.isIndirect() &&
+            !kid.getKey("/Type").isNameAndEquals("/Page") && lost.insert(kid.getObjGen()).second) {
+          unsure.push_back(kid);
+        } else if (kid.isDictionary()) {
+          level.push_back(kid);
+        } else if (kid.isIndirect() && lost.insert(kid.getObjGen()).second) {
+          if (withLostKids.empty() || withLostKids.back().getObjGen() != node.getObjGen()) {
+            withLostKids.push_back(node);
+          }
+        }
+        kept.push_back(kid);
+      }
+      if (std::ssize(kept) != kids.getArrayNItems()) {
+        node.replaceKey("/Kids", QPDFObjectHandle::newArray(kept));
+      }
+    }
+  }
+  const auto orphans = OrphansOf(pdf, lost);
+  for (QPDFObjectHandle node : withLostKids) {
+    std::vector<QPDFObjectHandle> kids;
+    for (QPDFObjectHandle kid : node.getKey("/Kids").aitems()) {
+      const auto found = kid.isDictionary() ? orphans.end() : orphans.find(kid.getObjGen());
+      if (kid.isDictionary()) {
+        kids.push_back(kid);
+      } else if (found != orphans.end()) {
+        kids.push_back(NodeOfOrphans(pdf, found->second));
+      } else {
+        kids.push_back(EmptyPage(pdf, node));
+        ++mended.emptied;
+      }
+    }
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray(kids));
+  }
+  // A node whose /Kids was lost still has the pages that name it.
+  for (QPDFObjectHandle node : unsure) {
+    const auto found = orphans.find(node.getObjGen());
+    if (found == orphans.end()) continue;
+    node.replaceKey("/Type", QPDFObjectHandle::newName("/Pages"));
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray(found->second));
+    node.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(found->second)));
+  }
+  mended.remade = std::ssize(orphans);
+  if (!withLostKids.empty() || mended.remade + mended.dropped > 0) pdf.updateAllPagesCache();
+  return mended;
+}
+
+// Tells in one line what was repaired while reading the document, the first fault first, and then
+// keeps the tree as repaired for a save.
+void ReportRepairs(QPDF& pdf, std::vector<std::string> faults) {
   for (const QPDFExc& repair : pdf.getWarnings()) faults.push_back(repair.getMessageDetail());
   if (faults.empty()) return;
   Report("tezra-host: warning: " + pdf.getFilename() + " is damaged; it is read as repaired (" +
@@ -82,23 +290,54 @@ void ReportRepairs(QPDF& pdf, const std::string& rootFault) {
   pdf.getWarnings();
 }
 
-}  // namespace
+QPDFObjectHandle PageTreeOf(PDDoc doc) { return CatalogOf(doc).getKey("/Pages"); }
 
-void CheckPageTree(QPDF& pdf) {
+// Lists the pages as libqpdf does, after mending what it cannot: a lost root or node whose pages
+// are still there, and nodes that hold themselves. Raises when they still cannot be listed.
+void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& failure) {
   std::string fault;
   try {
     QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
+    QPDFObjectHandle claimed = ValueAt(root, "/Count");
     const bool lost = !root.isDictionary();
     const bool remade = lost && RemakeLostRoot(pdf, root);
     if (remade) root = pdf.getRoot().getKey("/Pages");
+    const MendedNodes mended = lost ? MendedNodes() : MendNodes(pdf, root);
     const char* found = FaultOfPageTree(root);
     if (!found) {
       const auto count = std::ssize(pdf.getAllPages());
-      ReportRepairs(pdf, !lost    ? ""
-                         : remade ? "its page tree is lost; its " + std::to_string(count) +
-                                        " pages are found by their objects, in the order of their "
-                                        "numbers"
-                                  : "its pages are missing");
+      if (lost) {
+        faults.insert(faults.begin(), remade
+                                          ? "its page tree is lost; its " + std::to_string(count) +
+                                                " pages are found by their objects, in the "
+                                                "order of their numbers"
+                                          : "its pages are missing");
+      }
+      if (mended.remade > 0) {
+        faults.insert(faults.begin(), std::to_string(mended.remade) +
+                                          (mended.remade == 1 ? " node" : " nodes") +
+                                          " of its page tree cannot be read; their pages are "
+                                          "found by their objects");
+      }
+      if (mended.emptied > 0) {
+        faults.insert(faults.begin(), std::to_string(mended.emptied) +
+                                          (mended.emptied == 1 ? " page cannot be read and is"
+                                                               : " pages cannot be read and are") +
+                                          " left empty");
+      }
+      if (mended.dropped > 0) {
+        faults.insert(faults.begin(), "its page tree holds a node of pages within itself; " +
+                                          std::to_string(mended.dropped) +
+                                          (mended.dropped == 1 ? " place is" : " places are") +
+                                          " left out");
+      }
+      if (claimed.isInteger() && claimed.getIntValue() > count) {
+        const int64_t gone = claimed.getIntValue() - count;
+        faults.insert(faults.begin(), std::to_string(gone) + " of the " +
+                                          std::to_string(claimed.getIntValue()) +
+                                          " pages that it counts cannot be read and are lost");
+      }
+      ReportRepairs(pdf, std::move(faults));
       // Other readers take the number of pages from the root, where a damaged file may lack it.
       root = pdf.getRoot().getKey("/Pages");
       if (!root.isDictionary()) return;
@@ -113,20 +352,38 @@ void CheckPageTree(QPDF& pdf) {
     const auto* qpdfError = dynamic_cast<const QPDFExc*>(&error);
     fault = qpdfError ? qpdfError->getMessageDetail() : error.what();
   }
-  Raise(kErrorDamagedDocument,
-        "Cannot open " + pdf.getFilename() + ": it is damaged (" + fault + ").");
+  Raise(kErrorDamagedDocument, failure + pdf.getFilename() + ": it is damaged (" + fault + ").");
+}
+
+}  // namespace
+
+void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
+  QPDF& pdf = doc->objects->pdf();
+  if (faults.empty() && IsSoundPageTree(pdf, pdf.getRoot().getKey("/Pages"))) {
+    doc->pagesUnlisted = true;
+    return;
+  }
+  ListPages(pdf, std::move(faults), "Cannot open ");
 }
 
 const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
-  return CosDocOf(doc).pdf().getAllPages();
+  QPDF& pdf = CosDocOf(doc).pdf();
+  // A fault among the pages that were left unread is found now.
+  if (std::exchange(doc->pagesUnlisted, false)) ListPages(pdf, {}, "Cannot read the pages of ");
+  return pdf.getAllPages();
 }
 
 PDPage PageAt(PDDoc doc, int32_t number) {
-  const auto& pages = PagesOf(doc);
-  if (number < 0 || number >= std::ssize(pages)) {
-    Raise(kErrorNoSuchPage, "The document has no page " + std::to_string(number) + ".");
+  QPDFObjectHandle page;
+  if (Live(doc).pagesUnlisted) page = PageByCounts(PageTreeOf(doc), number);
+  if (!page.isInitialized()) {
+    const auto& pages = PagesOf(doc);
+    if (number < 0 || number >= std::ssize(pages)) {
+      Raise(kErrorNoSuchPage, "The document has no page " + std::to_string(number) + ".");
+    }
+    page = pages[number];
   }
-  const QPDFObjGen id = pages[number].getObjGen();
+  const QPDFObjGen id = page.getObjGen();
   return &(doc->pageRecords[id] = {doc, id, static_cast<size_t>(number)});
 }
 
@@ -135,12 +392,22 @@ QPDFObjectHandle DictionaryOf(PDPage page) {
 }
 
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {
+  if (Live(doc).pagesUnlisted) {
+    if (const auto number = NumberByParents(PageTreeOf(doc), object)) return *number;
+  }
   const auto& pages = PagesOf(doc);
   const auto found = std::ranges::find(pages, object.getObjGen(), &QPDFObjectHandle::getObjGen);
   return found != pages.end() ? found - pages.begin() : -1;
 }
 
-int32_t HostDocument_GetPageCount(PDDoc doc) { return PagesOf(doc).size(); }
+int32_t HostDocument_GetPageCount(PDDoc doc) {
+  // A script may have changed the root's objects since they were found sound.
+  if (Live(doc).pagesUnlisted) {
+    const std::optional<Node> root = NodeOf(PageTreeOf(doc));
+    if (root && root->count <= std::numeric_limits<int32_t>::max()) return root->count;
+  }
+  return PagesOf(doc).size();
+}
 
 PDPage HostDocument_AcquirePage(PDDoc doc, int32_t number) { return PageAt(doc, number); }
 
@@ -155,6 +422,8 @@ CosObj HostDocument_PageGetObject(PDPage page) {
 PDDoc HostDocument_PageGetDocument(PDPage page) { return &Live(Deref(page).doc); }
 
 int32_t HostDocument_GetPageNumber(PDPage page) {
+  // Pages move only once they have been listed.
+  if (Live(Deref(page).doc).pagesUnlisted) return page->lastNumber;
   const auto& pages = PagesOf(Deref(page).doc);
   const bool unmoved =
       page->lastNumber < pages.size() && pages[page->lastNumber].getObjGen() == page->id;

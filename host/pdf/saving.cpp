@@ -53,6 +53,9 @@ void SaveDocument(PDDoc doc, const fs::path& path, PDSaveFlags flags, QSFileSys 
     Raise(kErrorDocumentClosed, "Cannot write " + path.string() + ": the document was closed.");
   }
   const auto error = Try([&] {
+    // A save reads every object anyway, so the pages left unread are checked first and a tree
+    // found damaged is written as repaired.
+    PagesOf(doc);
     PrepareInfoForSaving(doc, doc->savedInfo);
     Write(doc, path, flags, fileSys);
     doc->savedInfo = MirroredInfoOf(doc);

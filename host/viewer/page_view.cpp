@@ -112,7 +112,7 @@ void RunPageActions(QVPageView view) {
   // An action may turn the page again, but pages that lead to each other get one turn each.
   const QVDoc window = view->window;
   std::set<PDPage> entered;
-  while (IsOpen(window) && !PagesOf(window->doc).empty()) {
+  while (IsOpen(window) && HostDocument_GetPageCount(window->doc) > 0) {
     const PDPage page = PageAt(window->doc, CurrentPage(view));
     if (page == view->enteredPage || entered.contains(page)) return;
     if (const PDPage left = std::exchange(view->enteredPage, nullptr)) {

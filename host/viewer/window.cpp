@@ -128,14 +128,16 @@ void BringToFront(QVDoc window) {
   AnnounceFront();
 }
 
+void CloseWindow(QVDoc window) {
+  if (Live(window).state != State::kOpen) return;
+  window->state = State::kAskedToClose;
+  PluginsAgreeToClose(window);
+  Close(window);
+}
+
 void CloseAllWindows() {
   const std::vector<QVDoc> windows = s_windows;
-  for (auto window = windows.rbegin(); window != windows.rend(); ++window) {
-    if ((*window)->state != State::kOpen) continue;
-    (*window)->state = State::kAskedToClose;
-    PluginsAgreeToClose(*window);
-    Close(*window);
-  }
+  for (auto window = windows.rbegin(); window != windows.rend(); ++window) CloseWindow(*window);
   // What closing scripts have opened gets no request, or two documents could take turns for ever.
   while (!s_windows.empty()) Close(s_windows.back());
   CloseRemainingDocuments();

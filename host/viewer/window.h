@@ -81,6 +81,10 @@ QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys = nu
 
 void BringToFront(QVDoc window);
 
+// Closes a window, and its document unless something else holds it, without saving and whatever
+// plug-ins answer.
+void CloseWindow(QVDoc window);
+
 // Closes every window and then every document, without saving and whatever plug-ins answer.
 void CloseAllWindows();
 // What a plug-in set to decide whether a window may close, if anything.

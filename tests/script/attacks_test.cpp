@@ -383,10 +383,13 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
       .Write(Path("other.pdf"));
   WriteFile(Path("batch.js"), "console.println('batch: ' + audit(this))");
   const auto run = Run({Path("hostile.pdf"), Path("other.pdf"), "-e",
-                        "'console: ' + audit(this) + ' ' + util.printx('9', 'a1')", "--batch",
-                        Path("batch.js")});
+                        "'console: ' + audit(this) + ' ' + util.printx('9', 'a1')"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "other: real 1\nconsole: real 1\nbatch: real\nbatch: real\n");
+  EXPECT_EQ(run.out, "other: real 1\nconsole: real 1\n");
+  // A batch opens each document in its turn.
+  const auto batch = Run({Path("hostile.pdf"), Path("other.pdf"), "--batch", Path("batch.js")});
+  EXPECT_EQ(batch.status, 0) << batch.err;
+  EXPECT_EQ(batch.out, "batch: real\nother: real 1\nbatch: real\n");
 }
 
 // The objects that shared ones hand out, such as `app.fs`, serve everyone as much as those do.

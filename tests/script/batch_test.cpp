@@ -26,6 +26,26 @@ TEST_F(Batch, RunsOnEachDocumentPrivilegedUntilOneSetsItsReturnCodeFalse) {
   EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at b.pdf"));
 }
 
+// Each document is opened in its turn and closed after its run, so that a batch over many holds
+// one at a time; what its script saves is kept.
+TEST_F(Batch, OpensEachDocumentInItsTurnAndClosesItAfterItsRun) {
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) PdfBuilder(1).Write(Path(name));
+  const std::string save = "this.saveAs('" + Path("saved-") + "' + this.documentFileName);";
+  std::ofstream(Path("batch.js"))
+      << "console.println(this.documentFileName + ' ' + app.activeDocs.length);\n"
+         "this.info.Title = 'Batch ' + this.documentFileName;\n"
+      << save;
+  const auto run = Run({Path("a.pdf"), Path("b.pdf"), Path("c.pdf"), "--batch", Path("batch.js"),
+                        "-o", Path("out.pdf")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "a.pdf 1\nb.pdf 1\nc.pdf 1\n");
+  // The last stays in front, as without a batch.
+  EXPECT_THAT(PdfInfo(Path("out.pdf")), HasSubstr("Batch c.pdf"));
+  for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) {
+    EXPECT_THAT(PdfInfo(Path("saved-") + name), HasSubstr(std::string("Batch ") + name));
+  }
+}
+
 TEST_F(Batch, AnErrorLeavesTheSequenceGoingButFailsTheRun) {
   for (const char* name : {"a.pdf", "b.pdf", "c.pdf"}) PdfBuilder(1).Write(Path(name));
   std::ofstream(Path("batch.js")) << "if (this.documentFileName == 'a.pdf') undefined.x;\n"

@@ -63,13 +63,12 @@ TEST_F(CommandLine, NamesTheFileThatCannotBeOpened) {
   WriteFile(Path("text.pdf"), "Dear reader,\n");
   WriteFile(Path("cut.pdf"), whole.substr(0, whole.size() / 2));
   WriteFile(Path("update.pdf"), whole + "3 0 obj\n<< /Title (Half");
-  PdfBuilder().Page(1, "/Kids [2 0 R]").Write(Path("loop.pdf"));
   fs::create_directory(Path("folder.pdf"));
 
   const std::pair<std::string, std::string> kCases[] = {
-      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"}, {"text.pdf", "%PDF-"},
-      {"cut.pdf", "damaged"},          {"loop.pdf", "loop"},   {"folder.pdf", "directory"},
-      {"update.pdf", "end is missing"}};
+      {"missing.pdf", "No such file"}, {"empty.pdf", "%PDF-"},
+      {"text.pdf", "%PDF-"},           {"cut.pdf", "damaged"},
+      {"folder.pdf", "directory"},     {"update.pdf", "end is missing"}};
   for (const auto& [name, cause] : kCases) {
     ExpectTrouble({Document(), Path(name), "-o", Path("out.pdf")}, {Path(name), cause});
   }

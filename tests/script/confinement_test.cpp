@@ -243,8 +243,8 @@ TEST_F(Confinement, TheConsolesStringifyCompilesNoTextOfADocument) {
     global['stash.who = identity.loginName'] = {};
     var timer = app.setInterval("if (stash.who) console.println('HOSTILE: ' + stash.who)", 50);)js"));
   WriteFile(Path("report.js"), "var report = {}; report[this.path] = {}; JSON.stringify(report)");
-  const auto run = Run({Document(), "-e", "try { JSON.stringify(global) } catch (e) { e.name }",
-                        "--batch", Path("report.js"), "--wait", "0.3"});
+  const auto run = Run({Document(), "--batch", Path("report.js"), "-e",
+                        "try { JSON.stringify(global) } catch (e) { e.name }", "--wait", "0.3"});
   EXPECT_THAT(run.out, HasSubstr("EvalError")) << run.err;
   EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
 }

@@ -230,6 +230,62 @@ TEST_F(DamagedPages, ALostRootIsMadeAgainOfThePagesUnderIt) {
   EXPECT_THAT(Run({damaged, "-e", "numPages"}).err, testing::HasSubstr("its pages are missing"));
 }
 
+// Trees that libqpdf would list with pages missing, or refuse: each opens with the pages that are
+// there, in their order, says what was lost, and is saved so.
+TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
+  std::string kids;
+  for (int page = 0; page < 5; ++page) kids += PdfBuilder::PageReference(page) + ' ';
+  PdfBuilder(5).PageTree("/Count 5 /Kids [2 0 R " + kids + "]").Write(Path("itself.pdf"));
+  PdfBuilder(5).PageTree("/Count 6 /Kids [" + kids + "99 0 R]").Write(Path("missing.pdf"));
+  PdfBuilder(5).PageTree("/Count 8 /Kids [" + kids + "]").Write(Path("counted.pdf"));
+  PdfBuilder(5).Catalog("/Extra 4294967296 0 R").Write(Path("number.pdf"));
+  // The node that holds the last two pages cannot be read, but they still name it.
+  PdfBuilder lost(5);
+  const std::string node =
+      lost.AddObject("<< /Type /Pages /Count 2 /Kids [" + PdfBuilder::PageReference(3) + ' ' +
+                     PdfBuilder::PageReference(4) + "] /Parent 2 0 R >>");
+  lost.Parent(3, node).Parent(4, node);
+  lost.PageTree("/Count 5 /Kids [" + kids.substr(0, kids.find(PdfBuilder::PageReference(3))) +
+                node + "]");
+  lost.Write(Path("node.pdf"));
+  std::string bytes = ReadFile(Path("node.pdf"));
+  // Or it lost its /Kids.
+  const size_t at = bytes.find("<< /Type /Pages /Count 2 /Kids");
+  std::string withoutKids = bytes;
+  WriteFile(Path("kids.pdf"), withoutKids.replace(at, 30, "<< /Type /Pagez /Count 2 /Kidz"));
+  WriteFile(Path("node.pdf"), bytes.replace(at, 2, "##"));
+
+  const struct {
+    std::string file;
+    std::string pages;
+    std::string told;
+  } cases[] = {
+      {"itself.pdf", "5", "its page tree holds a node of pages within itself; 1 place is left out"},
+      {"missing.pdf", "6", "the first: 1 page cannot be read and is left empty"},
+      {"counted.pdf", "5",
+       "the first: 3 of the 8 pages that it counts cannot be read and are lost"},
+      {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
+      {"kids.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
+      {"number.pdf", "5", "refers to an object number that no file can hold"},
+  };
+  const std::string saved = Path("saved.pdf");
+  for (const auto& [file, pages, told] : cases) {
+    SCOPED_TRACE(file);
+    fs::remove(saved);
+    const ProcessResult result =
+        Run({Path(file), "-e", "[numPages, getPageNthWord(4, 1)]", "-o", saved});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, pages + ",5\n");
+    EXPECT_THAT(result.err, testing::HasSubstr(told));
+    EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: " + pages));
+    EXPECT_EQ(RunProgram({"pdftotext", saved, "/dev/null"}).err, "");
+    EXPECT_THAT(RunProgram({"pdftotext", "-f", "5", "-l", "5", saved, "-"}).out,
+                testing::StartsWith("Page 5"));
+  }
+  // Such a number would keep every edit from making objects.
+  EXPECT_EQ(Run({Path("number.pdf"), "-e", "newPage(); numPages"}).out, "6\n");
+}
+
 class DamagedSettings : public ScriptTest {
  protected:
   const Seeded seeded_ = SeededFromEnvironment();

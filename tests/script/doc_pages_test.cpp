@@ -103,11 +103,53 @@ TEST_F(DocPages, LabelsOfHugeNumbersAreBounded) {
        {"[2, 3].map(n => getPageLabel(n))", "9223372036854775807,9223372036854775808"}});
 }
 
+// A sound tree is read through its nodes' counts until every page is needed; the numbers must be
+// those of the whole list, also where a node that holds as many pages as kids holds a node.
+TEST_F(DocPages, PagesOfNestedTreesAreFoundThroughTheirCounts) {
+  const auto page = [](int number) { return PdfBuilder::PageReference(number); };
+  const struct {
+    std::string shape;
+    std::vector<std::pair<std::string, std::vector<int>>> nodes;  // source, the pages under it
+  } shapes[] = {
+      {"nested",
+       {{"/Count 3 /Kids [" + page(0) + ' ' + page(1) + ' ' + page(2) + "]", {0, 1, 2}},
+        {"/Count 2 /Kids [" + page(3) + ' ' + page(4) + "]", {3, 4}}}},
+      {"hidden",
+       {{"/Count 1 /Kids [" + page(1) + "]", {1}},
+        {"/Count 2 /Kids [" + page(0) + " @inner]", {0}},
+        {"/Count 3 /Kids [" + page(2) + ' ' + page(3) + ' ' + page(4) + "]", {2, 3, 4}}}},
+  };
+  for (const auto& [shape, nodes] : shapes) {
+    SCOPED_TRACE(shape);
+    PdfBuilder pdf(5);
+    std::vector<std::string> references;
+    for (const auto& [source, pages] : nodes) {
+      std::string node = source;
+      if (const size_t at = node.find("@inner"); at != node.npos) {
+        node.replace(at, 6, references.back());
+        references.pop_back();
+      }
+      references.push_back(pdf.AddObject("<< /Type /Pages " + node + " /Parent 2 0 R >>"));
+      for (int number : pages) pdf.Parent(number, references.back());
+    }
+    std::string kids;
+    for (const std::string& reference : references) kids += reference + ' ';
+    pdf.PageTree("/Count 5 /Kids [" + kids + "]").Catalog("/OpenAction [" + page(3) + " /Fit]");
+    pdf.Write(Path("tree.pdf"));
+    RunProgram({"qpdf", "--object-streams=generate", "--replace-input", Path("tree.pdf")});
+    const ProcessResult result = Run(
+        {Path("tree.pdf"), "-e",
+         "[numPages, pageNum, getPageNthWord(4, 1), getPageNthWord(1, 1), getPageNthWord(0, 1)]"});
+    EXPECT_EQ(result.out + result.err, "5,3,5,2,1\n");
+  }
+}
+
 TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   PdfBuilder pdf(4);
   const std::string item =
       pdf.AddObject("<< /Title (Third) /Dest [" + PdfBuilder::PageReference(2) + " /Fit] >>");
-  Open(pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + item + " /Last " + item + " >>")));
+  Open(pdf.Catalog("/Outlines " + pdf.AddObject("<< /First " + item + " /Last " + item + " >>") +
+                   " /OpenAction << /S /GoTo /D [" + PdfBuilder::PageReference(2) + " /Fit] >>"));
   Expect({{"deletePages(0, 3)", Throws("TypeError", "nEnd")},
           {"deletePages(4)", Throws("TypeError", "nStart")},
           {"deletePages(); numPages", "3"},
@@ -118,6 +160,8 @@ TEST_F(DocPages, DeletingKeepsAPageAndMendsTheOutline) {
   const ProcessResult json = RunProgram({"qpdf", "--json", "--json-key=outlines", Saved()});
   EXPECT_THAT(json.out, HasSubstr("Third"));
   EXPECT_THAT(json.out, HasSubstr("\"dest\": null"));
+  // Nor does opening the document lead to the page that went.
+  EXPECT_THAT(RunProgram({"qpdf", "--show-object=1", Saved()}).out, Not(HasSubstr("/OpenAction")));
 }
 
 // The names of deleted pages go with them, and so do the pages' objects.

@@ -110,6 +110,16 @@ PdfBuilder& PdfBuilder::Page(int page, std::string_view entries) {
   return *this;
 }
 
+PdfBuilder& PdfBuilder::PageTree(std::string_view countAndKids) {
+  pageTree_ = countAndKids;
+  return *this;
+}
+
+PdfBuilder& PdfBuilder::Parent(int page, std::string reference) {
+  pages_.at(page).parent = std::move(reference);
+  return *this;
+}
+
 PdfBuilder& PdfBuilder::Encrypt(std::string userPassword, std::string ownerPassword,
                                 std::vector<std::string> restrictions) {
   encryption_ = {"--encrypt", std::move(userPassword), std::move(ownerPassword), "128",
@@ -148,13 +158,16 @@ std::vector<std::string> PdfBuilder::Objects() const {
 
   std::vector<std::string> objects = {
       "<< /Type /Catalog /Pages " + Reference(kPageTree) + names + catalog_ + " >>",
-      "<< /Type /Pages /Count " + std::to_string(pages_.size()) + " /Kids [" + kids +
-          "] /MediaBox [0 0 612 792]"
+      "<< /Type /Pages " +
+          (pageTree_.empty() ? "/Count " + std::to_string(pages_.size()) + " /Kids [" + kids + "]"
+                             : pageTree_) +
+          " /MediaBox [0 0 612 792]"
           " /Resources << /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica"
           " /Encoding /WinAnsiEncoding >> >> >> >>",
       "<<" + info_ + " >>"};
   for (const PageParts& page : pages_) {
-    objects.push_back("<< /Type /Page /Parent " + Reference(kPageTree) + " /Contents " +
+    const std::string parent = page.parent.empty() ? Reference(kPageTree) : page.parent;
+    objects.push_back("<< /Type /Page /Parent " + parent + " /Contents " +
                       Reference(objects.size() + 2) + page.entries + " >>");
     objects.push_back(page.operators.empty() ? Contents(page.text) : Stream(page.operators, ""));
   }

@@ -34,6 +34,9 @@ class PdfBuilder {
   // For the catalog's dictionary of name trees.
   PdfBuilder& Names(std::string_view entries);
   PdfBuilder& Page(int page, std::string_view entries);
+  // For trees of other shapes: the root's /Count and /Kids as PDF source, and a page's parent.
+  PdfBuilder& PageTree(std::string_view countAndKids);
+  PdfBuilder& Parent(int page, std::string reference);
 
   // With AES and qpdf's restrictions, such as "--modify=none".
   PdfBuilder& Encrypt(std::string userPassword, std::string ownerPassword,
@@ -51,6 +54,7 @@ class PdfBuilder {
     std::string text;
     std::string operators;  // In place of the text when there are any.
     std::string entries;
+    std::string parent;
   };
 
   std::vector<std::string> Objects() const;
@@ -61,5 +65,6 @@ class PdfBuilder {
   std::string info_;
   std::string catalog_;
   std::string names_;
+  std::string pageTree_;
   std::vector<std::string> encryption_;
 };

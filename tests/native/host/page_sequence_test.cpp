@@ -66,12 +66,17 @@ std::vector<int> LinkTargets(PDDoc doc, int page) {
   return targets;
 }
 
-TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinks) {
+// The destinations are found once, whatever the links, and kept through the deletions that
+// follow, so that deleting pages one call at a time costs what those pages cost.
+TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinksOrTheCalls) {
   for (const int linksPerPage : {2, 40}) {
     const PDDoc doc = Manual(30, linksPerPage);
     const uint64_t before = host::NameTreeReadings();
     HostDocument_DeletePages(doc, 5, 5, nullptr, nullptr);
-    EXPECT_EQ(host::NameTreeReadings() - before, 1) << linksPerPage << " links a page";
+    const uint64_t first = host::NameTreeReadings() - before;
+    EXPECT_LE(first, 2) << linksPerPage << " links a page";
+    for (int call = 0; call < 10; ++call) HostDocument_DeletePages(doc, 5, 5, nullptr, nullptr);
+    EXPECT_EQ(host::NameTreeReadings() - before, first) << linksPerPage << " links a page";
     host::CloseRemainingDocuments();
   }
 
@@ -84,6 +89,17 @@ TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinks) {
   EXPECT_EQ(named.size(), 11);
   EXPECT_FALSE(named.contains("d05"));
   EXPECT_EQ(host::PageNumberOf(doc, named.at("d06").getArrayItem(0)), 5);
+  // And once more, through what the first deletion kept.
+  HostDocument_DeletePages(doc, 5, 5, nullptr, nullptr);
+  EXPECT_THAT(LinkTargets(doc, 4), ElementsAre(-1, -1));
+  EXPECT_THAT(LinkTargets(doc, 3), ElementsAre(4, -1));
+  named = host::EntriesOf(host::NameTreeOf(doc, "/Dests"));
+  EXPECT_EQ(named.size(), 10);
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d07").getArrayItem(0)), 5);
+  // A change that is not one of pages makes the destinations be found again.
+  host::CosDocOf(doc).NoteChange();
+  HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
+  EXPECT_THAT(LinkTargets(doc, 2), ElementsAre(3, -1));
 }
 
 }  // namespace

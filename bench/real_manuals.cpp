@@ -1,0 +1,109 @@
+// Real manuals, as users keep them, against the programs that a user would otherwise run: reading
+// one property, deleting every other page one call at a time, and a batch over ever more copies.
+// Each row's label gives its peak memory.
+#include <fstream>
+
+#include "programs.h"
+#include "support/process.h"
+
+namespace {
+
+constexpr char kGraphicsManual[] = "/usr/share/doc/texlive-doc/generic/pgf/pgfmanual.pdf";
+constexpr char kPackedDebuggerManual[] = "/usr/share/doc/valgrind/valgrind_manual.pdf.gz";
+constexpr int kBatchDocuments = 5;
+
+const RunFiles& Files() {
+  static const RunFiles files([](const RunFiles& files) {
+    std::ofstream(files.Path("valgrind_manual.pdf"))
+        << RunProgram({"gzip", "-dc", kPackedDebuggerManual}).out;
+    std::ofstream(files.Path("odd.js"))
+        << "for (var i = this.numPages - 1; i >= 1; --i) if (i % 2 == 1) this.deletePages(i);";
+    std::ofstream(files.Path("batch.js"))
+        << "this.info.Title = 'Read ' + this.numPages;\n"
+           "this.saveAs(this.path.replace(/[.]pdf$/, '-saved.pdf'));";
+    for (int copy = 0; copy < 10 * kBatchDocuments; ++copy) {
+      std::filesystem::copy_file(files.Path("valgrind_manual.pdf"),
+                                 files.Path("batch-" + std::to_string(copy) + ".pdf"));
+    }
+  });
+  return files;
+}
+
+std::string ManualPath(const std::string& manual) {
+  return manual == "pgfmanual" ? kGraphicsManual : Files().Path("valgrind_manual.pdf");
+}
+
+// What reading a file's properties and starting the engine cost apart.
+void PropertyPeers(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state, {"sh", "-c", "pdfinfo \"$0\" >/dev/null && js102 -e 1", ManualPath(manual)});
+}
+
+void FirstProperty(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state, Host(ManualPath(manual), "this.numPages", ""));
+}
+
+void QpdfOddPages(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state, {"qpdf", ManualPath(manual), "--pages", ".", "1-z:odd", "--",
+                       Files().Path("odd-qpdf.pdf")});
+}
+
+void DeleteEveryOtherPage(benchmark::State& state, const std::string& manual) {
+  static const TempFolder home;
+  TimeWithPeak(state, {BuildDir() / "bin/tezra-host", "--home", home.path(), ManualPath(manual),
+                       "-s", Files().Path("odd.js"), "-o", Files().Path("odd.pdf")});
+}
+
+void Batch(benchmark::State& state, int documents) {
+  static const TempFolder home;
+  Command command{BuildDir() / "bin/tezra-host", "--home", home.path()};
+  for (int copy = 0; copy < documents; ++copy) {
+    command.push_back(Files().Path("batch-" + std::to_string(copy) + ".pdf"));
+  }
+  command.insert(command.end(), {"--batch", Files().Path("batch.js")});
+  TimeWithPeak(state, command);
+}
+
+constexpr int kRuns = 3;
+
+BENCHMARK_CAPTURE(PropertyPeers, , "pgfmanual")
+    ->Name("pgfmanual first property/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstProperty, , "pgfmanual")
+    ->Name("pgfmanual first property/numPages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(PropertyPeers, , "valgrind")
+    ->Name("valgrind manual first property/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstProperty, , "valgrind")
+    ->Name("valgrind manual first property/numPages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfOddPages, , "pgfmanual")
+    ->Name("pgfmanual odd pages/reference")
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "pgfmanual")
+    ->Name("pgfmanual odd pages/one deletePages a page")
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(QpdfOddPages, , "valgrind")
+    ->Name("valgrind manual odd pages/reference")
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "valgrind")
+    ->Name("valgrind manual odd pages/one deletePages a page")
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Batch, , kBatchDocuments)
+    ->Name("batch of manuals/reference")
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Batch, , 10 * kBatchDocuments)
+    ->Name("batch of manuals/ten times the documents")
+    ->UseRealTime()
+    ->Iterations(1);
+
+}  // namespace
