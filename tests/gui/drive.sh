@@ -7,7 +7,13 @@ trap 'rm -rf "$work"' EXIT
 
 # Under the sanitizers, GTK's file chooser leaves its icon theme's names behind. Those leaks are
 # told from ours only by whole stacks, which GLib's frames give only to the slow unwinder.
-[[ -z ${ASAN_OPTIONS:-} ]] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
+[[ -z ${ASAN_OPTIONS:-} ]] ||
+  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100"
+
+# GTK's choosers keep the files chosen in a list of recent files; it goes in the test's folder, not
+# the user's.
+export XDG_DATA_HOME=$work/data
+mkdir -p "$XDG_DATA_HOME"
 
 fail() { echo "FAILED: $*" >&2; exit 1; }
 
