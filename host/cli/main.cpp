@@ -48,7 +48,7 @@ ExitStatus Run(const Options& options) {
     if (RunStopRequested()) return Interrupted();
   }
   if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
-  if (options.gui) RunMainWindow();
+  if (options.gui) RunMainWindow(/*frontIsSaved=*/!options.output.empty());
   if (RunStopRequested()) return Interrupted();
   if (!options.output.empty()) SaveFrontDocument(options.output);
   return ExitStatus::kSuccess;

@@ -26,6 +26,7 @@ namespace host {
 namespace {
 
 bool s_gui = false;
+bool s_frontIsSaved = false;
 GtkWidget* s_window = nullptr;
 GtkWidget* s_status = nullptr;
 
@@ -99,9 +100,22 @@ gboolean RunIdle(gpointer) {
   return true;
 }
 
+// Ends the window's loop unless the user would rather keep an edited document open.
+void Quit() {
+  bool agreed = false;
+  TryAndReport([&] { agreed = OfferToSaveEdited(s_frontIsSaved ? ActiveWindow() : nullptr); });
+  if (agreed && gtk_main_level() > 0) gtk_main_quit();
+}
+
+// The close button of the window manager: the window stays until the loop has ended.
+gboolean CloseAsked(GtkWidget*, GdkEvent*, gpointer) {
+  Quit();
+  return true;
+}
+
 gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
   if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_q || event->keyval == GDK_Q)) {
-    gtk_main_quit();
+    Quit();
     return true;
   }
   return false;
@@ -133,13 +147,14 @@ bool GuiEnabled() { return s_gui; }
 
 void* MainWindow() { return s_window; }
 
-void RunMainWindow() {
+void RunMainWindow(bool frontIsSaved) {
+  s_frontIsSaved = frontIsSaved;
   constexpr int kWidth = 680;
   constexpr int kHeight = 900;
   s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(s_window), "tezra-host");
   gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
-  g_signal_connect(s_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(s_window, "delete-event", G_CALLBACK(CloseAsked), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
   GtkWidget* page = gtk_scrolled_window_new(nullptr, nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_AUTOMATIC,

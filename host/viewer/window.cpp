@@ -128,6 +128,15 @@ void BringToFront(QVDoc window) {
   AnnounceFront();
 }
 
+bool OfferToSaveEdited(QVDoc spared) {
+  for (const QVDoc window : std::vector(s_windows)) {
+    if (!IsOpen(window) || window == spared || !CosDocOf(window->doc).dirty()) continue;
+    const ScopedValue asking(window->state, State::kAskedToClose);
+    if (!OfferToSave(window)) return false;
+  }
+  return true;
+}
+
 void CloseAllWindows() {
   const std::vector<QVDoc> windows = s_windows;
   for (auto window = windows.rbegin(); window != windows.rend(); ++window) {

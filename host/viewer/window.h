@@ -81,6 +81,10 @@ QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys = nu
 
 void BringToFront(QVDoc window);
 
+// Asks, as closing would, whether to save each edited document but `spared`; false when the user
+// would rather keep them open. What the user answers No to stays open, unsaved.
+bool OfferToSaveEdited(QVDoc spared);
+
 // Closes every window and then every document, without saving and whatever plug-ins answer.
 void CloseAllWindows();
 

@@ -112,7 +112,7 @@ focus "$chooser"
 xdotool key ctrl+a
 xdotool type --delay 5 "$work/copy.txt"
 xdotool key Return
-quit
+quitWithoutSaving
 finish $pid
 grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
 [[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
@@ -130,7 +130,7 @@ pid=$!
 alert=$(window Unanswered)
 focus "$alert"
 xdotool key alt+y
-quit
+quitWithoutSaving
 finish $pid
 [[ $(cat "$work/out") == $'pressed=3\nname=Ada\nimported=true\nexported\nthen=4' ]] ||
   fail "the given answers were not taken in turn: $(cat "$work/out" "$work/err")"

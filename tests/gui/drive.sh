@@ -92,6 +92,15 @@ quit() {
   xdotool key ctrl+q
 }
 
+# Ctrl+Q with one edited document, and No to saving it.
+quitWithoutSaving() {
+  quit
+  local question
+  question=$(window Alert)
+  focus "$question"
+  xdotool key alt+n
+}
+
 # How far two pictures of the same size are apart: the root mean square of the differences of
 # their pixels, from 0 (the same) to 1.
 distance() {
