@@ -29,6 +29,9 @@ ExitStatus Interrupted() {
   return ExitStatus::kScriptFailed;
 }
 
+// Without a window the first failure ends the run. With one, as in any viewer, a file that cannot
+// be opened or a failing script is reported and the rest goes on; the run then ends with the
+// status of the first failure, and -o writes nothing.
 ExitStatus Run(const Options& options) {
   if (options.help || options.version) {
     std::fputs(options.help ? HelpText().c_str() : "tezra-host " TEZRA_VERSION "\n", stdout);
@@ -37,21 +40,35 @@ ExitStatus Run(const Options& options) {
 
   if (options.gui) StartGui();
   StartApplication(options);
+  if (options.gui) ShowMainWindow();
+  ExitStatus status = ExitStatus::kSuccess;
+  const auto remember = [&](ExitStatus failure) {
+    if (status == ExitStatus::kSuccess) status = failure;
+  };
   for (const auto& file : options.files) {
-    OpenFileInWindow(file);
+    if (!options.gui) {
+      OpenFileInWindow(file);
+    } else if (!OpenFileOrTell(file)) {
+      remember(ExitStatus::kTrouble);
+    }
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();
   }
   for (const Step& step : options.steps) {
-    if (!step()) return RunStopRequested() ? Interrupted() : ExitStatus::kScriptFailed;
+    if (!step()) {
+      if (RunStopRequested()) return Interrupted();
+      if (!options.gui) return ExitStatus::kScriptFailed;
+      remember(ExitStatus::kScriptFailed);
+    }
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();
   }
   if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
-  if (options.gui) RunMainWindow(/*frontIsSaved=*/!options.output.empty());
+  const bool saving = status == ExitStatus::kSuccess && !options.output.empty();
+  if (options.gui) RunMainWindow(/*frontIsSaved=*/saving);
   if (RunStopRequested()) return Interrupted();
-  if (!options.output.empty()) SaveFrontDocument(options.output);
-  return ExitStatus::kSuccess;
+  if (saving) SaveFrontDocument(options.output);
+  return status;
 }
 
 void FlushOutput() {

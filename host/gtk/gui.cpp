@@ -147,8 +147,7 @@ bool GuiEnabled() { return s_gui; }
 
 void* MainWindow() { return s_window; }
 
-void RunMainWindow(bool frontIsSaved) {
-  s_frontIsSaved = frontIsSaved;
+void ShowMainWindow() {
   constexpr int kWidth = 680;
   constexpr int kHeight = 900;
   s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -176,13 +175,18 @@ void RunMainWindow(bool frontIsSaved) {
   gtk_box_pack_start(GTK_BOX(column), s_status, false, false, 0);
   gtk_container_add(GTK_CONTAINER(s_window), column);
   ShowFront(nullptr);
+  gtk_widget_show_all(s_window);
+  gtk_widget_hide(bar);
+  SetNativeWindow(s_window);
+}
+
+void RunMainWindow(bool frontIsSaved) {
+  if (!s_window) return;
+  s_frontIsSaved = frontIsSaved;
   constexpr unsigned kRefreshMilliseconds = 250;
   g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
   constexpr unsigned kIdleMilliseconds = 50;
   g_timeout_add(kIdleMilliseconds, RunIdle, nullptr);
-  gtk_widget_show_all(s_window);
-  gtk_widget_hide(bar);
-  SetNativeWindow(s_window);
   gtk_main();
   SetNativeWindow(nullptr);
   s_window = nullptr;

@@ -87,8 +87,24 @@ openDocumentActions() {
   focus "$actions"
 }
 
+# Waits until no window but the main one and the console is open, since a dialog's grab would
+# take the key away from the main window.
+settled() {
+  local tries name others
+  for ((tries = 0; tries < 100; ++tries)); do
+    others=0
+    for name in $(xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null | tr ' ' _); do
+      [[ $name == tezra-host || $name == JavaScript_Console ]] || others=1
+    done
+    ((others)) || return 0
+    sleep 0.2
+  done
+  fail "a dialog stayed open"
+}
+
 quit() {
   focus "$(window tezra-host)"
+  settled
   xdotool key ctrl+q
 }
 
