@@ -40,6 +40,7 @@ ExitStatus Run(const Options& options) {
 
   if (options.gui) StartGui();
   StartApplication(options);
+  if (RunStopRequested()) return Interrupted();
   if (options.gui) ShowMainWindow();
   ExitStatus status = ExitStatus::kSuccess;
   const auto remember = [&](ExitStatus failure) {
@@ -87,6 +88,8 @@ ExitStatus Main(std::span<const char* const> arguments) {
   };
   attempt([&] { status = Run(ParseOptions(arguments)); });
   attempt(QuitApplication);
+  // A stop that comes while what is kept is saved still ends the run as stopped.
+  if (RunStopRequested() && status == ExitStatus::kSuccess) status = Interrupted();
   attempt(FlushOutput);
   return status;
 }

@@ -78,11 +78,27 @@ GtkWidget* MakeMenubar() {
   return bar;
 }
 
-gboolean ShowFront(gpointer) {
-  if (RunStopRequested() && gtk_main_level() > 0) {
-    gtk_main_quit();
-    return false;
+// Once the run is to stop, every window that waits for an answer is closed as its close button
+// would close it, each in turn from the top, and the main window's loop ends, so that the script
+// that waits goes on to its stop.
+gboolean ObeyStop(gpointer) {
+  if (!RunStopRequested()) return true;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    GtkWidget* widget = GTK_WIDGET(item->data);
+    if (!gtk_window_get_modal(GTK_WINDOW(widget)) || !GTK_WIDGET_VISIBLE(widget)) continue;
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(widget->window));
+    close->any.send_event = true;
+    gtk_widget_event(widget, close);
+    gdk_event_free(close);
   }
+  g_list_free(windows);
+  if (gtk_main_level() > 0) gtk_main_quit();
+  return true;
+}
+
+gboolean ShowFront(gpointer) {
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
     const std::string line = window ? TitleOf(window) + ", page " +
@@ -138,6 +154,8 @@ std::string GtkMnemonic(std::string_view label) {
 void StartGui() {
   if (!gtk_init_check(nullptr, nullptr)) Raise(kErrorGeneral, "There is no display to open.");
   s_gui = true;
+  constexpr unsigned kStopCheckMilliseconds = 50;
+  g_timeout_add(kStopCheckMilliseconds, ObeyStop, nullptr);
   SetAlertPresenter(PresentAlertInWindow);
   SetTextPresenter(AskForTextInWindow);
   SetFileChooser(ChooseFileInWindow);
