@@ -78,4 +78,32 @@ d=$(distance "$work/stamped.png" "$(drawn "$work/manual.pdf" 1 72)")
 check "the stamped page shown is not the one saved: $d apart" below "$d" 0.02
 d=$(distance "$work/stamped.png" "$work/page1.png")
 check "the stamp was not shown: the page is $d from the unstamped one" below 0.02 "$d"
+# What is typed into the console line shows its answer under the line, also while the console's
+# window is set to stay closed: a value, and then an error in place of it.
+# The cursor does not blink, so that only the answer tells the pictures apart.
+echo 'gtk-cursor-blink = 0' > "$work/gtkrc"
+GTK2_RC_FILES=$work/gtkrc "$host" --home "$work/home" --pref JSPrefs/ConsoleOpen=false --gui \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+xdotool type --delay 5 'void 0'
+xdotool key Return
+capture "$main" "$work/silent.png"
+xdotool type --delay 5 '6 * 7'
+xdotool key Return
+capture "$main" "$work/value.png"
+shoot "$main" console-line-value
+check "the value of the console line did not show" below 0.001 "$(distance "$work/silent.png" "$work/value.png")"
+typeText 'missing()'
+capture "$main" "$work/typed.png"
+xdotool key Return
+capture "$main" "$work/error.png"
+shoot "$main" console-line-error
+check "the error of the console line did not show" below 0.001 "$(distance "$work/typed.png" "$work/error.png")"
+check "the console's window opened" test -z "$(xdotool search --onlyvisible --name '^JavaScript Console$')"
+quit
+finish $pid
+
 echo "$passed passed, 0 failed"
