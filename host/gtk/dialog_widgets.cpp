@@ -530,10 +530,17 @@ void SetBounds(_t_WDGDialog& dialog, WDGRect before, WDGRect bounds, bool moves)
   gtk_window_resize(window, width, height);
 }
 
-// A dialog that sets its least size can be resized, and moves its items itself.
+// A dialog that sets its least size can be resized, and moves its items itself. The size that it
+// was given while its size was fixed, such as the one it had last time, stays its size.
 void SetMinSize(_t_WDGDialog& dialog) {
+  GtkWindow* window = GTK_WINDOW(dialog.window);
+  const bool wasFixed = !gtk_window_get_resizable(window);
+  const WDGRect given = Bounds(dialog);
   gtk_widget_set_size_request(dialog.area, dialog.minWidth, dialog.minHeight);
-  gtk_window_set_resizable(GTK_WINDOW(dialog.window), true);
+  gtk_window_set_resizable(window, true);
+  if (!wasFixed || given.right <= given.left || given.bottom <= given.top) return;
+  gtk_window_set_default_size(window, given.right - given.left, given.bottom - given.top);
+  gtk_window_resize(window, given.right - given.left, given.bottom - given.top);
 }
 
 void Show(_t_WDGDialog& dialog, bool show) {

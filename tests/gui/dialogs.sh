@@ -95,12 +95,33 @@ focus "$editor"
 typeText "console.println('new');"
 geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
 click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
+# The editor opens again at the size that it was given, in the same run and in the next.
+focus "$actions"
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+[[ $(sizeOf "$editor") == 700x520 ]] || fail "the editor came back at $(sizeOf "$editor"), not 700x520"
+focus "$editor"
+xdotool key Escape
 focus "$actions"
 click "$actions" 310 342
 quit
 finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
+"$host" --home "$work/home" --gui "$work/saved.pdf" 2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+[[ $(sizeOf "$editor") == 700x520 ]] || fail "the next run's editor is $(sizeOf "$editor"), not 700x520"
+focus "$editor"
+xdotool key Escape
+focus "$actions"
+xdotool key Escape
+quit
+finish $pid
+grep -q 'PositionWidth.*700' "$work/home/preferences.txt" ||
+  fail "the editor's width was not kept: $(grep Position "$work/home/preferences.txt")"
 
 # With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
 cat > "$work/editor.sh" <<EDITOR
