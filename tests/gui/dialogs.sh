@@ -155,6 +155,24 @@ grep -qx fixed "$work/out" || fail "Yes to \"Fix it?\" did not edit again: $(cat
 # "Go to..." in the editor selects the line asked for, and what is typed then replaces it.
 sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\nconsole.println\\("three"\\);)/' \
   "$work/doc.pdf" > "$work/lines.pdf"
+# Its question reads as the same words asked by app.response, without a mnemonic's marker. The
+# cursor does not blink, so that only the words tell the pictures apart.
+echo 'gtk-cursor-blink = 0' > "$work/gtkrc"
+export GTK2_RC_FILES=$work/gtkrc
+"$host" --home "$work/fresh" --gui -e "app.response({cQuestion: 'Line Number:', cTitle: 'Go to Line'})" \
+  > /dev/null 2> "$work/err" &
+pid=$!
+line=$(window 'Go to Line')
+capture "$line" "$work/asked.png"
+focus "$line"
+xdotool key Escape
+quit
+finish $pid
+# Pictures of where the editor tells the line and column of the selection.
+captureStatus() {
+  capture "$editor" "$work/editor.png"
+  convert "$work/editor.png" -crop 140x36+348+300 +repage "$1"
+}
 "$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
 pid=$!
 openDocumentActions
@@ -163,11 +181,28 @@ editor=$(window 'JavaScript Editor')
 focus "$editor"
 xdotool key alt+g
 line=$(window 'Go to Line')
+capture "$line" "$work/goto.png"
+shoot "$line" go-to-line
+d=$(distance "$work/asked.png" "$work/goto.png")
+below "$d" 0.005 || fail "Go to's question is not the words asked: $d apart"
 focus "$line"
 xdotool type --delay 5 2
 xdotool key Return
 focus "$editor"
 xdotool type --delay 5 "console.println('two');"
+# A search from there selects on line 3 and says so, as going to the end of line 3 does.
+for target in search line; do
+  xdotool key alt+g
+  line=$(window 'Go to Line')
+  focus "$line"
+  if [[ $target == search ]]; then xdotool type --delay 5 'three");'; else xdotool type --delay 5 3; fi
+  xdotool key Return
+  focus "$editor"
+  captureStatus "$work/status-$target.png"
+done
+shoot "$editor" editor-searched
+d=$(distance "$work/status-search.png" "$work/status-line.png")
+below "$d" 0.005 || fail "after a search the status does not tell the line found: $d apart"
 click "$editor" 342 370
 focus "$actions"
 click "$actions" 310 342
