@@ -108,6 +108,11 @@ void ClearSelection(QVDoc window);
 // Always one of the document's pages, however many were deleted; 0 when it has none.
 int32_t CurrentPage(QVPageView view);
 
+// Under a zoom type that fits the page to its place, the zoom that fits a page of that size, in
+// points, to a place of that size, in pixels; other zoom types keep their zoom.
+void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
+             double placeHeight);
+
 // See HostApplication_PageViewGoTo.
 void GoToPage(QVPageView view, int32_t number);
 

@@ -78,6 +78,38 @@ d=$(distance "$work/stamped.png" "$(drawn "$work/manual.pdf" 1 72)")
 check "the stamped page shown is not the one saved: $d apart" below "$d" 0.02
 d=$(distance "$work/stamped.png" "$work/page1.png")
 check "the stamp was not shown: the page is $d from the unstamped one" below 0.02 "$d"
+# A zoom that fits the page follows the window: the zoom that each size of it gave is kept in the
+# document's Info, rounded.
+"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/fitted.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+enter() {
+  typeText "$1"
+  xdotool key Return
+  sleep 1
+}
+enter 'this.zoomType = "FitWidth"'
+enter 'this.info.Title = String(Math.round(this.zoom))'
+xdotool windowsize --sync "$main" 500 900
+sleep 1
+enter 'this.info.Subject = String(Math.round(this.zoom))'
+enter 'this.zoomType = "FitPage"'
+xdotool windowsize --sync "$main" 900 500
+sleep 1
+enter 'this.info.Keywords = String(Math.round(this.zoom)) + " " + this.zoomType'
+shoot "$main" fit-page
+quit
+finish $pid
+fitted=$(pdfinfo "$work/fitted.pdf")
+zoomOf() { awk -v key="$1:" '$1 == key {print $2}' <<< "$fitted"; }
+# 612 by 792 points: the width of 680 pixels less the borders and a scroll bar, then of 500; then
+# the height of 500 less the menus, console line and status line.
+check "FitWidth in 680 pixels gave $(zoomOf Title)" test "$(zoomOf Title)" -ge 103 -a "$(zoomOf Title)" -le 108
+check "FitWidth in 500 pixels gave $(zoomOf Subject)" test "$(zoomOf Subject)" -ge 70 -a "$(zoomOf Subject)" -le 80
+check "FitPage in 900x500 pixels gave $(zoomOf Keywords)" test "$(zoomOf Keywords)" -ge 40 -a "$(zoomOf Keywords)" -le 55
+
 # What is typed into the console line shows its answer under the line, also while the console's
 # window is set to stay closed: a value, and then an error in place of it.
 # The cursor does not blink, so that only the answer tells the pictures apart.
