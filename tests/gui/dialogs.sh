@@ -64,6 +64,23 @@ done
 grep -q EnableMenuItems "$work/home/preferences.txt" || fail "the preference was not saved"
 grep EnableMenuItems "$work/home/preferences.txt" | grep -q true || fail "EnableMenuItems is not true"
 
+# In the preferences, alt+x chooses the external editor and alt+b then browses for it, at once.
+"$host" --home "$work/keys" --gui 2> "$work/err" &
+pid=$!
+menu e f
+prefs=$(window Preferences)
+focus "$prefs"
+xdotool key alt+x
+sleep 0.3
+xdotool key alt+b
+chooser=$(window 'Select an Editor Program')
+focus "$chooser"
+xdotool key Escape
+focus "$prefs"
+xdotool key Escape
+quit
+finish $pid
+
 # A trigger's script with a syntax error goes back to its line; fixed, it is saved and runs.
 cat > "$work/doc.pdf" <<'PDF'
 %PDF-1.4
