@@ -10,8 +10,6 @@
 #include "core/folders.h"
 #include "core/plugins.h"
 #include "core/preferences.h"
-#include "core/report.h"
-#include "tezra/host/application.h"
 #include "viewer/answers.h"
 #include "viewer/idle.h"
 #include "viewer/notifications.h"
@@ -61,15 +59,6 @@ void StartApplication(const Options& options) {
   Broadcast<Notification::kAppInitialized>();
   Broadcast<Notification::kAppDidInitialize>();
   RunDeferredProcs();
-}
-
-bool OpenFileOrTell(const fs::path& path) {
-  const auto error = Try([&] { OpenFileInWindow(path); });
-  if (!error) return true;
-  Report("tezra-host: " + error->message);
-  HostApplication_ShowSimpleAlert(AlertIcon::kStop, error->message.c_str(), "OK", nullptr, nullptr,
-                                  /*beep=*/false);
-  return false;
 }
 
 void QuitApplication() {

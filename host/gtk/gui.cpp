@@ -5,6 +5,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/error.h"
@@ -28,6 +29,7 @@ namespace {
 bool s_gui = false;
 bool s_frontIsSaved = false;
 GtkWidget* s_window = nullptr;
+GtkWidget* s_page = nullptr;  // The scrolled place of the page.
 GtkWidget* s_status = nullptr;
 
 void Execute(GtkMenuItem*, gpointer item) {
@@ -129,12 +131,83 @@ gboolean CloseAsked(GtkWidget*, GdkEvent*, gpointer) {
   return true;
 }
 
-gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
-  if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_q || event->keyval == GDK_Q)) {
-    Quit();
+void RunItem(const char* name) {
+  TryAndReport([&] {
+    const QVMenuItem item = FindMenuItem(name);
+    if (item && IsEnabled(item)) HostApplication_ExecuteMenuItem(item);
+  });
+}
+
+// Moves the page view up or down, by a screen or a step; past the top or the foot of the page it
+// turns to the page before or after, at its top.
+bool Scroll(int direction, bool byScreen) {
+  GtkAdjustment* place = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s_page));
+  const double lowest = place->upper - place->page_size;
+  const double step = byScreen ? place->page_size * 0.9 : place->step_increment;
+  if (direction > 0 ? place->value < lowest - 0.5 : place->value > place->lower + 0.5) {
+    gtk_adjustment_set_value(place, std::clamp(place->value + direction * step, place->lower,
+                                               std::max(lowest, place->lower)));
     return true;
   }
-  return false;
+  const QVDoc window = ActiveWindow();
+  const int32_t before = window ? CurrentPage(&window->view) : 0;
+  RunItem(direction > 0 ? "NextPage" : "PrevPage");
+  if (window && IsOpen(window) && CurrentPage(&window->view) != before) {
+    gtk_adjustment_set_value(place, place->lower);
+  }
+  return true;
+}
+
+gboolean Wheeled(GtkWidget*, GdkEventScroll* event, gpointer) {
+  if (event->direction != GDK_SCROLL_UP && event->direction != GDK_SCROLL_DOWN) return false;
+  return Scroll(event->direction == GDK_SCROLL_DOWN ? 1 : -1, /*byScreen=*/false);
+}
+
+void Zoom(double factor) {
+  TryAndReport([&] {
+    if (const QVDoc window = ActiveWindow()) ZoomBy(&window->view, factor);
+  });
+}
+
+gboolean KeyPressed(GtkWidget* main, GdkEventKey* event, gpointer) {
+  constexpr double kZoomStep = 1.25;
+  const bool control = (event->state & GDK_CONTROL_MASK) != 0;
+  // Home and End belong to the console line while something is typed into it.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(main));
+  const bool typing = GTK_IS_ENTRY(focus) && *gtk_entry_get_text(GTK_ENTRY(focus)) != '\0';
+  switch (event->keyval) {
+    case GDK_q:
+    case GDK_Q:
+      if (!control) return false;
+      Quit();
+      return true;
+    case GDK_o:
+    case GDK_O:
+      if (!control) return false;
+      RunItem("Open");
+      return true;
+    case GDK_plus:
+    case GDK_equal:
+    case GDK_KP_Add:
+      if (!control) return false;
+      Zoom(kZoomStep);
+      return true;
+    case GDK_minus:
+    case GDK_KP_Subtract:
+      if (!control) return false;
+      Zoom(1 / kZoomStep);
+      return true;
+    case GDK_Page_Down:
+    case GDK_Page_Up:
+      return Scroll(event->keyval == GDK_Page_Down ? 1 : -1, /*byScreen=*/true);
+    case GDK_Home:
+    case GDK_End:
+      if (typing && !control) return false;
+      RunItem(event->keyval == GDK_Home ? "FirstPage" : "LastPage");
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -173,7 +246,8 @@ void ShowMainWindow() {
   gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
   g_signal_connect(s_window, "delete-event", G_CALLBACK(CloseAsked), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
-  GtkWidget* page = gtk_scrolled_window_new(nullptr, nullptr);
+  GtkWidget* page = s_page = gtk_scrolled_window_new(nullptr, nullptr);
+  g_signal_connect(page, "scroll-event", G_CALLBACK(Wheeled), nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
   // The page keeps its own size, centred at the top, however large the window.

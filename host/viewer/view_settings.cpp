@@ -186,6 +186,13 @@ void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeW
   live.zoom = std::clamp(DoubleToFixed(zoom), kSmallestZoom, kLargestZoom);
 }
 
+void ZoomBy(QVPageView view, double factor) {
+  _t_QVPageView& live = Live(view);
+  live.zoomType = 0;
+  live.zoom =
+      std::clamp(DoubleToFixed(FixedToDouble(live.zoom) * factor), kSmallestZoom, kLargestZoom);
+}
+
 bool HostApplication_PageViewGetWireframe(QVPageView view) { return Live(view).wireframe; }
 
 void HostApplication_PageViewSetWireframe(QVPageView view, bool wireframe) {

@@ -121,6 +121,15 @@ QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys) {
   return OpenWindow(doc);
 }
 
+bool OpenFileOrTell(const std::filesystem::path& path, QSFileSys fileSys) {
+  const auto error = Try([&] { OpenFileInWindow(path, fileSys); });
+  if (!error) return true;
+  Report("tezra-host: " + error->message);
+  HostApplication_ShowSimpleAlert(AlertIcon::kStop, error->message.c_str(), "OK", nullptr, nullptr,
+                                  /*beep=*/false);
+  return false;
+}
+
 void BringToFront(QVDoc window) {
   Live(window).frame.visible = true;
   std::erase(s_stack, window);

@@ -79,6 +79,10 @@ QVDoc OpenWindow(PDDoc doc, std::string title = {}, bool visible = true);
 // The window of the file at an absolute path, which is opened unless it has one.
 QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys = nullptr);
 
+// The same, as a person opens a file: one that cannot be opened is told on standard error and in
+// an alert, and answered false.
+bool OpenFileOrTell(const std::filesystem::path& path, QSFileSys fileSys = nullptr);
+
 void BringToFront(QVDoc window);
 
 // Asks, as closing would, whether to save each edited document but `spared`; false when the user
@@ -112,6 +116,9 @@ int32_t CurrentPage(QVPageView view);
 // points, to a place of that size, in pixels; other zoom types keep their zoom.
 void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
              double placeHeight);
+
+// Zooms in or out by that factor, within the zooms that a view takes, and no longer fits the page.
+void ZoomBy(QVPageView view, double factor);
 
 // See HostApplication_PageViewGoTo.
 void GoToPage(QVPageView view, int32_t number);

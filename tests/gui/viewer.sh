@@ -110,6 +110,55 @@ check "FitWidth in 680 pixels gave $(zoomOf Title)" test "$(zoomOf Title)" -ge 1
 check "FitWidth in 500 pixels gave $(zoomOf Subject)" test "$(zoomOf Subject)" -ge 70 -a "$(zoomOf Subject)" -le 80
 check "FitPage in 900x500 pixels gave $(zoomOf Keywords)" test "$(zoomOf Keywords)" -ge 40 -a "$(zoomOf Keywords)" -le 55
 
+# The keys and the wheel of a viewer: Ctrl+plus and minus zoom, Page Down and Page Up scroll and
+# then turn the page, as the wheel does, and Home and End go to the first and last pages. Each
+# result is noted, rounded, in the document's Info.
+"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/keys.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+note() {
+  xdotool type --delay 5 "this.info.Keywords = (this.info.Keywords || '') + ' ' + Math.round($1)"
+  xdotool key Return
+  sleep 0.5
+}
+xdotool key ctrl+plus ctrl+plus
+sleep 0.5
+note this.zoom
+# At 156 % the page is taller than its place: the first key goes to its foot, the next turns.
+xdotool key Next Next Next
+note this.pageNum
+xdotool key Prior
+xdotool mousemove --window "$main" 300 400 click 4
+sleep 0.5
+note this.pageNum
+xdotool key End
+note this.pageNum
+xdotool key ctrl+minus
+note this.zoom
+xdotool key Home
+note this.pageNum
+quit
+finish $pid
+noted=$(pdfinfo "$work/keys.pdf" | awk '$1 == "Keywords:" {$1 = ""; print}')
+check "the keys did not do what a viewer does: $noted" test "$noted" == " 156 1 0 35 125 0"
+
+# With no document open, File > Open... opens the one chosen.
+"$host" --home "$work/home" --gui -o "$work/opened.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+menu f o
+chooser=$(window Open)
+focus "$chooser"
+shoot "$chooser" open-chooser
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/manual.pdf"
+xdotool key Return
+quit
+finish $pid
+check "File > Open... did not open the chosen file: $(cat "$work/err")" \
+  grep -q 'Pages: *36' <(pdfinfo "$work/opened.pdf" 2> /dev/null)
+
 # What is typed into the console line shows its answer under the line, also while the console's
 # window is set to stay closed: a value, and then an error in place of it.
 # The cursor does not blink, so that only the answer tells the pictures apart.
