@@ -47,6 +47,29 @@ void Refill(GtkMenuItem* parent, gpointer menu) {
   });
 }
 
+// The keys shown beside the viewer's items. The main window's key handler does what they say,
+// before the menus would see them: Page Up and Page Down scroll the page first.
+struct Shortcut {
+  std::string_view item;
+  guint key;
+  GdkModifierType modifiers;
+};
+constexpr Shortcut kShortcuts[] = {
+    {"Open", GDK_o, GDK_CONTROL_MASK},
+    {"FirstPage", GDK_Home, GdkModifierType(0)},
+    {"PrevPage", GDK_Page_Up, GdkModifierType(0)},
+    {"NextPage", GDK_Page_Down, GdkModifierType(0)},
+    {"LastPage", GDK_End, GdkModifierType(0)},
+};
+GtkAccelGroup* s_shortcuts = nullptr;
+
+void ShowShortcut(GtkWidget* widget, QVMenuItem item) {
+  const auto found = std::ranges::find(kShortcuts, item->name, &Shortcut::item);
+  if (found == std::end(kShortcuts) || !s_shortcuts) return;
+  gtk_widget_add_accelerator(widget, "activate", s_shortcuts, found->key, found->modifiers,
+                             GTK_ACCEL_VISIBLE);
+}
+
 void Fill(GtkWidget* shell, QVMenu menu) {
   gtk_container_foreach(
       GTK_CONTAINER(shell), [](GtkWidget* child, gpointer) { gtk_widget_destroy(child); }, nullptr);
@@ -60,6 +83,7 @@ void Fill(GtkWidget* shell, QVMenu menu) {
     } else if (item->title != "-") {
       gtk_widget_set_sensitive(widget, IsEnabled(item));
       g_signal_connect(widget, "activate", G_CALLBACK(Execute), item);
+      ShowShortcut(widget, item);
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
   }
@@ -246,6 +270,8 @@ void ShowMainWindow() {
   gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
   g_signal_connect(s_window, "delete-event", G_CALLBACK(CloseAsked), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
+  // Not the window's, so that the keys reach its handler alone.
+  s_shortcuts = gtk_accel_group_new();
   GtkWidget* page = s_page = gtk_scrolled_window_new(nullptr, nullptr);
   g_signal_connect(page, "scroll-event", G_CALLBACK(Wheeled), nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_AUTOMATIC,
