@@ -38,10 +38,13 @@ ExitStatus Run(const Options& options) {
     return ExitStatus::kSuccess;
   }
 
-  if (options.gui) StartGui();
+  if (options.gui) {
+    StartGui();
+    ShowMainWindow();
+  }
   StartApplication(options);
   if (RunStopRequested()) return Interrupted();
-  if (options.gui) ShowMainWindow();
+  if (options.gui) ShowMenubar();
   ExitStatus status = ExitStatus::kSuccess;
   const auto remember = [&](ExitStatus failure) {
     if (status == ExitStatus::kSuccess) status = failure;

@@ -90,8 +90,10 @@ void Fill(GtkWidget* shell, QVMenu menu) {
   gtk_widget_show_all(shell);
 }
 
-GtkWidget* MakeMenubar() {
-  GtkWidget* bar = gtk_menu_bar_new();
+GtkWidget* s_menubar = nullptr;
+
+// The menus of the menu bar, once the plug-ins have added theirs.
+void FillMenubar(GtkWidget* bar) {
   const QVMenubar menubar = HostApplication_GetMenubar();
   for (int32_t i = 0; i < HostApplication_CountMenus(menubar); ++i) {
     const QVMenu menu = HostApplication_AcquireMenuAt(menubar, i);
@@ -101,7 +103,7 @@ GtkWidget* MakeMenubar() {
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
     HostApplication_ReleaseMenu(menu);
   }
-  return bar;
+  gtk_widget_show_all(bar);
 }
 
 // Once the run is to stop, every window that waits for an answer is closed as its close button
@@ -286,7 +288,8 @@ void ShowMainWindow() {
   gtk_misc_set_padding(GTK_MISC(s_status), 4, 2);
   GtkWidget* column = gtk_vbox_new(false, 0);
   GtkWidget* bar = NewMessageBarRow();
-  gtk_box_pack_start(GTK_BOX(column), MakeMenubar(), false, false, 0);
+  s_menubar = gtk_menu_bar_new();
+  gtk_box_pack_start(GTK_BOX(column), s_menubar, false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), bar, false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), page, true, true, 0);
   gtk_box_pack_start(GTK_BOX(column), NewConsoleLine(), false, false, 0);
@@ -296,6 +299,10 @@ void ShowMainWindow() {
   gtk_widget_show_all(s_window);
   gtk_widget_hide(bar);
   SetNativeWindow(s_window);
+}
+
+void ShowMenubar() {
+  if (s_menubar) FillMenubar(s_menubar);
 }
 
 void RunMainWindow(bool frontIsSaved) {

@@ -10,8 +10,10 @@ namespace host {
 void StartGui();
 bool GuiEnabled();
 
-// Shows the main window with the menu bar, over which what opens next is shown.
+// Shows the main window, over which what opens next is shown, and then its menus, once the
+// plug-ins have added theirs.
 void ShowMainWindow();
+void ShowMenubar();
 
 // Runs the main window until the user closes it, once each edited document is saved or given up;
 // the front one is not asked about when it is `frontIsSaved` after.

@@ -55,6 +55,17 @@ grep -q 'ReferenceError: missing is not defined' "$work/err" ||
 grep -qx later "$work/out" || fail "the script after the failing one did not run"
 [[ ! -e $work/written.pdf ]] || fail "-o wrote the document after a failed script"
 
+# What the user's own scripts print as the viewer starts shows over the main window too.
+mkdir -p "$work/started/JavaScripts"
+echo "console.println('started')" > "$work/started/JavaScripts/hello.js"
+"$host" --home "$work/started" --gui > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+console=$(window 'JavaScript Console')
+[[ $(ownerOf "$console") == "$main" ]] || fail "the console of a starting script is not kept above the main window"
+quit
+finish $pid
+
 # A document's open script that prints or asks does so over the main window.
 "$host" --home "$work/home" "$work/plain.pdf" \
   -e "this.addScript('ask', 'console.println(\"opened\"); app.alert({cMsg: \"Opened\", cTitle: \"Opened\"})')" \
