@@ -30,30 +30,51 @@ ExitStatus Interrupted() {
   return ExitStatus::kScriptFailed;
 }
 
+// Without a window the first failure ends the run. With one, as in any viewer, a file that cannot
+// be opened or a failing script is reported and the rest goes on; the run then ends with the
+// status of the first failure, and -o writes nothing.
 ExitStatus Run(const Options& options) {
   if (options.help || options.version) {
     std::fputs(options.help ? HelpText().c_str() : "tezra-host " TEZRA_VERSION "\n", stdout);
     return ExitStatus::kSuccess;
   }
 
-  if (options.gui) StartGui();
+  if (options.gui) {
+    StartGui();
+    ShowMainWindow();
+  }
   StartApplication(options);
+  if (RunStopRequested()) return Interrupted();
+  if (options.gui) ShowMenubar();
+  ExitStatus status = ExitStatus::kSuccess;
+  const auto remember = [&](ExitStatus failure) {
+    if (status == ExitStatus::kSuccess) status = failure;
+  };
   if (options.batch) SetBatchFiles(options.files);
   for (const auto& file : options.batch ? decltype(options.files)() : options.files) {
-    OpenFileInWindow(file);
+    if (!options.gui) {
+      OpenFileInWindow(file);
+    } else if (!OpenFileOrTell(file)) {
+      remember(ExitStatus::kTrouble);
+    }
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();
   }
   for (const Step& step : options.steps) {
-    if (!step()) return RunStopRequested() ? Interrupted() : ExitStatus::kScriptFailed;
+    if (!step()) {
+      if (RunStopRequested()) return Interrupted();
+      if (!options.gui) return ExitStatus::kScriptFailed;
+      remember(ExitStatus::kScriptFailed);
+    }
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();
   }
   if (options.wait.count() > 0) RunIdleProcs(std::chrono::ceil<IdleClock::duration>(options.wait));
-  if (options.gui) RunMainWindow();
+  const bool saving = status == ExitStatus::kSuccess && !options.output.empty();
+  if (options.gui) RunMainWindow(/*frontIsSaved=*/saving);
   if (RunStopRequested()) return Interrupted();
-  if (!options.output.empty()) SaveFrontDocument(options.output);
-  return ExitStatus::kSuccess;
+  if (saving) SaveFrontDocument(options.output);
+  return status;
 }
 
 void FlushOutput() {
@@ -75,6 +96,8 @@ ExitStatus Main(std::span<const char* const> arguments) {
   attempt([&] {
     if (!QuitApplication() && status == ExitStatus::kSuccess) status = ExitStatus::kScriptFailed;
   });
+  // A stop that comes while what is kept is saved still ends the run as stopped.
+  if (RunStopRequested() && status == ExitStatus::kSuccess) status = Interrupted();
   ReportUnusedAnswers();
   attempt(FlushOutput);
   return status;

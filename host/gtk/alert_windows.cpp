@@ -56,14 +56,30 @@ std::string ButtonLabel(const std::string& label) {
   return GtkMnemonic(label);
 }
 
+// A message too tall for the screen scrolls, so that the question and its buttons stay on it.
 GtkWidget* NewMessage(const std::string& text) {
   constexpr int kWidth = 320;
   GtkWidget* label = gtk_label_new(text.c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), true);
+  gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
   gtk_widget_set_size_request(label, kWidth, -1);
   gtk_label_set_selectable(GTK_LABEL(label), true);
   gtk_misc_set_alignment(GTK_MISC(label), 0, 0);
-  return label;
+  GtkRequisition wanted;
+  gtk_widget_size_request(label, &wanted);
+  const int tallest = gdk_screen_get_height(gdk_screen_get_default()) / 2;
+  if (wanted.height <= tallest) return label;
+
+  GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+                                 GTK_POLICY_AUTOMATIC);
+  gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), label);
+  gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
+  GtkRequisition bar;
+  gtk_widget_size_request(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)), &bar);
+  constexpr int kScrollbarSpacing = 8;
+  gtk_widget_set_size_request(scrolled, kWidth + bar.width + kScrollbarSpacing, tallest);
+  return scrolled;
 }
 
 }  // namespace

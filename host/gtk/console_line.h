@@ -6,7 +6,7 @@
 namespace host {
 
 // What is entered runs as console input in the front document; its value, or its error, goes to
-// the console window.
+// the console window and shows under the line.
 GtkWidget* NewConsoleLine();
 
 }  // namespace host

@@ -197,9 +197,10 @@ GtkWidget* MakeLabel(_t_WDGItem& item, const std::string& text) {
   gtk_label_set_line_wrap(GTK_LABEL(item.content), true);
   gtk_misc_set_alignment(GTK_MISC(item.content), 0, 0);
   gtk_widget_set_size_request(item.content, item.bounds.right - item.bounds.left - 4, -1);
-  // A text too tall for its place scrolls rather than pushing other items away.
+  // A text too tall for its place scrolls rather than pushing other items away; the scroll bar
+  // then narrows the place, and the ends of the lines are scrolled to.
   GtkWidget* scrolled = gtk_scrolled_window_new(nullptr, nullptr);
-  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_NEVER,
+  gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(scrolled), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), item.content);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
@@ -521,10 +522,17 @@ void SetBounds(_t_WDGDialog& dialog, WDGRect before, WDGRect bounds, bool moves)
   gtk_window_resize(window, width, height);
 }
 
-// A dialog that sets its least size can be resized, and moves its items itself.
+// A dialog that sets its least size can be resized, and moves its items itself. The size that it
+// was given while its size was fixed, such as the one it had last time, stays its size.
 void SetMinSize(_t_WDGDialog& dialog) {
+  GtkWindow* window = GTK_WINDOW(dialog.window);
+  const bool wasFixed = !gtk_window_get_resizable(window);
+  const WDGRect given = Bounds(dialog);
   gtk_widget_set_size_request(dialog.area, dialog.minWidth, dialog.minHeight);
-  gtk_window_set_resizable(GTK_WINDOW(dialog.window), true);
+  gtk_window_set_resizable(window, true);
+  if (!wasFixed || given.right <= given.left || given.bottom <= given.top) return;
+  gtk_window_set_default_size(window, given.right - given.left, given.bottom - given.top);
+  gtk_window_resize(window, given.right - given.left, given.bottom - given.top);
 }
 
 void Show(_t_WDGDialog& dialog, bool show) {

@@ -5,6 +5,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 
 #include "core/error.h"
@@ -26,7 +27,9 @@ namespace host {
 namespace {
 
 bool s_gui = false;
+bool s_frontIsSaved = false;
 GtkWidget* s_window = nullptr;
+GtkWidget* s_page = nullptr;  // The scrolled place of the page.
 GtkWidget* s_status = nullptr;
 
 void Execute(GtkMenuItem*, gpointer item) {
@@ -44,6 +47,29 @@ void Refill(GtkMenuItem* parent, gpointer menu) {
   });
 }
 
+// The keys shown beside the viewer's items. The main window's key handler does what they say,
+// before the menus would see them: Page Up and Page Down scroll the page first.
+struct Shortcut {
+  std::string_view item;
+  guint key;
+  GdkModifierType modifiers;
+};
+constexpr Shortcut kShortcuts[] = {
+    {"Open", GDK_o, GDK_CONTROL_MASK},
+    {"FirstPage", GDK_Home, GdkModifierType(0)},
+    {"PrevPage", GDK_Page_Up, GdkModifierType(0)},
+    {"NextPage", GDK_Page_Down, GdkModifierType(0)},
+    {"LastPage", GDK_End, GdkModifierType(0)},
+};
+GtkAccelGroup* s_shortcuts = nullptr;
+
+void ShowShortcut(GtkWidget* widget, QVMenuItem item) {
+  const auto found = std::ranges::find(kShortcuts, item->name, &Shortcut::item);
+  if (found == std::end(kShortcuts) || !s_shortcuts) return;
+  gtk_widget_add_accelerator(widget, "activate", s_shortcuts, found->key, found->modifiers,
+                             GTK_ACCEL_VISIBLE);
+}
+
 void Fill(GtkWidget* shell, QVMenu menu) {
   gtk_container_foreach(
       GTK_CONTAINER(shell), [](GtkWidget* child, gpointer) { gtk_widget_destroy(child); }, nullptr);
@@ -57,14 +83,17 @@ void Fill(GtkWidget* shell, QVMenu menu) {
     } else if (item->title != "-") {
       gtk_widget_set_sensitive(widget, IsEnabled(item));
       g_signal_connect(widget, "activate", G_CALLBACK(Execute), item);
+      ShowShortcut(widget, item);
     }
     gtk_menu_shell_append(GTK_MENU_SHELL(shell), widget);
   }
   gtk_widget_show_all(shell);
 }
 
-GtkWidget* MakeMenubar() {
-  GtkWidget* bar = gtk_menu_bar_new();
+GtkWidget* s_menubar = nullptr;
+
+// The menus of the menu bar, once the plug-ins have added theirs.
+void FillMenubar(GtkWidget* bar) {
   const QVMenubar menubar = HostApplication_GetMenubar();
   for (int32_t i = 0; i < HostApplication_CountMenus(menubar); ++i) {
     const QVMenu menu = HostApplication_AcquireMenuAt(menubar, i);
@@ -74,14 +103,30 @@ GtkWidget* MakeMenubar() {
     gtk_menu_shell_append(GTK_MENU_SHELL(bar), top);
     HostApplication_ReleaseMenu(menu);
   }
-  return bar;
+  gtk_widget_show_all(bar);
+}
+
+// Once the run is to stop, every window that waits for an answer is closed as its close button
+// would close it, each in turn from the top, and the main window's loop ends, so that the script
+// that waits goes on to its stop.
+gboolean ObeyStop(gpointer) {
+  if (!RunStopRequested()) return true;
+  GList* windows = gtk_window_list_toplevels();
+  for (GList* item = windows; item; item = item->next) {
+    GtkWidget* widget = GTK_WIDGET(item->data);
+    if (!gtk_window_get_modal(GTK_WINDOW(widget)) || !GTK_WIDGET_VISIBLE(widget)) continue;
+    GdkEvent* close = gdk_event_new(GDK_DELETE);
+    close->any.window = GDK_WINDOW(g_object_ref(widget->window));
+    close->any.send_event = true;
+    gtk_widget_event(widget, close);
+    gdk_event_free(close);
+  }
+  g_list_free(windows);
+  if (gtk_main_level() > 0) gtk_main_quit();
+  return true;
 }
 
 gboolean ShowFront(gpointer) {
-  if (RunStopRequested() && gtk_main_level() > 0) {
-    gtk_main_quit();
-    return false;
-  }
   TryAndReport([] {
     const QVDoc window = ActiveWindow();
     const std::string line = window ? TitleOf(window) + ", page " +
@@ -99,12 +144,96 @@ gboolean RunIdle(gpointer) {
   return true;
 }
 
-gboolean KeyPressed(GtkWidget*, GdkEventKey* event, gpointer) {
-  if ((event->state & GDK_CONTROL_MASK) && (event->keyval == GDK_q || event->keyval == GDK_Q)) {
-    gtk_main_quit();
+// Ends the window's loop unless the user would rather keep an edited document open.
+void Quit() {
+  bool agreed = false;
+  TryAndReport([&] { agreed = OfferToSaveEdited(s_frontIsSaved ? ActiveWindow() : nullptr); });
+  if (agreed && gtk_main_level() > 0) gtk_main_quit();
+}
+
+// The close button of the window manager: the window stays until the loop has ended.
+gboolean CloseAsked(GtkWidget*, GdkEvent*, gpointer) {
+  Quit();
+  return true;
+}
+
+void RunItem(const char* name) {
+  TryAndReport([&] {
+    const QVMenuItem item = FindMenuItem(name);
+    if (item && IsEnabled(item)) HostApplication_ExecuteMenuItem(item);
+  });
+}
+
+// Moves the page view up or down, by a screen or a step; past the top or the foot of the page it
+// turns to the page before or after, at its top.
+bool Scroll(int direction, bool byScreen) {
+  GtkAdjustment* place = gtk_scrolled_window_get_vadjustment(GTK_SCROLLED_WINDOW(s_page));
+  const double lowest = place->upper - place->page_size;
+  const double step = byScreen ? place->page_size * 0.9 : place->step_increment;
+  if (direction > 0 ? place->value < lowest - 0.5 : place->value > place->lower + 0.5) {
+    gtk_adjustment_set_value(place, std::clamp(place->value + direction * step, place->lower,
+                                               std::max(lowest, place->lower)));
     return true;
   }
-  return false;
+  const QVDoc window = ActiveWindow();
+  const int32_t before = window ? CurrentPage(&window->view) : 0;
+  RunItem(direction > 0 ? "NextPage" : "PrevPage");
+  if (window && IsOpen(window) && CurrentPage(&window->view) != before) {
+    gtk_adjustment_set_value(place, place->lower);
+  }
+  return true;
+}
+
+gboolean Wheeled(GtkWidget*, GdkEventScroll* event, gpointer) {
+  if (event->direction != GDK_SCROLL_UP && event->direction != GDK_SCROLL_DOWN) return false;
+  return Scroll(event->direction == GDK_SCROLL_DOWN ? 1 : -1, /*byScreen=*/false);
+}
+
+void Zoom(double factor) {
+  TryAndReport([&] {
+    if (const QVDoc window = ActiveWindow()) ZoomBy(&window->view, factor);
+  });
+}
+
+gboolean KeyPressed(GtkWidget* main, GdkEventKey* event, gpointer) {
+  constexpr double kZoomStep = 1.25;
+  const bool control = (event->state & GDK_CONTROL_MASK) != 0;
+  // Home and End belong to the console line while something is typed into it.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(main));
+  const bool typing = GTK_IS_ENTRY(focus) && *gtk_entry_get_text(GTK_ENTRY(focus)) != '\0';
+  switch (event->keyval) {
+    case GDK_q:
+    case GDK_Q:
+      if (!control) return false;
+      Quit();
+      return true;
+    case GDK_o:
+    case GDK_O:
+      if (!control) return false;
+      RunItem("Open");
+      return true;
+    case GDK_plus:
+    case GDK_equal:
+    case GDK_KP_Add:
+      if (!control) return false;
+      Zoom(kZoomStep);
+      return true;
+    case GDK_minus:
+    case GDK_KP_Subtract:
+      if (!control) return false;
+      Zoom(1 / kZoomStep);
+      return true;
+    case GDK_Page_Down:
+    case GDK_Page_Up:
+      return Scroll(event->keyval == GDK_Page_Down ? 1 : -1, /*byScreen=*/true);
+    case GDK_Home:
+    case GDK_End:
+      if (typing && !control) return false;
+      RunItem(event->keyval == GDK_Home ? "FirstPage" : "LastPage");
+      return true;
+    default:
+      return false;
+  }
 }
 
 }  // namespace
@@ -124,6 +253,8 @@ std::string GtkMnemonic(std::string_view label) {
 void StartGui() {
   if (!gtk_init_check(nullptr, nullptr)) Raise(kErrorGeneral, "There is no display to open.");
   s_gui = true;
+  constexpr unsigned kStopCheckMilliseconds = 50;
+  g_timeout_add(kStopCheckMilliseconds, ObeyStop, nullptr);
   SetAlertPresenter(PresentAlertInWindow);
   SetTextPresenter(AskForTextInWindow);
   SetFileChooser(ChooseFileInWindow);
@@ -133,15 +264,18 @@ bool GuiEnabled() { return s_gui; }
 
 void* MainWindow() { return s_window; }
 
-void RunMainWindow() {
+void ShowMainWindow() {
   constexpr int kWidth = 680;
   constexpr int kHeight = 900;
   s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(s_window), "tezra-host");
   gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
-  g_signal_connect(s_window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(s_window, "delete-event", G_CALLBACK(CloseAsked), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
-  GtkWidget* page = gtk_scrolled_window_new(nullptr, nullptr);
+  // Not the window's, so that the keys reach its handler alone.
+  s_shortcuts = gtk_accel_group_new();
+  GtkWidget* page = s_page = gtk_scrolled_window_new(nullptr, nullptr);
+  g_signal_connect(page, "scroll-event", G_CALLBACK(Wheeled), nullptr);
   gtk_scrolled_window_set_policy(GTK_SCROLLED_WINDOW(page), GTK_POLICY_AUTOMATIC,
                                  GTK_POLICY_AUTOMATIC);
   // The page keeps its own size, centred at the top, however large the window.
@@ -154,20 +288,30 @@ void RunMainWindow() {
   gtk_misc_set_padding(GTK_MISC(s_status), 4, 2);
   GtkWidget* column = gtk_vbox_new(false, 0);
   GtkWidget* bar = NewMessageBarRow();
-  gtk_box_pack_start(GTK_BOX(column), MakeMenubar(), false, false, 0);
+  s_menubar = gtk_menu_bar_new();
+  gtk_box_pack_start(GTK_BOX(column), s_menubar, false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), bar, false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), page, true, true, 0);
   gtk_box_pack_start(GTK_BOX(column), NewConsoleLine(), false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), s_status, false, false, 0);
   gtk_container_add(GTK_CONTAINER(s_window), column);
   ShowFront(nullptr);
+  gtk_widget_show_all(s_window);
+  gtk_widget_hide(bar);
+  SetNativeWindow(s_window);
+}
+
+void ShowMenubar() {
+  if (s_menubar) FillMenubar(s_menubar);
+}
+
+void RunMainWindow(bool frontIsSaved) {
+  if (!s_window) return;
+  s_frontIsSaved = frontIsSaved;
   constexpr unsigned kRefreshMilliseconds = 250;
   g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
   constexpr unsigned kIdleMilliseconds = 50;
   g_timeout_add(kIdleMilliseconds, RunIdle, nullptr);
-  gtk_widget_show_all(s_window);
-  gtk_widget_hide(bar);
-  SetNativeWindow(s_window);
   gtk_main();
   SetNativeWindow(nullptr);
   s_window = nullptr;

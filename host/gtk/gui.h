@@ -10,8 +10,14 @@ namespace host {
 void StartGui();
 bool GuiEnabled();
 
-// Shows the main window with the menu bar and runs until the user closes it.
-void RunMainWindow();
+// Shows the main window, over which what opens next is shown, and then its menus, once the
+// plug-ins have added theirs.
+void ShowMainWindow();
+void ShowMenubar();
+
+// Runs the main window until the user closes it, once each edited document is saved or given up;
+// the front one is not asked about when it is `frontIsSaved` after.
+void RunMainWindow(bool frontIsSaved);
 
 // The main window (a GtkWindow) that dialogs open over, null without widgets.
 void* MainWindow();

@@ -49,7 +49,7 @@ TZObject NewConsoleEvent(const TZHFTTable& tz, TZContext context, const std::str
 
 ConsoleOutcome Failure(const std::string& cause) {
   Report("tezra-host: " + cause);
-  return {};
+  return {.failure = cause};
 }
 
 ConsoleOutcome OutcomeWithValue(const TZHFTTable& tz, TZContext context, TZVal value) {
@@ -90,7 +90,7 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
                                    /*push=*/false, /*abortAllowed=*/true)) {
     if (!errors.Failed()) return Failure("The script was stopped.");
     if (input.errorsToStandardError) Report(errors.FirstError());
-    return {};
+    return {.failure = errors.FirstError()};
   }
   const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
                        tz.TZValGetType(value) == TZValType::kObject &&

@@ -20,6 +20,7 @@ struct ConsoleInput {
 struct ConsoleOutcome {
   bool succeeded = false;
   std::optional<std::string> value;  // As UTF-8, if it was wanted and is not undefined.
+  std::string failure;               // The first line of the error, or why nothing ran.
 };
 
 // Runs the input with the console's privileges, in the active document if there is one. A failure

@@ -5,10 +5,13 @@
 #include <utility>
 
 #include "core/encodings.h"
+#include "core/path.h"
 #include "core/text.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/host/shell.h"
+#include "tezra/host/utility.h"
+#include "tezra/owned.h"
 #include "viewer/preferences_window.h"
 #include "viewer/window.h"
 
@@ -51,6 +54,19 @@ void Insert(QVMenu menu, QVMenuItem item, int32_t position) {
 }
 
 // The procedures of the viewer's own items.
+
+void ReleasePath(QSPathName path) { HostUtility_ReleasePath(nullptr, path); }
+
+// A file chosen in the open chooser opens as any document does that a script opens.
+void OpenChosen(void*) {
+  const QVFileDialogParams params{
+      .filterDescription = "PDF files", .extension = "pdf", .title = "Open"};
+  QSFileSys fileSys = nullptr;
+  QSPathName chosen = nullptr;
+  if (!HostApplication_ShowOpenFileDialog(&params, &fileSys, &chosen)) return;
+  const Owned<QSPathName, ReleasePath> owned(chosen);
+  OpenFileOrTell(PathOf(chosen), fileSys);
+}
 
 void CloseFront(void*) {
   if (const QVDoc window = ActiveWindow()) HostApplication_CloseDoc(window, /*noSave=*/false);
@@ -109,7 +125,8 @@ struct StockMenu {
 const StockMenu kStockMenus[] = {
     {"File",
      "&File",
-     {{kCloseItem, "&Close", CloseFront, HasWindow},
+     {{"Open", "&Open...", OpenChosen, nullptr},
+      {kCloseItem, "&Close", CloseFront, HasWindow},
       {"CloseAll", "Close &All", CloseEvery, HasWindow}}},
     {"Edit", "&Edit", {{kPreferencesItem, "Pre&ferences...", ShowPreferences, nullptr}}},
     {"View",

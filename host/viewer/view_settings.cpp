@@ -157,6 +157,38 @@ void HostApplication_PageViewZoomTo(QVPageView view, int32_t zoomType, QSFixed z
   live.zoom = zoom;
 }
 
+void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
+             double placeHeight) {
+  enum ZoomType { kFitPage = 1, kFitWidth, kFitHeight, kFitVisibleWidth };
+  _t_QVPageView& live = Live(view);
+  if (pageWidth <= 0 || pageHeight <= 0 || placeWidth <= 0 || placeHeight <= 0) return;
+  const double across = placeWidth / pageWidth;
+  const double down = placeHeight / pageHeight;
+  double zoom = 0;
+  switch (live.zoomType) {
+    case kFitPage:
+      zoom = std::min(across, down);
+      break;
+    case kFitWidth:
+    case kFitVisibleWidth:
+      zoom = across;
+      break;
+    case kFitHeight:
+      zoom = down;
+      break;
+    default:
+      return;
+  }
+  live.zoom = std::clamp(DoubleToFixed(zoom), kSmallestZoom, kLargestZoom);
+}
+
+void ZoomBy(QVPageView view, double factor) {
+  _t_QVPageView& live = Live(view);
+  live.zoomType = 0;
+  live.zoom =
+      std::clamp(DoubleToFixed(FixedToDouble(live.zoom) * factor), kSmallestZoom, kLargestZoom);
+}
+
 bool HostApplication_PageViewGetWireframe(QVPageView view) { return Live(view).wireframe; }
 
 void HostApplication_PageViewSetWireframe(QVPageView view, bool wireframe) {

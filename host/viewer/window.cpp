@@ -121,6 +121,15 @@ QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys) {
   return OpenWindow(doc);
 }
 
+bool OpenFileOrTell(const std::filesystem::path& path, QSFileSys fileSys) {
+  const auto error = Try([&] { OpenFileInWindow(path, fileSys); });
+  if (!error) return true;
+  Report("tezra-host: " + error->message);
+  HostApplication_ShowSimpleAlert(AlertIcon::kStop, error->message.c_str(), "OK", nullptr, nullptr,
+                                  /*beep=*/false);
+  return false;
+}
+
 void BringToFront(QVDoc window) {
   Live(window).frame.visible = true;
   std::erase(s_stack, window);
@@ -133,6 +142,15 @@ void CloseWindow(QVDoc window) {
   window->state = State::kAskedToClose;
   PluginsAgreeToClose(window);
   Close(window);
+}
+
+bool OfferToSaveEdited(QVDoc spared) {
+  for (const QVDoc window : std::vector(s_windows)) {
+    if (!IsOpen(window) || window == spared || !CosDocOf(window->doc).dirty()) continue;
+    const ScopedValue asking(window->state, State::kAskedToClose);
+    if (!OfferToSave(window)) return false;
+  }
+  return true;
 }
 
 void CloseAllWindows() {

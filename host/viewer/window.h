@@ -79,11 +79,19 @@ QVDoc OpenWindow(PDDoc doc, std::string title = {}, bool visible = true);
 // The window of the file at an absolute path, which is opened unless it has one.
 QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys = nullptr);
 
+// The same, as a person opens a file: one that cannot be opened is told on standard error and in
+// an alert, and answered false.
+bool OpenFileOrTell(const std::filesystem::path& path, QSFileSys fileSys = nullptr);
+
 void BringToFront(QVDoc window);
 
 // Closes a window, and its document unless something else holds it, without saving and whatever
 // plug-ins answer.
 void CloseWindow(QVDoc window);
+
+// Asks, as closing would, whether to save each edited document but `spared`; false when the user
+// would rather keep them open. What the user answers No to stays open, unsaved.
+bool OfferToSaveEdited(QVDoc spared);
 
 // Closes every window and then every document, without saving and whatever plug-ins answer.
 void CloseAllWindows();
@@ -109,6 +117,14 @@ void ClearSelection(QVDoc window);
 
 // Always one of the document's pages, however many were deleted; 0 when it has none.
 int32_t CurrentPage(QVPageView view);
+
+// Under a zoom type that fits the page to its place, the zoom that fits a page of that size, in
+// points, to a place of that size, in pixels; other zoom types keep their zoom.
+void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
+             double placeHeight);
+
+// Zooms in or out by that factor, within the zooms that a view takes, and no longer fits the page.
+void ZoomBy(QVPageView view, double factor);
 
 // See HostApplication_PageViewGoTo.
 void GoToPage(QVPageView view, int32_t number);

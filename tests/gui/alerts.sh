@@ -112,7 +112,7 @@ focus "$chooser"
 xdotool key ctrl+a
 xdotool type --delay 5 "$work/copy.txt"
 xdotool key Return
-quit
+quitWithoutSaving
 finish $pid
 grep -qx 'imported=true' "$work/out" || fail "the chosen file was not imported: $(cat "$work/err")"
 [[ $(cat "$work/copy.txt") == attached ]] || fail "the attachment was not exported where chosen"
@@ -130,10 +130,26 @@ pid=$!
 alert=$(window Unanswered)
 focus "$alert"
 xdotool key alt+y
-quit
+quitWithoutSaving
 finish $pid
 [[ $(cat "$work/out") == $'pressed=3\nname=Ada\nimported=true\nexported\nthen=4' ]] ||
   fail "the given answers were not taken in turn: $(cat "$work/out" "$work/err")"
 grep -q 'Do you want to replace it? \[Replace\] \[Cancel\] -> Replace' "$work/err" ||
   fail "the replacing was not told: $(cat "$work/err")"
-echo "9 passed, 0 failed"
+# A question of 150 lines is no larger than the screen, and its button is on it: the text scrolls.
+"$host" --home "$work/home" --gui \
+  -e "var l = []; for (var i = 1; i <= 150; ++i) l.push('Line ' + i); app.alert({cMsg: l.join('\n'), cTitle: 'Long'})" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+alert=$(window Long)
+shoot "$alert" long-alert
+size=$(sizeOf "$alert")
+place=$(placeOf "$alert")
+(( ${place%,*} >= 0 && ${place#*,} >= 0 && ${place%,*} + ${size%x*} <= 1280 &&
+   ${place#*,} + ${size#*x} <= 1024 )) || fail "the long alert is $size at $place on a 1280x1024 screen"
+focus "$alert"
+xdotool key Return
+quit
+finish $pid
+grep -qx 1 "$work/out" || fail "OK did not answer the long alert: $(cat "$work/out" "$work/err")"
+echo "10 passed, 0 failed"

@@ -64,6 +64,23 @@ done
 grep -q EnableMenuItems "$work/home/preferences.txt" || fail "the preference was not saved"
 grep EnableMenuItems "$work/home/preferences.txt" | grep -q true || fail "EnableMenuItems is not true"
 
+# In the preferences, alt+x chooses the external editor and alt+b then browses for it, at once.
+"$host" --home "$work/keys" --gui 2> "$work/err" &
+pid=$!
+menu e f
+prefs=$(window Preferences)
+focus "$prefs"
+xdotool key alt+x
+sleep 0.3
+xdotool key alt+b
+chooser=$(window 'Select an Editor Program')
+focus "$chooser"
+xdotool key Escape
+focus "$prefs"
+xdotool key Escape
+quit
+finish $pid
+
 # A trigger's script with a syntax error goes back to its line; fixed, it is saved and runs.
 cat > "$work/doc.pdf" <<'PDF'
 %PDF-1.4
@@ -95,12 +112,33 @@ focus "$editor"
 typeText "console.println('new');"
 geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
 click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
+# The editor opens again at the size that it was given, in the same run and in the next.
+focus "$actions"
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+[[ $(sizeOf "$editor") == 700x520 ]] || fail "the editor came back at $(sizeOf "$editor"), not 700x520"
+focus "$editor"
+xdotool key Escape
 focus "$actions"
 click "$actions" 310 342
 quit
 finish $pid
 "$host" --home "$work/home" "$work/saved.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work/out" "$work/err")"
+"$host" --home "$work/home" --gui "$work/saved.pdf" 2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+[[ $(sizeOf "$editor") == 700x520 ]] || fail "the next run's editor is $(sizeOf "$editor"), not 700x520"
+focus "$editor"
+xdotool key Escape
+focus "$actions"
+xdotool key Escape
+quit
+finish $pid
+grep -q 'PositionWidth.*700' "$work/home/preferences.txt" ||
+  fail "the editor's width was not kept: $(grep Position "$work/home/preferences.txt")"
 
 # With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
 cat > "$work/editor.sh" <<EDITOR
@@ -134,6 +172,24 @@ grep -qx fixed "$work/out" || fail "Yes to \"Fix it?\" did not edit again: $(cat
 # "Go to..." in the editor selects the line asked for, and what is typed then replaces it.
 sed 's/(console.println\\(.old.\\))/(console.println\\("one"\\);\\nvoid 0;\\nconsole.println\\("three"\\);)/' \
   "$work/doc.pdf" > "$work/lines.pdf"
+# Its question reads as the same words asked by app.response, without a mnemonic's marker. The
+# cursor does not blink, so that only the words tell the pictures apart.
+echo 'gtk-cursor-blink = 0' > "$work/gtkrc"
+export GTK2_RC_FILES=$work/gtkrc
+"$host" --home "$work/fresh" --gui -e "app.response({cQuestion: 'Line Number:', cTitle: 'Go to Line'})" \
+  > /dev/null 2> "$work/err" &
+pid=$!
+line=$(window 'Go to Line')
+capture "$line" "$work/asked.png"
+focus "$line"
+xdotool key Escape
+quit
+finish $pid
+# Pictures of where the editor tells the line and column of the selection.
+captureStatus() {
+  capture "$editor" "$work/editor.png"
+  convert "$work/editor.png" -crop 140x36+348+300 +repage "$1"
+}
 "$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
 pid=$!
 openDocumentActions
@@ -142,11 +198,28 @@ editor=$(window 'JavaScript Editor')
 focus "$editor"
 xdotool key alt+g
 line=$(window 'Go to Line')
+capture "$line" "$work/goto.png"
+shoot "$line" go-to-line
+d=$(distance "$work/asked.png" "$work/goto.png")
+below "$d" 0.005 || fail "Go to's question is not the words asked: $d apart"
 focus "$line"
 xdotool type --delay 5 2
 xdotool key Return
 focus "$editor"
 xdotool type --delay 5 "console.println('two');"
+# A search from there selects on line 3 and says so, as going to the end of line 3 does.
+for target in search line; do
+  xdotool key alt+g
+  line=$(window 'Go to Line')
+  focus "$line"
+  if [[ $target == search ]]; then xdotool type --delay 5 'three");'; else xdotool type --delay 5 3; fi
+  xdotool key Return
+  focus "$editor"
+  captureStatus "$work/status-$target.png"
+done
+shoot "$editor" editor-searched
+d=$(distance "$work/status-search.png" "$work/status-line.png")
+below "$d" 0.005 || fail "after a search the status does not tell the line found: $d apart"
 click "$editor" 342 370
 focus "$actions"
 click "$actions" 310 342

@@ -93,9 +93,34 @@ openDocumentActions() {
   focus "$actions"
 }
 
+# Waits until no window but the main one and the console is open, since a dialog's grab would
+# take the key away from the main window.
+settled() {
+  local tries name others
+  for ((tries = 0; tries < 100; ++tries)); do
+    others=0
+    for name in $(xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null | tr ' ' _); do
+      [[ $name == tezra-host || $name == JavaScript_Console ]] || others=1
+    done
+    ((others)) || return 0
+    sleep 0.2
+  done
+  fail "a dialog stayed open"
+}
+
 quit() {
   focus "$(window tezra-host)"
+  settled
   xdotool key ctrl+q
+}
+
+# Ctrl+Q with one edited document, and No to saving it.
+quitWithoutSaving() {
+  quit
+  local question
+  question=$(window Alert)
+  focus "$question"
+  xdotool key alt+n
 }
 
 # How far two pictures of the same size are apart: the root mean square of the differences of

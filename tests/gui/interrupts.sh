@@ -1,34 +1,111 @@
 #!/usr/bin/env bash
-# An interrupt ends a run with a window as it ends any other, also while a script that the window's
-# own loop started is stuck: the script stops, documents close and the globals are saved.
+# An interrupt or SIGTERM ends a run with a window promptly, as it ends any other, whatever is on
+# the screen or running: the script stops, documents close and the globals are saved.
 #
 # usage: tests/gui/interrupts.sh TEZRA-HOST
-#        needs a display
+#        needs a display and xdotool
 set -euo pipefail
 # Job control gives the background run the interrupts that a terminal would.
 set -m
 host=$1
 shots=
 source "$(dirname "$0")/drive.sh"
+keep="global.kept = 'yes'; global.setPersistent('kept', true)"
 
 # The processor time that a process has used, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-for signal in INT TERM; do
+# Waits until the run spins: an idle window uses next to no time.
+spinning() {
+  local tries
+  for ((tries = 0; tries < 600; ++tries)); do
+    [[ -e /proc/$pid/stat ]] || fail "the run ended before it spun: $(cat "$work/err")"
+    (($(ticks $pid) < 100)) || return 0
+    sleep 0.1
+  done
+}
+
+# The same page as a file that a document's action can open the editor for.
+cat > "$work/doc.pdf" <<'PDF'
+%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R /AA << /WC << /S /JavaScript /JS (void 0) >> >> >> endobj
+2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
+3 0 obj << /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >> endobj
+trailer << /Root 1 0 R /Size 4 >>
+%%EOF
+PDF
+
+# Starts the run in $pid, and brings it to where the signal comes.
+during() {
   rm -rf "$work/home"
-  "$host" --home "$work/home" --gui -e "global.kept = 'yes'; global.setPersistent('kept', true)" \
-    -e "var t = app.setTimeOut('for (;;) {}', 100)" > "$work/out" 2> "$work/err" &
-  pid=$!
-  # The window's loop is stuck once the run spins: an idle window uses next to no time.
-  for ((tries = 0; tries < 600 && $(ticks $pid) < 100; ++tries)); do sleep 0.1; done
-  kill -$signal $pid
-  # A run that does not end is killed after a while.
-  (sleep 30; kill -KILL $pid 2> /dev/null) > /dev/null 2>&1 &
-  guard=$!
-  status=0
-  wait $pid || status=$?
-  kill -- -$guard 2> /dev/null || true
-  [[ $status == 1 ]] || fail "SIG$signal ended a stuck window with $status: $(cat "$work/err")"
-  grep -q 'tezra-host: interrupted' "$work/err" || fail "SIG$signal was not told: $(< "$work/err")"
-  [[ $("$host" --home "$work/home" -e global.kept) == yes ]] || fail "SIG$signal lost the globals"
+  case $1 in
+    timer)
+      "$host" --home "$work/home" --gui -e "$keep" -e "var t = app.setTimeOut('for (;;) {}', 100)" \
+        > "$work/out" 2> "$work/err" &
+      pid=$!
+      spinning
+      ;;
+    alert)
+      "$host" --home "$work/home" --gui -e "$keep" -e "app.alert({cMsg: 'Waiting', cTitle: 'Waiting'})" \
+        > "$work/out" 2> "$work/err" &
+      pid=$!
+      window Waiting > /dev/null
+      ;;
+    editor)
+      # Opened and cancelled once, then open again.
+      "$host" --home "$work/home" --gui "$work/doc.pdf" -e "$keep" > "$work/out" 2> "$work/err" &
+      pid=$!
+      openDocumentActions
+      xdotool key alt+e
+      focus "$(window 'JavaScript Editor')"
+      xdotool key Escape
+      sleep 0.5
+      focus "$actions"
+      xdotool key alt+e
+      window 'JavaScript Editor' > /dev/null
+      ;;
+    glob.js)
+      # A line that never ends, ahead of those that the last run kept.
+      "$host" --home "$work/home" -e "$keep"
+      { echo 'for (;;) {}'; cat "$work/home/JavaScripts/glob.js"; } > "$work/lines"
+      mv "$work/lines" "$work/home/JavaScripts/glob.js"
+      "$host" --home "$work/home" --gui -e "'went on'" > "$work/out" 2> "$work/err" &
+      pid=$!
+      spinning
+      ;;
+    glob.settings.js)
+      # The same, in the marked UTF-16 of the file, read here as the globals are saved on quitting.
+      "$host" --home "$work/home" -e "$keep"
+      local settings=$work/home/JavaScripts/glob.settings.js
+      {
+        printf '\xfe\xff'
+        { echo 'for (;;) {}'; tail -c +3 "$settings" | iconv -f UTF-16BE -t UTF-8; } |
+          iconv -f UTF-8 -t UTF-16BE
+      } > "$work/lines"
+      mv "$work/lines" "$settings"
+      "$host" --home "$work/home" --gui -e "'went on'" > "$work/out" 2> "$work/err" &
+      pid=$!
+      quit
+      spinning
+      ;;
+  esac
+}
+
+for situation in timer alert editor glob.js glob.settings.js; do
+  for signal in INT TERM; do
+    during $situation
+    kill -$signal $pid
+    for ((tries = 0; tries < 10; ++tries)); do
+      kill -0 $pid 2> /dev/null || break
+      sleep 0.1
+    done
+    kill -KILL $pid 2> /dev/null && fail "SIG$signal during the $situation did not end the run within a second"
+    status=0
+    wait $pid || status=$?
+    [[ $status == 1 ]] || fail "SIG$signal during the $situation ended the run with $status: $(cat "$work/err")"
+    grep -q 'tezra-host: interrupted' "$work/err" || fail "SIG$signal during the $situation was not told: $(< "$work/err")"
+    # The next start does not hang where the last one was stopped.
+    [[ $(timeout 10 "$host" --home "$work/home" -e global.kept) == yes ]] ||
+      fail "SIG$signal during the $situation lost the globals: $(cat "$work/err")"
+  done
 done

@@ -42,4 +42,24 @@ quit
 finish $pid
 pdfinfo "$work/answered.pdf" | grep -q 'Its script ran' ||
   fail "the answer did not enable the document's script: $(cat "$work/err")"
-echo "2 passed, 0 failed"
+# Turning JavaScript on in the preferences runs the scripts of the documents that are open, and
+# the bar goes.
+"$host" --home "$work/home" --gui --pref JSPrefs/EnableJS=false "$work/scripted.pdf" \
+  -o "$work/enabled.pdf" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+capture "$main" "$work/barred.png"
+menu e f
+prefs=$(window Preferences)
+focus "$prefs"
+xdotool key alt+e
+click "$prefs" 495 434
+capture "$main" "$work/enabled.png"
+shoot "$main" enabled-in-preferences
+quit
+finish $pid
+pdfinfo "$work/enabled.pdf" | grep -q 'Its script ran' ||
+  fail "turning JavaScript on did not run the document's script: $(cat "$work/err")"
+d=$(distance "$work/barred.png" "$work/enabled.png")
+below 0.01 "$d" || fail "the bar stayed once JavaScript was on: the window is $d from before"
+echo "3 passed, 0 failed"

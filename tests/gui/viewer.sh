@@ -13,22 +13,28 @@ export GDK_NATIVE_WINDOWS=1
 # The page of a file, as pdftoppm draws it at that resolution.
 drawn() { pdftoppm -r "$3" -f "$2" -l "$2" -singlefile -png "$1" "$work/drawn" && echo "$work/drawn.png"; }
 
-# A failing script of the options is told on standard error as well, since the console window
-# closes with the program.
-if "$host" --home "$work/home" --gui -e 'missing()' > "$work/out" 2> "$work/err"; then
-  fail "a failing script ended well"
-fi
-grep -q 'ReferenceError: missing is not defined' "$work/err" || fail "the error was not told: $(cat "$work/err")"
+# The checks that held, told at the end.
+passed=0
+check() {
+  local failure=$1
+  shift
+  "$@" || fail "$failure"
+  passed=$((passed + 1))
+}
 
 # It is the script's own error that is told, not that of a document's save trigger which it set off.
 cp /usr/share/doc/libtasn1-doc/libtasn1.pdf "$work/manual.pdf"
 "$host" --home "$work/home" "$work/manual.pdf" -e "setAction('WillSave', 'throw Error(\"saving\")')" \
   -o "$work/trigger.pdf" > /dev/null 2>&1
-if "$host" --home "$work/home" --gui "$work/trigger.pdf" \
-  -e "this.saveAs('$work/saved.pdf'); missing()" > "$work/out" 2> "$work/err"; then
-  fail "a failing script after a failing trigger ended well"
-fi
-grep -q 'ReferenceError: missing is not defined' "$work/err" || fail "the wrong error was told: $(cat "$work/err")"
+"$host" --home "$work/home" --gui "$work/trigger.pdf" \
+  -e "this.saveAs('$work/saved.pdf'); missing()" > "$work/out" 2> "$work/err" &
+pid=$!
+quit
+status=0
+wait $pid || status=$?
+check "a failing script after a failing trigger ended with $status" test $status == 1
+check "the wrong error was told: $(cat "$work/err")" \
+  grep -q 'ReferenceError: missing is not defined' "$work/err"
 
 "$host" --home "$work/home" --gui "$work/manual.pdf" > "$work/out" 2> "$work/err" &
 pid=$!
@@ -38,13 +44,13 @@ focus "$main"
 # The first page, as pdftoppm draws it.
 capturePage "$work/page1.png" 612x792
 d=$(distance "$work/page1.png" "$(drawn "$work/manual.pdf" 1 72)")
-below "$d" 0.02 || fail "the first page is not the one shown: $d apart"
+check "the first page is not the one shown: $d apart" below "$d" 0.02
 
 # View > Next Page turns to the second.
 menu v n
 capturePage "$work/page2.png" 612x792
 d=$(distance "$work/page2.png" "$(drawn "$work/manual.pdf" 2 72)")
-below "$d" 0.02 || fail "Next Page did not show the second page: $d apart"
+check "Next Page did not show the second page: $d apart" below "$d" 0.02
 
 # A script typed into the console line runs in the document: half the size, then a stamp.
 xdotool key alt+s
@@ -52,12 +58,12 @@ xdotool type --delay 5 'this.zoom = 50; this.pageNum = 0'
 xdotool key Return
 capturePage "$work/half.png" 306x396
 d=$(distance "$work/half.png" "$(drawn "$work/manual.pdf" 1 36)")
-below "$d" 0.03 || fail "the zoom of 50 is not shown: $d apart"
+check "the zoom of 50 is not shown: $d apart" below "$d" 0.03
 # The largest zoom draws the page no larger than the window can hold in memory.
 xdotool type --delay 5 'this.zoom = 6400'
 xdotool key Return
 sleep 1.5
-kill -0 $pid 2> /dev/null || fail "a zoom of 6400 ended the viewer: $(cat "$work/err")"
+check "a zoom of 6400 ended the viewer: $(cat "$work/err")" kill -0 $pid
 xdotool type --delay 5 "this.zoom = 100; this.addWatermarkFromText({cText: 'DRAFT', nFontSize: 96, aColor: ['RGB', 1, 0, 0], nStart: 0})"
 xdotool key Return
 capturePage "$work/stamped.png" 612x792
@@ -67,9 +73,118 @@ shoot "$main" main-window
 closeAndSave
 quit
 finish $pid
-pdftotext -f 1 -l 1 "$work/manual.pdf" - | grep -q DRAFT || fail "the stamp was not saved"
+check "the stamp was not saved" grep -q DRAFT <(pdftotext -f 1 -l 1 "$work/manual.pdf" -)
 d=$(distance "$work/stamped.png" "$(drawn "$work/manual.pdf" 1 72)")
-below "$d" 0.02 || fail "the stamped page shown is not the one saved: $d apart"
+check "the stamped page shown is not the one saved: $d apart" below "$d" 0.02
 d=$(distance "$work/stamped.png" "$work/page1.png")
-below 0.02 "$d" || fail "the stamp was not shown: the page is $d from the unstamped one"
-echo "5 passed, 0 failed"
+check "the stamp was not shown: the page is $d from the unstamped one" below 0.02 "$d"
+# A zoom that fits the page follows the window: the zoom that each size of it gave is kept in the
+# document's Info, rounded.
+"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/fitted.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+enter() {
+  typeText "$1"
+  xdotool key Return
+  sleep 1
+}
+enter 'this.zoomType = "FitWidth"'
+enter 'this.info.Title = String(Math.round(this.zoom))'
+xdotool windowsize --sync "$main" 500 900
+sleep 1
+enter 'this.info.Subject = String(Math.round(this.zoom))'
+enter 'this.zoomType = "FitPage"'
+xdotool windowsize --sync "$main" 900 500
+sleep 1
+enter 'this.info.Keywords = String(Math.round(this.zoom)) + " " + this.zoomType'
+shoot "$main" fit-page
+quit
+finish $pid
+fitted=$(pdfinfo "$work/fitted.pdf")
+zoomOf() { awk -v key="$1:" '$1 == key {print $2}' <<< "$fitted"; }
+# 612 by 792 points: the width of 680 pixels less the borders and a scroll bar, then of 500; then
+# the height of 500 less the menus, console line and status line.
+check "FitWidth in 680 pixels gave $(zoomOf Title)" test "$(zoomOf Title)" -ge 103 -a "$(zoomOf Title)" -le 108
+check "FitWidth in 500 pixels gave $(zoomOf Subject)" test "$(zoomOf Subject)" -ge 70 -a "$(zoomOf Subject)" -le 80
+check "FitPage in 900x500 pixels gave $(zoomOf Keywords)" test "$(zoomOf Keywords)" -ge 40 -a "$(zoomOf Keywords)" -le 55
+
+# The keys and the wheel of a viewer: Ctrl+plus and minus zoom, Page Down and Page Up scroll and
+# then turn the page, as the wheel does, and Home and End go to the first and last pages. Each
+# result is noted, rounded, in the document's Info.
+"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/keys.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+note() {
+  xdotool type --delay 5 "this.info.Keywords = (this.info.Keywords || '') + ' ' + Math.round($1)"
+  xdotool key Return
+  sleep 0.5
+}
+xdotool key ctrl+plus ctrl+plus
+sleep 0.5
+note this.zoom
+# At 156 % the page is taller than its place: the first key goes to its foot, the next turns.
+xdotool key Next Next Next
+note this.pageNum
+xdotool key Prior
+xdotool mousemove --window "$main" 300 400 click 4
+sleep 0.5
+note this.pageNum
+xdotool key End
+note this.pageNum
+xdotool key ctrl+minus
+note this.zoom
+xdotool key Home
+note this.pageNum
+quit
+finish $pid
+noted=$(pdfinfo "$work/keys.pdf" | awk '$1 == "Keywords:" {$1 = ""; print}')
+check "the keys did not do what a viewer does: $noted" test "$noted" == " 156 1 0 35 125 0"
+
+# With no document open, File > Open... opens the one chosen.
+"$host" --home "$work/home" --gui -o "$work/opened.pdf" > "$work/out" 2> "$work/err" &
+pid=$!
+menu f o
+chooser=$(window Open)
+focus "$chooser"
+shoot "$chooser" open-chooser
+xdotool key ctrl+a
+xdotool type --delay 5 "$work/manual.pdf"
+xdotool key Return
+quit
+finish $pid
+check "File > Open... did not open the chosen file: $(cat "$work/err")" \
+  grep -q 'Pages: *36' <(pdfinfo "$work/opened.pdf" 2> /dev/null)
+
+# What is typed into the console line shows its answer under the line, also while the console's
+# window is set to stay closed: a value, and then an error in place of it.
+# The cursor does not blink, so that only the answer tells the pictures apart.
+echo 'gtk-cursor-blink = 0' > "$work/gtkrc"
+GTK2_RC_FILES=$work/gtkrc "$host" --home "$work/home" --pref JSPrefs/ConsoleOpen=false --gui \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+main=$(window tezra-host)
+focus "$main"
+xdotool key alt+s
+xdotool type --delay 5 'void 0'
+xdotool key Return
+capture "$main" "$work/silent.png"
+xdotool type --delay 5 '6 * 7'
+xdotool key Return
+capture "$main" "$work/value.png"
+shoot "$main" console-line-value
+check "the value of the console line did not show" below 0.001 "$(distance "$work/silent.png" "$work/value.png")"
+typeText 'missing()'
+capture "$main" "$work/typed.png"
+xdotool key Return
+capture "$main" "$work/error.png"
+shoot "$main" console-line-error
+check "the error of the console line did not show" below 0.001 "$(distance "$work/typed.png" "$work/error.png")"
+check "the console's window opened" test -z "$(xdotool search --onlyvisible --name '^JavaScript Console$')"
+quit
+finish $pid
+
+echo "$passed passed, 0 failed"

@@ -15,7 +15,9 @@
 #include "runtime/event.h"
 #include "runtime/script.h"
 #include "runtime/typed_values.h"
+#include "tezra/host/application.h"
 #include "tezra/host/document.h"
+#include "tezra/host/shell.h"
 
 namespace {
 
@@ -53,12 +55,18 @@ bool EnsureDocLevelScripts(PDDoc doc) {
   return DocScriptsAreLoaded(doc);  // Closing erases the record.
 }
 
+// A document whose scripts were held back while JavaScript was off has not run them yet, though
+// they were loaded; its window then loses the bar that said so.
 void QTZDocReInitAll() {
   // One document's scripts may open and close others.
   std::vector<PDDoc> docs;
   for (const auto& [doc, object] : DocObjectMap()) docs.push_back(doc);
   for (const PDDoc doc : docs) {
-    if (DocObjectMap().contains(doc)) LoadDocLevelScripts(doc, /*force=*/false);
+    if (!DocObjectMap().contains(doc)) continue;
+    const bool heldBack = TZJavaScriptDisabledForDoc(doc);
+    LoadDocLevelScripts(doc, /*force=*/heldBack);
+    if (!heldBack || !DocObjectMap().contains(doc)) continue;
+    if (const QVDoc window = HostApplication_DocFromPDDoc(doc)) HostShell_UpdateDocStatus(window);
   }
 }
 

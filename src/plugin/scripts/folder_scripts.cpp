@@ -2,6 +2,7 @@
 #include "plugin/scripts/folder_scripts.h"
 
 #include "foundation/host_error.h"
+#include "foundation/unix/platform.h"
 #include "plugin/scripts/byte_code_cache.h"
 #include "plugin/scripts/evaluation.h"
 #include "plugin/scripts/globals_files.h"
@@ -55,6 +56,11 @@ std::string LineList(const std::vector<size_t>& numbers) {
   return list;
 }
 
+// A stop asked for while a file of the globals runs ends that run, as any other. Once the run is
+// stopping, as when the globals are read to be saved at its end, they run whole, so that nothing
+// that they keep is lost.
+bool MayStop() { return !mdGetCancelState(); }
+
 // Each line runs on its own, so that a damaged one costs only its own variable. Answers the
 // numbers of the lines that failed, and of those that restored no variable, of all lines when
 // `everyLineRestores` and otherwise of those of the saved form.
@@ -76,7 +82,7 @@ std::vector<size_t> RunGlobalsLines(std::u16string_view text, const std::string&
       const TZObject event = NewEvent(context, kInternalExec);
       DefineProperty(event, "fileName", label);
       DefineProperty(event, "targetName", kGlobalsScript);
-      return RunScript(nullptr, placed, event, {.abortAllowed = false});
+      return RunScript(nullptr, placed, event, {.abortAllowed = MayStop()});
     });
     const bool mustRestore = everyLineRestores || ToUtf8(line).starts_with(kSavedGlobalLineStart);
     if (!ran || (mustRestore && RestoredGlobalVariableCount() == restored)) {
@@ -162,7 +168,7 @@ TZVal RunGlobalSettingsText(TZContext context, const std::string& bytes) {
     const TZObject event = NewEvent(context, kInternalExec);
     DefineProperty(event, "fileName", FolderScriptName(kUser, kGlobalSettingsScript));
     DefineProperty(event, "targetName", kGlobalSettingsScript);
-    return RunScript(nullptr, text, event, {.result = value, .abortAllowed = false});
+    return RunScript(nullptr, text, event, {.result = value, .abortAllowed = MayStop()});
   });
   return ran ? value : nullptr;
 }

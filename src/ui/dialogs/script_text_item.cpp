@@ -58,6 +58,17 @@ std::string Format(StrIDS id, int32_t value) {
   return format;
 }
 
+// The question's label cannot give the field a key, so its marker ("&L") would show as text; a
+// doubled marker stands for itself.
+std::u16string WithoutMnemonicMarker(std::u16string_view label) {
+  std::u16string text;
+  for (size_t i = 0; i < label.size(); ++i) {
+    if (label[i] == u'&' && i + 1 < label.size()) ++i;
+    text += label[i];
+  }
+  return text;
+}
+
 }  // namespace
 
 CJSEditTextItem::CJSEditTextItem(WDGItem text, QVDoc window, WDGItem status)
@@ -125,8 +136,9 @@ void CJSEditTextItem::SelectLine(int32_t line) {
 void CJSEditTextItem::Goto() {
   CQSText title;
   title.set(IDS_GOTO_TITLE);
-  CQSText question;
-  question.set(IDS_LINENO_STR);
+  CQSText localised;
+  localised.set(IDS_LINENO_STR);
+  const CQSText question(WithoutMnemonicMarker(localised.Units()));
   const CQSText empty(std::u16string_view{});
   CQSText answer;
   const ResponseRequest request{
@@ -145,6 +157,7 @@ void CJSEditTextItem::Goto() {
   getWDGItem()->Activate(handle(), true);
   getWDGItem()->SetSelectionRange(handle(), static_cast<int32_t>(found),
                                   static_cast<int32_t>(found + sought.size()));
+  UpdatePositionStatus();
 }
 
 // Every line that holds an end of the selection is indented by four spaces, or loses up to four

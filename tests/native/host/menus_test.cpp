@@ -46,7 +46,7 @@ TEST(Menus, TheViewerHasItsOwnMenusAndItems) {
   ASSERT_NE(close, nullptr);
   const QVMenu file = HostApplication_GetMenuItemMenu(close);
   EXPECT_EQ(HostApplication_GetMenuName(file), HostKernel_AtomFromString("File"));
-  EXPECT_EQ(HostApplication_GetMenuItemIndex(close), 0);
+  EXPECT_EQ(HostApplication_GetMenuItemIndex(close), 1);  // After Open...
   HostApplication_ReleaseMenuItem(close);
   EXPECT_EQ(HostApplication_AcquireMenuItemByName(menubar, "NoSuchItem"), nullptr);
 }
