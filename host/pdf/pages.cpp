@@ -127,7 +127,10 @@ PDPage PageAt(PDDoc doc, int32_t number) {
     Raise(kErrorNoSuchPage, "The document has no page " + std::to_string(number) + ".");
   }
   const QPDFObjGen id = pages[number].getObjGen();
-  return &(doc->pageRecords[id] = {doc, id, static_cast<size_t>(number)});
+  _t_PDPage& record =
+      doc->pageRecords.try_emplace(id, _t_PDPage{.doc = doc, .id = id}).first->second;
+  record.lastNumber = number;
+  return &record;
 }
 
 QPDFObjectHandle DictionaryOf(PDPage page) {
