@@ -25,13 +25,13 @@ class PageReading {
   std::unique_ptr<poppler::page> page_;
 };
 
-// The page is read as a document of its own, so that what it costs does not grow with the file,
-// and again only after a change of the document.
+// An unchanged file is read once, as it is. After a change, the page is read as a document of its
+// own, so that what it costs does not grow with the file.
 PageReading ReadPage(PDDoc doc, int32_t number);
 
-// How many pages poppler has been given to lay out since the start, so that tests can tell what
+// How many documents poppler has been given to read since the start, so that tests can tell what
 // reading costs.
-uint64_t PagesLaidOut();
+uint64_t ReadingsLoaded();
 
 // From poppler's page space, which is the page as shown with y downward, to user space.
 class FromShownPage {
