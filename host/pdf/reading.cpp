@@ -119,7 +119,11 @@ PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t nu
 PageReading ReadPage(PDDoc doc, int32_t number) {
   QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
   // The file as it was read keeps what poppler has learnt from its other pages, such as fonts.
-  if (IsAsRead(CosDocOf(doc))) return PageReading(WholeReadingOf(doc), number);
+  // Where poppler repairs it otherwise than libqpdf did, its pages are read alone.
+  if (IsAsRead(CosDocOf(doc))) {
+    std::shared_ptr<poppler::document> whole = WholeReadingOf(doc);
+    if (whole->pages() == std::ssize(PagesOf(doc))) return PageReading(std::move(whole), number);
+  }
   const uint64_t now = CosDocOf(doc).changeCount();
   Reading& alone = ReadingsOf(doc).page;
   if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
