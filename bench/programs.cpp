@@ -11,6 +11,13 @@ void Time(benchmark::State& state, const Command& command) {
   }
 }
 
+std::string PeakMemory(Command command) {
+  command.insert(command.begin(), {"time", "--format=%M"});
+  const ProcessResult run = RunProgram(command);
+  const std::string peak = run.err.substr(run.err.find_last_of('\n', run.err.size() - 2) + 1);
+  return "peak MB: " + std::to_string(std::stol(peak) / 1024);
+}
+
 Command Host(const std::string& file, const std::string& script, const std::string& output) {
   static const TempFolder home;
   Command command{BuildDir() / "bin/tezra-host", "--home", home.path(), file, "-e", script};

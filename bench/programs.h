@@ -15,6 +15,10 @@ using Command = std::vector<std::string>;
 // that error.
 void Time(benchmark::State& state, const Command& command);
 
+// "peak MB: N" of one run of the command, measured from a small process, since a child's peak
+// starts at its parent's.
+std::string PeakMemory(Command command);
+
 // tezra-host on the file with the console script, saving to `output` unless it is empty.
 Command Host(const std::string& file, const std::string& script, const std::string& output);
 

@@ -2,20 +2,13 @@
 // own shell. The aim is at most 2.5 times as long and 60 MB.
 #include <benchmark/benchmark.h>
 
+#include "programs.h"
 #include "support/files.h"
 #include "support/process.h"
 
 namespace {
 
-using Command = std::vector<std::string>;
-
 constexpr int kRuns = 30;
-
-// Measured from a small process, since a child's peak starts at its parent's.
-std::string PeakMemory(Command command) {
-  command.insert(command.begin(), {"time", "--format=%M"});
-  return "peak MB: " + std::to_string(std::stol(RunProgram(command).err) / 1024);
-}
 
 void Time(benchmark::State& state, const Command& command, const std::string& expectedOutput) {
   for (auto _ : state) {
