@@ -2,7 +2,7 @@
 // `pdftotext -bbox` (the aim is at most 1.2 times as long and 1.5 times the memory), and numbering
 // every page, one call a page, against `qpdf --overlay` of a numbered stamp file (at most 1.3
 // times). And work that should grow no faster than itself, ten times of it against once: the
-// first word of every page, a page's annotations, bookmarks made one at a time.
+// first word of every page, a page's annotations, bookmarks and attachments made one at a time.
 #include <benchmark/benchmark.h>
 
 #include <qpdf/QPDF.hh>
@@ -117,14 +117,26 @@ ROW(Numbering, "pgf numbering/one call a page", "pgf");
 
 constexpr char kFirstWords[] =
     "for (var p = 0, n = 0; p < numPages; p++) n += getPageNthWord(p, 0).length; void n";
+// Poppler itself, reading every page, grows as much as the first words do.
+void PdftotextPages(benchmark::State& state, const char* file) {
+  Time(state, {"pdftotext", "-q", "-bbox", Files().Path(file), Files().Path("out.html")});
+}
+ROW(PdftotextPages, "pdftotext pages/reference", "500.pdf");
+ROW(PdftotextPages, "pdftotext pages/ten times the pages", "5000.pdf");
 ROW(Script, "first words/reference", "500.pdf", kFirstWords);
 ROW(Script, "first words/ten times the pages", "5000.pdf", kFirstWords);
-constexpr char kAnnotations[] = "getAnnots3D(0).length";
+// The page has no 3D annotations, but each of its links is looked at.
+constexpr char kAnnotations[] = "void getAnnots3D(0)";
 ROW(Script, "page annotations/reference", "500 links.pdf", kAnnotations);
 ROW(Script, "page annotations/ten times the links", "5000 links.pdf", kAnnotations);
 ROW(Script, "making bookmarks/reference", "",
     "for (var i = 0; i < 1000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
 ROW(Script, "making bookmarks/ten times as many", "",
     "for (var i = 0; i < 10000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
+
+ROW(Script, "making attachments/reference", "",
+    "for (var i = 0; i < 1000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
+ROW(Script, "making attachments/ten times as many", "",
+    "for (var i = 0; i < 10000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
 
 }  // namespace

@@ -82,7 +82,7 @@ bool InOrder(QPDFObjectHandle names) {
 }
 
 // A leaf's first and last keys; nothing unless they are as its own entries give them.
-std::optional<std::pair<std::string, std::string>> LimitsOf(QPDFObjectHandle leaf) {
+std::optional<std::pair<std::string, std::string>> LimitsOf(const QPDFObjectHandle& leaf) {
   QPDFObjectHandle limits = ValueAt(leaf, "/Limits");
   if (!limits.isArray() || limits.getArrayNItems() != 2) return std::nullopt;
   QPDFObjectHandle first = limits.getArrayItem(0), last = limits.getArrayItem(1);
@@ -195,7 +195,7 @@ void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
   SetLimits(leaf);
 }
 
-void Erase(QPDFObjectHandle root, Place place) {
+void Erase(const QPDFObjectHandle& root, Place place) {
   place.names.eraseItem(2 * place.entry + 1);
   place.names.eraseItem(2 * place.entry);
   if (!place.kids.isArray()) return;
