@@ -24,6 +24,7 @@ struct Reading {
 struct Readings {
   Reading whole;
   Reading page;
+  int pagesReadAlone = 0;  // While the file is as read.
 };
 
 Readings& ReadingsOf(PDDoc doc) {
@@ -118,17 +119,20 @@ PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t nu
 
 PageReading ReadPage(PDDoc doc, int32_t number) {
   QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
-  // The file as it was read keeps what poppler has learnt from its other pages, such as fonts.
-  // Where poppler repairs it otherwise than libqpdf did, its pages are read alone.
-  if (IsAsRead(CosDocOf(doc))) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  Readings& readings = ReadingsOf(doc);
+  Reading& alone = readings.page;
+  const uint64_t now = objects.changeCount();
+  if (alone.document && alone.changeCount == now && alone.page == page.getObjGen()) {
+    return PageReading(alone.document, 0);
+  }
+  // Where poppler repairs the file otherwise than libqpdf did, its pages are read alone.
+  if (IsAsRead(objects) && readings.pagesReadAlone >= kPagesReadAlone) {
     std::shared_ptr<poppler::document> whole = WholeReadingOf(doc);
     if (whole->pages() == std::ssize(PagesOf(doc))) return PageReading(std::move(whole), number);
   }
-  const uint64_t now = CosDocOf(doc).changeCount();
-  Reading& alone = ReadingsOf(doc).page;
-  if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
-    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
-  }
+  if (IsAsRead(objects)) ++readings.pagesReadAlone;
+  alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
   return PageReading(alone.document, 0);
 }
 

@@ -25,8 +25,10 @@ class PageReading {
   std::unique_ptr<poppler::page> page_;
 };
 
-// An unchanged file is read once, as it is. After a change, the page is read as a document of its
-// own, so that what it costs does not grow with the file.
+// The page is read as a document of its own, so that what it costs does not grow with the file,
+// and again only after a change of the document. Past this many pages of an unchanged file, the
+// file itself is read once and serves every page, sharing what poppler learns of fonts and colours.
+constexpr int kPagesReadAlone = 8;
 PageReading ReadPage(PDDoc doc, int32_t number);
 
 // How many documents poppler has been given to read since the start, so that tests can tell what
