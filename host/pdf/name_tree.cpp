@@ -162,11 +162,15 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
   return place;
 }
 
-QPDFObjectHandle NewLeaf(QPDF& pdf, QPDFObjectHandle names, int first, int count) {
+QPDFObjectHandle Slice(QPDFObjectHandle names, int first, int count) {
   std::vector<QPDFObjectHandle> items;
   for (int i = 2 * first; i < 2 * (first + count); ++i) items.push_back(names.getArrayItem(i));
+  return QPDFObjectHandle::newArray(items);
+}
+
+QPDFObjectHandle NewLeaf(QPDF& pdf, QPDFObjectHandle names, int first, int count) {
   QPDFObjectHandle leaf = QPDFObjectHandle::newDictionary();
-  leaf.replaceKey("/Names", QPDFObjectHandle::newArray(items));
+  leaf.replaceKey("/Names", Slice(names, first, count));
   SetLimits(leaf);
   return pdf.makeIndirectObject(leaf);
 }
@@ -191,7 +195,7 @@ void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
   QPDFObjectHandle leaf = place.kids.getArrayItem(place.kid);
   const int kept = count / 2;
   place.kids.insertItem(place.kid + 1, NewLeaf(pdf, place.names, kept, count - kept));
-  leaf.replaceKey("/Names", NewLeaf(pdf, place.names, 0, kept).getKey("/Names"));
+  leaf.replaceKey("/Names", Slice(place.names, 0, kept));
   SetLimits(leaf);
 }
 
@@ -303,16 +307,19 @@ void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
 
 void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) {
   QPDFObjectHandle root = RootOf(tree);
+  _t_CosDoc& objects = *DocumentOf(tree);
   const std::string text = KeyOf(key, size);
-  if (const std::optional<Place> place = PlaceOf(root, text)) {
+  if (std::optional<Place> place = PlaceOf(root, text)) {
     if (!place->found) return;
     Erase(root, *place);
+    // A root that holds many entries becomes leaves, so that it is not read whole each time.
+    if (!place->kids.isArray()) Split(objects.pdf(), root, *place);
   } else {
     NameTreeEntries entries = EntriesOf(root);
     if (entries.erase(text) == 0) return;
     SetEntries(root, entries);
   }
-  DocumentOf(tree)->NoteChange();
+  objects.NoteChange();
 }
 
 void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data) {

@@ -61,7 +61,8 @@ std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
 }
 
 // Whether an object stands for the document's structure rather than something that a page draws:
-// a page, a node of the page tree or the catalog. libqpdf gives every page that it lists its type.
+// a page, a node of the page tree or the catalog. One that lacks its type is copied as anything
+// else is, which costs more but reads the same, as the copy's page tree holds the one page.
 bool IsStructure(QPDFObjectHandle& object) {
   if (!object.isDictionary()) return false;
   QPDFObjectHandle type = object.getKey("/Type");

@@ -148,7 +148,7 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   const PDNameTree tree = Things(pdf, {Leaf({"k1000", "k9000"}, 0, "/Limits [(k1000) (k9000)]")});
   const CosDoc objects = HostDocument_GetCosDocument(doc_);
   std::map<std::string, int> expected{{"k1000", 0}, {"k9000", 1}};
-  const uint64_t before = host::NameTreeReadings();
+  uint64_t before = host::NameTreeReadings();
   for (int i = 0; i < 600; ++i) {
     const std::string key = "k" + std::to_string(2000 + i * 337 % 600);
     HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, key.data(), key.size()),
@@ -172,6 +172,19 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   keys.clear();
   EXPECT_EQ(Shape(tree, keys), "");
   EXPECT_TRUE(keys.empty());
+
+  // The root, which now holds the entries itself, becomes leaves as it grows.
+  before = host::NameTreeReadings();
+  for (int i = 0; i < 100; ++i) {
+    const std::string key = "k" + std::to_string(i * 37 % 100);
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, key.data(), key.size()),
+                             HostObjects_NewInteger(objects, kDirect, i));
+  }
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), 100);
+  EXPECT_TRUE(host::ObjectOf(tree).hasKey("/Kids"));
+  EXPECT_EQ(host::NameTreeReadings(), before);
 }
 
 // A tree out of order is read whole and written anew, so that no key is lost.
