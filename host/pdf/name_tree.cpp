@@ -168,7 +168,7 @@ QPDFObjectHandle Slice(QPDFObjectHandle names, int first, int count) {
   return QPDFObjectHandle::newArray(items);
 }
 
-QPDFObjectHandle NewLeaf(QPDF& pdf, QPDFObjectHandle names, int first, int count) {
+QPDFObjectHandle NewLeaf(QPDF& pdf, const QPDFObjectHandle& names, int first, int count) {
   QPDFObjectHandle leaf = QPDFObjectHandle::newDictionary();
   leaf.replaceKey("/Names", Slice(names, first, count));
   SetLimits(leaf);
