@@ -1,5 +1,7 @@
 // What it costs to open a five-page file and print its page count, against starting the engine's
 // own shell. The aim is at most 2.5 times as long and 60 MB.
+#include <benchmark/benchmark.h>
+
 #include "programs.h"
 #include "support/files.h"
 #include "support/process.h"

@@ -15,14 +15,23 @@
 namespace host {
 namespace {
 
-std::vector<QPDFObjectHandle> AnnotationsOf(PDPage page) {
-  std::vector<QPDFObjectHandle> annotations;
+uint64_t s_annotationListsRead = 0;
+
+// Read again only after a change of the document.
+const std::vector<QPDFObjectHandle>& AnnotationsOf(PDPage page) {
+  const uint64_t now = CosDocOf(Deref(page).doc).changeCount();
+  if (page->annotationsAt == now) return page->annotations;
+  ++s_annotationListsRead;
+  page->annotations.clear();
+  page->annotationsAt.reset();
   QPDFObjectHandle list = ValueAt(DictionaryOf(page), "/Annots");
-  if (!list.isArray()) return annotations;
-  for (QPDFObjectHandle item : list.aitems()) {
-    if (item.isDictionary()) annotations.push_back(item);
+  if (list.isArray()) {
+    for (QPDFObjectHandle item : list.aitems()) {
+      if (item.isDictionary()) page->annotations.push_back(item);
+    }
   }
-  return annotations;
+  page->annotationsAt = now;
+  return page->annotations;
 }
 
 QPDFObjectHandle AnnotDictionary(PDAnnot annot) { return ObjectOf(annot, CosType::kDict); }
@@ -38,12 +47,14 @@ std::string FreshKey(QPDFObjectHandle dictionary, int& counter) {
 
 }  // namespace
 
+uint64_t AnnotationListsRead() { return s_annotationListsRead; }
+
 int32_t HostDocument_PageGetNumAnnots(PDPage page) {
   return static_cast<int32_t>(AnnotationsOf(page).size());
 }
 
 PDAnnot HostDocument_PageGetAnnot(PDPage page, int32_t number) {
-  const std::vector<QPDFObjectHandle> annotations = AnnotationsOf(page);
+  const std::vector<QPDFObjectHandle>& annotations = AnnotationsOf(page);
   if (number < 0 || number >= std::ssize(annotations)) {
     Raise(kErrorBadParameter, "The page has no annotation of that number.");
   }

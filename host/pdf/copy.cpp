@@ -11,7 +11,7 @@ namespace {
 
 class Copier {
  public:
-  Copier(QPDF& target, const std::set<QPDFObjGen>& leftOut) : target_(target), leftOut_(leftOut) {}
+  Copier(QPDF& target, const LeftOut& leftOut) : target_(target), leftOut_(leftOut) {}
 
   QPDFObjectHandle Copy(const QPDFObjectHandle& root) {
     QPDFObjectHandle result = CopyOf(root);
@@ -28,10 +28,9 @@ class Copier {
   QPDFObjectHandle CopyOf(QPDFObjectHandle source) {
     if (source.isNull()) return QPDFObjectHandle::newNull();
     if (!source.isIndirect()) return Begin(source);
-    if (leftOut_.contains(source.getObjGen())) return QPDFObjectHandle::newNull();
-
     QPDFObjectHandle& copy = copies_[int64_t{source.getGeneration()} << 32 | source.getObjectID()];
     if (!copy.isInitialized()) {
+      if (leftOut_ && leftOut_(source)) return copy = QPDFObjectHandle::newNull();
       copy = Begin(source);
       if (!copy.isIndirect()) copy = target_.makeIndirectObject(copy);
     }
@@ -59,15 +58,14 @@ class Copier {
   }
 
   QPDF& target_;
-  const std::set<QPDFObjGen>& leftOut_;
+  const LeftOut& leftOut_;
   std::unordered_map<int64_t, QPDFObjectHandle> copies_;  // By generation and object number.
   std::vector<std::pair<QPDFObjectHandle, QPDFObjectHandle>> unfilled_;
 };
 
 }  // namespace
 
-QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target,
-                          const std::set<QPDFObjGen>& leftOut) {
+QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target, const LeftOut& leftOut) {
   return Copier(target, leftOut).Copy(object);
 }
 

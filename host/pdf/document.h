@@ -19,6 +19,10 @@ struct _t_PDPage {
   PDDoc doc;
   QPDFObjGen id;
   size_t lastNumber;  // Where it was last seen.
+  // The page's annotation dictionaries as they were at the document's change count
+  // `annotationsAt`, so that going through them by index costs each one once.
+  std::vector<QPDFObjectHandle> annotations;
+  std::optional<uint64_t> annotationsAt;
 };
 
 namespace host {
@@ -87,6 +91,9 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc);
 // Raises kErrorNoSuchPage.
 PDPage PageAt(PDDoc doc, int32_t number);
 QPDFObjectHandle DictionaryOf(PDPage page);
+// How many annotation lists of pages have been read since the start, so that tests can tell what
+// going through annotations costs.
+uint64_t AnnotationListsRead();
 // -1 for an object that is not one of the document's pages.
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object);
 

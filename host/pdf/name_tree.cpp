@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <list>
+#include <optional>
 #include <vector>
 
 #include "core/error.h"
@@ -55,6 +56,157 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
       if (items[i].isString()) visit(node, items[i], items[i + 1]);
     }
   }
+}
+
+// Trees are edited in place where they have at most two levels in order, as this file writes
+// them: a root that holds the entries, or a root whose kids are leaves of at most this many.
+constexpr int kLeafEntries = 64;
+
+std::string TextAt(QPDFObjectHandle names, int entry) {
+  QPDFObjectHandle key = names.getArrayItem(2 * entry);
+  return key.isString() ? key.getStringValue() : std::string();
+}
+
+int EntryCount(QPDFObjectHandle names) { return names.getArrayNItems() / 2; }
+
+// Whether a node's keys are strings in strictly increasing order, with a value each.
+bool InOrder(QPDFObjectHandle names) {
+  if (!names.isArray() || names.getArrayNItems() % 2 != 0) return false;
+  std::string last;
+  for (int i = 0; i < EntryCount(names); ++i) {
+    if (!names.getArrayItem(2 * i).isString()) return false;
+    std::string key = TextAt(names, i);
+    if (i > 0 && !(last < key)) return false;
+    last = std::move(key);
+  }
+  return true;
+}
+
+// A leaf's first and last keys; nothing unless they are as its own entries give them.
+std::optional<std::pair<std::string, std::string>> LimitsOf(const QPDFObjectHandle& leaf) {
+  QPDFObjectHandle limits = ValueAt(leaf, "/Limits");
+  if (!limits.isArray() || limits.getArrayNItems() != 2) return std::nullopt;
+  QPDFObjectHandle first = limits.getArrayItem(0), last = limits.getArrayItem(1);
+  if (!first.isString() || !last.isString()) return std::nullopt;
+  return std::pair(first.getStringValue(), last.getStringValue());
+}
+
+void SetLimits(QPDFObjectHandle leaf) {
+  QPDFObjectHandle names = leaf.getKey("/Names");
+  leaf.replaceKey("/Limits",
+                  QPDFObjectHandle::newArray(
+                      {names.getArrayItem(0), names.getArrayItem(names.getArrayNItems() - 2)}));
+}
+
+// Where a key belongs in a tree that is edited in place.
+struct Place {
+  QPDFObjectHandle kids;  // Null when the root holds the entries.
+  int kid = 0;
+  QPDFObjectHandle names;
+  int entry = 0;  // The first whose key is not before the key looked for.
+  bool found = false;
+};
+
+// Nothing for a tree of another shape, or one whose order around the key is damaged; that one is
+// read whole and written anew.
+std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
+  Place place;
+  if (!root.hasKey("/Kids")) {
+    place.names = ValueAt(root, "/Names");
+  } else {
+    place.kids = root.getKey("/Kids");
+    if (!place.kids.isArray() || place.kids.getArrayNItems() == 0 || root.hasKey("/Names")) {
+      return std::nullopt;
+    }
+    // The first leaf whose last key is not before the key, or else the last leaf.
+    int low = 0, high = place.kids.getArrayNItems() - 1;
+    while (low < high) {
+      const int middle = (low + high) / 2;
+      const auto limits = LimitsOf(place.kids.getArrayItem(middle));
+      if (!limits) return std::nullopt;
+      if (limits->second < key) {
+        low = middle + 1;
+      } else {
+        high = middle;
+      }
+    }
+    place.kid = low;
+    QPDFObjectHandle leaf = place.kids.getArrayItem(low);
+    const auto limits = LimitsOf(leaf);
+    place.names = ValueAt(leaf, "/Names");
+    if (!limits || leaf.hasKey("/Kids") || !InOrder(place.names) || EntryCount(place.names) == 0 ||
+        limits->first != TextAt(place.names, 0) ||
+        limits->second != TextAt(place.names, EntryCount(place.names) - 1)) {
+      return std::nullopt;
+    }
+    for (const int neighbour : {low - 1, low + 1}) {
+      if (neighbour < 0 || neighbour >= place.kids.getArrayNItems()) continue;
+      const auto next = LimitsOf(place.kids.getArrayItem(neighbour));
+      if (!next ||
+          (neighbour < low ? !(next->second < limits->first) : !(limits->second < next->first))) {
+        return std::nullopt;
+      }
+    }
+  }
+  if (!place.kids.isArray() && !InOrder(place.names)) return std::nullopt;
+  int low = 0, high = EntryCount(place.names);
+  while (low < high) {
+    const int middle = (low + high) / 2;
+    if (TextAt(place.names, middle) < key) {
+      low = middle + 1;
+    } else {
+      high = middle;
+    }
+  }
+  place.entry = low;
+  place.found = low < EntryCount(place.names) && TextAt(place.names, low) == key;
+  return place;
+}
+
+QPDFObjectHandle Slice(QPDFObjectHandle names, int first, int count) {
+  std::vector<QPDFObjectHandle> items;
+  for (int i = 2 * first; i < 2 * (first + count); ++i) items.push_back(names.getArrayItem(i));
+  return QPDFObjectHandle::newArray(items);
+}
+
+QPDFObjectHandle NewLeaf(QPDF& pdf, const QPDFObjectHandle& names, int first, int count) {
+  QPDFObjectHandle leaf = QPDFObjectHandle::newDictionary();
+  leaf.replaceKey("/Names", Slice(names, first, count));
+  SetLimits(leaf);
+  return pdf.makeIndirectObject(leaf);
+}
+
+// Keeps the leaves, or a root that holds the entries, at most kLeafEntries long, splitting them
+// in halves.
+void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
+  const int count = EntryCount(place.names);
+  if (count <= kLeafEntries) {
+    if (place.kids.isArray()) SetLimits(place.kids.getArrayItem(place.kid));
+    return;
+  }
+  if (!place.kids.isArray()) {
+    std::vector<QPDFObjectHandle> leaves;
+    for (int first = 0; first < count; first += kLeafEntries / 2) {
+      leaves.push_back(NewLeaf(pdf, place.names, first, std::min(kLeafEntries / 2, count - first)));
+    }
+    root.removeKey("/Names");
+    root.replaceKey("/Kids", QPDFObjectHandle::newArray(leaves));
+    return;
+  }
+  QPDFObjectHandle leaf = place.kids.getArrayItem(place.kid);
+  const int kept = count / 2;
+  place.kids.insertItem(place.kid + 1, NewLeaf(pdf, place.names, kept, count - kept));
+  leaf.replaceKey("/Names", Slice(place.names, 0, kept));
+  SetLimits(leaf);
+}
+
+void Erase(const QPDFObjectHandle& root, Place place) {
+  place.names.eraseItem(2 * place.entry + 1);
+  place.names.eraseItem(2 * place.entry);
+  if (!place.kids.isArray()) return;
+  if (EntryCount(place.names) > 0) return SetLimits(place.kids.getArrayItem(place.kid));
+  place.kids.eraseItem(place.kid);
+  if (place.kids.getArrayNItems() == 0) SetEntries(root, {});
 }
 
 }  // namespace
@@ -171,18 +323,41 @@ bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, Cos
 }
 
 void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
-  NameTreeEntries entries = EntriesOf(RootOf(tree));
-  entries.insert_or_assign(ObjectOf(key, CosType::kString).getStringValue(),
-                           Storable(DocumentOf(tree), value));
-  SetEntries(RootOf(tree), entries);
-  DocumentOf(tree)->NoteChange();
+  QPDFObjectHandle root = RootOf(tree);
+  _t_CosDoc& objects = *DocumentOf(tree);
+  const std::string text = ObjectOf(key, CosType::kString).getStringValue();
+  const QPDFObjectHandle stored = Storable(&objects, value);
+  std::optional<Place> place = PlaceOf(root, text);
+  if (!place) {
+    NameTreeEntries entries = EntriesOf(root);
+    entries.insert_or_assign(text, stored);
+    SetEntries(root, entries);
+    place = PlaceOf(root, text);
+  } else if (place->found) {
+    place->names.setArrayItem(2 * place->entry + 1, stored);
+  } else {
+    place->names.insertItem(2 * place->entry, stored);
+    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(text));
+  }
+  Split(objects.pdf(), root, *place);
+  objects.NoteChange();
 }
 
 void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) {
-  NameTreeEntries entries = EntriesOf(RootOf(tree));
-  if (entries.erase(KeyOf(key, size)) == 0) return;
-  SetEntries(RootOf(tree), entries);
-  DocumentOf(tree)->NoteChange();
+  QPDFObjectHandle root = RootOf(tree);
+  _t_CosDoc& objects = *DocumentOf(tree);
+  const std::string text = KeyOf(key, size);
+  if (std::optional<Place> place = PlaceOf(root, text)) {
+    if (!place->found) return;
+    Erase(root, *place);
+    // A root that holds many entries becomes leaves, so that it is not read whole each time.
+    if (!place->kids.isArray()) Split(objects.pdf(), root, *place);
+  } else {
+    NameTreeEntries entries = EntriesOf(root);
+    if (entries.erase(text) == 0) return;
+    SetEntries(root, entries);
+  }
+  objects.NoteChange();
 }
 
 void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data) {

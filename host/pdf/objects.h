@@ -1,6 +1,7 @@
 // Reading, making and copying PDF objects in the host's own code.
 #pragma once
 
+#include <functional>
 #include <set>
 #include <string>
 
@@ -32,8 +33,12 @@ std::string StreamDataOf(QPDFObjectHandle stream, CosStreamForm form);
 // Gives the stream these bytes as its decoded data, stored deflated.
 void ReplaceStreamDataDeflated(QPDFObjectHandle stream, const std::string& bytes);
 
-// See HostObjects_CopyObject. The objects that `leftOut` names become the null object in the copy.
+// Answers whether an indirect object is to be left out of a copy.
+using LeftOut = std::function<bool(QPDFObjectHandle&)>;
+
+// See HostObjects_CopyObject. The indirect objects that `leftOut` picks become the null object in
+// the copy.
 QPDFObjectHandle DeepCopy(const QPDFObjectHandle& object, QPDF& target,
-                          const std::set<QPDFObjGen>& leftOut = {});
+                          const LeftOut& leftOut = {});
 
 }  // namespace host

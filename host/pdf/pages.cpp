@@ -384,7 +384,10 @@ PDPage PageAt(PDDoc doc, int32_t number) {
     page = pages[number];
   }
   const QPDFObjGen id = page.getObjGen();
-  return &(doc->pageRecords[id] = {doc, id, static_cast<size_t>(number)});
+  _t_PDPage& record =
+      doc->pageRecords.try_emplace(id, _t_PDPage{.doc = doc, .id = id}).first->second;
+  record.lastNumber = number;
+  return &record;
 }
 
 QPDFObjectHandle DictionaryOf(PDPage page) {

@@ -6,10 +6,10 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <map>
-#include <set>
 
 #include "core/error.h"
 #include "pdf/objects.h"
+#include "pdf/walk.h"
 
 namespace host {
 namespace {
@@ -24,6 +24,7 @@ struct Reading {
 struct Readings {
   Reading whole;
   Reading page;
+  int pagesReadAlone = 0;  // While the file is as read.
 };
 
 Readings& ReadingsOf(PDDoc doc) {
@@ -32,12 +33,13 @@ Readings& ReadingsOf(PDDoc doc) {
   return readings[doc];
 }
 
-uint64_t s_pagesLaidOut = 0;
+uint64_t s_readingsLoaded = 0;
 
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
 
 std::shared_ptr<poppler::document> Load(const std::string& bytes) {
+  ++s_readingsLoaded;
   [[maybe_unused]] static const bool quiet =
       (poppler::set_debug_error_function(IgnoreFlaw, nullptr), true);
   poppler::byte_array data(bytes.begin(), bytes.end());
@@ -55,20 +57,22 @@ bool IsAsRead(_t_CosDoc& objects) {
 
 // As poppler would read the file, were it saved unencrypted now.
 std::shared_ptr<poppler::document> ReadWhole(_t_CosDoc& objects) {
-  s_pagesLaidOut += objects.pdf().getAllPages().size();
   return Load(IsAsRead(objects) ? objects.input() : objects.SerializePlain());
 }
 
-// A document of the page alone, with what it inherits from the nodes above it. What leads to other
-// pages, such as links, leads nowhere in it.
+// Whether an object stands for the document's structure rather than something that a page draws:
+// a page, a node of the page tree or the catalog. One that lacks its type is copied as anything
+// else is, which costs more but reads the same, as the copy's page tree holds the one page.
+bool IsStructure(QPDFObjectHandle& object) {
+  if (!object.isDictionary()) return false;
+  QPDFObjectHandle type = object.getKey("/Type");
+  return type.isNameAndEquals("/Page") || type.isNameAndEquals("/Pages") ||
+         type.isNameAndEquals("/Catalog");
+}
+
+// A document of the page alone, with what it inherits from the nodes above it and the states of
+// the optional content that it draws. What leads to other pages, such as links, leads nowhere.
 std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
-  ++s_pagesLaidOut;
-  std::set<QPDFObjGen> pageTree;
-  for (QPDFObjectHandle node : PagesOf(doc)) {
-    while (node.isIndirect() && pageTree.insert(node.getObjGen()).second) {
-      node = node.getKey("/Parent");
-    }
-  }
   QPDFObjectHandle alone = page.shallowCopy();
   alone.removeKey("/Parent");
   for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
@@ -76,10 +80,17 @@ std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
       alone.replaceKey(key, QPDFPageObjectHelper(page).getAttribute(key, false));
     }
   }
+  // One copy, so that the page's groups of optional content are those that the states name.
   QPDF pdf;
   pdf.emptyPDF();
+  QPDFObjectHandle copy =
+      DeepCopy(QPDFObjectHandle::newArray({alone, ValueAt(CatalogOf(doc), "/OCProperties")}), pdf,
+               IsStructure);
   QPDFPageDocumentHelper(pdf).addPage(
-      QPDFPageObjectHelper(pdf.makeIndirectObject(DeepCopy(alone, pdf, pageTree))), false);
+      QPDFPageObjectHelper(pdf.makeIndirectObject(copy.getArrayItem(0))), false);
+  if (copy.getArrayItem(1).isDictionary()) {
+    pdf.getRoot().replaceKey("/OCProperties", copy.getArrayItem(1));
+  }
 
   QPDFWriter writer(pdf);
   writer.setOutputMemory();
@@ -89,16 +100,18 @@ std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
   return Load(std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()));
 }
 
-}  // namespace
-
-poppler::document& ReadingOf(PDDoc doc) {
+std::shared_ptr<poppler::document> WholeReadingOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   Reading& whole = ReadingsOf(doc).whole;
   if (!whole.document || whole.changeCount != objects.changeCount()) {
     whole = {.changeCount = objects.changeCount(), .document = ReadWhole(objects)};
   }
-  return *whole.document;
+  return whole.document;
 }
+
+}  // namespace
+
+poppler::document& ReadingOf(PDDoc doc) { return *WholeReadingOf(doc); }
 
 PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t number)
     : document_(std::move(document)), page_(document_->create_page(number)) {
@@ -107,15 +120,24 @@ PageReading::PageReading(std::shared_ptr<poppler::document> document, int32_t nu
 
 PageReading ReadPage(PDDoc doc, int32_t number) {
   QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
-  const uint64_t now = CosDocOf(doc).changeCount();
-  Reading& alone = ReadingsOf(doc).page;
-  if (!alone.document || alone.changeCount != now || alone.page != page.getObjGen()) {
-    alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
+  _t_CosDoc& objects = CosDocOf(doc);
+  Readings& readings = ReadingsOf(doc);
+  Reading& alone = readings.page;
+  const uint64_t now = objects.changeCount();
+  if (alone.document && alone.changeCount == now && alone.page == page.getObjGen()) {
+    return PageReading(alone.document, 0);
   }
+  // Where poppler repairs the file otherwise than libqpdf did, its pages are read alone.
+  if (IsAsRead(objects) && readings.pagesReadAlone >= kPagesReadAlone) {
+    std::shared_ptr<poppler::document> whole = WholeReadingOf(doc);
+    if (whole->pages() == std::ssize(PagesOf(doc))) return PageReading(std::move(whole), number);
+  }
+  if (IsAsRead(objects)) ++readings.pagesReadAlone;
+  alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
   return PageReading(alone.document, 0);
 }
 
-uint64_t PagesLaidOut() { return s_pagesLaidOut; }
+uint64_t ReadingsLoaded() { return s_readingsLoaded; }
 
 FromShownPage::FromShownPage(PDPage page) {
   const Matrix m = DefaultMatrixOf(page);

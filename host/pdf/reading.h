@@ -29,12 +29,14 @@ class PageReading {
 };
 
 // The page is read as a document of its own, so that what it costs does not grow with the file,
-// and again only after a change of the document.
+// and again only after a change of the document. Past this many pages of an unchanged file, the
+// file itself is read once and serves every page, sharing what poppler learns of fonts and colours.
+constexpr int kPagesReadAlone = 8;
 PageReading ReadPage(PDDoc doc, int32_t number);
 
-// How many pages poppler has been given to lay out since the start, so that tests can tell what
+// How many documents poppler has been given to read since the start, so that tests can tell what
 // reading costs.
-uint64_t PagesLaidOut();
+uint64_t ReadingsLoaded();
 
 // Calls `pixel` with each pixel of a drawn page (format_argb32) as 0xAARRGGBB, row by row from the
 // top.

@@ -354,7 +354,7 @@ bool CScriptStore::storeLinksScripts(QVDoc window) {
   const int32_t pages = HostDocument_GetPageCount(document);
   for (int32_t p = 0; p < pages; ++p) {
     const CSmartPDPage page(document, p);
-    for (int32_t a = 0; a < HostDocument_PageGetNumAnnots(page); ++a) {
+    for (int32_t a = 0, count = HostDocument_PageGetNumAnnots(page); a < count; ++a) {
       const PDAnnot annot = HostDocument_PageGetAnnot(page, a);
       if (!HostDocument_AnnotIsValid(annot) || HostDocument_AnnotGetSubtype(annot) != kLink)
         continue;

@@ -1,8 +1,12 @@
 // Looking keys up in name trees: what it costs, and that damaged trees still answer.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <map>
+
 #include "pdf/document.h"
 #include "pdf/name_tree.h"
+#include "pdf/objects.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/document.h"
@@ -115,6 +119,85 @@ TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
     EXPECT_EQ(found, values) << damage;
     host::CloseRemainingDocuments();
   }
+}
+
+// The keys of a tree of at most two levels, in the order of its nodes, with each leaf's size and
+// whether its limits are its first and last keys.
+std::string Shape(PDNameTree tree, std::vector<std::string>& keys) {
+  std::string shape;
+  QPDFObjectHandle root = host::ObjectOf(tree);
+  std::vector<QPDFObjectHandle> leaves{root};
+  if (root.hasKey("/Kids")) leaves = root.getKey("/Kids").getArrayAsVector();
+  for (QPDFObjectHandle leaf : leaves) {
+    std::vector<QPDFObjectHandle> names = leaf.getKey("/Names").getArrayAsVector();
+    for (size_t i = 0; i < names.size(); i += 2) keys.push_back(names[i].getStringValue());
+    if (!leaf.hasKey("/Limits")) continue;
+    QPDFObjectHandle limits = leaf.getKey("/Limits");
+    if (names.size() > 128) shape += " too long";
+    if (names.empty() ||
+        limits.getArrayItem(0).getStringValue() != names.front().getStringValue() ||
+        limits.getArrayItem(1).getStringValue() != names[names.size() - 2].getStringValue()) {
+      shape += " wrong limits";
+    }
+  }
+  return shape;
+}
+
+TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWhole) {
+  PdfBuilder pdf;
+  const PDNameTree tree = Things(pdf, {Leaf({"k1000", "k9000"}, 0, "/Limits [(k1000) (k9000)]")});
+  const CosDoc objects = HostDocument_GetCosDocument(doc_);
+  std::map<std::string, int> expected{{"k1000", 0}, {"k9000", 1}};
+  uint64_t before = host::NameTreeReadings();
+  for (int i = 0; i < 600; ++i) {
+    const std::string key = "k" + std::to_string(2000 + i * 337 % 600);
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, key.data(), key.size()),
+                             HostObjects_NewInteger(objects, kDirect, i));
+    expected[key] = i;
+    if (i % 3 == 0) {
+      const std::string gone = "k" + std::to_string(2000 + i * 7 % 600);
+      HostDocument_NameTreeRemove(tree, gone.data(), gone.size());
+      expected.erase(gone);
+    }
+  }
+  EXPECT_EQ(host::NameTreeReadings(), before);
+
+  std::vector<std::string> keys;
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), expected.size());
+  for (const auto& [key, value] : expected) EXPECT_EQ(Lookup(tree, key), value) << key;
+  for (const auto& [key, value] : expected)
+    HostDocument_NameTreeRemove(tree, key.data(), key.size());
+  keys.clear();
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(keys.empty());
+
+  // The root, which now holds the entries itself, becomes leaves as it grows.
+  before = host::NameTreeReadings();
+  for (int i = 0; i < 100; ++i) {
+    const std::string key = "k" + std::to_string(i * 37 % 100);
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, key.data(), key.size()),
+                             HostObjects_NewInteger(objects, kDirect, i));
+  }
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), 100);
+  EXPECT_TRUE(host::ObjectOf(tree).hasKey("/Kids"));
+  EXPECT_EQ(host::NameTreeReadings(), before);
+}
+
+// A tree out of order is read whole and written anew, so that no key is lost.
+TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
+  PdfBuilder pdf;
+  const PDNameTree tree = Things(
+      pdf, {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")});
+  const CosDoc objects = HostDocument_GetCosDocument(doc_);
+  HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
+                           HostObjects_NewInteger(objects, kDirect, 9));
+  std::string found;
+  for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
+  EXPECT_EQ(found, "13920");
 }
 
 }  // namespace

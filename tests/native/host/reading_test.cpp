@@ -41,17 +41,24 @@ void Change(PDDoc doc, const std::function<void(QPDF&)>& change) {
   host::CosDocOf(doc).NoteChange();
 }
 
-TEST_F(Reading, APageIsReadAloneAndAgainOnlyAfterAChange) {
+TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   PdfBuilder pdf(40);
   pdf.Text(3, "Fourth page").Text(4, "Fifth page").Page(4, "/Rotate 90");
   const PDDoc doc = Open(pdf);
-  uint64_t before = host::PagesLaidOut();
+  uint64_t before = host::ReadingsLoaded();
   const auto laidOut = [&] {
-    return host::PagesLaidOut() - std::exchange(before, host::PagesLaidOut());
+    return host::ReadingsLoaded() - std::exchange(before, host::ReadingsLoaded());
   };
   const std::string fourth = Words(doc, 3), fifth = Words(doc, 4);
   EXPECT_THAT(fourth, testing::StartsWith("Fourth page @ 72,"));
-  EXPECT_EQ(laidOut(), 2);
+  EXPECT_EQ(Words(doc, 3), fourth);
+  EXPECT_EQ(laidOut(), 3);
+  for (int32_t page = 10; page < 40; ++page) {
+    EXPECT_EQ(Words(doc, page), "Page " + std::to_string(page + 1) + " @ 72,728");
+  }
+  EXPECT_EQ(Words(doc, 3), fourth);
+  EXPECT_EQ(Words(doc, 4), fifth);
+  EXPECT_EQ(laidOut(), host::kPagesReadAlone - 3 + 1);
 
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
@@ -75,6 +82,28 @@ TEST_F(Reading, APageIsReadAloneAndAgainOnlyAfterAChange) {
   });
   EXPECT_EQ(Words(doc, 2), "Fourth page Added " + fourth.substr(fourth.find('@')));
   EXPECT_EQ(laidOut(), 1);
+}
+
+// As a link's text drawn twice, for the screen and in another colour for print.
+TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
+  PdfBuilder pdf(2 + host::kPagesReadAlone);
+  const std::string print = pdf.AddObject("<< /Type /OCG /Name (Print) >>");
+  const std::string content = pdf.AddStream(
+      "BT /F1 12 Tf 72 720 Td (Shown) Tj ET /OC /Print BDC BT /F1 12 Tf 72 600 Td (Print) Tj ET "
+      "EMC BT /F1 12 Tf 72 500 Td (Also) Tj ET");
+  pdf.Page(1, "/Contents " + content +
+                  " /Resources << /Font << /F1 << /Type /Font /Subtype "
+                  "/Type1 /BaseFont /Helvetica >> >> /Properties << /Print " +
+                  print + " >> >>");
+  pdf.Catalog("/OCProperties << /OCGs [" + print + "] /D << /OFF [" + print + "] >> >>");
+  const PDDoc doc = Open(pdf);
+  EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
+  for (int32_t page = 2; page < 2 + host::kPagesReadAlone; ++page) Words(doc, page);
+  EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
+  Change(doc, [](QPDF& pdf) {
+    pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
+  });
+  EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
 }
 
 TEST_F(Reading, APageThatLeadsToGreatDepthIsRead) {

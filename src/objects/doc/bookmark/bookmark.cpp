@@ -73,6 +73,16 @@ std::vector<PDBookmark> ChildrenOf(PDBookmark bookmark) {
   return children;
 }
 
+// The child at that position, walking no further; null when there are fewer children.
+PDBookmark NthChild(PDBookmark bookmark, int32_t index) {
+  Seen seen;
+  PDBookmark child = HostDocument_BookmarkGetFirstChild(bookmark);
+  for (; child != PDBookmark() && seen.Enter(child) && index > 0; --index) {
+    child = HostDocument_BookmarkGetNext(child);
+  }
+  return index == 0 ? child : PDBookmark();
+}
+
 // Whether `other` is `bookmark` or one of its ancestors.
 bool IsSelfOrAncestor(PDBookmark bookmark, PDBookmark other) {
   Seen seen;
@@ -205,16 +215,17 @@ void CreateChild(BookmarkCall& call) {
   if (bookmark == PDBookmark()) return;
 
   const std::string title = CQSText(*name).PdfText();
-  const auto children = ChildrenOf(bookmark);
+  const PDBookmark first = HostDocument_BookmarkGetFirstChild(bookmark);
+  const PDBookmark before = index > 0 ? NthChild(bookmark, index - 1) : PDBookmark();
   PDBookmark made;
-  if (children.empty() || index >= std::ssize(children)) {
-    made = HostDocument_BookmarkAddNewChild(bookmark, title.data(), title.size());
-  } else if (index <= 0) {
+  if (index <= 0 && first != PDBookmark()) {
     made = HostDocument_BookmarkAddNewChild(bookmark, title.data(), title.size());
     HostDocument_BookmarkUnlink(made);
-    HostDocument_BookmarkAddPrev(children.front(), made);
+    HostDocument_BookmarkAddPrev(first, made);
+  } else if (before != PDBookmark()) {
+    made = HostDocument_BookmarkAddNewSibling(before, title.data(), title.size());
   } else {
-    made = HostDocument_BookmarkAddNewSibling(children[index - 1], title.data(), title.size());
+    made = HostDocument_BookmarkAddNewChild(bookmark, title.data(), title.size());
   }
   if (!script.empty()) {
     const PDDoc doc = call.Document();
@@ -237,13 +248,12 @@ void InsertChild(BookmarkCall& call) {
   if (!moved || !IsValid(*moved) || bookmark == PDBookmark()) return;
   if (*moved == HostDocument_GetBookmarkRoot(call.Document())) return;
 
-  const auto children = ChildrenOf(bookmark);
-  if (children.empty() || index >= std::ssize(children)) {
+  const PDBookmark before = NthChild(bookmark, std::max(index, 0));
+  if (before == PDBookmark()) {
     if (IsSelfOrAncestor(bookmark, *moved)) return;
     HostDocument_BookmarkUnlink(*moved);
     HostDocument_BookmarkAddChild(bookmark, *moved);
   } else {
-    const PDBookmark before = children[std::max(index, 0)];
     if (IsSelfOrAncestor(before, *moved)) return;
     HostDocument_BookmarkUnlink(*moved);
     HostDocument_BookmarkAddPrev(before, *moved);

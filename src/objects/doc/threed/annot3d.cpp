@@ -66,11 +66,14 @@ void RepairPageLinks(CosObj dictionary) {
   for (int32_t number = 0, count = HostDocument_GetPageCount(doc); number < count; ++number) {
     const CSmartPDPage page(doc, number);
     const CosObj pageObject = HostDocument_PageGetObject(page);
+    // Found before any is changed, as a change makes the page's list be read again.
+    std::vector<PDAnnot> found;
     for (int32_t i = 0, annots = HostDocument_PageGetNumAnnots(page); i < annots; ++i) {
       const PDAnnot annot = HostDocument_PageGetAnnot(page, i);
-      if (Is3D(annot)) {
-        HostObjects_DictPut(HostDocument_AnnotGetObject(annot), Atom(kPageKey), pageObject);
-      }
+      if (Is3D(annot)) found.push_back(annot);
+    }
+    for (const PDAnnot annot : found) {
+      HostObjects_DictPut(HostDocument_AnnotGetObject(annot), Atom(kPageKey), pageObject);
     }
   }
   HostDocument_ClearFlags(doc, flags ^ HostDocument_GetFlags(doc));
