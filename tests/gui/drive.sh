@@ -7,8 +7,7 @@ trap 'rm -rf "$work"' EXIT
 
 # Under the sanitizers, GTK's file chooser leaves its icon theme's names behind. Those leaks are
 # told from ours only by whole stacks, which GLib's frames give only to the slow unwinder.
-[[ -z ${ASAN_OPTIONS:-} ]] ||
-  export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0:malloc_context_size=100"
+[[ -z ${ASAN_OPTIONS:-} ]] || export ASAN_OPTIONS="$ASAN_OPTIONS:fast_unwind_on_malloc=0"
 
 # GTK's choosers keep the files chosen in a list of recent files; it goes in the test's folder, not
 # the user's.

@@ -15,6 +15,24 @@ keep="global.kept = 'yes'; global.setPersistent('kept', true)"
 # The processor time that a process has used, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
+# Waits until the run rests and then spins, as a timer set to run later does: starting keeps it
+# busy too, for long under the sanitizers.
+spinningAgain() {
+  local tries before now rested=
+  for ((tries = 0; tries < 300; ++tries)); do
+    [[ -e /proc/$pid/stat ]] || fail "the run ended before it spun: $(cat "$work/err")"
+    before=$(ticks $pid)
+    sleep 0.2
+    now=$(ticks $pid)
+    if ((now - before < 5)); then
+      rested=yes
+    elif [[ -n $rested ]] && ((now - before >= 15)); then
+      return 0
+    fi
+  done
+  fail "the run never rested and then spun"
+}
+
 # Waits until the run spins: an idle window uses next to no time.
 spinning() {
   local tries
@@ -40,10 +58,10 @@ during() {
   rm -rf "$work/home"
   case $1 in
     timer)
-      "$host" --home "$work/home" --gui -e "$keep" -e "var t = app.setTimeOut('for (;;) {}', 100)" \
+      "$host" --home "$work/home" --gui -e "$keep" -e "var t = app.setTimeOut('for (;;) {}', 1500)" \
         > "$work/out" 2> "$work/err" &
       pid=$!
-      spinning
+      spinningAgain
       ;;
     alert)
       "$host" --home "$work/home" --gui -e "$keep" -e "app.alert({cMsg: 'Waiting', cTitle: 'Waiting'})" \
