@@ -142,38 +142,17 @@ void Numbering(benchmark::State& state) {
                  std::to_string((grown - fonts) / kManualPages) + " bytes a page");
 }
 
-BENCHMARK_CAPTURE(QpdfPages, , "2-z")
-    ->Name("delete one/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(DeletePages, , "0")
-    ->Name("delete one/of a thousand pages")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(QpdfPages, , "501-z")
-    ->Name("delete half/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(DeletePages, , "0, 499")
-    ->Name("delete half/of a thousand pages")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(QpdfPages, , "1-500")
-    ->Name("extract half/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
+TIMED_ROW(QpdfPages, "delete one/reference", "2-z");
+TIMED_ROW(DeletePages, "delete one/of a thousand pages", "0");
+TIMED_ROW(QpdfPages, "delete half/reference", "501-z");
+TIMED_ROW(DeletePages, "delete half/of a thousand pages", "0, 499");
+TIMED_ROW(QpdfPages, "extract half/reference", "1-500");
 BENCHMARK(ExtractHalf)->Name("extract half/of a thousand pages")->UseRealTime()->Iterations(kRuns);
 BENCHMARK(QpdfAppend)->Name("append half/reference")->UseRealTime()->Iterations(kRuns);
 BENCHMARK(AppendHalf)->Name("append half/of a thousand pages")->UseRealTime()->Iterations(kRuns);
-BENCHMARK_CAPTURE(FirstWord, , "")->Name("first word/reference")->UseRealTime()->Iterations(kRuns);
-BENCHMARK_CAPTURE(FirstWord, , "this.title = 'Changed'")
-    ->Name("first word/after a new title")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(FirstWord, , "setPageRotations(3, 3, 90)")
-    ->Name("first word/after another page turned")
-    ->UseRealTime()
-    ->Iterations(kRuns);
+TIMED_ROW(FirstWord, "first word/reference", "");
+TIMED_ROW(FirstWord, "first word/after a new title", "this.title = 'Changed'");
+TIMED_ROW(FirstWord, "first word/after another page turned", "setPageRotations(3, 3, 90)");
 BENCHMARK(QpdfOverlay)->Name("numbering/reference")->UseRealTime()->Iterations(kRuns);
 BENCHMARK(Numbering)->Name("numbering/one call a page")->UseRealTime()->Iterations(kRuns);
 

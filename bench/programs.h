@@ -20,6 +20,11 @@ void Time(benchmark::State& state, const Command& command);
 void TimeWithPeak(benchmark::State& state, const Command& command);
 std::string PeakMemory(Command command);
 
+// Registers the function with those arguments as the named row, timed by the wall clock over the
+// `kRuns` runs that the file using it sets.
+#define TIMED_ROW(function, name, ...) \
+  BENCHMARK_CAPTURE(function, , __VA_ARGS__)->Name(name)->UseRealTime()->Iterations(kRuns)
+
 // tezra-host on the file with the console script, saving to `output` unless it is empty.
 Command Host(const std::string& file, const std::string& script, const std::string& output);
 

@@ -97,17 +97,14 @@ void Script(benchmark::State& state, const char* file, const char* script) {
   Time(state, Host(path, script, ""));
 }
 
-#define ROW(function, name, ...) \
-  BENCHMARK_CAPTURE(function, , __VA_ARGS__)->Name(name)->UseRealTime()->Iterations(kRuns)
-
-ROW(PdftotextBbox, "valgrind words/reference", "valgrind");
-ROW(EveryWord, "valgrind words/every word", "valgrind");
-ROW(PdftotextBbox, "pgf words/reference", "pgf");
-ROW(EveryWord, "pgf words/every word", "pgf");
-ROW(QpdfOverlay, "valgrind numbering/reference", "valgrind");
-ROW(Numbering, "valgrind numbering/one call a page", "valgrind");
-ROW(QpdfOverlay, "pgf numbering/reference", "pgf");
-ROW(Numbering, "pgf numbering/one call a page", "pgf");
+TIMED_ROW(PdftotextBbox, "valgrind words/reference", "valgrind");
+TIMED_ROW(EveryWord, "valgrind words/every word", "valgrind");
+TIMED_ROW(PdftotextBbox, "pgf words/reference", "pgf");
+TIMED_ROW(EveryWord, "pgf words/every word", "pgf");
+TIMED_ROW(QpdfOverlay, "valgrind numbering/reference", "valgrind");
+TIMED_ROW(Numbering, "valgrind numbering/one call a page", "valgrind");
+TIMED_ROW(QpdfOverlay, "pgf numbering/reference", "pgf");
+TIMED_ROW(Numbering, "pgf numbering/one call a page", "pgf");
 
 constexpr char kFirstWords[] =
     "for (var p = 0, n = 0; p < numPages; p++) n += getPageNthWord(p, 0).length; void n";
@@ -115,22 +112,22 @@ constexpr char kFirstWords[] =
 void PdftotextPages(benchmark::State& state, const char* file) {
   Time(state, {"pdftotext", "-q", "-bbox", Files().Path(file), Files().Path("out.html")});
 }
-ROW(PdftotextPages, "pdftotext pages/reference", "500.pdf");
-ROW(PdftotextPages, "pdftotext pages/ten times the pages", "5000.pdf");
-ROW(Script, "first words/reference", "500.pdf", kFirstWords);
-ROW(Script, "first words/ten times the pages", "5000.pdf", kFirstWords);
+TIMED_ROW(PdftotextPages, "pdftotext pages/reference", "500.pdf");
+TIMED_ROW(PdftotextPages, "pdftotext pages/ten times the pages", "5000.pdf");
+TIMED_ROW(Script, "first words/reference", "500.pdf", kFirstWords);
+TIMED_ROW(Script, "first words/ten times the pages", "5000.pdf", kFirstWords);
 // The page has no 3D annotations, but each of its links is looked at.
 constexpr char kAnnotations[] = "void getAnnots3D(0)";
-ROW(Script, "page annotations/reference", "500 links.pdf", kAnnotations);
-ROW(Script, "page annotations/ten times the links", "5000 links.pdf", kAnnotations);
-ROW(Script, "making bookmarks/reference", "",
-    "for (var i = 0; i < 1000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
-ROW(Script, "making bookmarks/ten times as many", "",
-    "for (var i = 0; i < 10000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
+TIMED_ROW(Script, "page annotations/reference", "500 links.pdf", kAnnotations);
+TIMED_ROW(Script, "page annotations/ten times the links", "5000 links.pdf", kAnnotations);
+TIMED_ROW(Script, "making bookmarks/reference", "",
+          "for (var i = 0; i < 1000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
+TIMED_ROW(Script, "making bookmarks/ten times as many", "",
+          "for (var i = 0; i < 10000; i++) bookmarkRoot.createChild('B' + i, 'app.beep()')");
 
-ROW(Script, "making attachments/reference", "",
-    "for (var i = 0; i < 1000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
-ROW(Script, "making attachments/ten times as many", "",
-    "for (var i = 0; i < 10000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
+TIMED_ROW(Script, "making attachments/reference", "",
+          "for (var i = 0; i < 1000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
+TIMED_ROW(Script, "making attachments/ten times as many", "",
+          "for (var i = 0; i < 10000; i++) createDataObject('f' + i + '.txt', 'data ' + i)");
 
 }  // namespace

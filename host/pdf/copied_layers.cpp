@@ -20,21 +20,9 @@ constexpr int kMaxOrderDepth = 100;
 // Every indirect object that the object leads to, itself included, but not through "/Parent".
 std::set<QPDFObjGen> Reached(const QPDFObjectHandle& root) {
   std::set<QPDFObjGen> reached;
-  Visited visited;
-  for (std::vector pending{root}; !pending.empty();) {
-    QPDFObjectHandle object = pending.back();
-    pending.pop_back();
-    if (!visited.Enter(object)) continue;
+  ForEachReached(root, [&](QPDFObjectHandle object) {
     if (object.isIndirect()) reached.insert(object.getObjGen());
-    if (object.isStream()) object = object.getDict();
-    if (object.isArray()) {
-      for (const QPDFObjectHandle& item : object.aitems()) pending.push_back(item);
-    } else if (object.isDictionary()) {
-      for (const auto& [key, value] : object.ditems()) {
-        if (key != "/Parent") pending.push_back(value);
-      }
-    }
-  }
+  });
   return reached;
 }
 
@@ -52,23 +40,21 @@ bool StartsOn(QPDFObjectHandle config, const QPDFObjectHandle& group) {
   return Holds(config.getKey("/ON"), group) || !config.getKey("/BaseState").isNameAndEquals("/OFF");
 }
 
-// The array under the key, made empty when there is none.
+// The array or dictionary under the key; `empty`, of that kind, takes its place when there is none.
+QPDFObjectHandle EntryAt(QPDFObjectHandle dictionary, const std::string& key,
+                         QPDFObjectHandle empty) {
+  QPDFObjectHandle value = dictionary.getKey(key);
+  if (value.getTypeCode() == empty.getTypeCode()) return value;
+  dictionary.replaceKey(key, empty);
+  return empty;
+}
+
 QPDFObjectHandle ArrayAt(QPDFObjectHandle dictionary, const std::string& key) {
-  QPDFObjectHandle array = dictionary.getKey(key);
-  if (!array.isArray()) {
-    array = QPDFObjectHandle::newArray();
-    dictionary.replaceKey(key, array);
-  }
-  return array;
+  return EntryAt(std::move(dictionary), key, QPDFObjectHandle::newArray());
 }
 
 QPDFObjectHandle DictionaryAt(QPDFObjectHandle dictionary, const std::string& key) {
-  QPDFObjectHandle value = dictionary.getKey(key);
-  if (!value.isDictionary()) {
-    value = QPDFObjectHandle::newDictionary();
-    dictionary.replaceKey(key, value);
-  }
-  return value;
+  return EntryAt(std::move(dictionary), key, QPDFObjectHandle::newDictionary());
 }
 
 // The source's list of layers as far as it shows the copied groups, with the copies in their

@@ -21,18 +21,16 @@ std::vector<QPDFObjectHandle> Reachable(const QPDFObjectHandle& root, const std:
   return found;
 }
 
-void OwnStreamData(const QPDFObjectHandle& copy) {
+void ForEachReached(const QPDFObjectHandle& root,
+                    const std::function<void(QPDFObjectHandle)>& visit) {
   Visited visited;
-  std::vector<QPDFObjectHandle> pending{copy};
-  while (!pending.empty()) {
+  for (std::vector pending{root}; !pending.empty();) {
     QPDFObjectHandle object = pending.back();
     pending.pop_back();
     if (!visited.Enter(object)) continue;
+    visit(object);
     if (object.isStream()) {
-      QPDFObjectHandle dictionary = object.getDict();
-      object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
-                               dictionary.getKey("/DecodeParms"));
-      pending.push_back(dictionary);
+      pending.push_back(object.getDict());
     } else if (object.isArray()) {
       for (const QPDFObjectHandle& item : object.aitems()) pending.push_back(item);
     } else if (object.isDictionary()) {
@@ -41,6 +39,15 @@ void OwnStreamData(const QPDFObjectHandle& copy) {
       }
     }
   }
+}
+
+void OwnStreamData(const QPDFObjectHandle& copy) {
+  ForEachReached(copy, [](QPDFObjectHandle object) {
+    if (!object.isStream()) return;
+    QPDFObjectHandle dictionary = object.getDict();
+    object.replaceStreamData(object.getRawStreamData(), dictionary.getKey("/Filter"),
+                             dictionary.getKey("/DecodeParms"));
+  });
 }
 
 }  // namespace host

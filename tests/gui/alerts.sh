@@ -47,9 +47,7 @@ pdfinfo "$work/edited.pdf" | grep -q 'Kept by Yes' || fail "Yes did not save the
   -o "$work/kept.pdf" > "$work/out" 2> "$work/err" &
 pid=$!
 menu f c
-question=$(window Alert)
-focus "$question"
-shoot "$question" save-question
+question=$(shown Alert save-question)
 xdotool key alt+c
 quit
 finish $pid

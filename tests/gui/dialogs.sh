@@ -114,12 +114,16 @@ geometry=$(xdotool getwindowgeometry "$editor" | awk '/Geometry/ {print $2}')
 click "$editor" $(( ${geometry%x*} - 146 )) $(( ${geometry#*x} - 30 ))
 # The editor opens again at the size that it was given, in the same run and in the next.
 focus "$actions"
-xdotool key alt+e
-editor=$(window 'JavaScript Editor')
-[[ $(sizeOf "$editor") == 700x520 ]] || fail "the editor came back at $(sizeOf "$editor"), not 700x520"
-focus "$editor"
-xdotool key Escape
-focus "$actions"
+# Opens the editor from the document's actions, which must give it that size, and closes it.
+editorOpensAt() {
+  xdotool key alt+e
+  editor=$(window 'JavaScript Editor')
+  [[ $(sizeOf "$editor") == "$1" ]] || fail "$2 came back at $(sizeOf "$editor"), not $1"
+  focus "$editor"
+  xdotool key Escape
+  focus "$actions"
+}
+editorOpensAt 700x520 "the editor"
 click "$actions" 310 342
 quit
 finish $pid
@@ -128,12 +132,7 @@ grep -qx 'new' "$work/out" || fail "the edited trigger did not run: $(cat "$work
 "$host" --home "$work/home" --gui "$work/saved.pdf" 2> "$work/err" &
 pid=$!
 openDocumentActions
-xdotool key alt+e
-editor=$(window 'JavaScript Editor')
-[[ $(sizeOf "$editor") == 700x520 ]] || fail "the next run's editor is $(sizeOf "$editor"), not 700x520"
-focus "$editor"
-xdotool key Escape
-focus "$actions"
+editorOpensAt 700x520 "the next run's editor"
 xdotool key Escape
 quit
 finish $pid

@@ -65,6 +65,22 @@ shoot() {
   capture "$1" "$shots/$2.png"
 }
 
+# The window of that title, focused and shot under that name once it is there.
+shown() {
+  local found
+  found=$(window "$1")
+  focus "$found"
+  shoot "$found" "$2"
+  echo "$found"
+}
+
+# Quits the host in $pid and sets $status to the status it ended with.
+quitWithStatus() {
+  quit
+  status=0
+  wait "$pid" || status=$?
+}
+
 # Waits for the host, which must end well.
 finish() { wait "$1" || fail "tezra-host ended with status $?: $(cat "$work/err")"; }
 

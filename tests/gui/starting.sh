@@ -29,9 +29,7 @@ report=$(window Alert)
 focus "$report"
 shoot "$report" cannot-open
 xdotool key Return
-quit
-status=0
-wait $pid || status=$?
+quitWithStatus
 [[ $status == 2 ]] || fail "a file that could not be opened ended the run with $status"
 grep -q "Cannot open $work/locked.pdf: the password is missing or wrong" "$work/err" ||
   fail "the cancelled file was not reported: $(cat "$work/err")"
@@ -46,9 +44,7 @@ main=$(window tezra-host)
 console=$(window 'JavaScript Console')
 shoot "$console" failed-script
 [[ $(ownerOf "$console") == "$main" ]] || fail "the console is not kept above the main window"
-quit
-status=0
-wait $pid || status=$?
+quitWithStatus
 [[ $status == 1 ]] || fail "a failing script under --gui ended the run with $status"
 grep -q 'ReferenceError: missing is not defined' "$work/err" ||
   fail "the error was not told: $(cat "$work/err")"

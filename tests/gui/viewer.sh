@@ -29,9 +29,7 @@ cp /usr/share/doc/libtasn1-doc/libtasn1.pdf "$work/manual.pdf"
 "$host" --home "$work/home" --gui "$work/trigger.pdf" \
   -e "this.saveAs('$work/saved.pdf'); missing()" > "$work/out" 2> "$work/err" &
 pid=$!
-quit
-status=0
-wait $pid || status=$?
+quitWithStatus
 check "a failing script after a failing trigger ended with $status" test $status == 1
 check "the wrong error was told: $(cat "$work/err")" \
   grep -q 'ReferenceError: missing is not defined' "$work/err"
@@ -80,11 +78,15 @@ d=$(distance "$work/stamped.png" "$work/page1.png")
 check "the stamp was not shown: the page is $d from the unstamped one" below 0.02 "$d"
 # A zoom that fits the page follows the window: the zoom that each size of it gave is kept in the
 # document's Info, rounded.
-"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/fitted.pdf" > "$work/out" 2> "$work/err" &
-pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+s
+# Opens the manual in a window that will save it to $1, with the keys at its console line.
+atConsoleLine() {
+  "$host" --home "$work/home" --gui "$work/manual.pdf" -o "$1" > "$work/out" 2> "$work/err" &
+  pid=$!
+  main=$(window tezra-host)
+  focus "$main"
+  xdotool key alt+s
+}
+atConsoleLine "$work/fitted.pdf"
 enter() {
   typeText "$1"
   xdotool key Return
@@ -113,11 +115,7 @@ check "FitPage in 900x500 pixels gave $(zoomOf Keywords)" test "$(zoomOf Keyword
 # The keys and the wheel of a viewer: Ctrl+plus and minus zoom, Page Down and Page Up scroll and
 # then turn the page, as the wheel does, and Home and End go to the first and last pages. Each
 # result is noted, rounded, in the document's Info.
-"$host" --home "$work/home" --gui "$work/manual.pdf" -o "$work/keys.pdf" > "$work/out" 2> "$work/err" &
-pid=$!
-main=$(window tezra-host)
-focus "$main"
-xdotool key alt+s
+atConsoleLine "$work/keys.pdf"
 note() {
   xdotool type --delay 5 "this.info.Keywords = (this.info.Keywords || '') + ' ' + Math.round($1)"
   xdotool key Return
@@ -148,9 +146,7 @@ check "the keys did not do what a viewer does: $noted" test "$noted" == " 156 1 
 "$host" --home "$work/home" --gui -o "$work/opened.pdf" > "$work/out" 2> "$work/err" &
 pid=$!
 menu f o
-chooser=$(window Open)
-focus "$chooser"
-shoot "$chooser" open-chooser
+chooser=$(shown Open open-chooser)
 xdotool key ctrl+a
 xdotool type --delay 5 "$work/manual.pdf"
 xdotool key Return

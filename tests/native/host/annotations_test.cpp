@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include "foundation/host_error.h"
+#include "opened_files.h"
 #include "pdf/document.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
@@ -11,16 +12,7 @@
 
 namespace {
 
-class Annotations : public testing::Test {
- protected:
-  PDDoc Open(const PdfBuilder& pdf) {
-    pdf.Write(folder_ / "a.pdf");
-    return host::OpenDocument(folder_ / "a.pdf", PasswordPrompt::kNever);
-  }
-  void TearDown() override { host::CloseRemainingDocuments(); }
-
-  TempFolder folder_;
-};
+using Annotations = OpenedFiles;
 
 std::string Subtypes(PDPage page) {
   std::string subtypes;

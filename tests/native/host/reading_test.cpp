@@ -3,6 +3,7 @@
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include "opened_files.h"
 #include "pdf/document.h"
 #include "pdf/reading.h"
 #include "pdf/words.h"
@@ -13,16 +14,7 @@
 
 namespace {
 
-class Reading : public testing::Test {
- protected:
-  PDDoc Open(const PdfBuilder& pdf) {
-    pdf.Write(folder_ / "a.pdf");
-    return host::OpenDocument(folder_ / "a.pdf", PasswordPrompt::kNever);
-  }
-  void TearDown() override { host::CloseRemainingDocuments(); }
-
-  TempFolder folder_;
-};
+using Reading = OpenedFiles;
 
 // The page's words and the corner of its first, as "word word ... @ x,y".
 std::string Words(PDDoc doc, int32_t page) {
