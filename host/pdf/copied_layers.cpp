@@ -20,7 +20,7 @@ constexpr int kMaxOrderDepth = 100;
 // Every indirect object that the object leads to, itself included, but not through "/Parent".
 std::set<QPDFObjGen> Reached(const QPDFObjectHandle& root) {
   std::set<QPDFObjGen> reached;
-  ForEachReached(root, [&](QPDFObjectHandle object) {
+  ForEachReached(root, [&](const QPDFObjectHandle& object) {
     if (object.isIndirect()) reached.insert(object.getObjGen());
   });
   return reached;
@@ -49,12 +49,12 @@ QPDFObjectHandle EntryAt(QPDFObjectHandle dictionary, const std::string& key,
   return empty;
 }
 
-QPDFObjectHandle ArrayAt(QPDFObjectHandle dictionary, const std::string& key) {
-  return EntryAt(std::move(dictionary), key, QPDFObjectHandle::newArray());
+QPDFObjectHandle ArrayAt(const QPDFObjectHandle& dictionary, const std::string& key) {
+  return EntryAt(dictionary, key, QPDFObjectHandle::newArray());
 }
 
-QPDFObjectHandle DictionaryAt(QPDFObjectHandle dictionary, const std::string& key) {
-  return EntryAt(std::move(dictionary), key, QPDFObjectHandle::newDictionary());
+QPDFObjectHandle DictionaryAt(const QPDFObjectHandle& dictionary, const std::string& key) {
+  return EntryAt(dictionary, key, QPDFObjectHandle::newDictionary());
 }
 
 // The source's list of layers as far as it shows the copied groups, with the copies in their
