@@ -6,6 +6,7 @@
 #include "core/atom.h"
 #include "core/cabinet.h"
 #include "core/error.h"
+#include "gtk/gui.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
 #include "viewer/menus.h"
@@ -77,6 +78,17 @@ QVCommand HostApplication_FindCommand(QSAtom name) {
 QSAtom HostApplication_GetCommandName(QVCommand command) { return Deref(command).name; }
 
 PDDoc HostApplication_GetCommandDocument(QVCommand command) { return Deref(command).doc; }
+
+// Only a display shows a window to set a command up in.
+QVDoc HostApplication_GetCommandWindow(QVCommand command) {
+  return GuiEnabled() ? HostApplication_DocFromPDDoc(Deref(command).doc) : nullptr;
+}
+
+// The host takes a command's parameters from its command line; it has no dialog that asks for them.
+bool HostApplication_CommandQuery(QVCommand command) {
+  Deref(command);
+  return false;
+}
 
 QSCabinet HostApplication_GetCommandCabinet(QVCommand command, const char* key, bool create) {
   auto& cabinets = Deref(command).cabinets;

@@ -21,7 +21,8 @@ constexpr char kParams[] = "Params";
 constexpr char kParamsDesc[] = "ParamsDesc";
 constexpr char kScriptCode[] = "ScriptCode";
 constexpr char kScriptName[] = "ScriptName";
-// Where a command's description line goes.
+// Where a command's description holds its line, and its parameters the script of a setup that a
+// window showed.
 constexpr char kDescriptionKey[] = "2";
 
 QSCabinet s_defaults = nullptr;
@@ -159,6 +160,12 @@ CommandStatus JavaScriptCommandShowDialog(QVCommand command) {
   const QSCabinet params =
       HostData_CopyCabinet(HostApplication_GetCommandCabinet(command, kParams, true));
   CompleteFromDefaults(params);
+  // Set up in a window, outside the host's own asking, the script is the one its setup holds.
+  if (HostApplication_GetCommandWindow(command) && !HostApplication_CommandQuery(command)) {
+    const QSConstText setup = HostData_CabinetGetText(params, kDescriptionKey);
+    HostData_CabinetPutText(params, kScriptCode,
+                            setup ? HostData_CopyText(setup) : HostData_NewText());
+  }
   CQSText script = ScriptOf(params);
   if (script.isEmpty()) script.set(IDS_JSBATCH_TITLE);
   char* edited = nullptr;

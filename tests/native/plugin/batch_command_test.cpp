@@ -7,6 +7,7 @@
 #include "core/atom.h"
 #include "core/cabinet.h"
 #include "core/error.h"
+#include "gtk/gui.h"
 #include "plugin/scripts/batch_command.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
@@ -80,6 +81,30 @@ TEST_F(BatchCommand, ANewScriptStartsFromATemplateAndTheHandlerIsInstalledOnce) 
 
   EXPECT_FALSE(host::Try([] { EXPECT_TRUE(JSInstallJSCommand()); }));
   EXPECT_EQ(&host::HandlerOf(command_), &handler_);
+}
+
+// Only a command set up in a document's window, which needs a display, edits its setup's script.
+TEST_F(BatchCommand, SetUpInAWindowItEditsTheScriptOfItsSetup) {
+  const TempFolder folder;
+  PdfBuilder(1).Write(folder / "a.pdf");
+  host::SetCommandDocument(command_, host::OpenFileInWindow(folder / "a.pdf")->doc);
+  const auto edited = [&](bool withSetup) {
+    host::Cabinet params;
+    params.Put("ScriptCode", host::TextValue("old();"));
+    if (withSetup) params.Put("2", host::TextValue("setup();"));
+    handler_.setParams(command_, &params);
+    host::QueueAnswer("OK");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(handler_.showDialog(command_), CommandStatus::kDone);
+    testing::internal::GetCapturedStderr();
+    host::Cabinet stored;
+    handler_.getParams(command_, &stored);
+    return TextAt(stored, "ScriptCode");
+  };
+  EXPECT_EQ(edited(true), "old();");
+  host::StartGui();
+  EXPECT_EQ(edited(true), "setup();");
+  EXPECT_EQ(edited(false), "/* Put script title here */\n");
 }
 
 // An error leaves the return code as the run began it, so only the script stops the sequence.
