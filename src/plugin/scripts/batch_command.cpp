@@ -160,7 +160,8 @@ CommandStatus JavaScriptCommandShowDialog(QVCommand command) {
   const QSCabinet params =
       HostData_CopyCabinet(HostApplication_GetCommandCabinet(command, kParams, true));
   CompleteFromDefaults(params);
-  // Set up in a window, outside the host's own asking, the script is the one its setup holds.
+  // Set up in a window while the host is not asking for the parameters, the command edits the
+  // script that its setup holds.
   if (HostApplication_GetCommandWindow(command) && !HostApplication_CommandQuery(command)) {
     const QSConstText setup = HostData_CabinetGetText(params, kDescriptionKey);
     HostData_CabinetPutText(params, kScriptCode,
