@@ -150,4 +150,4 @@ xdotool key Return
 quit
 finish $pid
 grep -qx 1 "$work/out" || fail "OK did not answer the long alert: $(cat "$work/out" "$work/err")"
-echo "10 passed, 0 failed"
+echo "every check held"

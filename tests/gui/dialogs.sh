@@ -227,4 +227,4 @@ finish $pid
 "$host" --home "$work/fresh" "$work/went.pdf" > "$work/out" 2> "$work/err" || fail "the saved file"
 [[ $(cat "$work/out") == $'one\ntwo\nthree' ]] ||
   fail "Go to did not select line 2: $(cat "$work/out" "$work/err")"
-echo "4 passed, 0 failed"
+echo "every check held"

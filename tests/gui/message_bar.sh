@@ -62,4 +62,4 @@ pdfinfo "$work/enabled.pdf" | grep -q 'Its script ran' ||
   fail "turning JavaScript on did not run the document's script: $(cat "$work/err")"
 d=$(distance "$work/barred.png" "$work/enabled.png")
 below 0.01 "$d" || fail "the bar stayed once JavaScript was on: the window is $d from before"
-echo "3 passed, 0 failed"
+echo "every check held"
