@@ -7,6 +7,7 @@
 #include "core/folders.h"
 #include "core/plugins.h"
 #include "core/preferences.h"
+#include "plugin/scripts/globals_files.h"
 #include "support/files.h"
 
 class RunningHost {
@@ -19,11 +20,15 @@ class RunningHost {
   }
   ~RunningHost() { host::UnloadPlugins(); }
 
-  // The folders and the preferences as the viewer starts with them, whatever a test changed.
+  // The folders and the preferences as the viewer starts with them, whatever a test changed: the
+  // user's folder is empty, and nothing that it held is remembered.
   void Refresh() {
     host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
-    std::filesystem::remove(userFolder_ / "preferences.txt");
+    for (const auto& entry : std::filesystem::directory_iterator(userFolder_.path())) {
+      std::filesystem::remove_all(entry);
+    }
     host::LoadPreferences(userFolder_ / "preferences.txt");
+    ForgetLoadedGlobals();
   }
 
  private:
