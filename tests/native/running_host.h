@@ -21,11 +21,13 @@ class RunningHost {
   ~RunningHost() { host::UnloadPlugins(); }
 
   // The folders and the preferences as the viewer starts with them, whatever a test changed: the
-  // user's folder is empty, and nothing that it held is remembered.
+  // user's folder and the temporary one are empty, and nothing that they held is remembered.
   void Refresh() {
     host::SetFolders(BuildDir() / "share/tezra", userFolder_.path());
-    for (const auto& entry : std::filesystem::directory_iterator(userFolder_.path())) {
-      std::filesystem::remove_all(entry);
+    for (const auto& folder : {userFolder_.path(), host::TemporaryFolder()}) {
+      for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::filesystem::remove_all(entry);
+      }
     }
     host::LoadPreferences(userFolder_ / "preferences.txt");
     ForgetLoadedGlobals();
