@@ -9,6 +9,7 @@
 #include "core/preferences.h"
 #include "plugin/scripts/globals_files.h"
 #include "support/files.h"
+#include "viewer/notifications.h"
 
 class RunningHost {
  public:
@@ -17,6 +18,8 @@ class RunningHost {
     host::OfferOwnTables();
     host::LoadPlugin(BuildDir() / "lib/tezra/libTezra.so", PluginMain, dlopen(nullptr, RTLD_LAZY));
     host::StartPlugins();
+    // As the viewer does once its plug-ins have started: the plug-in then follows documents.
+    host::Broadcast<Notification::kAppDidInitialize>();
   }
   ~RunningHost() { host::UnloadPlugins(); }
 
