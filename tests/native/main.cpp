@@ -2,15 +2,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <cstdio>
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 
 #include "core/local_strings.h"
 #include "foundation/unix/language.h"
@@ -72,51 +68,34 @@ class FreshStart : public testing::EmptyTestEventListener {
 // ends the run with its name, rather than holding it up for ever.
 class Watchdog : public testing::EmptyTestEventListener {
  public:
-  // The standard error as it is now: a test may have taken it for itself when time runs out.
-  Watchdog()
-      : errors_(dup(STDERR_FILENO)), watch_([this](const std::stop_token& stop) { Watch(stop); }) {}
+  Watchdog() {
+    // The standard error as it is now: a test may have taken it for itself when time runs out.
+    s_errors = dup(STDERR_FILENO);
+    struct sigaction action {};
+    action.sa_handler = TimeIsUp;
+    sigaction(SIGALRM, &action, nullptr);
+  }
 
  private:
   // Far beyond the slowest test, even under the sanitizers.
-  static constexpr std::chrono::seconds kLimit{120};
+  static constexpr unsigned kLimitSeconds = 120;
 
   void OnTestStart(const testing::TestInfo& test) override {
-    const std::scoped_lock lock(mutex_);
-    name_ = std::string(test.test_suite_name()) + '.' + test.name();
-    deadline_ = std::chrono::steady_clock::now() + kLimit;
-    changed_.notify_all();
+    s_message = std::string(test.test_suite_name()) + '.' + test.name() + " has not ended in " +
+                std::to_string(kLimitSeconds) +
+                " seconds: it waits on something that will not come.\n";
+    alarm(kLimitSeconds);
   }
-  void OnTestEnd(const testing::TestInfo&) override {
-    const std::scoped_lock lock(mutex_);
-    deadline_.reset();
-    changed_.notify_all();
+  void OnTestEnd(const testing::TestInfo&) override { alarm(0); }
+
+  static void TimeIsUp(int) {
+    // Only what a signal handler may call.
+    [[maybe_unused]] const ssize_t written = write(s_errors, s_message.data(), s_message.size());
+    _exit(EXIT_FAILURE);
   }
 
-  void Watch(const std::stop_token& stop) {
-    std::unique_lock lock(mutex_);
-    while (!stop.stop_requested()) {
-      if (!deadline_) {
-        changed_.wait(lock, stop, [&] { return deadline_.has_value(); });
-        continue;
-      }
-      const auto deadline = *deadline_;
-      changed_.wait_until(lock, stop, deadline, [&] { return deadline_ != deadline; });
-      if (deadline_ == deadline && std::chrono::steady_clock::now() >= deadline) {
-        dprintf(errors_,
-                "%s has not ended in %lld seconds: it waits on something that will "
-                "not come.\n",
-                name_.c_str(), static_cast<long long>(kLimit.count()));
-        std::_Exit(EXIT_FAILURE);
-      }
-    }
-  }
-
-  const int errors_;
-  std::mutex mutex_;
-  std::condition_variable_any changed_;
-  std::string name_;
-  std::optional<std::chrono::steady_clock::time_point> deadline_;
-  std::jthread watch_;  // Last, so that it stops before what it reads goes.
+  static inline std::string s_message;
+  static inline int s_errors = STDERR_FILENO;
 };
 
 }  // namespace
