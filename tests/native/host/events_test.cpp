@@ -34,7 +34,7 @@ void Changer(PDPage, int32_t, void*) {
 }
 
 TEST(Notifications, GoByPriorityAndSurviveChangesAndErrors) {
-  // Other tests remove annotations too.
+  // Other tests remove annotations too, which these handlers must not hear.
   const OnExit unregister([] {
     for (const auto handler : {Handler<'a'>, Handler<'b'>, Handler<'d'>, Handler<'z'>, Changer}) {
       UnregisterNotification<kSelector>(handler);
