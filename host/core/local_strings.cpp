@@ -58,6 +58,8 @@ void HostShell_AddLocalString(const char* key, const char* text) {
   s_added[&Deref(key)] = FromUtf8(&Deref(text));
 }
 
+void ForgetAddedLocalStrings() { s_added.clear(); }
+
 const char* HostShell_GetDecimalSeparator() { return std::localeconv()->decimal_point; }
 
 void HostData_ApplyStringFilter(QSText text, int16_t mode) {

@@ -5,6 +5,7 @@
 
 #include "core/atom.h"
 #include "core/error.h"
+#include "core/local_strings.h"
 #include "core/tables.h"
 #include "tezra/host/kernel.h"
 
@@ -75,6 +76,7 @@ void UnloadPlugins() {
     if (plugin.initialized) Try([&] { Succeeds(plugin.callbacks.unload); });
   }
   WithdrawPluginTables();
+  ForgetAddedLocalStrings();
 }
 
 std::list<_t_QSExtension>& LoadedPlugins() { return s_plugins; }

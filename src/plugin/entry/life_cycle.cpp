@@ -20,6 +20,7 @@
 #include "plugin/scripts/doc_flags.h"
 #include "plugin/scripts/doc_triggers.h"
 #include "plugin/scripts/evaluation.h"
+#include "plugin/scripts/globals_files.h"
 #include "plugin/scripts/javascript_action.h"
 #include "plugin/scripts/script_folders.h"
 #include "plugin/scripts/script_store.h"
@@ -75,6 +76,7 @@ std::optional<std::string> QJSTerm() {
   UnregisterJavaScriptTrustManagerActionHandler();
   ForgetDocObjects();
   CScriptStore().clear();
+  ForgetLoadedGlobals();
   return failure;
 }
 

@@ -13,6 +13,9 @@
 
 namespace {
 
+// What the pair held when this run of the script layer first needed it.
+std::optional<GlobalsRead> s_loaded;
+
 // The new pair, written whole before either file is replaced, and the pair that it replaces: the
 // lengths of the new glob.js, the new glob.settings.js and the old glob.js in decimal, each
 // followed by a blank but the last by a line end, then the four files' bytes.
@@ -202,9 +205,11 @@ std::optional<std::string> GlobalsLock::Replace(const GlobalsPair& pair) const {
 }
 
 const GlobalsRead& LoadedGlobals() {
-  static const GlobalsRead loaded = GlobalsLock(/*create=*/false).Read();
-  return loaded;
+  if (!s_loaded) s_loaded = GlobalsLock(/*create=*/false).Read();
+  return *s_loaded;
 }
+
+void ForgetLoadedGlobals() { s_loaded.reset(); }
 
 std::string KeepDamagedCopy(const char* fileName, std::string_view bytes) {
   const CQSPathName folder = UserFolder(/*create=*/false);

@@ -45,8 +45,10 @@ class [[nodiscard]] GlobalsLock {
   std::optional<FolderLock> lock_;
 };
 
-// What the pair held when this run first needed it; read once.
+// What the pair held when this run of the script layer first needed it; read once a run.
 const GlobalsRead& LoadedGlobals();
+// Ends the run: a new start of the script layer reads the pair again.
+void ForgetLoadedGlobals();
 
 // Keeps bytes that could not be read beside the user's file of that name, under a name that no
 // earlier copy has, such as "glob.js.damaged". Answers the copy's path, empty when it could not.

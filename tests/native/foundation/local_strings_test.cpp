@@ -2,7 +2,10 @@
 #include "foundation/local_strings.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include "core/local_strings.h"
+#include "core/plugins.h"
 #include "foundation/extension.h"
 #include "foundation/memory.h"
 #include "foundation/unix/language.h"
@@ -30,6 +33,20 @@ TEST(LocalStrings, AddedTextWinsAndButtonsLoseTheirMarkers) {
   miAddLocalString("IDS_OK_STR", "&Save && Cl&öse&");
   char buffer[32];
   EXPECT_STREQ(mdGetButtonString(IDS_OK_STR, buffer, sizeof buffer), "Save && Clöse");
+}
+
+// A host may load the plug-ins again; the texts they added go with them. Unloading cannot be
+// undone, so the test does so in a process of its own.
+TEST(LocalStringsDeathTest, UnloadingThePlugInsForgetsTheTextsTheyAdded) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        miAddLocalString("Test:Added", "added");
+        ASSERT_NE(host::FindLocalString(nullptr, "Test:Added"), nullptr);
+        host::UnloadPlugins();
+        _exit(host::FindLocalString(nullptr, "Test:Added") ? 1 : 0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(Sidecar, IsChosenByPreferenceThenEnvironment) {

@@ -8,6 +8,7 @@
 #include "foundation/unix/locale.h"
 #include "foundation/unix/network.h"
 #include "foundation/unix/windows.h"
+#include "native/own_process.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ TEST(Unix, BytesAndNumbers) {
 }
 
 TEST(Unix, HiddenWindowNeedsAnOpenDisplay) {
+  if (RanInOwnProcess()) return;
   EXPECT_EQ(mdInitUtils(), nullptr);
   EXPECT_EQ(gdk_display_get_default(), nullptr);
 

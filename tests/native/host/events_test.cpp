@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/host_error.h"
+#include "tezra/owned.h"
 #include "viewer/idle.h"
 #include "viewer/notifications.h"
 
@@ -26,15 +27,23 @@ void Idle(void*) {
 
 std::string Calls() { return std::exchange(s_calls, {}); }
 
+void Changer(PDPage, int32_t, void*) {
+  UnregisterNotification<kSelector>(Handler<'c'>);
+  RegisterNotification<kSelector>(Handler<'d'>);
+  RaiseHostError(kErrorGeneral);
+}
+
 TEST(Notifications, GoByPriorityAndSurviveChangesAndErrors) {
+  // Other tests remove annotations too, which these handlers must not hear.
+  const OnExit unregister([] {
+    for (const auto handler : {Handler<'a'>, Handler<'b'>, Handler<'d'>, Handler<'z'>, Changer}) {
+      UnregisterNotification<kSelector>(handler);
+    }
+  });
   RegisterNotificationWithPriority<kSelector>(Handler<'z'>, kLatePriority);
   RegisterNotification<kSelector>(Handler<'b'>);
   RegisterNotification<kSelector>(Handler<'b'>);
-  RegisterNotification<kSelector>([](PDPage, int32_t, void*) {
-    UnregisterNotification<kSelector>(Handler<'c'>);
-    RegisterNotification<kSelector>(Handler<'d'>);
-    RaiseHostError(kErrorGeneral);
-  });
+  RegisterNotification<kSelector>(Changer);
   RegisterNotification<kSelector>(Handler<'c'>);
   RegisterNotificationWithPriority<kSelector>(Handler<'a'>, kEarlyPriority);
 
@@ -45,6 +54,10 @@ TEST(Notifications, GoByPriorityAndSurviveChangesAndErrors) {
 }
 
 TEST(IdleProcs, RunAtOnceAndThenInEachPeriod) {
+  const OnExit unregister([] {
+    HostApplication_UnregisterIdleProc(Idle<'s'>, nullptr);
+    HostApplication_UnregisterIdleProc(Idle<'0'>, nullptr);
+  });
   HostApplication_RegisterIdleProc(Idle<'s'>, nullptr, kTicksPerSecond);
   HostApplication_RegisterIdleProc(Idle<'0'>, nullptr, 0);
   HostApplication_RegisterDeferredProc(Idle<'d'>, nullptr);

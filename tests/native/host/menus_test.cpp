@@ -77,6 +77,7 @@ TEST(Menus, ItemsGoWhereTheyAreAskedToAndRunWhenEnabled) {
   EXPECT_EQ(host::FindMenu("Test:Tools"), submenu);
 
   static int step = 2;
+  s_calls = 0;
   const QVMenuItem item = host::FindMenuItem("c");
   HostApplication_SetMenuItemExecuteProc(item, Count, &step);
   HostApplication_SetMenuItemComputeEnabledProc(item, Enabled, nullptr);
@@ -166,6 +167,7 @@ TEST(Commands, AreRegisteredByTheirHandlerAndKeepTheirCabinets) {
   const QSAtom name = HostKernel_AtomFromString("Test:Command");
   const QVCommandHandlerRec handler{
       .init = InitCommands, .registerCommands = RegisterCommands, .created = Created};
+  s_log.clear();
   HostApplication_RegisterCommandHandler(name, &handler);
   EXPECT_EQ(s_log, "register created ");
   EXPECT_EQ(CatchHostError([&] { HostApplication_RegisterCommandHandler(name, &handler); }),

@@ -6,11 +6,14 @@
 #include <chrono>
 #include <thread>
 
+#include "core/folders.h"
 #include "foundation/str_class.h"
+#include "plugin/scripts/globals_files.h"
 #include "plugin/scripts/script_store.h"
 #include "runtime/context.h"
 #include "runtime/object.h"
 #include "runtime/typed_values.h"
+#include "support/files.h"
 #include "viewer/idle.h"
 #include "viewer/notifications.h"
 
@@ -76,6 +79,22 @@ TEST(LifeCycleDeathTest, QuittingEmptiesTheScriptStore) {
         CScriptStore().storeScript(CQSText(u"1 + 1"), u"Exec", u"Console", ScriptType::kConsole);
         ASSERT_EQ(CScriptStore().records().size(), 1u);
         QuitAndExit([] { return CScriptStore().records().empty(); });
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// A host may load the plug-in again: its new start reads the persistent globals afresh.
+TEST(LifeCycleDeathTest, QuittingForgetsThePersistentGlobalsThatItRead) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const auto file = host::UserFolder() / "JavaScripts/glob.js";
+        WriteFile(file, "read at start");
+        ASSERT_EQ(LoadedGlobals().pair.lines, "read at start");
+        QuitAndExit([&] {
+          WriteFile(file, "read after");
+          return LoadedGlobals().pair.lines == "read after";
+        });
       },
       testing::ExitedWithCode(0), "");
 }

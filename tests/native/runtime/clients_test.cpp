@@ -5,9 +5,13 @@
 
 namespace {
 
-using Clients = RuntimeTest;
-
 std::string s_log;
+
+// What the hooks heard, from this test alone.
+class Clients : public RuntimeTest {
+ protected:
+  Clients() { s_log.clear(); }
+};
 
 void Log(TZContext, void* text) { s_log += static_cast<const char*>(text); }
 

@@ -5,7 +5,7 @@
 
 #include "foundation/host_error.h"
 #include "foundation/text.h"
-#include "gtk/gui.h"
+#include "native/own_process.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/shell.h"
@@ -208,8 +208,7 @@ TEST_F(CommandBar, ViewsAskTheirParentsAndControllers) {
 }
 
 TEST_F(CommandBar, WidgetsRunWhatTheUserTypes) {
-  host::StartGui();
-  g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
+  if (!StartGuiInOwnProcess()) return;
   Open();
   Show();
   GtkWidget* window = gtk_widget_get_toplevel(bar_->widget);

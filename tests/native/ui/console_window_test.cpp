@@ -3,6 +3,7 @@
 #include <gtk/gtk.h>
 
 #include "foundation/text.h"
+#include "native/own_process.h"
 #include "runtime/upcalls.h"
 #include "tezra/host/shell.h"
 #include "ui/console/window.h"
@@ -44,14 +45,12 @@ std::string Text() {
 void Print(std::u16string_view text) { miPrintToJSConsole(CQSText(text).get()); }
 
 class ConsoleWindowTest : public testing::Test {
-  void SetUp() override {
-    ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
-    g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
-    HostShell_SetPrefFlag("JSPrefs", "ConsoleOpen", true);
-  }
+ protected:
+  ConsoleWindowTest() { HostShell_SetPrefFlag("JSPrefs", "ConsoleOpen", true); }
 };
 
 TEST_F(ConsoleWindowTest, AppendsEveryTextAtTheEnd) {
+  if (!StartGuiInOwnProcess()) return;
   Print(u"é");
   GtkTextIter start;
   gtk_text_buffer_get_start_iter(Buffer(), &start);
@@ -65,6 +64,7 @@ TEST_F(ConsoleWindowTest, AppendsEveryTextAtTheEnd) {
 }
 
 TEST_F(ConsoleWindowTest, ClosingHidesItUntilTheNextText) {
+  if (!StartGuiInOwnProcess()) return;
   Print(u"one");
   const Owned<GdkEvent*, gdk_event_free> close(gdk_event_new(GDK_DELETE));
   close->any.window = GDK_WINDOW(g_object_ref(gtk_widget_get_window(FindWindow())));
@@ -82,6 +82,7 @@ TEST_F(ConsoleWindowTest, ClosingHidesItUntilTheNextText) {
 }
 
 TEST_F(ConsoleWindowTest, FollowsTheViewersWindowUntilItIsDestroyed) {
+  if (!StartGuiInOwnProcess()) return;
   Print(u"");
   GtkWidget* viewer = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   host::SetNativeWindow(viewer);

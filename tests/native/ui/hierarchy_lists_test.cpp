@@ -9,7 +9,7 @@
 #include "foundation/extension.h"
 #include "foundation/text.h"
 #include "gtk/dialog_model.h"
-#include "gtk/gui.h"
+#include "native/own_process.h"
 #include "tezra/host/suites.h"
 #include "ui/framework/item.h"
 #include "ui/framework/suites.h"
@@ -43,6 +43,7 @@ struct Red : Counted {
 
 class HierarchyLists : public testing::Test {
  protected:
+  HierarchyLists() { s_gone = 0; }
   void Open() {
     dialog_ = getWDGUITConversionSuite()->CreateDialog(HostSuites_GetPluginRef(gExtensionID),
                                                        "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
@@ -131,8 +132,7 @@ TEST_F(HierarchyLists, ABoundEntryServesItsLevelAndTheOthersGetTheDefaults) {
 }
 
 TEST_F(HierarchyLists, TheTreeShowsWhatAnEntryDraws) {
-  host::StartGui();
-  g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
+  if (!StartGuiInOwnProcess()) return;
   Open();
   Add(getWDGListEntry()->GetChildList(Add(top_, "Plain", false)), "Child", false);
   auto* red = new Red(top_, nullptr);
@@ -171,8 +171,7 @@ TEST_F(HierarchyLists, TheTreeShowsWhatAnEntryDraws) {
 }
 
 TEST_F(HierarchyLists, TheTreeShowsTheEntriesAndTakesTheUsersChoice) {
-  host::StartGui();
-  g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
+  if (!StartGuiInOwnProcess()) return;
   Open();
   const WDGListEntry a = Add(top_, "A", false);
   const WDGListEntry a1 = Add(getWDGListEntry()->GetChildList(a), "A1", true);

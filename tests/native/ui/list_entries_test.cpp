@@ -13,7 +13,7 @@
 #include "foundation/text.h"
 #include "foundation/unix/language.h"
 #include "gtk/dialog_model.h"
-#include "gtk/gui.h"
+#include "native/own_process.h"
 #include "tezra/host/suites.h"
 #include "ui/framework/item.h"
 #include "ui/framework/suites.h"
@@ -24,11 +24,7 @@ namespace {
 // Run once without widgets, as the headless viewer does, and once with them.
 class ListEntries : public testing::TestWithParam<bool> {
  protected:
-  ListEntries() {
-    if (GetParam()) {
-      host::StartGui();
-      g_log_set_always_fatal(G_LOG_LEVEL_CRITICAL);
-    }
+  ListEntries() : elsewhere_(GetParam() && !StartGuiInOwnProcess()) {
     dialog_ = getWDGUITConversionSuite()->CreateDialog(HostSuites_GetPluginRef(gExtensionID),
                                                        "wdgJSPrefs", 5700, 0, nullptr, nullptr, 0);
   }
@@ -52,10 +48,13 @@ class ListEntries : public testing::TestWithParam<bool> {
     return selected;
   }
 
+  // The test ran with widgets in a process of its own, and is over here.
+  const bool elsewhere_;
   WDGDialog dialog_ = nullptr;
 };
 
 TEST_P(ListEntries, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
+  if (elsewhere_) return;
   const WDGItem several = NewList(WDGCode("sevl"), kWDGSeveralListBoxType);
   const WDGItem single = NewList(WDGCode("onel"), kWDGListBoxType);
   EXPECT_EQ(WDGUtils::GetItemListKind(several), WDGUtils::ListKind::kListBox);
@@ -91,6 +90,7 @@ TEST_P(ListEntries, SeveralEntriesStaySelectedOnlyWhereTheListAllowsIt) {
 }
 
 TEST_P(ListEntries, SeparatorsCountAsEntriesButAreNeverSelected) {
+  if (elsewhere_) return;
   for (const char* type : {kWDGSeveralListBoxType, kWDGPopupListType}) {
     SCOPED_TRACE(type);
     const WDGItem list = NewList(WDGCode("sepl"), type);
@@ -119,6 +119,7 @@ TEST_P(ListEntries, SeparatorsCountAsEntriesButAreNeverSelected) {
 }
 
 TEST_P(ListEntries, ADialogsTitleReadsBackAsItWasSet) {
+  if (elsewhere_) return;
   const CQSText title = CQSText::FromUtf8("Ünïcode \xF0\x9F\x98\x80 title");
   WDGUtils::SetQSText(dialog_, title.get());
   EXPECT_EQ(WDGUtils::GetQSText(dialog_).Units(), title.Units());
@@ -131,6 +132,7 @@ TEST_P(ListEntries, ADialogsTitleReadsBackAsItWasSet) {
 }
 
 TEST_P(ListEntries, AnEntryShowsAPictureFromTheResourcesOfItsLanguage) {
+  if (elsewhere_) return;
   setenv("QORV_LANG", "DEU", true);
   mdCommonInit();
   const WDGItem list = NewList(WDGCode("picl"), kWDGListBoxType);
@@ -168,6 +170,7 @@ TEST_P(ListEntries, AnEntryShowsAPictureFromTheResourcesOfItsLanguage) {
 }
 
 TEST_P(ListEntries, EntriesOfListsAndHierarchiesReadTheirTextsBack) {
+  if (elsewhere_) return;
   const WDGItem list = NewList(WDGCode("txtl"), kWDGListBoxType);
   const WDGItem tree = getWDGItem()->Create(dialog_, WDGCode("txtt"), kWDGHierarchyListType,
                                             {0, 130, 120, 250}, nullptr, nullptr);
@@ -223,6 +226,7 @@ class RedEntry : public BaseWDGEntry {
 };
 
 TEST_P(ListEntries, OneBoundEntryServesTheWholeListAndGoesOnce) {
+  if (elsewhere_) return;
   s_entriesGone = 0;
   const WDGItem list = NewList(WDGCode("objl"), kWDGListBoxType);
   auto* bound = new RedEntry(At(list, 1), nullptr);
