@@ -8,6 +8,7 @@
 #include "core/cabinet.h"
 #include "core/error.h"
 #include "gtk/gui.h"
+#include "native/own_process.h"
 #include "plugin/scripts/batch_command.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
@@ -85,6 +86,7 @@ TEST_F(BatchCommand, ANewScriptStartsFromATemplateAndTheHandlerIsInstalledOnce) 
 
 // Only a command set up in a document's window, which needs a display, edits its setup's script.
 TEST_F(BatchCommand, SetUpInAWindowItEditsTheScriptOfItsSetup) {
+  if (RanInOwnProcess()) return;
   const TempFolder folder;
   PdfBuilder(1).Write(folder / "a.pdf");
   host::SetCommandDocument(command_, host::OpenFileInWindow(folder / "a.pdf")->doc);
