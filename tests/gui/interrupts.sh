@@ -33,6 +33,18 @@ spinningAgain() {
   fail "the run never rested and then spun"
 }
 
+# Waits until the run rests, as a window that waits for the person does.
+resting() {
+  local tries before
+  for ((tries = 0; tries < 300; ++tries)); do
+    [[ -e /proc/$pid/stat ]] || fail "the run ended before it rested: $(cat "$work/err")"
+    before=$(ticks $pid)
+    sleep 0.2
+    (($(ticks $pid) - before >= 5)) || return 0
+  done
+  fail "the run never rested"
+}
+
 # Waits until the run spins: an idle window uses next to no time.
 spinning() {
   local tries
@@ -52,6 +64,18 @@ cat > "$work/doc.pdf" <<'PDF'
 trailer << /Root 1 0 R /Size 4 >>
 %%EOF
 PDF
+
+# Globals kept by a run, with a line that never ends ahead of the settings.
+endlessSettings() {
+  "$host" --home "$work/home" -e "$keep"
+  local settings=$work/home/JavaScripts/glob.settings.js
+  {
+    printf '\xfe\xff'
+    { echo 'for (;;) {}'; tail -c +3 "$settings" | iconv -f UTF-16BE -t UTF-8; } |
+      iconv -f UTF-8 -t UTF-16BE
+  } > "$work/lines"
+  mv "$work/lines" "$settings"
+}
 
 # Starts the run in $pid, and brings it to where the signal comes.
 during() {
@@ -93,25 +117,27 @@ during() {
       ;;
     glob.settings.js)
       # The same, in the marked UTF-16 of the file, read here as the globals are saved on quitting.
-      "$host" --home "$work/home" -e "$keep"
-      local settings=$work/home/JavaScripts/glob.settings.js
-      {
-        printf '\xfe\xff'
-        { echo 'for (;;) {}'; tail -c +3 "$settings" | iconv -f UTF-16BE -t UTF-8; } |
-          iconv -f UTF-8 -t UTF-16BE
-      } > "$work/lines"
-      mv "$work/lines" "$settings"
+      endlessSettings
       "$host" --home "$work/home" --gui -e "'went on'" > "$work/out" 2> "$work/err" &
       pid=$!
       quit
       spinning
       ;;
+    rest)
+      # A window that waits, where nothing has read that file yet: the run reads it only as it
+      # saves the globals, once the signal has come.
+      endlessSettings
+      "$host" --home "$work/home" --gui "$work/doc.pdf" > "$work/out" 2> "$work/err" &
+      pid=$!
+      window tezra-host > /dev/null
+      resting
+      ;;
   esac
 }
 
-for situation in timer alert editor glob.js glob.settings.js; do
+for situation in timer alert editor glob.js glob.settings.js rest; do
   for signal in INT TERM; do
-    during $situation
+    during "$situation"
     kill -$signal $pid
     for ((tries = 0; tries < 10; ++tries)); do
       kill -0 $pid 2> /dev/null || break

@@ -1,6 +1,8 @@
 // What tezra-host does with its arguments and files, whatever the scripts.
 #include <gmock/gmock.h>
 
+#include <functional>
+
 #include "support/script_test.h"
 
 namespace {
@@ -271,31 +273,78 @@ TEST_F(CommandLine, OnlyTheOptionsOwnScriptsFailTheRun) {
   }
 }
 
+// The marked UTF-16 of glob.settings.js, with a line ahead of what it held.
+std::string WithLineAhead(const std::string& settings, std::string_view line) {
+  std::string units;
+  for (const char c : line) units += {'\0', c};
+  return settings.substr(0, 2) + units + settings.substr(2);
+}
+
 // Stops the script that runs, then ends as a failed run does; a second one ends the host at once.
+// Nothing that would start to run after the signal, while the run unwinds, waits for another one:
+// a document's close script does not start, and a line of the globals' files that runs only then
+// is stopped too, but the globals are kept.
 TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
   const std::string endless = Path("endless.pdf");
   PdfBuilder(1)
       .Script("init", "global.x = 'kept'; global.setPersistent('x', true); for (;;) {}")
+      .Catalog("/AA << /WC " + JavaScriptAction("console.println('closing')") + " >>")
       .Write(endless);
+  const std::string keep = "global.x = 'kept'; global.setPersistent('x', true)";
+  const fs::path folder = Path("home/JavaScripts");
+  struct Situation {
+    const char* name;
+    std::function<void()> prepare;
+    std::string arguments;
+    // Where the script was, when the signal surely came while it ran.
+    std::string stopped;
+  };
+  const std::vector<Situation> situations = {
+      {"an endless document script", [] {}, endless + " -e 'console.println(1)'",
+       "Root.:1:Document-Level:init\nscript terminated"},
+      // The first line is stopped by the signal, or the signal comes before either starts.
+      {"two endless lines of glob.js",
+       [&] {
+         Run({"-e", keep});
+         WriteFile(folder / "glob.js", "for (;;) {}\nfor (;;) {}\n" + ReadFile(folder / "glob.js"));
+       },
+       "-e 'console.println(1)'", ""},
+      // Nothing reads the settings before they are saved, after the signal.
+      {"glob.settings.js read as the globals are saved",
+       [&] {
+         Run({"-e", keep});
+         const fs::path settings = folder / "glob.settings.js";
+         WriteFile(settings, WithLineAhead(ReadFile(settings), "for (;;) {}\n"));
+       },
+       "-e 'for (;;) {}' -e 'console.println(1)'", ""},
+  };
   const std::string host = BuildDir() / "bin/tezra-host";
   // Job control gives the background run the interrupts that a terminal would; a run that hangs
   // is killed after a while.
-  const auto interrupted = [&](const std::string& signal) {
+  const auto interrupted = [&](const std::string& arguments, const std::string& signal) {
     return RunProgram({"bash", "-c",
-                       "set -m; " + host + " --home " + Path("home") + ' ' + endless +
-                           " -e 'console.println(1)' & run=$!; (sleep 20; kill -KILL $run) & "
-                           "guard=$!; sleep 1; kill -" +
+                       "set -m; " + host + " --home " + Path("home") + ' ' + arguments +
+                           " & run=$!; (sleep 20; kill -KILL $run) & guard=$!; sleep 1; kill -" +
                            signal + " $run; wait $run; status=$?; kill $guard; exit $status"});
   };
-  for (const char* signal : {"INT", "TERM"}) {
-    fs::remove_all(Path("home"));
-    const ProcessResult run = interrupted(signal);
-    EXPECT_EQ(run.status, 1) << signal;
-    // The stop names the line where the script was.
-    EXPECT_THAT(run.err, HasSubstr("Root.:1:Document-Level:init\nscript terminated")) << signal;
-    EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted")) << signal;
-    EXPECT_EQ(run.out, "") << signal;
-    EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n") << signal;
+  const auto globalX = [&] {
+    return RunProgram(
+               {"timeout", "-s", "KILL", "20", host, "--home", Path("home"), "-e", "global.x"})
+        .out;
+  };
+  for (const Situation& situation : situations) {
+    for (const char* signal : {"INT", "TERM"}) {
+      SCOPED_TRACE(std::string(signal) + " during " + situation.name);
+      fs::remove_all(Path("home"));
+      situation.prepare();
+      const ProcessResult run = interrupted(situation.arguments, signal);
+      EXPECT_EQ(run.status, 1);
+      EXPECT_THAT(run.err, HasSubstr(situation.stopped));
+      EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted"));
+      EXPECT_EQ(run.out, "");
+      // The next start does not hang where this one was stopped.
+      EXPECT_EQ(globalX(), "kept\n");
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 // Running a text in a scope, and the callbacks of the plug-in's contexts.
 #include "plugin/scripts/evaluation.h"
 
+#include <chrono>
 #include <vector>
 
 #include "foundation/alert.h"
@@ -19,10 +20,27 @@ std::u16string s_docScriptName;
 bool s_loadingScripts = false;
 bool s_terminated = false;
 
+// A run that may not be cut short, as the reading of the globals that are to be saved, gets this
+// long from its start once a stop is asked for: that reading takes far less, and a line of its
+// file that never ends must not keep the stop from ending the run.
+constexpr std::chrono::milliseconds kUnstoppableAfterStop(200);
+// Of the innermost run; code that native code calls outside any run has none and stops at once.
+std::chrono::steady_clock::time_point s_runStart;
+
+bool StopIsDue(TZContext context) {
+  return mdGetCancelState() &&
+         (GetJSAbortAllowed(context) ||
+          std::chrono::steady_clock::now() - s_runStart > kUnstoppableAfterStop);
+}
+
 }  // namespace
 
 bool QTZEvaluateScript(TZContext context, TZObject scope, std::u16string_view text,
                        const char* name, TZVal result, QSBool abortAllowed, bool userCode) {
+  // Once a stop is asked for, whatever would come to run next, as a document's close script or
+  // a timer that falls due while the run unwinds, does not start.
+  if (abortAllowed && mdGetCancelState()) return false;
+  const ScopedValue started(s_runStart, std::chrono::steady_clock::now());
   const TempScope temporaries(context);
   const TZExec exec = TZExecCreate(scope, kTemporary);
   if (userCode) TZExecSetUserCode(exec);
@@ -51,7 +69,7 @@ bool GetCancelOrTimeState(TZContext context) {
 
 QSBool QTZBranchCallback(TZContext context) {
   // The user's own request to stop is not the check of a script that runs long.
-  if (mdGetCancelState() && GetJSAbortAllowed(context)) return false;
+  if (StopIsDue(context)) return false;
   if (!g_bAppInited || !GetCancelOrTimeState(context)) return true;
   return s_loadingScripts &&
          CQVAlertEx().IDisplay(AlertIcon::kQuestion, AlertButtons::kYesNo,

@@ -57,8 +57,8 @@ std::string LineList(const std::vector<size_t>& numbers) {
 }
 
 // A stop asked for while a file of the globals runs ends that run, as any other. Once the run is
-// stopping, as when the globals are read to be saved at its end, they run whole, so that nothing
-// that they keep is lost.
+// stopping, as when the globals are read to be saved at its end, they still run, so that nothing
+// that they keep is lost; a line that does not end at once is stopped all the same.
 bool MayStop() { return !mdGetCancelState(); }
 
 // Each line runs on its own, so that a damaged one costs only its own variable. Answers the
