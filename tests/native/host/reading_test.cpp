@@ -33,7 +33,7 @@ void Change(PDDoc doc, const std::function<void(QPDF&)>& change) {
   host::CosDocOf(doc).NoteChange();
 }
 
-TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
+TEST_F(Reading, AnUnchangedFileIsReadOnceForAllItsPagesAndAChangedPageAloneOnlyAfterAChange) {
   PdfBuilder pdf(40);
   pdf.Text(3, "Fourth page").Text(4, "Fifth page").Page(4, "/Rotate 90");
   const PDDoc doc = Open(pdf);
@@ -44,13 +44,12 @@ TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   const std::string fourth = Words(doc, 3), fifth = Words(doc, 4);
   EXPECT_THAT(fourth, testing::StartsWith("Fourth page @ 72,"));
   EXPECT_EQ(Words(doc, 3), fourth);
-  EXPECT_EQ(laidOut(), 3);
   for (int32_t page = 10; page < 40; ++page) {
     EXPECT_EQ(Words(doc, page), "Page " + std::to_string(page + 1) + " @ 72,728");
   }
   EXPECT_EQ(Words(doc, 3), fourth);
   EXPECT_EQ(Words(doc, 4), fifth);
-  EXPECT_EQ(laidOut(), host::kPagesReadAlone - 3 + 1);
+  EXPECT_EQ(laidOut(), 1);
 
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
@@ -78,7 +77,7 @@ TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
 
 // As a link's text drawn twice, for the screen and in another colour for print.
 TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
-  PdfBuilder pdf(2 + host::kPagesReadAlone);
+  PdfBuilder pdf(2);
   const std::string print = pdf.AddObject("<< /Type /OCG /Name (Print) >>");
   const std::string content = pdf.AddStream(
       "BT /F1 12 Tf 72 720 Td (Shown) Tj ET /OC /Print BDC BT /F1 12 Tf 72 600 Td (Print) Tj ET "
@@ -89,8 +88,6 @@ TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
                   print + " >> >>");
   pdf.Catalog("/OCProperties << /OCGs [" + print + "] /D << /OFF [" + print + "] >> >>");
   const PDDoc doc = Open(pdf);
-  EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
-  for (int32_t page = 2; page < 2 + host::kPagesReadAlone; ++page) Words(doc, page);
   EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
