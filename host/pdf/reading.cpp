@@ -57,7 +57,7 @@ struct LaidOut {
 struct Readings {
   Reading whole;
   Reading page;
-  int pagesReadAlone = 0;  // While the file is as read.
+  int pagesReadAlone = 0;  // While the file is as read, whether drawn or laid out.
   LaidOut wholeText;       // While the file is as read.
   LaidOut pageText;
 };
@@ -223,7 +223,7 @@ PageText ReadText(PDDoc doc, int32_t number) {
   LaidOut& whole = readings.wholeText;
   if (!IsAsRead(objects)) {
     whole = {};
-  } else if (!whole.layout) {
+  } else if (!whole.layout && readings.pagesReadAlone >= kPagesReadAlone) {
     whole = {.layout = std::make_unique<Layout>(objects.input())};
   }
   if (whole.layout && whole.layout->Holds(number, PageIdAt(doc, number))) {
@@ -234,6 +234,7 @@ PageText ReadText(PDDoc doc, int32_t number) {
   LaidOut& alone = readings.pageText;
   const uint64_t now = objects.changeCount();
   if (!alone.layout || alone.changeCount != now || alone.page != page.getObjGen()) {
+    if (IsAsRead(objects)) ++readings.pagesReadAlone;
     alone = {.changeCount = now,
              .page = page.getObjGen(),
              .layout = std::make_unique<Layout>(WriteAlone(doc, page))};

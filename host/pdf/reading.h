@@ -76,9 +76,10 @@ class FromShownPage {
   double height_;
 };
 
-// The page's words in reading order, and how to take them to user space. An unchanged file is
-// read once and serves every page, whose own objects it need not read; after a change, the page is
-// read alone, and again only after the next change.
+// The page's words in reading order, and how to take them to user space. As a page is drawn, an
+// unchanged file's first pages are read alone, and past them the file once, which serves every page
+// without reading the page's own objects; after a change, the page is read alone, and again only
+// after the next change.
 struct PageText {
   std::vector<LaidOutWord> words;
   FromShownPage toUserSpace;

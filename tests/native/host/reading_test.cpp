@@ -33,7 +33,7 @@ void Change(PDDoc doc, const std::function<void(QPDF&)>& change) {
   host::CosDocOf(doc).NoteChange();
 }
 
-TEST_F(Reading, AnUnchangedFileIsReadOnceForAllItsPagesAndAChangedPageAloneOnlyAfterAChange) {
+TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   PdfBuilder pdf(40);
   pdf.Text(3, "Fourth page").Text(4, "Fifth page").Page(4, "/Rotate 90");
   const PDDoc doc = Open(pdf);
@@ -44,12 +44,13 @@ TEST_F(Reading, AnUnchangedFileIsReadOnceForAllItsPagesAndAChangedPageAloneOnlyA
   const std::string fourth = Words(doc, 3), fifth = Words(doc, 4);
   EXPECT_THAT(fourth, testing::StartsWith("Fourth page @ 72,"));
   EXPECT_EQ(Words(doc, 3), fourth);
+  EXPECT_EQ(laidOut(), 3);
   for (int32_t page = 10; page < 40; ++page) {
     EXPECT_EQ(Words(doc, page), "Page " + std::to_string(page + 1) + " @ 72,728");
   }
   EXPECT_EQ(Words(doc, 3), fourth);
   EXPECT_EQ(Words(doc, 4), fifth);
-  EXPECT_EQ(laidOut(), 1);
+  EXPECT_EQ(laidOut(), host::kPagesReadAlone - 3 + 1);
 
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
@@ -75,9 +76,32 @@ TEST_F(Reading, AnUnchangedFileIsReadOnceForAllItsPagesAndAChangedPageAloneOnlyA
   EXPECT_EQ(laidOut(), 1);
 }
 
+// Words read from the whole file are placed by poppler's own boxes and turns of the page, and those
+// read alone by the document's: both in user space alike.
+TEST_F(Reading, CroppedAndTurnedPagesReadFromTheFileAsAlone) {
+  const int32_t first = host::kPagesReadAlone;
+  PdfBuilder pdf(first + 3);
+  pdf.Page(first, "/Rotate 90")
+      .Page(first + 1, "/Rotate 270 /CropBox [36 36 560 760]")
+      .Page(first + 2, "/Rotate -180 /CropBox [600 780 20 30]");
+  const PDDoc doc = Open(pdf);
+  for (int32_t page = 0; page < first; ++page) Words(doc, page);
+  std::vector<std::string> fromTheFile;
+  for (int32_t page = first; page < first + 3; ++page) {
+    fromTheFile.push_back(Words(doc, page));
+    EXPECT_EQ(fromTheFile.back(), "Page " + std::to_string(page + 1) + " @ 72,728");
+  }
+  Change(doc, [](QPDF& pdf) {
+    pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
+  });
+  for (int32_t page = first; page < first + 3; ++page) {
+    EXPECT_EQ(Words(doc, page), fromTheFile[page - first]);
+  }
+}
+
 // As a link's text drawn twice, for the screen and in another colour for print.
 TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
-  PdfBuilder pdf(2);
+  PdfBuilder pdf(2 + host::kPagesReadAlone);
   const std::string print = pdf.AddObject("<< /Type /OCG /Name (Print) >>");
   const std::string content = pdf.AddStream(
       "BT /F1 12 Tf 72 720 Td (Shown) Tj ET /OC /Print BDC BT /F1 12 Tf 72 600 Td (Print) Tj ET "
@@ -88,6 +112,8 @@ TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
                   print + " >> >>");
   pdf.Catalog("/OCProperties << /OCGs [" + print + "] /D << /OFF [" + print + "] >> >>");
   const PDDoc doc = Open(pdf);
+  EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
+  for (int32_t page = 2; page < 2 + host::kPagesReadAlone; ++page) Words(doc, page);
   EXPECT_THAT(Words(doc, 1), testing::StartsWith("Shown Also @"));
   Change(doc, [](QPDF& pdf) {
     pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
