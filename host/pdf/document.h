@@ -90,6 +90,9 @@ std::filesystem::path FilePathOf(PDDoc doc);
 const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc);
 // Raises kErrorNoSuchPage.
 PDPage PageAt(PDDoc doc, int32_t number);
+// The object of the page at a number, found where a sound tree's counts allow without reading the
+// page itself, which costs the whole stream of objects that holds it. Raises kErrorNoSuchPage.
+QPDFObjGen PageIdAt(PDDoc doc, int32_t number);
 QPDFObjectHandle DictionaryOf(PDPage page);
 // How many annotation lists of pages have been read since the start, so that tests can tell what
 // going through annotations costs.

@@ -90,13 +90,17 @@ std::optional<Box> OwnBoxOf(PDPage page, const char* key) {
 
 int32_t RotationOf(PDPage page) {
   QPDFObjectHandle rotate = Attribute(page, "/Rotate");
-  const long long degrees = rotate.isInteger() ? rotate.getIntValue() : 0;
+  return RotationOf(rotate.isInteger() ? rotate.getIntValue() : 0);
+}
+
+int32_t RotationOf(long long degrees) {
   return degrees % 90 == 0 ? static_cast<int32_t>((degrees % 360 + 360) % 360) : 0;
 }
 
-Matrix DefaultMatrixOf(PDPage page) {
-  const Box crop = CropBoxOf(page);
-  switch (RotationOf(page)) {
+Matrix DefaultMatrixOf(PDPage page) { return DefaultMatrixOf(CropBoxOf(page), RotationOf(page)); }
+
+Matrix DefaultMatrixOf(const Box& crop, int32_t rotation) {
+  switch (rotation) {
     case 90:
       return {0, -1, 1, 0, -crop.bottom, crop.right};
     case 180:

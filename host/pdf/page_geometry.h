@@ -30,9 +30,11 @@ Box MediaBoxOf(PDPage page);
 Box CropBoxOf(PDPage page);
 // The page's own entry under that key, if it is a rectangle.
 std::optional<Box> OwnBoxOf(PDPage page, const char* key);
-// 0, 90, 180 or 270.
+// 0, 90, 180 or 270; a page that says it turns by other degrees does not turn.
 int32_t RotationOf(PDPage page);
+int32_t RotationOf(long long degrees);
 // See HostDocument_PageGetDefaultMatrix.
 Matrix DefaultMatrixOf(PDPage page);
+Matrix DefaultMatrixOf(const Box& crop, int32_t rotation);
 
 }  // namespace host

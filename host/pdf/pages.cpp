@@ -38,11 +38,14 @@ const char* FaultOfPageTree(const QPDFObjectHandle& root) {
 
 // A node of the page tree, as far as its own dictionary tells: its /Kids and its /Count, or none
 // for a page or for what is not a node.
+// The kids are looked at in their array, since a page is looked up many times and a node may
+// hold thousands of pages.
 struct Node {
-  std::vector<QPDFObjectHandle> kids;
+  QPDFObjectHandle kids;
   int64_t count = 0;
+  int64_t Size() { return kids.getArrayNItems(); }
   // A node that counts as many pages as it has kids holds pages alone, which need not be read.
-  bool HoldsPagesAlone() const { return count == std::ssize(kids); }
+  bool HoldsPagesAlone() { return count == Size(); }
 };
 
 std::optional<Node> NodeOf(QPDFObjectHandle object) {
@@ -50,7 +53,7 @@ std::optional<Node> NodeOf(QPDFObjectHandle object) {
   QPDFObjectHandle kids = object.getKey("/Kids");
   QPDFObjectHandle count = object.getKey("/Count");
   if (!kids.isArray() || !count.isInteger() || count.getIntValue() < 0) return std::nullopt;
-  return Node{kids.getArrayAsVector(), count.getIntValue()};
+  return Node{kids, count.getIntValue()};
 }
 
 bool IsPage(QPDFObjectHandle object) { return object.isDictionary() && !object.hasKey("/Kids"); }
@@ -66,10 +69,10 @@ bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
   }
   Visited visited;
   const auto countOf = [&](const auto& self, const QPDFObjectHandle& node, int depth) -> int64_t {
-    const std::optional<Node> read = NodeOf(node);
+    std::optional<Node> read = NodeOf(node);
     if (!read || depth > kMaxPageTreeDepth || !visited.Enter(node)) return -1;
     int64_t sum = 0;
-    for (const QPDFObjectHandle& kid : read->kids) {
+    for (const QPDFObjectHandle& kid : read->kids.aitems()) {
       const bool unread =
           read->HoldsPagesAlone() && kid.isIndirect() && packed.contains(kid.getObjGen());
       const int64_t pages =
@@ -83,16 +86,16 @@ bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
 }
 
 // The page at a number of a sound tree, found through the counts; null when the tree proves to
-// differ from what its counts say.
-QPDFObjectHandle PageByCounts(QPDFObjectHandle node, int64_t number) {
+// differ from what its counts say. A page among pages alone is read only if `readPage`.
+QPDFObjectHandle PageByCounts(QPDFObjectHandle node, int64_t number, bool readPage = true) {
   for (int depth = 0; depth <= kMaxPageTreeDepth; ++depth) {
-    const std::optional<Node> read = NodeOf(node);
+    std::optional<Node> read = NodeOf(node);
     if (!read || number < 0 || number >= read->count) break;
     if (read->HoldsPagesAlone()) {
-      QPDFObjectHandle page = read->kids[number];
-      return IsPage(page) ? page : QPDFObjectHandle();
+      QPDFObjectHandle page = read->kids.getArrayItem(static_cast<int>(number));
+      return !readPage || IsPage(page) ? page : QPDFObjectHandle();
     }
-    for (const QPDFObjectHandle& kid : read->kids) {
+    for (const QPDFObjectHandle& kid : read->kids.aitems()) {
       if (IsPage(kid)) {
         if (number == 0) return kid;
         --number;
@@ -118,21 +121,27 @@ std::optional<int32_t> NumberByParents(const QPDFObjectHandle& root, QPDFObjectH
   for (int depth = 0; depth <= kMaxPageTreeDepth; ++depth) {
     if (child.getObjGen() == root.getObjGen()) return static_cast<int32_t>(number);
     QPDFObjectHandle parent = ValueAt(child, "/Parent");
-    const std::optional<Node> read = NodeOf(parent);
+    std::optional<Node> read = NodeOf(parent);
     // What names no parent is no page, unless it says it is one.
     const bool stray = depth == 0 && !ValueAt(child, "/Type").isNameAndEquals("/Page");
     if (!read) return stray ? std::optional<int32_t>(-1) : std::nullopt;
-    const auto at = std::ranges::find(read->kids, child.getObjGen(), &QPDFObjectHandle::getObjGen);
-    if (at == read->kids.end()) return std::nullopt;
-    if (read->HoldsPagesAlone()) {
-      number += at - read->kids.begin();
-    } else {
-      for (auto kid = read->kids.begin(); kid != at; ++kid) {
-        const std::optional<Node> inner = NodeOf(*kid);
-        if (!inner && !IsPage(*kid)) return std::nullopt;
-        number += inner ? inner->count : 1;
+    int64_t before = 0;  // Pages under the kids before the child.
+    bool found = false;
+    for (const QPDFObjectHandle& kid : read->kids.aitems()) {
+      if (kid.getObjGen() == child.getObjGen()) {
+        found = true;
+        break;
       }
+      if (read->HoldsPagesAlone()) {
+        ++before;
+        continue;
+      }
+      const std::optional<Node> inner = NodeOf(kid);
+      if (!inner && !IsPage(kid)) return std::nullopt;
+      before += inner ? inner->count : 1;
     }
+    if (!found) return std::nullopt;
+    number += before;
     child = parent;
   }
   return std::nullopt;
@@ -388,6 +397,14 @@ PDPage PageAt(PDDoc doc, int32_t number) {
       doc->pageRecords.try_emplace(id, _t_PDPage{.doc = doc, .id = id}).first->second;
   record.lastNumber = number;
   return &record;
+}
+
+QPDFObjGen PageIdAt(PDDoc doc, int32_t number) {
+  if (Live(doc).pagesUnlisted) {
+    QPDFObjectHandle page = PageByCounts(PageTreeOf(doc), number, false);
+    if (page.isIndirect()) return page.getObjGen();
+  }
+  return DictionaryOf(PageAt(doc, number)).getObjGen();
 }
 
 QPDFObjectHandle DictionaryOf(PDPage page) {

@@ -5,11 +5,17 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <poppler/GlobalParams.h>
+#include <poppler/PDFDoc.h>
+#include <poppler/Stream.h>
+#include <poppler/TextOutputDev.h>
+
 #include <map>
 
 #include "core/error.h"
 #include "pdf/objects.h"
 #include "pdf/walk.h"
+#include "tezra/unicode.h"
 
 namespace host {
 namespace {
@@ -21,10 +27,39 @@ struct Reading {
   std::shared_ptr<poppler::document> document;
 };
 
+// Poppler's core, which lays out the text of one page after another of one document, as its C++
+// interface would, but keeps what it has read: that interface copies the file's whole table of
+// objects for each page, and starts afresh on the colour spaces that the pages share.
+class Layout {
+ public:
+  explicit Layout(std::string bytes);
+  // Whether the layout's page at the number is that object: where poppler repairs a damaged file
+  // otherwise than libqpdf did, it may be another page, or none.
+  bool Holds(int32_t number, QPDFObjGen page);
+  std::vector<LaidOutWord> Words(int32_t number);
+  // From the page's space to user space, by the page's boxes and turns as poppler laid it out.
+  FromShownPage ToUserSpace(int32_t number);
+
+ private:
+  GlobalParamsIniter params_{[](ErrorCategory, Goffset, const char*) {}};
+  std::string bytes_;
+  std::unique_ptr<PDFDoc> pdf_;
+  TextOutputDev output_{nullptr, false, 0, false, false};
+};
+
+// What a layout was made from: the whole document, or one of its pages.
+struct LaidOut {
+  uint64_t changeCount = 0;
+  QPDFObjGen page;
+  std::unique_ptr<Layout> layout;
+};
+
 struct Readings {
   Reading whole;
   Reading page;
-  int pagesReadAlone = 0;  // While the file is as read.
+  int pagesReadAlone = 0;  // While the file is as read, whether drawn or laid out.
+  LaidOut wholeText;       // While the file is as read.
+  LaidOut pageText;
 };
 
 Readings& ReadingsOf(PDDoc doc) {
@@ -37,6 +72,51 @@ uint64_t s_readingsLoaded = 0;
 
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
+
+Layout::Layout(std::string bytes) : bytes_(std::move(bytes)) {
+  ++s_readingsLoaded;
+  pdf_ = std::make_unique<PDFDoc>(
+      new MemStream(bytes_.data(), 0, static_cast<Goffset>(bytes_.size()), Object(objNull)));
+  if (!pdf_->isOk()) Raise(kErrorDamagedDocument, "The document cannot be laid out.");
+}
+
+bool Layout::Holds(int32_t number, QPDFObjGen page) {
+  Page* laidOut = number >= 0 && number < pdf_->getNumPages() ? pdf_->getPage(number + 1) : nullptr;
+  return laidOut && laidOut->getRef().num == page.getObj() &&
+         laidOut->getRef().gen == page.getGen();
+}
+
+FromShownPage Layout::ToUserSpace(int32_t number) {
+  Page& page = *pdf_->getPage(number + 1);
+  const PDFRectangle& crop = *page.getCropBox();
+  return {{crop.x1, crop.y1, crop.x2, crop.y2}, RotationOf(page.getRotate())};
+}
+
+std::vector<LaidOutWord> Layout::Words(int32_t number) {
+  if (number < 0 || number >= pdf_->getNumPages() || !pdf_->getPage(number + 1)) {
+    Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
+  }
+  pdf_->displayPage(&output_, number + 1, 72, 72, 0, false, false, false);
+  const std::unique_ptr<TextWordList> list = output_.makeWordList();
+  std::vector<LaidOutWord> words(list->getLength());
+  for (int i = 0; i < list->getLength(); ++i) {
+    const TextWord& word = *list->get(i);
+    LaidOutWord& laidOut = words[i];
+    for (int c = 0; c < word.getLength(); ++c) {
+      // What is no character, such as half of a pair of surrogates, is left out.
+      const Unicode character = *word.getChar(c);
+      if (!IsSurrogate(character) && character <= 0x10FFFF) {
+        AppendCharacter(laidOut.text, character);
+      }
+    }
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    word.getBBox(&x0, &y0, &x1, &y1);
+    laidOut.box = {x0, y0, x1 - x0, y1 - y0};
+    laidOut.turns = word.getRotation();
+    laidOut.blankFollows = word.hasSpaceAfter();
+  }
+  return words;
+}
 
 std::shared_ptr<poppler::document> Load(const std::string& bytes) {
   ++s_readingsLoaded;
@@ -72,7 +152,7 @@ bool IsStructure(QPDFObjectHandle& object) {
 
 // A document of the page alone, with what it inherits from the nodes above it and the states of
 // the optional content that it draws. What leads to other pages, such as links, leads nowhere.
-std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
+std::string WriteAlone(PDDoc doc, QPDFObjectHandle page) {
   QPDFObjectHandle alone = page.shallowCopy();
   alone.removeKey("/Parent");
   for (const char* key : {"/Resources", "/MediaBox", "/CropBox", "/Rotate"}) {
@@ -97,7 +177,7 @@ std::shared_ptr<poppler::document> ReadAlone(PDDoc doc, QPDFObjectHandle page) {
   writer.setStreamDataMode(qpdf_s_preserve);
   writer.write();
   const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-  return Load(std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()));
+  return {reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize()};
 }
 
 std::shared_ptr<poppler::document> WholeReadingOf(PDDoc doc) {
@@ -133,20 +213,46 @@ PageReading ReadPage(PDDoc doc, int32_t number) {
     if (whole->pages() == std::ssize(PagesOf(doc))) return PageReading(std::move(whole), number);
   }
   if (IsAsRead(objects)) ++readings.pagesReadAlone;
-  alone = {.changeCount = now, .page = page.getObjGen(), .document = ReadAlone(doc, page)};
+  alone = {.changeCount = now, .page = page.getObjGen(), .document = Load(WriteAlone(doc, page))};
   return PageReading(alone.document, 0);
+}
+
+PageText ReadText(PDDoc doc, int32_t number) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  Readings& readings = ReadingsOf(doc);
+  LaidOut& whole = readings.wholeText;
+  if (!IsAsRead(objects)) {
+    whole = {};
+  } else if (!whole.layout && readings.pagesReadAlone >= kPagesReadAlone) {
+    whole = {.layout = std::make_unique<Layout>(objects.input())};
+  }
+  if (whole.layout && whole.layout->Holds(number, PageIdAt(doc, number))) {
+    return {whole.layout->Words(number), whole.layout->ToUserSpace(number)};
+  }
+  const PDPage record = PageAt(doc, number);
+  QPDFObjectHandle page = DictionaryOf(record);
+  LaidOut& alone = readings.pageText;
+  const uint64_t now = objects.changeCount();
+  if (!alone.layout || alone.changeCount != now || alone.page != page.getObjGen()) {
+    if (IsAsRead(objects)) ++readings.pagesReadAlone;
+    alone = {.changeCount = now,
+             .page = page.getObjGen(),
+             .layout = std::make_unique<Layout>(WriteAlone(doc, page))};
+  }
+  return {alone.layout->Words(0), FromShownPage(record)};
 }
 
 uint64_t ReadingsLoaded() { return s_readingsLoaded; }
 
-FromShownPage::FromShownPage(PDPage page) {
-  const Matrix m = DefaultMatrixOf(page);
+FromShownPage::FromShownPage(PDPage page) : FromShownPage(CropBoxOf(page), RotationOf(page)) {}
+
+FromShownPage::FromShownPage(const Box& crop, int32_t rotation) {
+  const Matrix m = DefaultMatrixOf(crop, rotation);
   const double determinant = m.a * m.d - m.b * m.c;
   inverse_ = {m.d / determinant, -m.b / determinant, -m.c / determinant, m.a / determinant, 0, 0};
   inverse_.h = -(m.h * inverse_.a + m.v * inverse_.c);
   inverse_.v = -(m.h * inverse_.b + m.v * inverse_.d);
-  const Box crop = CropBoxOf(page);
-  height_ = RotationOf(page) % 180 == 0 ? crop.Height() : crop.Width();
+  height_ = rotation % 180 == 0 ? crop.Height() : crop.Width();
 }
 
 std::pair<double, double> FromShownPage::operator()(double x, double y) const {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "pdf/page_geometry.h"
 
@@ -34,6 +36,14 @@ class PageReading {
 constexpr int kPagesReadAlone = 8;
 PageReading ReadPage(PDDoc doc, int32_t number);
 
+// A word as poppler lays out a page's text, in the space of the shown page.
+struct LaidOutWord {
+  std::u16string text;
+  poppler::rectf box;
+  int turns = 0;  // Quarter turns of the text on the shown page.
+  bool blankFollows = false;
+};
+
 // How many documents poppler has been given to read since the start, so that tests can tell what
 // reading costs.
 uint64_t ReadingsLoaded();
@@ -58,11 +68,22 @@ void ForEachPixel(const poppler::image& image, F&& pixel) {
 class FromShownPage {
  public:
   explicit FromShownPage(PDPage page);
+  FromShownPage(const Box& crop, int32_t rotation);
   std::pair<double, double> operator()(double x, double y) const;
 
  private:
   Matrix inverse_;
   double height_;
 };
+
+// The page's words in reading order, and how to take them to user space. As a page is drawn, an
+// unchanged file's first pages are read alone, and past them the file once, which serves every page
+// without reading the page's own objects; after a change, the page is read alone, and again only
+// after the next change.
+struct PageText {
+  std::vector<LaidOutWord> words;
+  FromShownPage toUserSpace;
+};
+PageText ReadText(PDDoc doc, int32_t number);
 
 }  // namespace host

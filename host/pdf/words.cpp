@@ -64,24 +64,21 @@ QSFixedQuad QuadOf(const poppler::rectf& r, int turns, const FromShownPage& toUs
 }  // namespace
 
 std::vector<_t_PDWord> ReadWords(PDDoc doc, int32_t number) {
-  const FromShownPage toUserSpace(PageAt(doc, number));
-  const std::vector<poppler::text_box> boxes = ReadPage(doc, number)->text_list();
+  const auto [laidOut, toUserSpace] = ReadText(doc, number);
   std::vector<_t_PDWord> words;
-  words.reserve(boxes.size());
+  words.reserve(laidOut.size());
   int32_t position = 0;
-  for (size_t i = 0; i < boxes.size(); ++i) {
-    const poppler::text_box& box = boxes[i];
-    const poppler::ustring text = box.text();
+  for (size_t i = 0; i < laidOut.size(); ++i) {
+    const LaidOutWord& box = laidOut[i];
     _t_PDWord& word = words.emplace_back();
-    word.text.assign(text.begin(), text.end());
+    word.text = box.text;
     word.stripped = Stripped(word.text);
-    const poppler::rectf r = box.bbox();
-    if (box.has_space_after()) {
+    if (box.blankFollows) {
       word.attributes |= kWordBlankFollows;
-    } else if (i + 1 == boxes.size() || !OnOneLine(r, boxes[i + 1].bbox())) {
+    } else if (i + 1 == laidOut.size() || !OnOneLine(box.box, laidOut[i + 1].box)) {
       word.attributes |= kWordEndsLine;
     }
-    word.quad = QuadOf(r, box.rotation(), toUserSpace);
+    word.quad = QuadOf(box.box, box.turns, toUserSpace);
     word.position = position;
     position += static_cast<int32_t>(word.text.size()) + (word.attributes ? 1 : 0);
   }

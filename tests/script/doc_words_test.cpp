@@ -45,9 +45,17 @@ TEST_F(DocWords, QuadsAreInUserSpaceOnTurnedPagesToo) {
     script.replace(script.find("%d"), 2, std::to_string(page));
     return script;
   };
-  Open(PdfBuilder(2).Page(1, "/Rotate 90"));
+  // Cropped and turned pages, as read from the file and again after a change.
+  Open(PdfBuilder(4)
+           .Page(1, "/Rotate 90")
+           .Page(2, "/Rotate 270 /CropBox [36 36 560 760]")
+           .Page(3, "/Rotate 180 /CropBox [20 30 600 780]"));
   Expect({{onPage(0), "8,72,729,72,718"},
           {onPage(1), "8,72,729,72,718"},
+          {onPage(2), "8,72,729,72,718"},
+          {onPage(3), "8,72,729,72,718"},
+          {"info.Title = 'New'; " + onPage(2), "8,72,729,72,718"},
+          {onPage(3), "8,72,729,72,718"},
           // Coordinates come in single precision, as from any other PDF geometry.
           {"getPageNthWordQuads(0, 0)[0].filter(x => x !== Math.fround(x))", ""}});
 }

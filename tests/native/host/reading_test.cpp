@@ -76,6 +76,29 @@ TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   EXPECT_EQ(laidOut(), 1);
 }
 
+// Words read from the whole file are placed by poppler's own boxes and turns of the page, and those
+// read alone by the document's: both in user space alike.
+TEST_F(Reading, CroppedAndTurnedPagesReadFromTheFileAsAlone) {
+  const int32_t first = host::kPagesReadAlone;
+  PdfBuilder pdf(first + 3);
+  pdf.Page(first, "/Rotate 90")
+      .Page(first + 1, "/Rotate 270 /CropBox [36 36 560 760]")
+      .Page(first + 2, "/Rotate -180 /CropBox [600 780 20 30]");
+  const PDDoc doc = Open(pdf);
+  for (int32_t page = 0; page < first; ++page) Words(doc, page);
+  std::vector<std::string> fromTheFile;
+  for (int32_t page = first; page < first + 3; ++page) {
+    fromTheFile.push_back(Words(doc, page));
+    EXPECT_EQ(fromTheFile.back(), "Page " + std::to_string(page + 1) + " @ 72,728");
+  }
+  Change(doc, [](QPDF& pdf) {
+    pdf.getTrailer().getKey("/Info").replaceKey("/Title", QPDFObjectHandle::newString("New"));
+  });
+  for (int32_t page = first; page < first + 3; ++page) {
+    EXPECT_EQ(Words(doc, page), fromTheFile[page - first]);
+  }
+}
+
 // As a link's text drawn twice, for the screen and in another colour for print.
 TEST_F(Reading, OptionalContentThatIsOffIsNotRead) {
   PdfBuilder pdf(2 + host::kPagesReadAlone);
