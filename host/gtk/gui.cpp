@@ -295,6 +295,10 @@ void ShowMainWindow() {
   gtk_box_pack_start(GTK_BOX(column), NewConsoleLine(), false, false, 0);
   gtk_box_pack_start(GTK_BOX(column), s_status, false, false, 0);
   gtk_container_add(GTK_CONTAINER(s_window), column);
+  // From now on, so that the questions of opening documents and of the command line's scripts
+  // already show the document that asks under them.
+  constexpr unsigned kRefreshMilliseconds = 250;
+  g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
   ShowFront(nullptr);
   gtk_widget_show_all(s_window);
   gtk_widget_hide(bar);
@@ -308,8 +312,6 @@ void ShowMenubar() {
 void RunMainWindow(bool frontIsSaved) {
   if (!s_window) return;
   s_frontIsSaved = frontIsSaved;
-  constexpr unsigned kRefreshMilliseconds = 250;
-  g_timeout_add(kRefreshMilliseconds, ShowFront, nullptr);
   constexpr unsigned kIdleMilliseconds = 50;
   g_timeout_add(kIdleMilliseconds, RunIdle, nullptr);
   gtk_main();

@@ -55,6 +55,18 @@ std::filesystem::path AskWhereToSave() {
   return PathOf(chosen);
 }
 
+// Tells the person, on standard error and in a window, what could not be done; false when it
+// failed.
+template <class Work>
+bool DoOrTell(Work&& work) {
+  const auto error = Try(work);
+  if (!error) return true;
+  Report("tezra-host: " + error->message);
+  HostApplication_ShowSimpleAlert(AlertIcon::kStop, error->message.c_str(), "OK", nullptr, nullptr,
+                                  /*beep=*/false);
+  return false;
+}
+
 // False when the user would rather keep the window.
 bool OfferToSave(QVDoc window) {
   enum Button { kYes = 1, kNo = 2 };
@@ -66,8 +78,8 @@ bool OfferToSave(QVDoc window) {
   std::filesystem::path path = FilePathOf(window->doc);
   if (path.empty()) path = AskWhereToSave();
   if (path.empty()) return false;
-  SaveDocument(window->doc, absolute(path));
-  return true;
+  // A document that cannot be written stays open with its changes, as if the user had cancelled.
+  return DoOrTell([&] { SaveDocument(window->doc, absolute(path)); });
 }
 
 bool PluginsAgreeToClose(QVDoc window) {
@@ -122,12 +134,7 @@ QVDoc OpenFileInWindow(const std::filesystem::path& path, QSFileSys fileSys) {
 }
 
 bool OpenFileOrTell(const std::filesystem::path& path, QSFileSys fileSys) {
-  const auto error = Try([&] { OpenFileInWindow(path, fileSys); });
-  if (!error) return true;
-  Report("tezra-host: " + error->message);
-  HostApplication_ShowSimpleAlert(AlertIcon::kStop, error->message.c_str(), "OK", nullptr, nullptr,
-                                  /*beep=*/false);
-  return false;
+  return DoOrTell([&] { OpenFileInWindow(path, fileSys); });
 }
 
 void BringToFront(QVDoc window) {

@@ -45,6 +45,26 @@ finish $pid
 [[ $(titleOf "$work/first.pdf") == Edited ]] || fail "Yes to quitting did not save the document"
 [[ $(titleOf "$work/second.pdf") == "$before" ]] || fail "No to quitting saved the document"
 
+# A document that cannot be written where it came from is told in a window, and the viewer stays
+# with the edit until the user decides otherwise.
+mkdir "$work/gone"
+cp "$sample" "$work/gone/lost.pdf"
+"$host" --home "$work/home" --gui "$work/gone/lost.pdf" -e "this.info.Title = 'Kept'" \
+  > "$work/out" 2> "$work/err" &
+pid=$!
+window tezra-host > /dev/null
+rm -r "$work/gone"
+quit
+answer y
+told=$(window Alert)
+focus "$told"
+shoot "$told" cannot-save
+xdotool key Return
+running $pid || fail "a save that failed ended the viewer: $(cat "$work/err")"
+grep -q "Cannot write $work/gone/lost.pdf" "$work/err" || fail "the failed save was not told"
+quitWithoutSaving
+finish $pid
+
 # The close button asks the same: Cancel keeps the viewer, Yes saves and ends it.
 cp "$sample" "$work/closed.pdf"
 "$host" --home "$work/home" --gui "$work/closed.pdf" -e "this.info.Title = 'Closed'" \

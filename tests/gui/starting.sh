@@ -72,8 +72,18 @@ question=$(window "Warning: JavaScript Window - Opened")
 main=$(xdotool search --onlyvisible --name '^tezra-host$' | head -1 || true)
 [[ -n $main ]] || fail "the open script asked before the main window was there"
 [[ $(ownerOf "$question") == "$main" ]] || fail "the open script's question is not over the main window"
+# The status line already tells the document that asks, as it does once the question is answered.
+statusLine() {
+  capture "$main" "$work/main.png"
+  convert "$work/main.png" -gravity south -crop 0x20+0+0 +repage "$1"
+}
+statusLine "$work/asked-status.png"
 focus "$question"
 xdotool key Return
+settled
+statusLine "$work/answered-status.png"
+d=$(distance "$work/asked-status.png" "$work/answered-status.png")
+below "$d" 0.005 || fail "while the open script asked, the status line did not tell its document"
 console=$(window 'JavaScript Console')
 [[ $(ownerOf "$console") == "$main" ]] || fail "the open script's console is not kept above the main window"
 quit
