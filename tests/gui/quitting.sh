@@ -59,7 +59,7 @@ answer y
 told=$(window Alert)
 focus "$told"
 shoot "$told" cannot-save
-xdotool key Return
+dismiss "$told"
 running $pid || fail "a save that failed ended the viewer: $(cat "$work/err")"
 grep -q "Cannot write $work/gone/lost.pdf" "$work/err" || fail "the failed save was not told"
 quitWithoutSaving
