@@ -76,14 +76,18 @@ bool IsOverHeapLimit() {
          bytes.toNumber() + static_cast<double>(HeapBytes()) > kHeapLimit;
 }
 
+// Whether the run is to stop, as its branch procedure or an earlier stop says; it then stops.
+bool Stops(TZContext context) {
+  if (!IsRunTerminated() && !(context->branch && !context->branch(context))) return false;
+  StopRun(context);
+  // Native code may swallow the failure, so the very next check has to stop the run again.
+  JS_RequestInterruptCallback(cx);
+  return true;
+}
+
 bool MayContinue(TZContext context) {
   if (context->gcAllowed) JS_MaybeGC(cx);
-  if (IsRunTerminated() || (context->branch && !context->branch(context))) {
-    StopRun(context);
-    // Native code may swallow the failure, so the very next check has to stop the run again.
-    JS_RequestInterruptCallback(cx);
-    return false;
-  }
+  if (Stops(context)) return false;
   if (IsOverHeapLimit() && (CollectOnly(), IsOverHeapLimit())) {
     JS_ReportOutOfMemory(cx);
     return false;
@@ -91,10 +95,16 @@ bool MayContinue(TZContext context) {
   return true;
 }
 
+// The context whose run the engine may stop, or null.
+TZContext StoppableContext() {
+  const TZContext context = NativeCall::CurrentContext();
+  return context && context != g_tzcDeb && !IsInspecting() ? context : nullptr;
+}
+
 // Failing without an exception is a stop that no script can catch.
 bool OnInterrupt(JSContext*) {
-  const TZContext context = NativeCall::CurrentContext();
-  if (!context || context == g_tzcDeb || IsInspecting()) return true;
+  const TZContext context = StoppableContext();
+  if (!context) return true;
   bool goOn = true;
   IgnoreErrors([&] { goOn = MayContinue(context); });
   return goOn;
@@ -126,6 +136,15 @@ bool Start() {
   }
   s_interrupter = std::jthread(RequestInterrupts, cx);
   return true;
+}
+
+bool StopsOnReturn() noexcept {
+  const TZContext context = StoppableContext();
+  if (!context || !IsCalledByScript()) return false;
+  bool stops = false;
+  IgnoreErrors([&] { stops = Stops(context); });
+  if (stops) JS_ClearPendingException(cx);
+  return stops;
 }
 
 void Stop() {
