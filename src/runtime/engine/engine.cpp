@@ -76,18 +76,23 @@ bool IsOverHeapLimit() {
          bytes.toNumber() + static_cast<double>(HeapBytes()) > kHeapLimit;
 }
 
-// Whether the run is to stop, as its branch procedure or an earlier stop says; it then stops.
-bool Stops(TZContext context) {
-  if (!IsRunTerminated() && !(context->branch && !context->branch(context))) return false;
+// Whether the run is to stop, as an earlier stop or its branch procedure says.
+bool IsStopDue(TZContext context) {
+  return IsRunTerminated() || (context->branch && !context->branch(context));
+}
+
+void StopForGood(TZContext context) {
   StopRun(context);
   // Native code may swallow the failure, so the very next check has to stop the run again.
   JS_RequestInterruptCallback(cx);
-  return true;
 }
 
 bool MayContinue(TZContext context) {
   if (context->gcAllowed) JS_MaybeGC(cx);
-  if (Stops(context)) return false;
+  if (IsStopDue(context)) {
+    StopForGood(context);
+    return false;
+  }
   if (IsOverHeapLimit() && (CollectOnly(), IsOverHeapLimit())) {
     JS_ReportOutOfMemory(cx);
     return false;
@@ -140,10 +145,17 @@ bool Start() {
 
 bool StopsOnReturn() noexcept {
   const TZContext context = StoppableContext();
-  if (!context || !IsCalledByScript()) return false;
+  if (!context) return false;
   bool stops = false;
-  IgnoreErrors([&] { stops = Stops(context); });
-  if (stops) JS_ClearPendingException(cx);
+  IgnoreErrors([&] {
+    if (!IsStopDue(context)) return;
+    // Native code that called the member keeps what it has pending, and goes on to its own
+    // caller, which stops where it returns to script.
+    JS::AutoSaveExceptionState outcome(cx);
+    StopForGood(context);
+    stops = IsCalledByScript();
+    if (stops) outcome.drop();
+  });
   return stops;
 }
 
