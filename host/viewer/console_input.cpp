@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/atom.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "core/text.h"
 #include "tezra/host/data.h"
@@ -88,9 +89,12 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   const TZVal value = tz.TZValCreateObject(context, kTemporary, untouched);
   if (!tz.TZExecuteScriptWithEvent(doc, nullptr, MarkedText(input.text).Terminated(), event, value,
                                    /*push=*/false, /*abortAllowed=*/true)) {
-    if (!errors.Failed()) return Failure("The script was stopped.");
-    if (input.errorsToStandardError) Report(errors.FirstError());
-    return {.failure = errors.FirstError()};
+    const std::string failure = errors.Failed() ? errors.FirstError() : "The script was stopped.";
+    // A script that the person stopped has not failed: the run tells of the stop itself.
+    if (RunStopRequested()) return {.failure = failure};
+    if (!errors.Failed()) return Failure(failure);
+    if (input.errorsToStandardError) Report(failure);
+    return {.failure = failure};
   }
   const bool refused = !HostData_CabinetGetBool(CabinetOf(tz, event), kReturnCodeKey, false) &&
                        tz.TZValGetType(value) == TZValType::kObject &&

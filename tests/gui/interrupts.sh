@@ -3,7 +3,7 @@
 # the screen or running: the script stops, documents close and the globals are saved.
 #
 # usage: tests/gui/interrupts.sh TEZRA-HOST
-#        needs a display and xdotool
+#        needs a display, xdotool and qpdf
 set -euo pipefail
 # Job control gives the background run the interrupts that a terminal would.
 set -m
@@ -11,6 +11,8 @@ host=$1
 shots=
 source "$(dirname "$0")/drive.sh"
 keep="global.kept = 'yes'; global.setPersistent('kept', true)"
+# What a script that waits does once its window is closed, which no stop may let it do.
+after="global.after = 'ran'; global.setPersistent('after', true)"
 
 # The processor time that a process has used, in clock ticks.
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
@@ -55,8 +57,9 @@ spinning() {
   done
 }
 
-# The same page as a file that a document's action can open the editor for.
-cat > "$work/doc.pdf" <<'PDF'
+# A page that a document's action can open the editor for, written whole as other writers do, so
+# that it opens with no warning.
+cat > "$work/drawn.pdf" <<'PDF'
 %PDF-1.4
 1 0 obj << /Type /Catalog /Pages 2 0 R /AA << /WC << /S /JavaScript /JS (void 0) >> >> >> endobj
 2 0 obj << /Type /Pages /Kids [3 0 R] /Count 1 >> endobj
@@ -64,6 +67,7 @@ cat > "$work/doc.pdf" <<'PDF'
 trailer << /Root 1 0 R /Size 4 >>
 %%EOF
 PDF
+qpdf "$work/drawn.pdf" "$work/doc.pdf" 2> /dev/null || (($? == 3))
 
 # Globals kept by a run, with a line that never ends ahead of the settings.
 endlessSettings() {
@@ -87,8 +91,12 @@ during() {
       pid=$!
       spinningAgain
       ;;
-    alert)
-      "$host" --home "$work/home" --gui -e "$keep" -e "app.alert({cMsg: 'Waiting', cTitle: 'Waiting'})" \
+    alert | response)
+      # The error that the closed window gives the script is not caught, and is not told.
+      local ask="app.alert({cMsg: 'Waiting', cTitle: 'Waiting'})"
+      [[ $1 == alert ]] || ask="app.response({cQuestion: 'Waiting', cTitle: 'Waiting'})"
+      "$host" --home "$work/home" --gui -e "$keep" \
+        -e "try { $ask; $after } catch (e) { $after } finally { $after }" \
         > "$work/out" 2> "$work/err" &
       pid=$!
       window Waiting > /dev/null
@@ -135,7 +143,7 @@ during() {
   esac
 }
 
-for situation in timer alert editor glob.js glob.settings.js rest; do
+for situation in timer alert response editor glob.js glob.settings.js rest; do
   for signal in INT TERM; do
     during "$situation"
     kill -$signal $pid
@@ -147,9 +155,11 @@ for situation in timer alert editor glob.js glob.settings.js rest; do
     status=0
     wait $pid || status=$?
     [[ $status == 1 ]] || fail "SIG$signal during the $situation ended the run with $status: $(cat "$work/err")"
-    grep -q 'tezra-host: interrupted' "$work/err" || fail "SIG$signal during the $situation was not told: $(< "$work/err")"
+    # The stop is told, and nothing else: a stopped script has not failed.
+    [[ $(< "$work/err") == 'tezra-host: interrupted; what was open is closed and what is kept is saved.' ]] ||
+      fail "SIG$signal during the $situation was not told alone: $(< "$work/err")"
     # The next start does not hang where the last one was stopped.
-    [[ $(timeout 10 "$host" --home "$work/home" -e global.kept) == yes ]] ||
-      fail "SIG$signal during the $situation lost the globals: $(cat "$work/err")"
+    [[ $(timeout 10 "$host" --home "$work/home" -e "global.kept + ' ' + global.after") == 'yes undefined' ]] ||
+      fail "SIG$signal during the $situation lost the globals or went on: $(cat "$work/err")"
   done
 done

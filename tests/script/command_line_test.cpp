@@ -317,6 +317,16 @@ TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
          WriteFile(settings, WithLineAhead(ReadFile(settings), "for (;;) {}\n"));
        },
        "-e 'for (;;) {}' -e 'console.println(1)'", ""},
+      // The member that ran the stopped script returns to its caller, which stops there: its
+      // `catch` and `finally` do not run, nor anything after.
+      {"a menu item's endless script",
+       [&] {
+         Run({"-e", keep});
+       },
+       "-e \"app.addMenuItem({cName: 'spin', cParent: 'Edit', cExec: 'for (;;) {}'}); "
+       "try { app.execMenuItem('spin'); console.println(1) } catch (e) { console.println(2) } "
+       "finally { console.println(3) } console.println(4)\"",
+       "Root.:1:Menu spin:Exec\nscript terminated"},
   };
   const std::string host = BuildDir() / "bin/tezra-host";
   // Job control gives the background run the interrupts that a terminal would; a run that hangs

@@ -76,12 +76,21 @@ bool IsOverHeapLimit() {
          bytes.toNumber() + static_cast<double>(HeapBytes()) > kHeapLimit;
 }
 
+// Whether the run is to stop, as an earlier stop or its branch procedure says.
+bool IsStopDue(TZContext context) {
+  return IsRunTerminated() || (context->branch && !context->branch(context));
+}
+
+void StopForGood(TZContext context) {
+  StopRun(context);
+  // Native code may swallow the failure, so the very next check has to stop the run again.
+  JS_RequestInterruptCallback(cx);
+}
+
 bool MayContinue(TZContext context) {
   if (context->gcAllowed) JS_MaybeGC(cx);
-  if (IsRunTerminated() || (context->branch && !context->branch(context))) {
-    StopRun(context);
-    // Native code may swallow the failure, so the very next check has to stop the run again.
-    JS_RequestInterruptCallback(cx);
+  if (IsStopDue(context)) {
+    StopForGood(context);
     return false;
   }
   if (IsOverHeapLimit() && (CollectOnly(), IsOverHeapLimit())) {
@@ -91,10 +100,16 @@ bool MayContinue(TZContext context) {
   return true;
 }
 
+// The context whose run the engine may stop, or null.
+TZContext StoppableContext() {
+  const TZContext context = NativeCall::CurrentContext();
+  return context && context != g_tzcDeb && !IsInspecting() ? context : nullptr;
+}
+
 // Failing without an exception is a stop that no script can catch.
 bool OnInterrupt(JSContext*) {
-  const TZContext context = NativeCall::CurrentContext();
-  if (!context || context == g_tzcDeb || IsInspecting()) return true;
+  const TZContext context = StoppableContext();
+  if (!context) return true;
   bool goOn = true;
   IgnoreErrors([&] { goOn = MayContinue(context); });
   return goOn;
@@ -126,6 +141,22 @@ bool Start() {
   }
   s_interrupter = std::jthread(RequestInterrupts, cx);
   return true;
+}
+
+bool StopsOnReturn() noexcept {
+  const TZContext context = StoppableContext();
+  if (!context) return false;
+  bool stops = false;
+  IgnoreErrors([&] {
+    if (!IsStopDue(context)) return;
+    // Native code that called the member keeps what it has pending, and goes on to its own
+    // caller, which stops where it returns to script.
+    JS::AutoSaveExceptionState outcome(cx);
+    StopForGood(context);
+    stops = IsCalledByScript();
+    if (stops) outcome.drop();
+  });
+  return stops;
 }
 
 void Stop() {

@@ -18,6 +18,11 @@ size_t HeapBytes();
 inline bool housekeepingDue = false;
 void Housekeep();
 
+// Whether the script that a native returns to is to stop there, as it would at its next check.
+// It then stops, and whatever error the native left pending is dropped: the failure that follows
+// is one that no `catch` or `finally` sees, and nothing of that script runs on.
+bool StopsOnReturn() noexcept;
+
 // The top-level scope that belongs to no context, in whose realm the engine context rests.
 JSObject* HomeScope();
 

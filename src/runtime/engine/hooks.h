@@ -22,18 +22,23 @@ inline const JS::CallArgs* runningNative = nullptr;
 inline bool isEntered = false;
 
 // Does the work of one entry from the engine, in a temporary scope and a host error frame. Nothing
-// escapes: what is thrown becomes a script error of that object's member.
+// escapes: what is thrown becomes a script error of that object's member. A stop asked for while
+// it worked, as while a member waited for the person, ends the script there, whatever it answers.
 template <class Work>
 bool Enter(const TZObject& object, const char* member, Work&& work) noexcept {
   if (housekeepingDue) Housekeep();
-  const ScopedValue entered(isEntered, true);
-  try {
-    const ErrorFrame frame;
-    const TempScope scope(object->context);
-    return work(LiveContext(object->context)) && !JS_IsExceptionPending(cx);
-  } catch (...) {
-    return TZThrowCurrentException(object, member);
+  bool done = false;
+  {
+    const ScopedValue entered(isEntered, true);
+    try {
+      const ErrorFrame frame;
+      const TempScope scope(object->context);
+      done = work(LiveContext(object->context)) && !JS_IsExceptionPending(cx);
+    } catch (...) {
+      done = TZThrowCurrentException(object, member);
+    }
   }
+  return !StopsOnReturn() && done;
 }
 
 // The same for a name that comes from the script, which must be a string.
