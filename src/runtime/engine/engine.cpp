@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "foundation/host_error.h"
+#include "foundation/unix/platform.h"
 #include "runtime/context.h"
 #include "runtime/engine/hooks.h"
 #include "runtime/engine/inspector.h"
@@ -144,6 +145,9 @@ bool Start() {
 }
 
 bool StopsOnReturn() noexcept {
+  // Only a stop that was asked for, or one already under way, ends a script as a member returns;
+  // the branch procedure is otherwise the engine's checks' to ask, as often as they come.
+  if (!IsRunTerminated() && !mdGetCancelState()) return false;
   const TZContext context = StoppableContext();
   if (!context) return false;
   bool stops = false;
