@@ -136,8 +136,11 @@ bool OnDelete(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::ObjectOp
 
 bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resolved) {
   *resolved = false;
+  // Every name that user code uses at the top level asks the document's scope and the shared one
+  // for a symbol, so symbols are turned away before anything else.
+  if (!id.isString() || isDefiningNatively) return true;
   const TZObject object = OwnRecordOf(anchor);
-  if (!object || !id.isString() || isDefiningNatively) return true;
+  if (!object) return true;
 
   if (object->hasPendingMembers) {
     const bool installed = Enter(object, nullptr, [&](TZContext) {
