@@ -123,17 +123,24 @@ settled() {
   fail "a dialog stayed open"
 }
 
+# Whether the window has gone within two seconds.
+gone() {
+  local waits
+  for ((waits = 0; waits < 10; ++waits)); do
+    xwininfo -id "$1" 2> /dev/null | grep -q IsViewable || return 0
+    sleep 0.2
+  done
+  return 1
+}
+
 # Presses Return in the window until it has gone: under load, a key can reach a window before the
 # window takes keys.
 dismiss() {
-  local tries waits
+  local tries
   for ((tries = 0; tries < 10; ++tries)); do
     focus "$1"
     xdotool key Return
-    for ((waits = 0; waits < 10; ++waits)); do
-      xwininfo -id "$1" 2> /dev/null | grep -q IsViewable || return 0
-      sleep 0.2
-    done
+    gone "$1" && return
   done
   fail "the window $1 stayed after Return"
 }

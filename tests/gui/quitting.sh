@@ -22,6 +22,8 @@ answer() {
   focus "$question"
   [[ -z ${2:-} ]] || shoot "$question" "$2"
   xdotool key "alt+$1"
+  # The next question is another window, not this one as it closes.
+  gone "$question" || fail "the question stayed after alt+$1"
 }
 
 # Two documents edited from the console line; Ctrl+Q asks for each in turn. Cancel keeps the
@@ -49,11 +51,13 @@ finish $pid
 # with the edit until the user decides otherwise.
 mkdir "$work/gone"
 cp "$sample" "$work/gone/lost.pdf"
-"$host" --home "$work/home" --gui "$work/gone/lost.pdf" -e "this.info.Title = 'Kept'" \
-  > "$work/out" 2> "$work/err" &
+"$host" --home "$work/home" --gui "$work/gone/lost.pdf" \
+  -e "this.info.Title = 'Kept'; app.alert('Opened')" > "$work/out" 2> "$work/err" &
 pid=$!
-window tezra-host > /dev/null
+# The folder goes once the document is open, which the alert tells.
+opened=$(window Alert)
 rm -r "$work/gone"
+dismiss "$opened"
 quit
 answer y
 told=$(window Alert)
