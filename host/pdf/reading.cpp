@@ -20,12 +20,14 @@
 namespace host {
 namespace {
 
-// What a reading was made from: the whole document, or one of its pages.
-struct Reading {
+// A reading or a layout, and what it was made from: the whole document, or one of its pages.
+template <class T>
+struct MadeFrom {
   uint64_t changeCount = 0;
   QPDFObjGen page;
-  std::shared_ptr<poppler::document> document;
+  T made;
 };
+using Reading = MadeFrom<std::shared_ptr<poppler::document>>;
 
 // Poppler's core, which lays out the text of one page after another of one document, as its C++
 // interface would, but keeps what it has read: that interface copies the file's whole table of
@@ -47,12 +49,7 @@ class Layout {
   TextOutputDev output_{nullptr, false, 0, false, false};
 };
 
-// What a layout was made from: the whole document, or one of its pages.
-struct LaidOut {
-  uint64_t changeCount = 0;
-  QPDFObjGen page;
-  std::unique_ptr<Layout> layout;
-};
+using LaidOut = MadeFrom<std::unique_ptr<Layout>>;
 
 struct Readings {
   Reading whole;
@@ -183,10 +180,29 @@ std::string WriteAlone(PDDoc doc, QPDFObjectHandle page) {
 std::shared_ptr<poppler::document> WholeReadingOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   Reading& whole = ReadingsOf(doc).whole;
-  if (!whole.document || whole.changeCount != objects.changeCount()) {
-    whole = {.changeCount = objects.changeCount(), .document = ReadWhole(objects)};
+  if (!whole.made || whole.changeCount != objects.changeCount()) {
+    whole = {.changeCount = objects.changeCount(), .made = ReadWhole(objects)};
   }
-  return whole.document;
+  return whole.made;
+}
+
+template <class T>
+bool IsOf(const MadeFrom<T>& alone, _t_CosDoc& objects, const QPDFObjectHandle& page) {
+  return alone.made && alone.changeCount == objects.changeCount() && alone.page == page.getObjGen();
+}
+
+// What is made of the page as a document of its own, made again only for another page or after
+// a change. While the file is as read, each page read so counts towards reading the file whole.
+template <class T, class Make>
+T& MadeAlone(MadeFrom<T>& alone, PDDoc doc, const QPDFObjectHandle& page, Make make) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  if (!IsOf(alone, objects, page)) {
+    if (IsAsRead(objects)) ++ReadingsOf(doc).pagesReadAlone;
+    alone = {.changeCount = objects.changeCount(),
+             .page = page.getObjGen(),
+             .made = make(WriteAlone(doc, page))};
+  }
+  return alone.made;
 }
 
 }  // namespace
@@ -202,19 +218,13 @@ PageReading ReadPage(PDDoc doc, int32_t number) {
   QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
   _t_CosDoc& objects = CosDocOf(doc);
   Readings& readings = ReadingsOf(doc);
-  Reading& alone = readings.page;
-  const uint64_t now = objects.changeCount();
-  if (alone.document && alone.changeCount == now && alone.page == page.getObjGen()) {
-    return PageReading(alone.document, 0);
-  }
   // Where poppler repairs the file otherwise than libqpdf did, its pages are read alone.
-  if (IsAsRead(objects) && readings.pagesReadAlone >= kPagesReadAlone) {
+  if (!IsOf(readings.page, objects, page) && IsAsRead(objects) &&
+      readings.pagesReadAlone >= kPagesReadAlone) {
     std::shared_ptr<poppler::document> whole = WholeReadingOf(doc);
     if (whole->pages() == std::ssize(PagesOf(doc))) return PageReading(std::move(whole), number);
   }
-  if (IsAsRead(objects)) ++readings.pagesReadAlone;
-  alone = {.changeCount = now, .page = page.getObjGen(), .document = Load(WriteAlone(doc, page))};
-  return PageReading(alone.document, 0);
+  return PageReading(MadeAlone(readings.page, doc, page, Load), 0);
 }
 
 PageText ReadText(PDDoc doc, int32_t number) {
@@ -223,23 +233,17 @@ PageText ReadText(PDDoc doc, int32_t number) {
   LaidOut& whole = readings.wholeText;
   if (!IsAsRead(objects)) {
     whole = {};
-  } else if (!whole.layout && readings.pagesReadAlone >= kPagesReadAlone) {
-    whole = {.layout = std::make_unique<Layout>(objects.input())};
+  } else if (!whole.made && readings.pagesReadAlone >= kPagesReadAlone) {
+    whole = {.made = std::make_unique<Layout>(objects.input())};
   }
-  if (whole.layout && whole.layout->Holds(number, PageIdAt(doc, number))) {
-    return {whole.layout->Words(number), whole.layout->ToUserSpace(number)};
+  if (whole.made && whole.made->Holds(number, PageIdAt(doc, number))) {
+    return {whole.made->Words(number), whole.made->ToUserSpace(number)};
   }
   const PDPage record = PageAt(doc, number);
-  QPDFObjectHandle page = DictionaryOf(record);
-  LaidOut& alone = readings.pageText;
-  const uint64_t now = objects.changeCount();
-  if (!alone.layout || alone.changeCount != now || alone.page != page.getObjGen()) {
-    if (IsAsRead(objects)) ++readings.pagesReadAlone;
-    alone = {.changeCount = now,
-             .page = page.getObjGen(),
-             .layout = std::make_unique<Layout>(WriteAlone(doc, page))};
-  }
-  return {alone.layout->Words(0), FromShownPage(record)};
+  Layout& alone = *MadeAlone(readings.pageText, doc, DictionaryOf(record), [](std::string bytes) {
+    return std::make_unique<Layout>(std::move(bytes));
+  });
+  return {alone.Words(0), FromShownPage(record)};
 }
 
 uint64_t ReadingsLoaded() { return s_readingsLoaded; }

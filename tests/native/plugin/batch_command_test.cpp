@@ -28,10 +28,23 @@ class BatchCommand : public testing::Test {
     host::CloseAllWindows();
   }
 
-  void SetScript(std::string_view script) const {
+  // The setup's script "2" is given only where it is not null.
+  void SetScript(std::string_view script, const char* setup = nullptr) const {
     host::Cabinet params;
     params.Put("ScriptCode", host::TextValue(script));
+    if (setup) params.Put("2", host::TextValue(setup));
     handler_.setParams(command_, &params);
+  }
+
+  // The script that the command keeps once its editor was shown and accepted as it stood.
+  std::string AcceptedScript() const {
+    host::QueueAnswer("OK");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(handler_.showDialog(command_), CommandStatus::kDone);
+    testing::internal::GetCapturedStderr();
+    host::Cabinet params;
+    handler_.getParams(command_, &params);
+    return TextAt(params, "ScriptCode");
   }
 
   static std::string TextAt(const host::Cabinet& cabinet, const char* key) {
@@ -72,13 +85,7 @@ TEST_F(BatchCommand, DescribesItselfAndTheFirstLineOfItsScript) {
 
 TEST_F(BatchCommand, ANewScriptStartsFromATemplateAndTheHandlerIsInstalledOnce) {
   SetScript("");
-  host::QueueAnswer("OK");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(handler_.showDialog(command_), CommandStatus::kDone);
-  testing::internal::GetCapturedStderr();
-  host::Cabinet params;
-  handler_.getParams(command_, &params);
-  EXPECT_EQ(TextAt(params, "ScriptCode"), "/* Put script title here */\n");
+  EXPECT_EQ(AcceptedScript(), "/* Put script title here */\n");
 
   EXPECT_FALSE(host::Try([] { EXPECT_TRUE(JSInstallJSCommand()); }));
   EXPECT_EQ(&host::HandlerOf(command_), &handler_);
@@ -90,23 +97,13 @@ TEST_F(BatchCommand, SetUpInAWindowItEditsTheScriptOfItsSetup) {
   const TempFolder folder;
   PdfBuilder(1).Write(folder / "a.pdf");
   host::SetCommandDocument(command_, host::OpenFileInWindow(folder / "a.pdf")->doc);
-  const auto edited = [&](bool withSetup) {
-    host::Cabinet params;
-    params.Put("ScriptCode", host::TextValue("old();"));
-    if (withSetup) params.Put("2", host::TextValue("setup();"));
-    handler_.setParams(command_, &params);
-    host::QueueAnswer("OK");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(handler_.showDialog(command_), CommandStatus::kDone);
-    testing::internal::GetCapturedStderr();
-    host::Cabinet stored;
-    handler_.getParams(command_, &stored);
-    return TextAt(stored, "ScriptCode");
-  };
-  EXPECT_EQ(edited(true), "old();");
+  SetScript("old();", "setup();");
+  EXPECT_EQ(AcceptedScript(), "old();");
   host::StartGui();
-  EXPECT_EQ(edited(true), "setup();");
-  EXPECT_EQ(edited(false), "/* Put script title here */\n");
+  SetScript("old();", "setup();");
+  EXPECT_EQ(AcceptedScript(), "setup();");
+  SetScript("old();");
+  EXPECT_EQ(AcceptedScript(), "/* Put script title here */\n");
 }
 
 // An error leaves the return code as the run began it, so only the script stops the sequence.
