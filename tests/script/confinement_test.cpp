@@ -14,9 +14,10 @@ using testing::Not;
 
 // Walks everything that the document reaches from its scope, from the plug-in's objects and from
 // what their getters hand out, and then puts a trap under each name that other code looks up
-// without being told to: the conversions, `then`, and the members that the probes call. It also
-// gives every object a prototype full of traps. A trap reports whose object it got, and in which
-// event; while it is being laid, it keeps quiet.
+// without being told to: the conversions, `then`, the names that the engine asks a scope on the
+// chain to hide, and the members that the probes call. It also gives every object a prototype full
+// of traps. A trap reports whose object it got, and in which event; while it is being laid, it
+// keeps quiet.
 constexpr char kHostile[] = R"js(
   var armed = false, planted = 0, describe = Object.prototype.toString;
   var define = Object.defineProperty, create = Object.create, setPrototype = Object.setPrototypeOf;
@@ -65,6 +66,7 @@ constexpr char kHostile[] = R"js(
   }
   var traps = {}, spies = [];
   for (var n = 0; n < names.length; n++) traps[labels[n]] = trap(labels[n]);
+  var hiderTrap = trap('Symbol.unscopables');
   for (var i = 0; i < seen.length; i++) {
     var target = seen[i];
     try {
@@ -81,6 +83,10 @@ constexpr char kHostile[] = R"js(
       } catch (e) {}
       try { target[names[n]] = traps[labels[n]]; } catch (e) {}
     }
+    try {
+      define(target, Symbol.unscopables, {get: hiderTrap, configurable: true});
+      ++planted;
+    } catch (e) {}
   }
   console.println('PLANTED ' + planted + ' in ' + seen.length);
   armed = true;)js";
@@ -161,18 +167,26 @@ TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
                       "folderProbe()",
                       "-e",
                       "var probeTimer = app.setTimeOut(\"" + Probe("timer") + "\", 1); 0",
-                      "--batch",
-                      Path("batch.js"),
                       "--menu",
                       "Probe",
                       "--wait",
                       "0.5"};
-  std::ranges::copy(Answers(10), std::back_inserter(arguments));
+  std::ranges::copy(Answers(8), std::back_inserter(arguments));
   const auto user = Run(arguments);
   ExpectClean(user);
-  for (const char* where : {"console", "folder", "timer", "batch", "menu"}) {
+  // Each probe runs in the hostile document, after its traps are laid.
+  EXPECT_LT(user.out.find("PLANTED"), user.out.find("PROBE console"));
+  for (const char* where : {"console", "folder", "timer", "menu"}) {
     EXPECT_THAT(user.out, HasSubstr(ProbeLine(where)));
   }
+
+  // A batch opens each of its files only when it comes to it, so it runs on its own.
+  Arguments batch{Path("hostile.pdf"), "--batch", Path("batch.js")};
+  std::ranges::copy(Answers(2), std::back_inserter(batch));
+  const auto batched = Run(batch);
+  ExpectClean(batched);
+  EXPECT_LT(batched.out.find("PLANTED"), batched.out.find("PROBE batch"));
+  EXPECT_THAT(batched.out, HasSubstr(ProbeLine("batch")));
 }
 
 // A hook on the shared `Object.prototype`, which every plug-in object inherits, as a document would

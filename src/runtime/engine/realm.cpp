@@ -262,6 +262,17 @@ JSObject* NewRealm(JSObject* sibling) {
 void CheckCodeFromText() { JS_SetSecurityCallbacks(cx, &kSecurityCallbacks); }
 
 bool PrepareForUserCode(JS::HandleObject scope, JS::HandleObject home, JS::HandleIdVector names) {
+  // On every name that user code finds in the scope, the engine asks the scope which names it
+  // hides. The scope answers that itself, at once and always alike: no document can plant code
+  // that runs on each of those look-ups, and the engine walks no prototypes for the answer.
+  const JS::RootedId unscopables(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::unscopables));
+  {
+    const ScopedValue native(isDefiningNatively, true);
+    if (!JS_DefinePropertyById(cx, scope, unscopables, JS::UndefinedHandleValue,
+                               JSPROP_READONLY | JSPROP_PERMANENT)) {
+      return false;
+    }
+  }
   const JSAutoRealm realm(cx, home);
   const JS::RootedObject values(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
   if (!values) return false;
