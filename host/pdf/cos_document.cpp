@@ -107,19 +107,20 @@ _t_CosDoc::_t_CosDoc() {
 
 _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::string& password,
                      std::string_view header)
-    : name_(name), input_(std::move(bytes)), password_(password) {
+    : name_(name), password_(password) {
   const std::string failure = "Cannot open " + name + ": ";
-  const size_t start = std::string_view(input_).substr(0, host::kHeaderSearchSize).find(header);
+  const size_t start = std::string_view(bytes).substr(0, host::kHeaderSearchSize).find(header);
   if (start == std::string_view::npos) {
     host::Raise(kErrorDamagedDocument,
                 failure + "it does not start with " + std::string(header) + ".");
   }
   // The other kinds of file differ from PDF in their header alone.
-  input_.replace(start, kPdfHeader.size(), kPdfHeader);
+  bytes.replace(start, kPdfHeader.size(), kPdfHeader);
+  input_ = std::make_shared<const std::string>(std::move(bytes));
 
   pdf_.setSuppressWarnings(true);
   try {
-    pdf_.processMemoryFile(name.c_str(), input_.data(), input_.size(), password.c_str());
+    pdf_.processMemoryFile(name.c_str(), input_->data(), input_->size(), password.c_str());
     pdf_.getRoot();
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) {
@@ -243,10 +244,10 @@ QPDFObjectHandle Rebased(QPDFObjectHandle saved, QPDF& target, int depth = 0) {
 }  // namespace
 
 void _t_CosDoc::RevertObject(QPDFObjGen number) {
-  if (input_.empty()) return;
+  if (input_->empty()) return;
   QPDF saved;
   saved.setSuppressWarnings(true);
-  saved.processMemoryFile(name_.c_str(), input_.data(), input_.size(), password_.c_str());
+  saved.processMemoryFile(name_.c_str(), input_->data(), input_->size(), password_.c_str());
   QPDFObjectHandle original = saved.getObject(number);
   if (original.isNull()) return;
 

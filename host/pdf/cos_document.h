@@ -1,6 +1,7 @@
 // A file of PDF objects, and the way between its objects and their handles.
 #pragma once
 
+#include <memory>
 #include <qpdf/QPDF.hh>
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ struct _t_CosDoc {
   // The same without encryption, for readers that the password has not been given to.
   std::string SerializePlain();
   // What the document was read from; empty for a new one.
-  const std::string& input() const { return input_; }
+  const std::string& input() const { return *input_; }
+  // The same bytes, for a reader that may outlive the document.
+  std::shared_ptr<const std::string> sharedInput() const { return input_; }
 
   // Gives an indirect object the value that the file read had for it, whose references lead to the
   // same numbers here. An object that the file did not have stays as it is.
@@ -51,7 +54,8 @@ struct _t_CosDoc {
  private:
   std::string Written(bool keepEncryption);
   std::string name_;
-  std::string input_;  // pdf_ reads from it on demand.
+  // pdf_ reads from it on demand.
+  std::shared_ptr<const std::string> input_ = std::make_shared<const std::string>();
   std::string password_;
   QPDF pdf_;
   host::ObjectTable objects_;

@@ -45,6 +45,10 @@ struct _t_PDDoc {
   // The page tree was found sound at open and its pages have not been listed since: they are then
   // found through the nodes' counts, so that a page costs what reaching it costs.
   bool pagesUnlisted = false;
+  // While they are unlisted, the root's count as it was at the objects' change count
+  // `pageCountAt`, none where it is no count: every call that names a page asks for it.
+  std::optional<int32_t> pageCount;
+  std::optional<uint64_t> pageCountAt;
   // Where the destinations that lead to each page are kept, while it stays true.
   std::shared_ptr<host::PageUses> pageUses;
   // The Info entries that its XMP packet mirrors, as its file holds them.

@@ -203,6 +203,8 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDF& sourcePdf = CosDocOf(source).pdf();
+  // A copy is to draw what its page draws with what that inherits from the nodes above it.
+  sourcePdf.pushInheritedAttributesToPage();
   if (&sourcePdf == &pdf) {
     Pages copies;
     for (int32_t i = first; i < first + count; ++i) {
@@ -211,7 +213,6 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
     }
     return copies;
   }
-  sourcePdf.pushInheritedAttributesToPage();
   const Pages originals(from.begin() + first, from.begin() + first + count);
   Pages copies;
   for (const QPDFObjectHandle& original : originals) {

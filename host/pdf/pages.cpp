@@ -364,6 +364,18 @@ void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& fa
   Raise(kErrorDamagedDocument, failure + pdf.getFilename() + ": it is damaged (" + fault + ").");
 }
 
+// The count of an unlisted tree's root, read again only after a change of the document, since a
+// script may have changed the root's objects since they were found sound.
+std::optional<int32_t> CountOfRoot(PDDoc doc) {
+  const uint64_t now = CosDocOf(doc).changeCount();
+  if (doc->pageCountAt == now) return doc->pageCount;
+  const std::optional<Node> root = NodeOf(PageTreeOf(doc));
+  doc->pageCount.reset();
+  if (root && root->count <= std::numeric_limits<int32_t>::max()) doc->pageCount = root->count;
+  doc->pageCountAt = now;
+  return doc->pageCount;
+}
+
 }  // namespace
 
 void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
@@ -421,10 +433,8 @@ int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {
 }
 
 int32_t HostDocument_GetPageCount(PDDoc doc) {
-  // A script may have changed the root's objects since they were found sound.
   if (Live(doc).pagesUnlisted) {
-    const std::optional<Node> root = NodeOf(PageTreeOf(doc));
-    if (root && root->count <= std::numeric_limits<int32_t>::max()) return root->count;
+    if (const std::optional<int32_t> count = CountOfRoot(doc)) return *count;
   }
   return PagesOf(doc).size();
 }

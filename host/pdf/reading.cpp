@@ -34,7 +34,8 @@ using Reading = MadeFrom<std::shared_ptr<poppler::document>>;
 // objects for each page, and starts afresh on the colour spaces that the pages share.
 class Layout {
  public:
-  explicit Layout(std::string bytes);
+  // The bytes are kept, not copied, as a file may be large and its objects hold it already.
+  explicit Layout(std::shared_ptr<const std::string> bytes);
   // Whether the layout's page at the number is that object: where poppler repairs a damaged file
   // otherwise than libqpdf did, it may be another page, or none.
   bool Holds(int32_t number, QPDFObjGen page);
@@ -44,7 +45,7 @@ class Layout {
 
  private:
   GlobalParamsIniter params_{[](ErrorCategory, Goffset, const char*) {}};
-  std::string bytes_;
+  std::shared_ptr<const std::string> bytes_;
   std::unique_ptr<PDFDoc> pdf_;
   TextOutputDev output_{nullptr, false, 0, false, false};
 };
@@ -70,10 +71,10 @@ uint64_t s_readingsLoaded = 0;
 // Poppler tells of each flaw that it reads past; what it cannot read past is raised as one error.
 void IgnoreFlaw(const std::string&, void*) {}
 
-Layout::Layout(std::string bytes) : bytes_(std::move(bytes)) {
+Layout::Layout(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {
   ++s_readingsLoaded;
   pdf_ = std::make_unique<PDFDoc>(
-      new MemStream(bytes_.data(), 0, static_cast<Goffset>(bytes_.size()), Object(objNull)));
+      new MemStream(bytes_->data(), 0, static_cast<Goffset>(bytes_->size()), Object(objNull)));
   if (!pdf_->isOk()) Raise(kErrorDamagedDocument, "The document cannot be laid out.");
 }
 
@@ -234,14 +235,14 @@ PageText ReadText(PDDoc doc, int32_t number) {
   if (!IsAsRead(objects)) {
     whole = {};
   } else if (!whole.made && readings.pagesReadAlone >= kPagesReadAlone) {
-    whole = {.made = std::make_unique<Layout>(objects.input())};
+    whole = {.made = std::make_unique<Layout>(objects.sharedInput())};
   }
   if (whole.made && whole.made->Holds(number, PageIdAt(doc, number))) {
     return {whole.made->Words(number), whole.made->ToUserSpace(number)};
   }
   const PDPage record = PageAt(doc, number);
   Layout& alone = *MadeAlone(readings.pageText, doc, DictionaryOf(record), [](std::string bytes) {
-    return std::make_unique<Layout>(std::move(bytes));
+    return std::make_unique<Layout>(std::make_shared<const std::string>(std::move(bytes)));
   });
   return {alone.Words(0), FromShownPage(record)};
 }

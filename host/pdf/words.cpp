@@ -64,14 +64,14 @@ QSFixedQuad QuadOf(const poppler::rectf& r, int turns, const FromShownPage& toUs
 }  // namespace
 
 std::vector<_t_PDWord> ReadWords(PDDoc doc, int32_t number) {
-  const auto [laidOut, toUserSpace] = ReadText(doc, number);
+  auto [laidOut, toUserSpace] = ReadText(doc, number);
   std::vector<_t_PDWord> words;
   words.reserve(laidOut.size());
   int32_t position = 0;
   for (size_t i = 0; i < laidOut.size(); ++i) {
-    const LaidOutWord& box = laidOut[i];
+    LaidOutWord& box = laidOut[i];
     _t_PDWord& word = words.emplace_back();
-    word.text = box.text;
+    word.text = std::move(box.text);
     word.stripped = Stripped(word.text);
     if (box.blankFollows) {
       word.attributes |= kWordBlankFollows;

@@ -10,6 +10,8 @@
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
 #include "tezra/unicode.h"
 
 namespace {
@@ -74,6 +76,31 @@ TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   });
   EXPECT_EQ(Words(doc, 2), "Fourth page Added " + fourth.substr(fourth.find('@')));
   EXPECT_EQ(laidOut(), 1);
+}
+
+// The count of a tree that is read through its nodes' counts is kept between changes, and must
+// follow each one: an edit of the tree's objects as a plug-in makes it, and changes of pages.
+TEST_F(Reading, ThePageCountAndTheLastPageFollowChangesOfTheTree) {
+  const PDDoc doc = Open(PdfBuilder(5));
+  ASSERT_TRUE(doc->pagesUnlisted);
+  const CosDoc objects = HostDocument_GetCosDocument(doc);
+  const auto atom = HostKernel_AtomFromString;
+  const CosObj root = HostObjects_DictGet(HostObjects_GetRoot(objects), atom("Pages"));
+  const auto last = [&] {
+    const int32_t count = HostDocument_GetPageCount(doc);
+    return std::to_string(count) + ": " + Words(doc, count - 1);
+  };
+  EXPECT_EQ(last(), "5: Page 5 @ 72,728");
+  HostObjects_ArrayRemoveNth(HostObjects_DictGet(root, atom("Kids")), 4);
+  HostObjects_DictPut(root, atom("Count"), HostObjects_NewInteger(objects, kDirect, 4));
+  EXPECT_EQ(last(), "4: Page 4 @ 72,728");
+  EXPECT_TRUE(doc->pagesUnlisted);
+
+  // A copy of one of its own pages, which draws with the font that the tree's root gives it.
+  HostDocument_InsertPages(doc, 3, doc, 0, 1, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(last(), "5: Page 1 @ 72,728");
+  HostDocument_DeletePages(doc, 3, 4, nullptr, nullptr);
+  EXPECT_EQ(last(), "3: Page 3 @ 72,728");
 }
 
 // Words read from the whole file are placed by poppler's own boxes and turns of the page, and those
