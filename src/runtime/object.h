@@ -62,6 +62,8 @@ TZObject TZObjectGetCompanion(TZObject object);
 void TZObjectSetPrivateData(TZObject object, const char* key, void* value);
 // The first value that is not null on the object or its parents; for kDeadKey on the object alone.
 void* TZObjectGetPrivateData(TZObject object, const char* key);
+// The same for a key of known length, which is found without measuring it.
+void* FindPrivateData(TZObject object, std::string_view key);
 // The same along the prototypes, which scripts can change.
 void* TZObjectGetPrivateDataProto(TZObject object, const char* key);
 
