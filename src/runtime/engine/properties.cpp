@@ -263,6 +263,16 @@ QSBool TZObjectGet(TZObject object, TZVal key, TZVal result) {
   return true;
 }
 
+ArgumentGlance GlanceAtArgument(TZObject arguments, uint32_t index) {
+  using enum ArgumentGlance::Kind;
+  if (!arguments || !arguments->lazyArguments) return {};
+  const JS::Value value = arguments->lazyArguments->get(index);
+  if (value.isObject()) return {kObject};
+  if (value.isNumber()) return {kNumber, value.toNumber()};
+  if (value.isBoolean()) return {kBoolean, value.toBoolean() ? 1.0 : 0.0};
+  return {kOther};
+}
+
 QSBool TZObjectSetEx(TZObject object, TZVal key, TZVal value, QSBool internal) {
   JS::RootedId id(cx);
   if (!object || !value || !ToKey(key, &id)) return false;
