@@ -1,5 +1,6 @@
 // The words of pages, and the permission question as scripts may ask it.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <map>
 #include <memory>
@@ -71,14 +72,20 @@ constexpr PermissionOperation kWordPermissions[] = {
     PermissionOperation::kCopy,
 };
 
+// One of a word's texts, which is seldom too long to be read at once.
+template <class Read>
+std::u16string TextOf(PDWord word, const Read& read) {
+  std::array<char16_t, 64> units;
+  const size_t size = read(word, units.data(), units.size());
+  if (size <= units.size()) return {units.data(), size};
+  std::u16string text(size, u'\0');
+  read(word, text.data(), text.size());
+  return text;
+}
+
 std::u16string WordText(PDWord word, bool strip) {
-  std::u16string text(HostDocument_WordGetString(word, nullptr, 0), u'\0');
-  if (strip) {
-    text.resize(HostDocument_WordGetStrippedString(word, nullptr, 0));
-    HostDocument_WordGetStrippedString(word, text.data(), text.size());
-    return text;
-  }
-  HostDocument_WordGetString(word, text.data(), text.size());
+  if (strip) return TextOf(word, HostDocument_WordGetStrippedString);
+  std::u16string text = TextOf(word, HostDocument_WordGetString);
   // A blank takes the place of the line end's first character when both follow.
   const uint16_t attributes = HostDocument_WordGetAttributes(word);
   const size_t end = text.size();
