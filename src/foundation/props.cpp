@@ -29,11 +29,6 @@ bool Props::IsAt(size_t place, std::string_view key) const {
   return place < entries_.size() && entries_[place].key == key;
 }
 
-void* Props::Get(std::string_view key) const {
-  const size_t place = PlaceOf(key);
-  return IsAt(place, key) ? entries_[place].value : nullptr;
-}
-
 void Props::Set(std::string_view key, void* value) {
   const size_t place = PlaceOf(key);
   if (IsAt(place, key)) {

@@ -15,7 +15,18 @@ class Props {
   };
 
   // Null for an absent key.
-  void* Get(std::string_view key) const;
+  void* Get(std::string_view key) const {
+    // A list holds the few keys that code names, so a scan that compares bytes only at the key's
+    // length beats a search.
+    for (const Entry& entry : entries_) {
+      if (entry.key.size() < key.size()) continue;
+      if (entry.key.size() > key.size()) break;
+      const int order = std::char_traits<char>::compare(entry.key.data(), key.data(), key.size());
+      if (order == 0) return entry.value;
+      if (order > 0) break;
+    }
+    return nullptr;
+  }
   // Replaces the value of an existing key.
   void Set(std::string_view key, void* value);
   // Whether the key was present.

@@ -56,9 +56,7 @@ bool PutUnits(const _TZArgParseRec& parameter, TZVal value) {
   return true;
 }
 
-bool PutNumber(const _TZArgParseRec& parameter, TZVal value, Form form) {
-  double number = TZValGetDouble(value);
-  if (number == 0 && TZIsExceptionPending(TZValGetContext(value))) return false;
+bool PutNumber(const _TZArgParseRec& parameter, double number, Form form) {
   if (std::isnan(number)) {
     if (form == Form::kPositional) return false;
     number = 0;
@@ -73,8 +71,11 @@ bool Convert(const _TZArgParseRec& parameter, TZVal value, Form form, TextForm t
   switch (parameter.type) {
     case TZArgType::kBoolean:
       return Put(parameter, TZValGetBool(value));
-    case TZArgType::kNumber:
-      return PutNumber(parameter, value, form);
+    case TZArgType::kNumber: {
+      const double number = TZValGetDouble(value);
+      if (number == 0 && TZIsExceptionPending(TZValGetContext(value))) return false;
+      return PutNumber(parameter, number, form);
+    }
     case TZArgType::kObject:
       return TZValGetType(value) == TZValType::kObject &&
              Put(parameter, TZValGetObject(value, kTemporary));
@@ -95,8 +96,26 @@ bool Fill(_TZArgParseRec& parameter, TZObject source, TZVal key, Form form, Text
   return parameter.filled || Fail(error, TZErrorType::kType, parameter.name);
 }
 
+// A number or a boolean that a call was given, for a parameter of its type, needs no value record
+// and runs no script. False when it must be read as a value.
+bool FillPlain(_TZArgParseRec& parameter, const ArgumentGlance& argument) {
+  using enum ArgumentGlance::Kind;
+  if (parameter.type == TZArgType::kNumber && argument.kind == kNumber) {
+    parameter.filled = PutNumber(parameter, argument.number, Form::kPositional);
+  } else if (parameter.type == TZArgType::kBoolean && argument.kind == kBoolean) {
+    parameter.filled = Put<QSBool>(parameter, argument.number != 0);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 // The first argument, if it is an object.
 TZObject LeadingObject(TZContext context, TZObject arguments) {
+  const auto glance = GlanceAtArgument(arguments, 0).kind;
+  if (glance != ArgumentGlance::Kind::kUnseen && glance != ArgumentGlance::Kind::kObject) {
+    return nullptr;
+  }
   const TZVal first = NewValue(context, 0);
   const bool isObject = TZObjectGetLen(arguments) > 0 && TZObjectGet(arguments, first, first) &&
                         TZValGetType(first) == TZValType::kObject;
@@ -131,9 +150,14 @@ QSBool ParseArguments(_TZArgParseRec* list, TZContext context, TZObject argument
     if (static_cast<uint32_t>(*index) >= count) {
       return parameter.optional || Fail(error, TZErrorType::kMissingArg, parameter.name);
     }
-    const TZVal position = NewValue(context, (*index)++);
+    const uint32_t position = (*index)++;
     if (!IsAccepted(parameter.type)) return Fail(error, TZErrorType::kGeneral);
-    if (!Fill(parameter, arguments, position, Form::kPositional, text, error)) return false;
+    if (FillPlain(parameter, GlanceAtArgument(arguments, position))) {
+      if (!parameter.filled) return Fail(error, TZErrorType::kType, parameter.name);
+      continue;
+    }
+    const TZVal key = NewValue(context, position);
+    if (!Fill(parameter, arguments, key, Form::kPositional, text, error)) return false;
   }
   return true;
 }

@@ -145,7 +145,7 @@ class Call {
 
   // The object's private data, which it needs: null throws Failure().
   template <class Pointer>
-  Pointer Private(const char* key) const {
+  Pointer Private(std::string_view key) const {
     const auto data = GetPrivate<Pointer>(self(), key);
     if (!data) throw Failure();
     return data;

@@ -62,6 +62,8 @@ TZObject TZObjectGetCompanion(TZObject object);
 void TZObjectSetPrivateData(TZObject object, const char* key, void* value);
 // The first value that is not null on the object or its parents; for kDeadKey on the object alone.
 void* TZObjectGetPrivateData(TZObject object, const char* key);
+// The same for a key of known length, which is found without measuring it.
+void* FindPrivateData(TZObject object, std::string_view key);
 // The same along the prototypes, which scripts can change.
 void* TZObjectGetPrivateDataProto(TZObject object, const char* key);
 
@@ -123,6 +125,15 @@ bool TZObjectIsPermanent(TZObject object, const char* name);
 // marked text.
 
 QSBool TZObjectGet(TZObject object, TZVal key, TZVal result);
+// A look at an argument of a call, which reads no property and makes no value record: whether it
+// is an object, and the number that a number or a boolean holds (1 or 0), which converting leaves
+// as it is. Only a call's own arguments are looked at; any other array is kUnseen.
+struct ArgumentGlance {
+  enum class Kind : uint8_t { kUnseen, kObject, kNumber, kBoolean, kOther };
+  Kind kind = Kind::kUnseen;
+  double number = 0;
+};
+ArgumentGlance GlanceAtArgument(TZObject arguments, uint32_t index);
 // Writes an own property or a native member, and otherwise defines the property: a setter that a
 // script planted on a prototype never runs. TZObjectSet is an internal call.
 QSBool TZObjectSetEx(TZObject object, TZVal key, TZVal value, QSBool internal);

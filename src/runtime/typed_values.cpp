@@ -66,10 +66,6 @@ std::string OwnString(TZObject object, const char* name) {
   return TZValGetType(value) == TZValType::kString ? ValueAs<std::string>(value) : "";
 }
 
-intptr_t GetPrivateNumber(TZObject object, const char* key) {
-  return reinterpret_cast<intptr_t>(TZObjectGetPrivateData(object, key));
-}
-
 void SetPrivateNumber(TZObject object, const char* key, intptr_t number) {
   TZObjectSetPrivateData(object, key, reinterpret_cast<void*>(number));
 }

@@ -100,14 +100,16 @@ T GetProperty(TZObject object, const Key& key) {
 // The string in an own data property, or else an empty one. Runs no script.
 std::string OwnString(TZObject object, const char* name);
 
-// Private data that is a pointer.
+// Private data that is a pointer. The key's length is known where it is a constant.
 template <class Pointer>
-Pointer GetPrivate(TZObject object, const char* key) {
-  return static_cast<Pointer>(TZObjectGetPrivateData(object, key));
+Pointer GetPrivate(TZObject object, std::string_view key) {
+  return static_cast<Pointer>(FindPrivateData(object, key));
 }
 
 // Private data that is a number or a flag.
-intptr_t GetPrivateNumber(TZObject object, const char* key);
+inline intptr_t GetPrivateNumber(TZObject object, std::string_view key) {
+  return reinterpret_cast<intptr_t>(FindPrivateData(object, key));
+}
 void SetPrivateNumber(TZObject object, const char* key, intptr_t number);
 
 inline bool IsDead(TZObject object) { return GetPrivateNumber(object, kDeadKey) != 0; }

@@ -23,6 +23,10 @@ TEST_F(DocWords, WordsAreReadAsTheyStandOrStripped) {
           {"getPageNthWordQuads(0, 5)", "null"},
           {"getPageNumWords(5)", Throws("TypeError", "nPage")},
           {"String(selectPageNthWord(1, 0))", "null"}});
+  // Longer than most, in either form.
+  Open(PdfBuilder(1).Text(0, "(" + std::string(99, 'i') + ")"));
+  Expect({{"getPageNthWord(0, 0) == 'i'.repeat(99)", "true"},
+          {"getPageNthWord(0, 0, false) == '(' + 'i'.repeat(99) + ')\\r\\n'", "true"}});
 }
 
 TEST_F(DocWords, SelectingAWordShowsItsPageAndScrollsToIt) {

@@ -4,14 +4,22 @@
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 
+namespace {
+
+bool Permits(PDDoc doc, PermissionOperation operation, PermissionObject object) {
+  return HostDocument_RequestPermission(doc, object, operation) == PermissionStatus::kGranted;
+}
+
+}  // namespace
+
 PDDoc DocCall::Document(PermissionOperation operation, PermissionObject object) const {
-  if (!IsPermitted(operation, object)) throw ScriptError::NotAllowed();
-  return Document();
+  const PDDoc doc = Document();
+  if (!Permits(doc, operation, object)) throw ScriptError::NotAllowed();
+  return doc;
 }
 
 bool DocCall::IsPermitted(PermissionOperation operation, PermissionObject object) const {
-  return HostDocument_RequestPermission(Document(), object, operation) ==
-         PermissionStatus::kGranted;
+  return Permits(Document(), operation, object);
 }
 
 QVDoc DocCall::Window() const {

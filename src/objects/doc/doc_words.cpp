@@ -1,6 +1,8 @@
 // The words of pages, and the permission question as scripts may ask it.
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <map>
 #include <memory>
 
 #include "foundation/atoms.h"
@@ -10,38 +12,25 @@
 #include "hostdata/value/script_values.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
-#include "objects/doc/doc_object.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/owned.h"
 
 namespace {
 
-constexpr char kWordFinderKey[] = "WordFinder";
-
-// A document object's finder with the words of the page it was last asked for.
+// A document's finder with the words of the page it was last asked for.
 struct WordFinderCache {
+  PDWordFinder finder = nullptr;
   int32_t page = -1;  // Until a page's words have been read.
   int32_t wordCount = 0;
-  PDWordFinder finder = nullptr;
   bool stale = false;
 };
 
-WordFinderCache* CacheOf(PDDoc doc) {
-  const auto& objects = DocObjectMap();
-  const auto found = objects.find(doc);
-  return found == objects.end() ? nullptr
-                                : GetPrivate<WordFinderCache*>(found->second, kWordFinderKey);
-}
+// Those of the documents whose words have been asked for, until they close.
+std::map<PDDoc, WordFinderCache> s_caches;
 
 void MarkStale(PDDoc doc) {
-  if (WordFinderCache* cache = CacheOf(doc)) cache->stale = true;
-}
-
-void ReleaseCache(WordFinderCache* cache) {
-  if (!cache) return;
-  if (cache->finder) HostDocument_WordFinderDestroy(cache->finder);
-  delete cache;
+  if (const auto found = s_caches.find(doc); found != s_caches.end()) found->second.stale = true;
 }
 
 // Any change of the page sequence, and any change of a page's content, makes the words stale.
@@ -50,53 +39,53 @@ void PagesDidMoveHdl(PDDoc doc, int32_t, int32_t, void*) { MarkStale(doc); }
 void PageContentsDidChangeHdl(PDPage page, void*) { MarkStale(HostDocument_PageGetDocument(page)); }
 
 void DocWillCloseHdl(PDDoc doc, void*) {
-  const auto& objects = DocObjectMap();
-  const auto found = objects.find(doc);
-  if (found == objects.end()) return;
-  ReleaseCache(GetPrivate<WordFinderCache*>(found->second, kWordFinderKey));
-  TZObjectSetPrivateData(found->second, kWordFinderKey, nullptr);
+  const auto found = s_caches.find(doc);
+  if (found == s_caches.end()) return;
+  const PDWordFinder finder = found->second.finder;
+  s_caches.erase(found);
+  if (finder) HostDocument_WordFinderDestroy(finder);
 }
 
 // The finder, holding the words of the page.
-WordFinderCache& CacheAt(TZObject self, PDDoc doc, int32_t page) {
-  auto* cache = GetPrivate<WordFinderCache*>(self, kWordFinderKey);
-  if (!cache) {
-    cache = new WordFinderCache;
-    TZObjectSetPrivateData(self, kWordFinderKey, cache);
-    cache->finder = HostDocument_CreateWordFinder(doc);
+WordFinderCache& CacheAt(PDDoc doc, int32_t page) {
+  auto found = s_caches.find(doc);
+  if (found == s_caches.end()) {
+    found = s_caches.emplace(doc, WordFinderCache{HostDocument_CreateWordFinder(doc)}).first;
   }
-  if (cache->page == page && !cache->stale) return *cache;
-  if (cache->page != -1) HostDocument_WordFinderReleaseWordList(cache->finder, cache->page);
-  cache->page = -1;
-  cache->stale = false;
-  cache->wordCount = HostDocument_WordFinderAcquireWordList(cache->finder, page);
-  cache->page = page;
-  return *cache;
+  WordFinderCache& cache = found->second;
+  if (cache.page == page && !cache.stale) return cache;
+  if (cache.page != -1) HostDocument_WordFinderReleaseWordList(cache.finder, cache.page);
+  cache.page = -1;
+  cache.stale = false;
+  cache.wordCount = HostDocument_WordFinderAcquireWordList(cache.finder, page);
+  cache.page = page;
+  return cache;
 }
 
 enum class WordMode { kText, kCount, kSelect, kQuads };
 
-struct WordRow {
-  const char* member;
-  WordMode mode;
-  PermissionOperation operation;
+// What the document must permit, by mode.
+constexpr PermissionOperation kWordPermissions[] = {
+    PermissionOperation::kCopy,
+    PermissionOperation::kSelect,
+    PermissionOperation::kSelect,
+    PermissionOperation::kCopy,
 };
 
-constexpr WordRow kWordMembers[] = {
-    {"getPageNthWord", WordMode::kText, PermissionOperation::kCopy},
-    {"getPageNumWords", WordMode::kCount, PermissionOperation::kSelect},
-    {"selectPageNthWord", WordMode::kSelect, PermissionOperation::kSelect},
-    {"getPageNthWordQuads", WordMode::kQuads, PermissionOperation::kCopy},
-};
+// One of a word's texts, which is seldom too long to be read at once.
+template <class Read>
+std::u16string TextOf(PDWord word, const Read& read) {
+  std::array<char16_t, 64> units;
+  const size_t size = read(word, units.data(), units.size());
+  if (size <= units.size()) return {units.data(), size};
+  std::u16string text(size, u'\0');
+  read(word, text.data(), text.size());
+  return text;
+}
 
 std::u16string WordText(PDWord word, bool strip) {
-  std::u16string text(HostDocument_WordGetString(word, nullptr, 0), u'\0');
-  if (strip) {
-    text.resize(HostDocument_WordGetStrippedString(word, nullptr, 0));
-    HostDocument_WordGetStrippedString(word, text.data(), text.size());
-    return text;
-  }
-  HostDocument_WordGetString(word, text.data(), text.size());
+  if (strip) return TextOf(word, HostDocument_WordGetStrippedString);
+  std::u16string text = TextOf(word, HostDocument_WordGetString);
   // A blank takes the place of the line end's first character when both follow.
   const uint16_t attributes = HostDocument_WordGetAttributes(word);
   const size_t end = text.size();
@@ -146,10 +135,9 @@ void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   HostApplication_PageViewScrollToRect(view, &device, true, true, 0);
 }
 
+template <WordMode kMode>
 void PageWords(DocCall& call) {
-  const auto row = std::ranges::find(kWordMembers, call.name(), &WordRow::member);
-  const WordRow& member = row != std::end(kWordMembers) ? *row : kWordMembers[0];
-  call.Document(member.operation);
+  call.Document(kWordPermissions[static_cast<int>(kMode)]);
   int32_t page = 0, number = 0;
   std::optional<bool> strip, scroll;
   call.Parse(Optional("nPage", page), Optional("nWord", number), Optional("bStrip", strip),
@@ -159,19 +147,13 @@ void PageWords(DocCall& call) {
   call.RequirePage(page, "nPage");
   call.Return(nullptr);
 
-  WordFinderCache& cache = CacheAt(call.self(), doc, page);
-  if (member.mode == WordMode::kCount) return call.Return(cache.wordCount);
-  const PDWord word = HostDocument_WordFinderGetNthWord(cache.finder, number);
-  if (!word) return;
-  switch (member.mode) {
-    case WordMode::kText:
-      return call.Return(WordText(word, flag));
-    case WordMode::kQuads:
-      return call.Return(QuadsOf(call.context(), word));
-    case WordMode::kSelect:
-      return SelectWord(doc, page, word, flag);
-    case WordMode::kCount:
-      break;
+  WordFinderCache& cache = CacheAt(doc, page);
+  if constexpr (kMode == WordMode::kCount) {
+    call.Return(cache.wordCount);
+  } else if (const PDWord word = HostDocument_WordFinderGetNthWord(cache.finder, number)) {
+    if constexpr (kMode == WordMode::kText) call.Return(WordText(word, flag));
+    if constexpr (kMode == WordMode::kQuads) call.Return(QuadsOf(call.context(), word));
+    if constexpr (kMode == WordMode::kSelect) SelectWord(doc, page, word, flag);
   }
 }
 
@@ -217,10 +199,10 @@ int32_t RequestPermission(DocCall& call) {
 }
 
 constexpr Member kMembers[] = {
-    Method<PageWords>("getPageNthWord"),
-    Method<PageWords>("getPageNumWords"),
-    Method<PageWords>("selectPageNthWord"),
-    Method<PageWords>("getPageNthWordQuads"),
+    Method<PageWords<WordMode::kText>>("getPageNthWord"),
+    Method<PageWords<WordMode::kCount>>("getPageNumWords"),
+    Method<PageWords<WordMode::kSelect>>("selectPageNthWord"),
+    Method<PageWords<WordMode::kQuads>>("getPageNthWordQuads"),
     Method<RequestPermission>("requestPermission"),
 };
 

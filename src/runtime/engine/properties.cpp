@@ -19,6 +19,18 @@ namespace {
 // More than the engine passes to one call.
 constexpr uint32_t kTooManyArguments = 500'000;
 
+// Compares with a constant of known length, which takes no call.
+template <size_t kSize>
+bool IsKey(std::string_view key, const char (&constant)[kSize]) {
+  return key.size() == kSize - 1 && std::memcmp(key.data(), constant, kSize - 1) == 0;
+}
+
+// The field of the record that holds the private data of the key, if it has one.
+void* _s_TZObjectRec::*FieldOf(std::string_view key) {
+  if (IsKey(key, kPDDocKey)) return &_s_TZObjectRec::document;
+  return IsKey(key, kDeadKey) ? &_s_TZObjectRec::dead : nullptr;
+}
+
 TZObject Linked(TZObject object, AnchorSlot slot) {
   if (!object || !object->anchor) return nullptr;
   const JS::Value link = JS::GetReservedSlot(object->anchor, slot);
@@ -161,20 +173,33 @@ TZObject TZObjectGetCompanion(TZObject object) { return Linked(object, kCompanio
 
 void TZObjectSetPrivateData(TZObject object, const char* key, void* value) {
   if (!object || !key) RaiseHostError(kErrorBadParameter);
-  Materialized(object)->privateData.Set(key, value);
+  Materialized(object);
+  if (const auto field = FieldOf(key)) {
+    object->*field = value;
+  } else {
+    object->privateData.Set(key, value);
+  }
 }
 
 void* TZObjectGetPrivateData(TZObject object, const char* key) {
+  return key ? FindPrivateData(object, key) : nullptr;
+}
+
+void* FindPrivateData(TZObject object, std::string_view key) {
+  if (IsKey(key, kDeadKey)) return object ? object->dead : nullptr;
+  const auto field = FieldOf(key);
   for (; object; object = Linked(object, kParentSlot)) {
-    void* value = object->privateData.empty() ? nullptr : object->privateData.Get(key);
-    if (value || std::strcmp(key, kDeadKey) == 0) return value;
+    if (void* value = field ? object->*field : object->privateData.Get(key)) return value;
   }
   return nullptr;
 }
 
 void* TZObjectGetPrivateDataProto(TZObject object, const char* key) {
   if (!object) return nullptr;
-  const auto dataOf = [&](TZObject other) { return other->privateData.Get(key); };
+  const auto field = FieldOf(key);
+  const auto dataOf = [&](TZObject other) {
+    return field ? other->*field : other->privateData.Get(key);
+  };
   const TZObject holder = object->anchor ? FindOnChain(FaceOf(object), dataOf) : object;
   return holder ? dataOf(holder) : nullptr;
 }
@@ -236,6 +261,16 @@ QSBool TZObjectGet(TZObject object, TZVal key, TZVal result) {
   if (!call.Finish(JS_GetPropertyById(cx, face, id, &value))) return false;
   result->value = value;
   return true;
+}
+
+ArgumentGlance GlanceAtArgument(TZObject arguments, uint32_t index) {
+  using enum ArgumentGlance::Kind;
+  if (!arguments || !arguments->lazyArguments) return {};
+  const JS::Value value = arguments->lazyArguments->get(index);
+  if (value.isObject()) return {kObject};
+  if (value.isNumber()) return {kNumber, value.toNumber()};
+  if (value.isBoolean()) return {kBoolean, value.toBoolean() ? 1.0 : 0.0};
+  return {kOther};
 }
 
 QSBool TZObjectSetEx(TZObject object, TZVal key, TZVal value, QSBool internal) {

@@ -1,4 +1,6 @@
 // Arguments, given in order or by name.
+#include <sstream>
+
 #include "native/runtime/runtime_test.h"
 
 namespace {
@@ -14,6 +16,16 @@ std::string Describe(Call& call) {
          ToUtf8(title);
 }
 
+std::string Numbers(Call& call) {
+  int32_t whole = 0;
+  double real = 0;
+  bool flag = false;
+  call.Parse(Required("nWhole", whole), Optional("nReal", real), Optional("bFlag", flag));
+  std::ostringstream text;
+  text << whole << ' ' << real << (flag ? " on" : " off");
+  return text.str();
+}
+
 TZObject Identity(LiveCall& call) {
   TZObject object = nullptr;
   call.Parse(Required("oThing", object));
@@ -22,8 +34,8 @@ TZObject Identity(LiveCall& call) {
 
 void Die(Call& call) { MarkDead(call.self()); }
 
-constexpr Member kMembers[] = {Method<Describe>("describe"), Method<Identity>("identity"),
-                               Method<Die>("die")};
+constexpr Member kMembers[] = {Method<Describe>("describe"), Method<Numbers>("numbers"),
+                               Method<Identity>("identity"), Method<Die>("die")};
 
 class Arguments : public RuntimeTest {
  protected:
@@ -43,6 +55,21 @@ TEST_F(Arguments, BothFormsFillTheSameVariables) {
       {"describe(['x'])", "x - off none"},
       {"identity({other: 1}).other + identity({oThing: {other: 2}}).other", "3"},
       {"Object.prototype.nCount = 9; describe({__proto__: {bFlag: 1}, cPath: 'a'})", "a - on none"},
+  });
+}
+
+// Numbers and truth values are taken as they are, and anything else as a script converts it; a
+// whole number is cut toward zero and held at the ends of its range.
+TEST_F(Arguments, NumbersAndTruthValues) {
+  Expect({
+      {"numbers(2.9, -2.5, true)", "2 -2.5 on"},
+      {"numbers(-2.9, 1e300, false)", "-2 1e+300 off"},
+      {"numbers(1e20, -Infinity, 1)", "2147483647 -inf on"},
+      {"numbers(-1e20, '0x10', '')", "-2147483648 16 off"},
+      {"numbers(true, {valueOf: () => 3}, {})", "1 3 on"},
+      {"why(() => numbers(NaN))", "TypeError ===> Parameter nWhole."},
+      {"why(() => numbers(1, NaN))", "TypeError ===> Parameter nReal."},
+      {"why(() => numbers(1, 'x'))", "TypeError ===> Parameter nReal."},
   });
 }
 

@@ -160,8 +160,14 @@ TEST_F(Objects, PrivateDataIsInheritedFromParentsExceptDeath) {
   const TZObject child = ObjectOf("({})");
   TZObjectSetParent(child, parent);
   SetPrivateNumber(parent, "key", 5);
-  MarkDead(parent);
+  // The runtime's own keys are the same whatever text spells them.
+  const std::string document(kPDDocKey), dead(kDeadKey);
+  int datum = 0;
+  TZObjectSetPrivateData(parent, document.c_str(), &datum);
+  SetPrivateNumber(parent, dead.c_str(), 1);
   EXPECT_EQ(GetPrivateNumber(child, "key"), 5);
+  EXPECT_EQ(GetPrivate<int*>(child, kPDDocKey), &datum);
+  EXPECT_TRUE(IsDead(parent));
   EXPECT_FALSE(IsDead(child));
   EXPECT_FALSE(TZObjectSetParent(parent, child));
 }
