@@ -115,13 +115,29 @@ during() {
       window 'JavaScript Editor' > /dev/null
       ;;
     glob.js)
-      # A line that never ends, ahead of those that the last run kept.
+      # A line that never ends, ahead of those that the last run kept. The run reads it after its
+      # window shows, so the signal comes once the run has spun past what the rest of a start
+      # takes: a start stopped before the line is read leaves the file as it was.
       "$host" --home "$work/home" -e "$keep"
+      "$host" --home "$work/home" --gui -e "'went on'" > "$work/out" 2> "$work/err" &
+      pid=$!
+      window tezra-host > /dev/null
+      local shown rest tries
+      shown=$(ticks $pid)
+      resting
+      rest=$(($(ticks $pid) - shown))
+      quit
+      finish $pid
       { echo 'for (;;) {}'; cat "$work/home/JavaScripts/glob.js"; } > "$work/lines"
       mv "$work/lines" "$work/home/JavaScripts/glob.js"
       "$host" --home "$work/home" --gui -e "'went on'" > "$work/out" 2> "$work/err" &
       pid=$!
-      spinning
+      window tezra-host > /dev/null
+      shown=$(ticks $pid)
+      for ((tries = 0; tries < 600; ++tries)); do
+        (($(ticks $pid) - shown < rest + 100)) || break
+        sleep 0.1
+      done
       ;;
     glob.settings.js)
       # The same, in the marked UTF-16 of the file, read here as the globals are saved on quitting.
@@ -143,15 +159,21 @@ during() {
   esac
 }
 
+# How long a run may take to end, in tenths of a second: a second, and under the sanitizers,
+# which make each allocation record its whole stack here, five.
+limit=10
+[[ -z ${ASAN_OPTIONS:-} ]] || limit=50
+
 for situation in timer alert response editor glob.js glob.settings.js rest; do
   for signal in INT TERM; do
     during "$situation"
     kill -$signal $pid
-    for ((tries = 0; tries < 10; ++tries)); do
+    for ((tries = 0; tries < limit; ++tries)); do
       kill -0 $pid 2> /dev/null || break
       sleep 0.1
     done
-    kill -KILL $pid 2> /dev/null && fail "SIG$signal during the $situation did not end the run within a second"
+    kill -KILL $pid 2> /dev/null &&
+      fail "SIG$signal during the $situation did not end the run within $((limit / 10)) s"
     status=0
     wait $pid || status=$?
     [[ $status == 1 ]] || fail "SIG$signal during the $situation ended the run with $status: $(cat "$work/err")"
