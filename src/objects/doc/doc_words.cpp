@@ -72,10 +72,13 @@ constexpr PermissionOperation kWordPermissions[] = {
     PermissionOperation::kCopy,
 };
 
+// More units than nearly any word has, so that most are read in one call.
+constexpr size_t kUsualWordUnits = 64;
+
 // One of a word's texts, which is seldom too long to be read at once.
 template <class Read>
 std::u16string TextOf(PDWord word, const Read& read) {
-  std::array<char16_t, 64> units;
+  std::array<char16_t, kUsualWordUnits> units;
   const size_t size = read(word, units.data(), units.size());
   if (size <= units.size()) return {units.data(), size};
   std::u16string text(size, u'\0');
