@@ -173,12 +173,17 @@ distance() {
 below() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a < b) }'; }
 
 # Saves what the main window shows of its page, found as the one child window of that size: the
-# host runs with GDK_NATIVE_WINDOWS=1, so that the page has an X window of its own.
+# host runs with GDK_NATIVE_WINDOWS=1, so that the page has an X window of its own. A slow run may
+# take a while to lay the page out at that size; once it has, it is given time to draw it.
 capturePage() {
-  sleep 0.8
-  local size=$2 place
-  place=$(xwininfo -root -tree | awk -v size="$size" '$0 ~ " " size "[+]" {print $NF; exit}')
+  local size=$2 place tries
+  for ((tries = 0; tries < 50; ++tries)); do
+    sleep 0.2
+    place=$(xwininfo -root -tree | awk -v size="$size" '$0 ~ " " size "[+]" {print $NF; exit}')
+    [[ -z $place ]] || break
+  done
   [[ -n $place ]] || fail "no page of ${size} is shown"
+  sleep 0.8
   xwd -silent -root > "$work/shot.xwd"
   convert "$work/shot.xwd" -crop "${size}${place}" +repage "$1"
   [[ -z $shots ]] || cp "$1" "$shots/"

@@ -121,11 +121,23 @@ note() {
   xdotool key Return
   sleep 0.5
 }
-xdotool key ctrl+plus ctrl+plus
-sleep 0.5
+# Keys one at a time, as a person presses them, each once the viewer has done with the last: a
+# slow run may still be laying out a zoomed page when the next key comes.
+press() {
+  local key tries before
+  for key; do
+    xdotool key "$key"
+    for ((tries = 0; tries < 50; ++tries)); do
+      before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+      sleep 0.2
+      (($(awk '{print $14 + $15}' "/proc/$pid/stat") - before < 2)) && break
+    done
+  done
+}
+press ctrl+plus ctrl+plus
 note this.zoom
 # At 156 % the page is taller than its place: the first key goes to its foot, the next turns.
-xdotool key Next Next Next
+press Next Next Next
 note this.pageNum
 xdotool key Prior
 xdotool mousemove --window "$main" 300 400 click 4
