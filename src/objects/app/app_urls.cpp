@@ -3,6 +3,7 @@
 #include "foundation/ascii.h"
 #include "foundation/extension.h"
 #include "foundation/local_strings.h"
+#include "foundation/mail_address.h"
 #include "foundation/resource_context.h"
 #include "objects/app/app_members.h"
 #include "plugin/security/data_access.h"
@@ -42,7 +43,7 @@ void QTZAppLaunchURLCall(Call& call) {
                             {"bNewFrame", TZArgType::kBoolean, false, true, &newFrameFlag},
                             {}};
   ParseNamed(call, named, address);
-  const std::string url = TZValGetURL(address, kTemporary, nullptr);
+  const std::string url = MailFormAddress(TZValGetURL(address, kTemporary, nullptr));
 
   if (EqualsIgnoringCase(std::string_view(url).substr(0, kAppScheme.size()), kAppScheme)) {
     return HostShell_OpenAppUrl(url.c_str());

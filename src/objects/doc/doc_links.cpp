@@ -1,4 +1,5 @@
 // `getURL`, which opens a web address for the document.
+#include "foundation/mail_address.h"
 #include "hostdata/pdf/document_url.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
@@ -16,7 +17,7 @@ void GetUrl(DocCall& call) {
   call.Parse(Required("cURL", url), Optional("bAppend", append));
   const PDDoc doc = call.Document();
   // A relative address is screened as what it resolves to, such as a file beside the document.
-  const std::string absolute = url.empty() ? url : ComputeAbsoluteURL(doc, url);
+  const std::string absolute = url.empty() ? url : MailFormAddress(ComputeAbsoluteURL(doc, url));
   const CQSText text = CQSText::FromUtf8(absolute);
   // The sender is the document whose code calls, which may use another document's member.
   const PDDoc calling = CallingDocument();

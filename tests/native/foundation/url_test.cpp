@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/mail_address.h"
 #include "foundation/percent_encoding.h"
 #include "foundation/text.h"
 
@@ -107,6 +108,25 @@ TEST(Url, IsDecodedOnlyIntoUtf8BeyondAscii) {
   EXPECT_STREQ(ConvertURLToOSHostCopy("%E4%B8%AD", false).get(), "中");
   EXPECT_STREQ(ConvertOSHostToURLCopy("中").get(), "%E4%B8%AD");
   EXPECT_EQ(ConvertOSHostToURLCopy("\xFF"), nullptr);
+}
+
+TEST(Url, MailAddressesKeepOnlyTheFieldsOfAMailForm) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"mailto:a@b.test?subject=Hi&body=x%0D%0Ay", "mailto:a@b.test?subject=Hi&body=x%0D%0Ay"},
+      {"MAILTO:a@b.test?attach=/home/u/secret&attachment=file:///etc/passwd&CC=c@d.test",
+       "MAILTO:a@b.test?CC=c@d.test"},
+      {"mailto:a@b.test?%61ttach=/x&bcc=spy@e.test&to=t@b.test", "mailto:a@b.test?to=t@b.test"},
+      {"mailto:a@b.test?subject=x%0d%0aBcc:spy@e.test", "mailto:a@b.test?subject=x"},
+      {"mailto:a@b.test?subject=x\r\nBcc: spy", "mailto:a@b.test?subject=x"},
+      {"mailto:a@b.test%0ABcc:spy@e.test?body=b", "mailto:a@b.test?body=b"},
+      {"mailto:a@b.test?subject=50%&x", "mailto:a@b.test?subject=50%"},
+      {"mailto:a@b.test#?attach=/x", "mailto:a@b.test"},
+      {"mailto:", "mailto:"},
+      {"http://a.test/?attach=/x&subject=%0d%0a", "http://a.test/?attach=/x&subject=%0d%0a"},
+      {"ftp://a.test/mailto:x?attach=y", "ftp://a.test/mailto:x?attach=y"},
+      {"mail", "mail"},
+  };
+  for (const auto& [url, reduced] : cases) EXPECT_EQ(MailFormAddress(url), reduced) << url;
 }
 
 }  // namespace
