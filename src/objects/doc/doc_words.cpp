@@ -120,9 +120,8 @@ void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   const CSmartPDPage page(doc, number);
   const PDTextSelectRangeRec range{HostDocument_WordGetPosition(word), 0, 0, 0};
   // The window owns the selection once it is set.
-  const auto destroy = [](PDTextSelect selection) { HostDocument_TextSelectDestroy(selection); };
-  std::unique_ptr<_t_PDTextSelect, decltype(destroy)> made(
-      HostDocument_CreateTextSelect(page, &range, 1), destroy);
+  Owned<PDTextSelect, HostDocument_TextSelectDestroy> made(
+      HostDocument_CreateTextSelect(page, &range, 1));
   // Measured first: the page's open action may select something else.
   const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(made.get());
   HostApplication_DocSetSelection(window, Text_K, made.get(), true);
