@@ -245,8 +245,10 @@ GdkRectangle WorkArea(GdkScreen* screen) {
   gint format = 0;
   gint length = 0;
   guchar* data = nullptr;
+  // The first desktop's four values, asked for as 32-bit units.
+  constexpr gulong kBytes = 4 * 4;
   if (!gdk_property_get(gdk_screen_get_root_window(screen),
-                        gdk_atom_intern_static_string("_NET_WORKAREA"), GDK_NONE, 0, 4, false,
+                        gdk_atom_intern_static_string("_NET_WORKAREA"), GDK_NONE, 0, kBytes, false,
                         &type, &format, &length, &data)) {
     return monitor;
   }
