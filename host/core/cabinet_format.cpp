@@ -146,7 +146,7 @@ std::string FormatCabinet(const Cabinet& cabinet) {
   return lines;
 }
 
-void ParseAssignments(std::string_view lines, std::string_view sourceName,
+void ParseAssignments(std::string_view lines, std::string_view sourceName, std::string_view form,
                       const std::function<bool(std::string_view, CabinetValue)>& accept,
                       std::vector<std::string>* damaged) {
   for (int number = 1; !lines.empty(); ++number) {
@@ -156,8 +156,8 @@ void ParseAssignments(std::string_view lines, std::string_view sourceName,
     const std::string_view path = TakeUpTo(line, '=');
     auto value = ParseValue(line);
     if (!value || !accept(path, std::move(*value))) {
-      std::string message = std::string(sourceName) + ':' + std::to_string(number) +
-                            ": expected KEY/KEY=VALUE, with true, false, a number or \"text\"";
+      std::string message = std::string(sourceName) + ':' + std::to_string(number) + ": expected " +
+                            std::string(form) + ", with true, false, a number or \"text\"";
       if (!damaged) Raise(kErrorGeneral, std::move(message));
       damaged->push_back(std::move(message));
     }
@@ -166,9 +166,10 @@ void ParseAssignments(std::string_view lines, std::string_view sourceName,
 
 Cabinet ParseCabinet(std::string_view lines, std::string_view sourceName) {
   Cabinet cabinet;
-  ParseAssignments(lines, sourceName, [&](std::string_view path, CabinetValue value) {
-    return PutAtPath(cabinet, path, std::move(value));
-  });
+  ParseAssignments(lines, sourceName, "KEY/KEY=VALUE",
+                   [&](std::string_view path, CabinetValue value) {
+                     return PutAtPath(cabinet, path, std::move(value));
+                   });
   return cabinet;
 }
 

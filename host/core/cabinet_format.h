@@ -28,8 +28,9 @@ std::string FormatCabinet(const Cabinet& cabinet);
 Cabinet ParseCabinet(std::string_view lines, std::string_view sourceName);
 
 // The same, handing over each line's path as it is written. A line that is not accepted is an
-// error; with `damaged`, its message is added there instead, and the lines after it are read.
-void ParseAssignments(std::string_view lines, std::string_view sourceName,
+// error, whose message gives the `form` of a line, such as "KEY=VALUE"; with `damaged`, the message
+// is added there instead, and the lines after it are read.
+void ParseAssignments(std::string_view lines, std::string_view sourceName, std::string_view form,
                       const std::function<bool(std::string_view path, CabinetValue)>& accept,
                       std::vector<std::string>* damaged = nullptr);
 

@@ -30,7 +30,7 @@ Dictionary ReadDictionaries(ResourceModule module) {
   for (const uint32_t id : ResourceIds(module, kStringDictionaryType)) {
     TryAndReport([&] {
       ParseAssignments(ReadResource(module, kStringDictionaryType, id).value_or(""),
-                       "string dictionary " + std::to_string(id), add);
+                       "string dictionary " + std::to_string(id), "KEY=VALUE", add);
     });
   }
   return dictionary;

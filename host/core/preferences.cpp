@@ -62,7 +62,7 @@ void LoadPreferences(const std::filesystem::path& file) {
   // What is stored overrides a default, so a value that cannot take its place is damage too.
   std::vector<std::string> damaged;
   ParseAssignments(
-      lines, file.string(),
+      lines, file.string(), "SECTION/KEY=VALUE",
       [](std::string_view path, const CabinetValue& value) {
         return PutAtPath(s_preferences.inForce, path, value) &&
                PutAtPath(s_preferences.stored, path, value);

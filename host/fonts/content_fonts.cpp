@@ -27,6 +27,7 @@
 #include "tezra/host/objects.h"
 #include "tezra/host/typefaces.h"
 #include "tezra/host/utility.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -69,9 +70,9 @@ constexpr QSErrorCode kErrorNoCMapSupport = MakeErrorCode(ErrorSystem::kDocument
 constexpr int kFirstCode = 32;
 constexpr int kLastCode = 255;
 
-using Face = std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)>;
+using Face = Owned<FT_Face, FT_Done_Face>;
 
-Face OpenOwnedFace(SysFont font) { return Face(OpenFace(font), FT_Done_Face); }
+Face OpenOwnedFace(SysFont font) { return Face(OpenFace(font)); }
 
 // The document that the font being written keeps its objects in.
 CosDoc s_scratch = nullptr;

@@ -6,18 +6,14 @@
 #include <memory>
 
 #include "fonts/system_fonts.h"
+#include "tezra/owned.h"
 
 namespace host {
 namespace {
 
-template <class Handle, void (*kRelease)(Handle*)>
-struct Releaser {
-  void operator()(Handle* handle) const { kRelease(handle); }
-};
-using Blob = std::unique_ptr<hb_blob_t, Releaser<hb_blob_t, hb_blob_destroy>>;
-using Face = std::unique_ptr<hb_face_t, Releaser<hb_face_t, hb_face_destroy>>;
-using Input =
-    std::unique_ptr<hb_subset_input_t, Releaser<hb_subset_input_t, hb_subset_input_destroy>>;
+using Blob = Owned<hb_blob_t*, hb_blob_destroy>;
+using Face = Owned<hb_face_t*, hb_face_destroy>;
+using Input = Owned<hb_subset_input_t*, hb_subset_input_destroy>;
 
 std::string BytesOf(hb_blob_t* blob) {
   unsigned int length = 0;

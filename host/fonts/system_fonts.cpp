@@ -18,6 +18,7 @@
 #include "tezra/host/auxiliary.h"
 #include "tezra/host/data.h"
 #include "tezra/host/kernel.h"
+#include "tezra/owned.h"
 
 namespace host {
 namespace {
@@ -230,7 +231,7 @@ QSAtom HostTypefaces_GetName(SysFont font) { return Atom(Deref(font).name); }
 
 void HostTypefaces_GetAttributes(SysFont font, SysFontAttrRec* attributes) {
   Require(attributes && attributes->size == sizeof(SysFontAttrRec));
-  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font), FT_Done_Face);
+  const Owned<FT_Face, FT_Done_Face> face(OpenFace(font));
   *attributes = SysFontAttrRec();
   attributes->name = Atom(font->name);
   const std::string format = FT_Get_Font_Format(face.get());

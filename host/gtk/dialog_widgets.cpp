@@ -126,12 +126,13 @@ gboolean Released(GtkWidget*, GdkEventButton*, gpointer data) {
   return false;
 }
 
+bool IsTabKey(guint keyval) {
+  return keyval == GDK_Tab || keyval == GDK_ISO_Left_Tab || keyval == GDK_KP_Tab;
+}
+
 int32_t VirtualKey(guint keyval) {
+  if (IsTabKey(keyval)) return kWDGKeyTab;
   switch (keyval) {
-    case GDK_Tab:
-    case GDK_ISO_Left_Tab:
-    case GDK_KP_Tab:
-      return kWDGKeyTab;
     case GDK_Return:
       return kWDGKeyReturn;
     case GDK_KP_Enter:
@@ -144,8 +145,28 @@ int32_t VirtualKey(guint keyval) {
   }
 }
 
+// Ctrl+Return presses the default button that is shown and enabled, and Ctrl+Tab moves the focus
+// on (Ctrl+Shift+Tab back), in every dialog, so that one whose text takes Return and Tab for
+// itself can still be left by the keyboard. What they do never reaches the items.
+bool TakeWayOut(GtkWidget* window, _t_WDGDialog& dialog, const GdkEventKey& event) {
+  if ((event.state & GDK_CONTROL_MASK) == 0) return false;
+  if (event.keyval == GDK_Return || event.keyval == GDK_KP_Enter) {
+    const _t_WDGItem* ok = FindKind(dialog, ItemKind::kDefault);
+    if (!ok || !GTK_WIDGET_VISIBLE(ok->widget) || !GTK_WIDGET_IS_SENSITIVE(ok->widget)) {
+      return false;
+    }
+    gtk_button_clicked(GTK_BUTTON(ok->widget));
+    return true;
+  }
+  if (!IsTabKey(event.keyval)) return false;
+  const bool back = event.keyval == GDK_ISO_Left_Tab || (event.state & GDK_SHIFT_MASK) != 0;
+  g_signal_emit_by_name(window, "move-focus", back ? GTK_DIR_TAB_BACKWARD : GTK_DIR_TAB_FORWARD);
+  return true;
+}
+
 gboolean KeyPressed(GtkWidget* window, GdkEventKey* event, gpointer data) {
   auto& dialog = *static_cast<_t_WDGDialog*>(data);
+  if (TakeWayOut(window, dialog, *event)) return true;
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   const WDGTrackerRec tracker{
       .action = kWDGKeyStroke,
@@ -204,6 +225,8 @@ GtkWidget* MakeLabel(_t_WDGItem& item, const std::string& text) {
                                  GTK_POLICY_AUTOMATIC);
   gtk_scrolled_window_add_with_viewport(GTK_SCROLLED_WINDOW(scrolled), item.content);
   gtk_viewport_set_shadow_type(GTK_VIEWPORT(gtk_bin_get_child(GTK_BIN(scrolled))), GTK_SHADOW_NONE);
+  // Words to read are no stop of the focus on its way to the items that take keys.
+  gtk_widget_set_can_focus(scrolled, false);
   return scrolled;
 }
 

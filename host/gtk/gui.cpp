@@ -236,6 +236,48 @@ gboolean KeyPressed(GtkWidget* main, GdkEventKey* event, gpointer) {
   }
 }
 
+// The part of the first monitor that windows may take: what the window manager publishes as the
+// work area (the screen less its panels), or else the whole monitor.
+GdkRectangle WorkArea(GdkScreen* screen) {
+  GdkRectangle monitor;
+  gdk_screen_get_monitor_geometry(screen, gdk_screen_get_primary_monitor(screen), &monitor);
+  GdkAtom type = GDK_NONE;
+  gint format = 0;
+  gint length = 0;
+  guchar* data = nullptr;
+  // The first desktop's four values, asked for as 32-bit units.
+  constexpr gulong kBytes = 4 * 4;
+  if (!gdk_property_get(gdk_screen_get_root_window(screen),
+                        gdk_atom_intern_static_string("_NET_WORKAREA"), GDK_NONE, 0, kBytes, false,
+                        &type, &format, &length, &data)) {
+    return monitor;
+  }
+  // Format 32 comes as longs, whatever their width: x, y, width and height of the first desktop.
+  GdkRectangle area = monitor;
+  if (format == 32 && length >= static_cast<gint>(4 * sizeof(long))) {
+    const auto* values = reinterpret_cast<const long*>(data);
+    const GdkRectangle published{static_cast<gint>(values[0]), static_cast<gint>(values[1]),
+                                 static_cast<gint>(values[2]), static_cast<gint>(values[3])};
+    if (!gdk_rectangle_intersect(&monitor, &published, &area)) area = monitor;
+  }
+  g_free(data);
+  return area;
+}
+
+// 680 by 900 where the screen has room, never more than the work area less the window manager's
+// frame, and at that area's corner.
+void SizeToScreen(GtkWindow* window) {
+  constexpr int kWidth = 680;
+  constexpr int kHeight = 900;
+  constexpr int kFrameWidth = 16;
+  constexpr int kFrameHeight = 48;
+  const GdkRectangle area = WorkArea(gtk_window_get_screen(window));
+  const int width = std::min(kWidth, area.width - kFrameWidth);
+  const int height = std::min(kHeight, area.height - kFrameHeight);
+  gtk_window_set_default_size(window, width, height);
+  gtk_window_move(window, area.x, area.y);
+}
+
 }  // namespace
 
 std::string GtkMnemonic(std::string_view label) {
@@ -265,11 +307,9 @@ bool GuiEnabled() { return s_gui; }
 void* MainWindow() { return s_window; }
 
 void ShowMainWindow() {
-  constexpr int kWidth = 680;
-  constexpr int kHeight = 900;
   s_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(s_window), "tezra-host");
-  gtk_window_set_default_size(GTK_WINDOW(s_window), kWidth, kHeight);
+  SizeToScreen(GTK_WINDOW(s_window));
   g_signal_connect(s_window, "delete-event", G_CALLBACK(CloseAsked), nullptr);
   g_signal_connect(s_window, "key-press-event", G_CALLBACK(KeyPressed), nullptr);
   // Not the window's, so that the keys reach its handler alone.
@@ -286,6 +326,8 @@ void ShowMainWindow() {
   s_status = gtk_label_new("");
   gtk_misc_set_alignment(GTK_MISC(s_status), 0, 0.5);
   gtk_misc_set_padding(GTK_MISC(s_status), 4, 2);
+  // A long file name is cut rather than widening the window past the screen.
+  gtk_label_set_ellipsize(GTK_LABEL(s_status), PANGO_ELLIPSIZE_END);
   GtkWidget* column = gtk_vbox_new(false, 0);
   GtkWidget* bar = NewMessageBarRow();
   s_menubar = gtk_menu_bar_new();

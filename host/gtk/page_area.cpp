@@ -131,14 +131,13 @@ gboolean Exposed(GtkWidget* area, GdkEventExpose*, gpointer) {
 // and a scroll bar across the fitted side, which the page may still need the other way.
 void Fit(GtkWidget* area, QVDoc window) {
   GtkWidget* scrolled = gtk_widget_get_ancestor(area, GTK_TYPE_SCROLLED_WINDOW);
-  if (!window || !s_picture || !scrolled || s_scale <= 0) return;
+  if (!window || !scrolled) return;
   constexpr int kBorders = 2 * (8 + 2);
   GtkRequisition bar;
   gtk_widget_size_request(gtk_scrolled_window_get_vscrollbar(GTK_SCROLLED_WINDOW(scrolled)), &bar);
   const double width = scrolled->allocation.width - kBorders - bar.width;
   const double height = scrolled->allocation.height - kBorders - bar.width;
-  FitZoom(&window->view, cairo_image_surface_get_width(s_picture.get()) / s_scale,
-          cairo_image_surface_get_height(s_picture.get()) / s_scale, width, height);
+  FitToPlace(&window->view, width, height);
 }
 
 gboolean Follow(gpointer area) {

@@ -42,11 +42,10 @@ struct _t_PDDoc {
   PermHandler permHandler;
   std::optional<_t_CosDoc> objects;  // Use CosDocOf.
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
-  // The page tree was found sound at open and its pages have not been listed since: they are then
-  // found through the nodes' counts, so that a page costs what reaching it costs.
+  // How the pages are kept, and when these change, is told in pages.cpp. While the pages are
+  // unlisted, a page costs what reaching it costs, and `pageCount` is none where the root's count
+  // is no count.
   bool pagesUnlisted = false;
-  // While they are unlisted, the root's count as it was at the objects' change count
-  // `pageCountAt`, none where it is no count: every call that names a page asks for it.
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
   // Where the destinations that lead to each page are kept, while it stays true.

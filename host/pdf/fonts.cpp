@@ -8,6 +8,7 @@
 
 #include "core/error.h"
 #include "fonts/system_fonts.h"
+#include "tezra/owned.h"
 
 namespace host {
 namespace {
@@ -59,8 +60,7 @@ MatchedFont Match(std::string_view name) {
   }
   MatchedFont matched{.font = FontNamed(wanted)};
   if (!matched.font) Raise(kErrorBadParameter, "There is no font " + std::string(name) + ".");
-  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> owned(OpenFace(matched.font),
-                                                                    FT_Done_Face);
+  const Owned<FT_Face, FT_Done_Face> owned(OpenFace(matched.font));
   const double units = owned->units_per_EM ? owned->units_per_EM : 1000;
   matched.ascent = owned->ascender * 1000 / units;
   matched.descent = owned->descender * 1000 / units;

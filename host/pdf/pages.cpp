@@ -1,4 +1,15 @@
 // Finds a document's pages by number and by object, and makes new ones.
+//
+// How a document's pages are kept:
+// - A page tree found sound at open, read without faults, stays unlisted (`pagesUnlisted`): a page
+//   is found through the nodes' counts, its number through its parents, and the page count is the
+//   root's /Count, read again only after a change of the document (`pageCount`, `pageCountAt`).
+// - The first call that needs them all (`PagesOf`) lists the pages, mending the tree if need be;
+//   from then on libqpdf keeps the list, and the document stays listed. Where the host changes
+//   the tree otherwise than through libqpdf's page calls, it then calls `updateAllPagesCache`.
+// - A page's record (`pageRecords`) lasts as long as its document. Its `lastNumber` is where it was
+//   last found: always right while unlisted, since pages move only once listed, and checked
+//   against the list after.
 #include <algorithm>
 #include <limits>
 #include <map>

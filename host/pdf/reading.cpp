@@ -52,11 +52,22 @@ class Layout {
 
 using LaidOut = MadeFrom<std::unique_ptr<Layout>>;
 
+// What is kept of each open document, and when it is made again; the entry goes once the document
+// has closed. A change is a step of the document's change count; the file is as read while it has
+// none and is not encrypted.
+// - `whole`: poppler's reading of the file as it would be saved unencrypted now, made again after
+//   each change.
+// - `page`, `pageText`: the last page drawn, and the last page laid out for its words, each written
+//   as a document of its own and read, made again for another page or after a change.
+// - `pagesReadAlone`: the pages read alone while the file is as read, drawn or laid out. From
+//   `kPagesReadAlone` on, a page of the file as read is drawn from `whole` (if poppler finds as
+//   many pages as libqpdf) and laid out from `wholeText`, the file itself laid out once (if it
+//   holds that page where libqpdf does); once the file has changed, pages are read alone again.
 struct Readings {
   Reading whole;
   Reading page;
-  int pagesReadAlone = 0;  // While the file is as read, whether drawn or laid out.
-  LaidOut wholeText;       // While the file is as read.
+  int pagesReadAlone = 0;
+  LaidOut wholeText;
   LaidOut pageText;
 };
 
@@ -192,8 +203,7 @@ bool IsOf(const MadeFrom<T>& alone, _t_CosDoc& objects, const QPDFObjectHandle& 
   return alone.made && alone.changeCount == objects.changeCount() && alone.page == page.getObjGen();
 }
 
-// What is made of the page as a document of its own, made again only for another page or after
-// a change. While the file is as read, each page read so counts towards reading the file whole.
+// What is made of the page as a document of its own, kept as `Readings` says.
 template <class T, class Make>
 T& MadeAlone(MadeFrom<T>& alone, PDDoc doc, const QPDFObjectHandle& page, Make make) {
   _t_CosDoc& objects = CosDocOf(doc);
@@ -219,7 +229,6 @@ PageReading ReadPage(PDDoc doc, int32_t number) {
   QPDFObjectHandle page = DictionaryOf(PageAt(doc, number));
   _t_CosDoc& objects = CosDocOf(doc);
   Readings& readings = ReadingsOf(doc);
-  // Where poppler repairs the file otherwise than libqpdf did, its pages are read alone.
   if (!IsOf(readings.page, objects, page) && IsAsRead(objects) &&
       readings.pagesReadAlone >= kPagesReadAlone) {
     std::shared_ptr<poppler::document> whole = WholeReadingOf(doc);

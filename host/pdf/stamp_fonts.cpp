@@ -28,6 +28,7 @@
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
+#include "tezra/owned.h"
 #include "tezra/unicode.h"
 
 namespace host {
@@ -76,10 +77,7 @@ std::optional<std::map<char32_t, uint8_t>> Grown(std::map<char32_t, uint8_t> cod
   return codes;
 }
 
-struct ReleaseContent {
-  void operator()(ContentObject object) const { HostContentInspector_Release(object); }
-};
-using OwnedContent = std::unique_ptr<_t_ContentObject, ReleaseContent>;
+using OwnedContent = Owned<ContentObject, HostContentInspector_Release>;
 
 // A font as the font builder writes it, in a document of its own until it is copied.
 class BuiltFont {
@@ -181,8 +179,7 @@ void Grow(PDDoc doc, StampFont& font, std::map<char32_t, uint8_t> codes) {
 
 // The glyphs and widths of the characters that the composite font does not have yet.
 void AddGlyphs(StampFont& font, const std::set<char32_t>& characters) {
-  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> face(OpenFace(font.face),
-                                                                   FT_Done_Face);
+  const Owned<FT_Face, FT_Done_Face> face(OpenFace(font.face));
   for (const char32_t character : characters) {
     if (font.glyphs.contains(character)) continue;
     const FT_UInt glyph = GlyphOf(face.get(), character);
@@ -246,7 +243,7 @@ void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
   std::set<char32_t> characters;
   std::map<uint32_t, char32_t> shown;
   QPDFObjectHandle program;
-  const std::unique_ptr<FT_FaceRec_, decltype(&FT_Done_Face)> opened(OpenFace(face), FT_Done_Face);
+  const Owned<FT_Face, FT_Done_Face> opened(OpenFace(face));
   for (const StampFont& font : fonts) {
     if (font.face != face || !font.embedded) continue;
     if (font.composite) {

@@ -19,6 +19,7 @@
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
 #include "tezra/host/xmp.h"
+#include "tezra/owned.h"
 #include "tezra/time_records.h"
 #include "tezra/unicode.h"
 
@@ -39,7 +40,7 @@ constexpr char kEmptyPacket[] =
     "</rdf:RDF>\n"
     "<?xpacket end=\"w\"?>\n";
 
-using Packet = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+using Packet = Owned<xmlDocPtr, xmlFreeDoc>;
 
 const xmlChar* Xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
 
@@ -63,7 +64,7 @@ Packet Parse(std::string_view bytes) {
     xmlFreeDoc(packet);
     Raise(kErrorBadParameter, "The metadata is no well-formed XML.");
   }
-  return {packet, xmlFreeDoc};
+  return Packet(packet);
 }
 
 // The document's packet, or a new one.
@@ -401,7 +402,7 @@ void PrepareInfoForSaving(PDDoc doc, const MirroredInfo& saved) {
   const std::string stored = StoredPacket(doc);
   if (stored.empty()) return;
   // A damaged packet is left as it is.
-  Packet packet{nullptr, xmlFreeDoc};
+  Packet packet;
   if (Try([&] { packet = Parse(stored); })) return;
 
   const MirroredInfo current = MirroredInfoOf(doc);

@@ -14,21 +14,20 @@
 #include "tezra/host/indexer.h"
 #include "tezra/host/indexer_inner.h"
 #include "tezra/host/utility.h"
+#include "tezra/owned.h"
 #include "viewer/recorded.h"
 
 namespace host {
 namespace {
 
-struct ReleasePath {
-  void operator()(QSPathName path) const { HostUtility_ReleasePath(nullptr, path); }
-};
+void ReleasePath(QSPathName path) { HostUtility_ReleasePath(nullptr, path); }
 
 struct Job {
   _t_CatalogJob handle{};  // First, so that a handle leads to its job.
   int32_t references = 0;
   bool listed = true;
   std::filesystem::path file;
-  std::unique_ptr<_t_QSPathName, ReleasePath> path;
+  Owned<QSPathName, ReleasePath> path;
   JobType type = JobType::kBuild;
   JobStatus status = JobStatus::kPending;
   IndexBuildDoneProc done = nullptr;

@@ -102,6 +102,7 @@ void GoToPage(QVPageView view, int32_t number) {
     view->forward.clear();
   }
   view->page = number;
+  FitToPlace(view, view->placeWidth, view->placeHeight);
   RunPageActions(view);
 }
 

@@ -5,7 +5,8 @@
 
 namespace host {
 
-// One line on standard error: "Request to ", the request, and that it was not carried out.
+// One line on standard error: the request, as "open ..." or "send mail ...", with its first
+// letter raised, and " (recorded, not carried out)".
 void Record(std::string_view request);
 
 }  // namespace host

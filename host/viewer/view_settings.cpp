@@ -14,6 +14,7 @@
 #include "pdf/walk.h"
 #include "tezra/host/application.h"
 #include "tezra/host/data.h"
+#include "tezra/host/document.h"
 #include "tezra/numbers.h"
 #include "viewer/window.h"
 
@@ -54,6 +55,37 @@ void RequireViewMode(int32_t mode) {
   Require(mode >= 0 && mode <= 6 && mode != 5, "There is no such view mode.");
 }
 
+// Under a zoom type that fits the page, the zoom that fits the current page, as it is shown
+// cropped and turned, to the view's place; other zoom types keep their zoom.
+void Fit(_t_QVPageView& view) {
+  enum ZoomType { kFitPage = 1, kFitWidth, kFitHeight, kFitVisibleWidth };
+  if (HostDocument_GetPageCount(view.window->doc) == 0) return;
+  const PDPage page = PageAt(view.window->doc, CurrentPage(&view));
+  const Box crop = CropBoxOf(page);
+  const bool across = RotationOf(page) % 180 != 0;
+  const double pageWidth = across ? crop.Height() : crop.Width();
+  const double pageHeight = across ? crop.Width() : crop.Height();
+  if (pageWidth <= 0 || pageHeight <= 0) return;
+  const double byWidth = view.placeWidth / pageWidth;
+  const double byHeight = view.placeHeight / pageHeight;
+  double zoom = 0;
+  switch (view.zoomType) {
+    case kFitPage:
+      zoom = std::min(byWidth, byHeight);
+      break;
+    case kFitWidth:
+    case kFitVisibleWidth:
+      zoom = byWidth;
+      break;
+    case kFitHeight:
+      zoom = byHeight;
+      break;
+    default:
+      return;
+  }
+  view.zoom = std::clamp(DoubleToFixed(zoom), kSmallestZoom, kLargestZoom);
+}
+
 // Everything is checked before the window changes.
 void ShowView(QVDoc window, const QVViewDef& definition) {
   _t_QVDoc& live = Live(window);
@@ -67,6 +99,7 @@ void ShowView(QVDoc window, const QVViewDef& definition) {
   live.view.layoutMode = definition.layoutMode;
   live.view.zoomType = definition.zoomType;
   live.view.zoom = definition.zoom;
+  Fit(live.view);
   live.viewMode = definition.viewMode;
 }
 
@@ -155,31 +188,15 @@ void HostApplication_PageViewZoomTo(QVPageView view, int32_t zoomType, QSFixed z
   _t_QVPageView& live = Live(view);
   live.zoomType = zoomType;
   live.zoom = zoom;
+  Fit(live);
 }
 
-void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
-             double placeHeight) {
-  enum ZoomType { kFitPage = 1, kFitWidth, kFitHeight, kFitVisibleWidth };
+void FitToPlace(QVPageView view, double placeWidth, double placeHeight) {
   _t_QVPageView& live = Live(view);
-  if (pageWidth <= 0 || pageHeight <= 0 || placeWidth <= 0 || placeHeight <= 0) return;
-  const double across = placeWidth / pageWidth;
-  const double down = placeHeight / pageHeight;
-  double zoom = 0;
-  switch (live.zoomType) {
-    case kFitPage:
-      zoom = std::min(across, down);
-      break;
-    case kFitWidth:
-    case kFitVisibleWidth:
-      zoom = across;
-      break;
-    case kFitHeight:
-      zoom = down;
-      break;
-    default:
-      return;
-  }
-  live.zoom = std::clamp(DoubleToFixed(zoom), kSmallestZoom, kLargestZoom);
+  if (placeWidth <= 0 || placeHeight <= 0) return;
+  live.placeWidth = placeWidth;
+  live.placeHeight = placeHeight;
+  Fit(live);
 }
 
 void ZoomBy(QVPageView view, double factor) {

@@ -45,6 +45,11 @@ struct _t_QVPageView {
   std::optional<int32_t> layoutMode;  // Until set, the document's choice.
   QSFixed zoom = kFixedOne;
   int32_t zoomType = 0;
+  // The size in pixels of the place that shows the page, which a zoom type that fits the page
+  // fits it to: the main window's once it has shown the view, and until then (always without a
+  // screen) about the main window's at its usual size.
+  double placeWidth = 640;
+  double placeHeight = 800;
   bool wireframe = false;
   QSFixedPoint scrollPoint{};
   int32_t operations = 0;  // Begun and not yet ended.
@@ -118,10 +123,9 @@ void ClearSelection(QVDoc window);
 // Always one of the document's pages, however many were deleted; 0 when it has none.
 int32_t CurrentPage(QVPageView view);
 
-// Under a zoom type that fits the page to its place, the zoom that fits a page of that size, in
-// points, to a place of that size, in pixels; other zoom types keep their zoom.
-void FitZoom(QVPageView view, double pageWidth, double pageHeight, double placeWidth,
-             double placeHeight);
+// Keeps the size in pixels of the place that shows the view's page; under a zoom type that fits
+// the page, the zoom then fits the current page to it.
+void FitToPlace(QVPageView view, double placeWidth, double placeHeight);
 
 // Zooms in or out by that factor, within the zooms that a view takes, and no longer fits the page.
 void ZoomBy(QVPageView view, double factor);

@@ -2,6 +2,7 @@
 #pragma once
 
 // Appends the item.
+// Contract only: nothing in Tezra calls it.
 template <class Record>
 void E_AddToList(Record** head, Record* item) {
   if (!head || !item) return;
@@ -10,6 +11,7 @@ void E_AddToList(Record** head, Record* item) {
   *head = item;
 }
 
+// Contract only: nothing in Tezra calls it.
 template <class Record>
 void E_RemoveFromList(Record** head, Record* item) {
   if (!head || !item) return;

@@ -27,7 +27,7 @@ class Props {
     }
     return nullptr;
   }
-  // Replaces the value of an existing key.
+  // Replaces the value of an existing key, or adds the key with that value.
   void Set(std::string_view key, void* value);
   // Whether the key was present.
   bool Remove(std::string_view key);

@@ -139,6 +139,38 @@ finish $pid
 grep -q 'PositionWidth.*700' "$work/home/preferences.txt" ||
   fail "the editor's width was not kept: $(grep Position "$work/home/preferences.txt")"
 
+# By the keyboard alone: Ctrl+Tab leaves the script's text for the buttons and Ctrl+Shift+Tab
+# comes back, Return and Tab stay the text's, and Ctrl+Return presses OK, in the editor and then
+# in the document's actions.
+"$host" --home "$work/keyboard" --gui "$work/doc.pdf" -o "$work/typed.pdf" 2> "$work/err" &
+pid=$!
+openDocumentActions
+xdotool key alt+e
+editor=$(window 'JavaScript Editor')
+focus "$editor"
+typeText "console.println('typed');"
+xdotool key Return
+xdotool key Tab
+xdotool type --delay 5 "void 0;"
+xdotool key ctrl+Tab
+xdotool key Return
+line=$(window 'Go to Line')
+focus "$line"
+xdotool key Escape
+focus "$editor"
+xdotool key ctrl+shift+Tab
+xdotool type --delay 5 " // kept"
+shoot "$editor" editor-by-keyboard
+xdotool key ctrl+Return
+gone "$editor" || fail "Ctrl+Return did not press the editor's OK"
+focus "$actions"
+xdotool key ctrl+Return
+gone "$actions" || fail "Ctrl+Return did not press the document actions' OK"
+quit
+finish $pid
+qpdf --json "$work/typed.pdf" | grep -qF "\"u:console.println('typed');\\n    void 0; // kept\"" ||
+  fail "the script typed by keyboard was not saved: $(qpdf --json "$work/typed.pdf" | grep println)"
+
 # With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
 cat > "$work/editor.sh" <<EDITOR
 #!/bin/sh

@@ -92,8 +92,7 @@ enter() {
   xdotool key Return
   sleep 1
 }
-enter 'this.zoomType = "FitWidth"'
-enter 'this.info.Title = String(Math.round(this.zoom))'
+enter 'this.zoomType = "FitWidth"; this.info.Title = String(Math.round(this.zoom))'
 xdotool windowsize --sync "$main" 500 900
 sleep 1
 enter 'this.info.Subject = String(Math.round(this.zoom))'

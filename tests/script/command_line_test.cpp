@@ -100,7 +100,7 @@ TEST_F(CommandLine, StartsDespiteABadLineOfThePreferences) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, "open\nAnn\n");
   EXPECT_EQ(run.err, "tezra-host: " + Path("home/preferences.txt") +
-                         ":1: expected KEY/KEY=VALUE, with true, false, a number or \"text\"; "
+                         ":1: expected SECTION/KEY=VALUE, with true, false, a number or \"text\"; "
                          "the default holds, and the file is kept as it is.\n");
 
   const ProcessResult change = Run({"-e", "identity.name = 'Bo'"});

@@ -16,13 +16,27 @@ TEST_F(DocView, SettingsOfTheWindow) {
           {"zoom = 33.335; zoom", "33"},
           {"zoom = 8.32", Throws("RangeError")},
           {"zoom = 'big'", Throws("RangeError")},
-          {"zoomType = 'FitWidth'; [zoomType, zoom].join()", "FitWidth,33"},
-          {"zoomType = 'fitwidth'", Throws("InvalidSetError")},
           {"pane = 'bookmarks'; pane", "B"},
           {"pane = 'layers'; pane", "L"},
           {"pane = ''; pane", "D"},
           {"wireframe = 1; wireframe", "true"},
           {"pageNum = 3", Throws("RaiseError")}});
+}
+
+// Without a screen the place is 640 by 800 pixels. The fit is there at once, and again on each page
+// turned to, for the page as it is shown: cropped, and turned on its side.
+TEST_F(DocView, AZoomThatFitsThePageIsThereAtOnce) {
+  Open(PdfBuilder(3).Page(1, "/Rotate 90").Page(2, "/CropBox [0 0 320 400]"));
+  Expect({{"zoom = 33; zoomType = 'FitWidth'; [zoomType, zoom].join()", "FitWidth,105"},
+          {"zoomType = 'FitHeight'; zoom", "101"},
+          {"zoomType = 'FitPage'; zoom", "101"},
+          {"zoomType = 'FitVisibleWidth'; zoom", "105"},
+          {"zoomType = 'FitWidth'; pageNum = 1; zoom", "81"},
+          {"zoomType = 'FitHeight'; zoom", "131"},
+          {"zoomType = 'FitPage'; pageNum = 2; zoom", "200"},
+          {"zoomType = 'NoVary'; zoom = 50; zoomType = 'Preferred'; zoom", "50"},
+          {"zoomType = 'FitWidth'; zoom = 75; [zoomType, zoom].join()", "NoVary,75"},
+          {"zoomType = 'fitwidth'", Throws("InvalidSetError")}});
 }
 
 TEST_F(DocView, TheWholeViewComesBack) {

@@ -447,8 +447,12 @@ TEST_F(Global, APairThatCannotBeReadWholeIsKeptForTheUserToMend) {
        "NotAllowedError"},
       {[&] { AddUserScript("glob.settings.js", ""); },
        "glob.settings.js is empty, though glob.js keeps variables", "NotAllowedError"},
+      {[&] { std::filesystem::remove(settingsPath); },
+       "glob.settings.js is missing, though glob.js keeps variables", "NotAllowedError"},
       {[&] { AddUserScript("glob.js", ""); },
        "glob.js is empty, though glob.settings.js names variables", "undefined"},
+      {[&] { std::filesystem::remove(Path("home/JavaScripts/glob.js")); },
+       "glob.js is missing, though glob.settings.js names variables", "undefined"},
   };
   for (const Damage& damage : damages) {
     damage.make();

@@ -82,6 +82,11 @@ struct Chapter {
   int last;
 };
 
+// So that the tests' list shows the chapter, not its bytes.
+void PrintTo(const Chapter& chapter, std::ostream* out) {
+  *out << chapter.name << " pages " << chapter.first << "-" << chapter.last;
+}
+
 class ExtractedChapters : public PageCopies, public testing::WithParamInterface<Chapter> {};
 
 TEST_P(ExtractedChapters, KeepTheLinksNamesAndInformationThatQpdfKeeps) {

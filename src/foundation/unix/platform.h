@@ -34,6 +34,7 @@ inline void mdFillWindowRect() {}
 inline void mdAssert() {}
 
 // The console window comes and goes with its output, not on request.
+// Contract only: nothing in Tezra calls it.
 inline bool IsDebugConslAvailable() { return true; }
 inline bool miDisplayJSConsole() { return true; }
 // Contract only: nothing in Tezra calls it.

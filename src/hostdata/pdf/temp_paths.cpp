@@ -22,8 +22,7 @@ void QSPathGetPlatformPathAsQSText(QSFileSys fileSys, QSPathName path, QSText te
                                   &platformPath) != kNoError) {
     return;
   }
-  const auto release = [&](QSPlatformPath p) { HostUtility_ReleasePlatformPath(fileSys, p); };
-  const std::unique_ptr<_t_QSPlatformPath, decltype(release)> owned(platformPath, release);
+  const OnExit release([&] { HostUtility_ReleasePlatformPath(fileSys, platformPath); });
   const char* spelling = HostUtility_PlatformPathCString(platformPath);
   if (units) {
     HostData_SetTextFromUnicode(text, spelling, UnicodeFormat::kNative);

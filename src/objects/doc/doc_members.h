@@ -12,6 +12,7 @@ extern const MemberList kDocInfoMembers;
 extern const MemberList kDocLinksMembers;
 extern const MemberList kDocMailMembers;
 extern const MemberList kDocPagesMembers;
+extern const MemberList kDocPermissionsMembers;
 extern const MemberList kDocPageSequenceMembers;
 extern const MemberList kDocColorMembers;
 extern const MemberList kDocPrintingMembers;

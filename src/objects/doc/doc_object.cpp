@@ -41,6 +41,7 @@ void AddDocMembers(TZObject object) {
       kDocWatermarksMembers,
       kDocWindowMembers,
       kDocWordsMembers,
+      kDocPermissionsMembers,
   };
   // clang-format on
   for (const MemberList members : topics) AddMembers(object, members);

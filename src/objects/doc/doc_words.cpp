@@ -1,7 +1,6 @@
-// The words of pages, and the permission question as scripts may ask it.
+// The words of pages.
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <map>
 #include <memory>
 
@@ -121,9 +120,8 @@ void SelectWord(PDDoc doc, int32_t number, PDWord word, bool scroll) {
   const CSmartPDPage page(doc, number);
   const PDTextSelectRangeRec range{HostDocument_WordGetPosition(word), 0, 0, 0};
   // The window owns the selection once it is set.
-  const auto destroy = [](PDTextSelect selection) { HostDocument_TextSelectDestroy(selection); };
-  std::unique_ptr<_t_PDTextSelect, decltype(destroy)> made(
-      HostDocument_CreateTextSelect(page, &range, 1), destroy);
+  Owned<PDTextSelect, HostDocument_TextSelectDestroy> made(
+      HostDocument_CreateTextSelect(page, &range, 1));
   // Measured first: the page's open action may select something else.
   const QSFixedRect bounds = HostDocument_TextSelectGetBoundingRect(made.get());
   HostApplication_DocSetSelection(window, Text_K, made.get(), true);
@@ -160,53 +158,11 @@ void PageWords(DocCall& call) {
   }
 }
 
-// Names of the permission question's numbers, in table order.
-constexpr const char* kPermissionObjects[] = {
-    "Document", "Page", "Link", "Bookmark", "Thumbnail", "Annot", "Form", "Signature", "EF"};
-constexpr const char* kPermissionOperations[] = {
-    "All",           "Create",     "Delete",      "Modify",
-    "Copy",          "Accessible", "Select",      "Open",
-    "Secure",        "PrintHigh",  "PrintLow",    "FillIn",
-    "Rotate",        "Crop",       "Summarize",   "Insert",
-    "Replace",       "Reorder",    "FullSave",    "Import",
-    "Export",        "Any",        "UnknownOpr",  "SubmitStandalone",
-    "SpawnTemplate", "Online",     "SummaryView", "BarcodePlaintext"};
-
-// The code of an unknown name, and of a number outside the table.
-constexpr QSErrorCode kUnknownPermission = 5;
-
-template <size_t kSize>
-int32_t PermissionNumber(const std::string& text, const char* const (&names)[kSize]) {
-  int32_t number = 0;
-  if (!text.empty() && text[0] >= '0' && text[0] <= '9') {
-    std::from_chars(text.data(), text.data() + text.size(), number);
-  } else {
-    const auto found = std::ranges::find(names, text);
-    if (found != std::end(names)) number = static_cast<int32_t>(found - std::begin(names)) + 1;
-  }
-  if (number < 1 || number > static_cast<int32_t>(kSize)) {
-    throw ScriptError::Raise(kUnknownPermission);
-  }
-  return number;
-}
-
-int32_t RequestPermission(DocCall& call) {
-  std::string type, operation, excluded;
-  call.Parse(Required("cType", type), Required("cOperation", operation),
-             Optional("cExcludePermHandler", excluded));
-  const PDDoc doc = call.Document();
-  const auto object = PermissionObject{PermissionNumber(type, kPermissionObjects)};
-  const auto what = PermissionOperation{PermissionNumber(operation, kPermissionOperations)};
-  if (!excluded.empty()) throw ScriptError::Raise(kUnknownPermission);
-  return static_cast<int16_t>(HostDocument_RequestPermission(doc, object, what));
-}
-
 constexpr Member kMembers[] = {
     Method<PageWords<WordMode::kText>>("getPageNthWord"),
     Method<PageWords<WordMode::kCount>>("getPageNumWords"),
     Method<PageWords<WordMode::kSelect>>("selectPageNthWord"),
     Method<PageWords<WordMode::kQuads>>("getPageNthWordQuads"),
-    Method<RequestPermission>("requestPermission"),
 };
 
 }  // namespace

@@ -67,9 +67,11 @@ std::optional<PendingPair> ParsePending(std::string_view bytes) {
 }
 
 // A file that is there but cannot be read gives its reason, unless an earlier one has.
-std::string ReadFileOrReason(const CQSPathName& path, const char* name, std::string& reason) {
+std::string ReadFileOrReason(const CQSPathName& path, const char* name, std::string& reason,
+                             bool& missing) {
   QSFileSysItemProps properties;
-  if (!path || !path.getProps(&properties) || !properties.exists) return "";
+  missing = !path || !path.getProps(&properties) || !properties.exists;
+  if (missing) return "";
   std::string bytes;
   if (const QSErrorCode error = CatchHostError([&] { bytes = ReadWholeFile(path); })) {
     std::string cause = HostErrorMessage(error);
@@ -180,9 +182,10 @@ void GlobalsLock::FinishReplacement() const {
 GlobalsRead GlobalsLock::Read() const {
   GlobalsRead read;
   if (!folder_) return read;
-  read.pair.lines = ReadFileOrReason(File(kGlobalsScript), kGlobalsScript, read.unreadable);
-  read.pair.settings =
-      ReadFileOrReason(File(kGlobalSettingsScript), kGlobalSettingsScript, read.unreadable);
+  read.pair.lines =
+      ReadFileOrReason(File(kGlobalsScript), kGlobalsScript, read.unreadable, read.linesMissing);
+  read.pair.settings = ReadFileOrReason(File(kGlobalSettingsScript), kGlobalSettingsScript,
+                                        read.unreadable, read.settingsMissing);
   return read;
 }
 

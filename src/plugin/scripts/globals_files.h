@@ -18,10 +18,13 @@ struct GlobalsPair {
 };
 
 // The pair as read. A file that is there but cannot be read counts as empty, and `unreadable` then
-// says which and why, in the system's words.
+// says which and why, in the system's words; a file that is not there counts as empty too, and is
+// told apart by its flag.
 struct GlobalsRead {
   GlobalsPair pair;
   std::string unreadable;
+  bool linesMissing = false;
+  bool settingsMissing = false;
 };
 
 // Holds the user's folder against other runs from reading the pair to replacing it.

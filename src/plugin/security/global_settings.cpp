@@ -174,14 +174,15 @@ std::string DamageOf(const GlobalsRead& read) {
   if (!read.unreadable.empty()) return read.unreadable;
   const auto& [lines, settings] = read.pair;
   if (settings.empty() && !lines.empty()) {
-    return std::string(kGlobalSettingsScript) + " is empty, though " + kGlobalsScript +
+    return std::string(kGlobalSettingsScript) +
+           (read.settingsMissing ? " is missing" : " is empty") + ", though " + kGlobalsScript +
            " keeps variables";
   }
   if (lines.empty() && !settings.empty()) {
     const std::optional<StoredSettings> stored = ParseGlobalSettings(settings);
     if (stored && !stored->variables.empty()) {
-      return std::string(kGlobalsScript) + " is empty, though " + kGlobalSettingsScript +
-             " names variables";
+      return std::string(kGlobalsScript) + (read.linesMissing ? " is missing" : " is empty") +
+             ", though " + kGlobalSettingsScript + " names variables";
     }
   }
   return "";

@@ -25,12 +25,6 @@ bool IsKey(std::string_view key, const char (&constant)[kSize]) {
   return key.size() == kSize - 1 && std::memcmp(key.data(), constant, kSize - 1) == 0;
 }
 
-// The field of the record that holds the private data of the key, if it has one.
-void* _s_TZObjectRec::*FieldOf(std::string_view key) {
-  if (IsKey(key, kPDDocKey)) return &_s_TZObjectRec::document;
-  return IsKey(key, kDeadKey) ? &_s_TZObjectRec::dead : nullptr;
-}
-
 TZObject Linked(TZObject object, AnchorSlot slot) {
   if (!object || !object->anchor) return nullptr;
   const JS::Value link = JS::GetReservedSlot(object->anchor, slot);
@@ -174,11 +168,7 @@ TZObject TZObjectGetCompanion(TZObject object) { return Linked(object, kCompanio
 void TZObjectSetPrivateData(TZObject object, const char* key, void* value) {
   if (!object || !key) RaiseHostError(kErrorBadParameter);
   Materialized(object);
-  if (const auto field = FieldOf(key)) {
-    object->*field = value;
-  } else {
-    object->privateData.Set(key, value);
-  }
+  object->privateData.Set(key, value);
 }
 
 void* TZObjectGetPrivateData(TZObject object, const char* key) {
@@ -186,20 +176,16 @@ void* TZObjectGetPrivateData(TZObject object, const char* key) {
 }
 
 void* FindPrivateData(TZObject object, std::string_view key) {
-  if (IsKey(key, kDeadKey)) return object ? object->dead : nullptr;
-  const auto field = FieldOf(key);
+  if (IsKey(key, kDeadKey)) return object ? object->privateData.Get(key) : nullptr;
   for (; object; object = Linked(object, kParentSlot)) {
-    if (void* value = field ? object->*field : object->privateData.Get(key)) return value;
+    if (void* value = object->privateData.Get(key)) return value;
   }
   return nullptr;
 }
 
 void* TZObjectGetPrivateDataProto(TZObject object, const char* key) {
   if (!object) return nullptr;
-  const auto field = FieldOf(key);
-  const auto dataOf = [&](TZObject other) {
-    return field ? other->*field : other->privateData.Get(key);
-  };
+  const auto dataOf = [&](TZObject other) { return other->privateData.Get(key); };
   const TZObject holder = object->anchor ? FindOnChain(FaceOf(object), dataOf) : object;
   return holder ? dataOf(holder) : nullptr;
 }

@@ -116,10 +116,6 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   std::shared_ptr<_s_TZClassRec> scriptClass;
   std::shared_ptr<TZObject> weakCell;
   Props privateData;
-  // The private data that the runtime reads on most calls of a member, kDeadKey and kPDDocKey,
-  // which is kept here rather than in the list, so that it is found without comparing text.
-  void* dead = nullptr;
-  void* document = nullptr;
 
   std::list<engine::PreciseMember> members;
   TZGetProc get = nullptr;

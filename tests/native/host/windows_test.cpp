@@ -212,7 +212,9 @@ TEST_F(Windows, ViewsAreShownAgainWholeOrNotAtAll) {
   HostData_CabinetPutText(state.get(), "somethingElse", HostData_NewText());
   HostApplication_DocSetViewState(window, state.get());
   EXPECT_EQ(HostApplication_PageViewGetPageNumber(view), 1);
-  EXPECT_EQ(HostApplication_PageViewGetZoom(view), 3 * kFixedOne / 2);
+  // Fitting the page's height, the zoom is the fit's: 800 pixels of a screenless view for 792
+  // points.
+  EXPECT_EQ(HostApplication_PageViewGetZoom(view), DoubleToFixed(800.0 / 792));
   EXPECT_EQ(HostApplication_PageViewGetZoomType(view), 3);
   for (const double page : {1.5, 3.0}) {
     HostData_CabinetPutDouble(state.get(), "pageViewPageNum", page);
