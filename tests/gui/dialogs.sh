@@ -168,8 +168,10 @@ xdotool key ctrl+Return
 gone "$actions" || fail "Ctrl+Return did not press the document actions' OK"
 quit
 finish $pid
-qpdf --json "$work/typed.pdf" | grep -qF "\"u:console.println('typed');\\n    void 0; // kept\"" ||
-  fail "the script typed by keyboard was not saved: $(qpdf --json "$work/typed.pdf" | grep println)"
+# Read whole first: grep -q would end the pipe early and fail qpdf's write of a large file.
+typed=$(qpdf --json "$work/typed.pdf")
+grep -qF "\"u:console.println('typed');\\n    void 0; // kept\"" <<< "$typed" ||
+  fail "the script typed by keyboard was not saved: $(grep println <<< "$typed")"
 
 # With an external editor, a syntax error asks "Fix it?", and Yes opens the editor again.
 cat > "$work/editor.sh" <<EDITOR
