@@ -35,6 +35,7 @@ TEST_F(Trust, BlackListedMembersAreRefusedToEveryone) {
   Expect({{"app.viewerType", Throws("NotAllowedError")},
           {"this.saveAs('" + Path("copy.pdf") + "')", Throws("NotAllowedError")},
           {"app.platform", "UNIX"},
+          {"util.printf('%d', 5)", "5"},
           {"typeof console.show", "function"}},
          {"--pref", kBlackList});
   EXPECT_FALSE(std::filesystem::exists(Path("copy.pdf")));
