@@ -267,6 +267,16 @@ TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;"));
 }
 
+TEST_F(Editing, EditAllRunsTheDocumentLevelScriptsAgainAfterAnyEdit) {
+  Open(PdfBuilder().Script("init", "console.println('init ran')").Catalog(kCloseTrigger));
+  std::string text = ToUtf8(EditAllText(window_));
+  text.replace(text.find("'closing'"), 9, "'bye'");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(text)));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "init ran\n");
+  EXPECT_EQ(Trigger("WC"), "console.println('bye')");
+}
+
 TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
   Open(PdfBuilder().Script("init", "var a = 1;").Catalog(kCloseTrigger));
   CScriptStore store;
