@@ -114,6 +114,8 @@ TEST_F(Restrictions, FeatObjectListsTheTables) {
         R"([object Global]{"baseDoc":2})"},
        {"with (all.Doc.props.saveAs.callRestrictions) JSON.stringify([perms, triggers[1]])",
         R"([[{"object":1,"operation":129,"bOrPerm":false}],{"cType":"Console","cName":"Exec"}])"},
+       {"with (all.Doc.props.addField.callRestrictions) [bInternalOverride, bEmbeddedOverride]",
+        "true,false"},
        {"with (all.App.props.mailMsg.params.bUI) [type, index, restrictValue, bForceDefault, "
         "restrictions.perms.length]",
         "Boolean,1,false,true,0"}});
