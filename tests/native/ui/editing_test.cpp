@@ -192,6 +192,19 @@ TEST_F(Editing, DocumentActionsWriteOnOkAndNothingOnCancel) {
   EXPECT_EQ(Trigger("WC"), "(none)");
 }
 
+TEST_F(Editing, DocumentActionsOfferNoEditorForATriggerOfAnotherKind) {
+  Open(PdfBuilder().Catalog("/AA << /WC << /S /URI /URI (http://a.test/) >> >>"));
+  Answer({"Edit...", "console.println('edited')", "OK"});
+  testing::internal::CaptureStderr();
+  HostApplication_ExecuteMenuItem(host::FindMenuItem("Tezra:DocActions"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("JavaScript Editor")));
+  const OwnedTrigger trigger(
+      TZQVTriggerAcquire(catalog_, HostKernel_AtomFromString("WC"), "", true));
+  ASSERT_EQ(trigger->actions.size(), 1u);
+  EXPECT_EQ(HostKernel_AtomToString(HostDocument_ActionGetSubtype(trigger->actions.front())),
+            std::string("URI"));
+}
+
 TEST_F(Editing, ActionsEditedTogetherShareTheirScriptOrStartEmpty) {
   Open(PdfBuilder());
   const PDDoc doc = window_->doc;
