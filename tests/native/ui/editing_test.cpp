@@ -618,6 +618,34 @@ TEST_F(Editing, PreferencesKeepTheEditorFontAtAWholeSize) {
       kErrorBadParameter);
 }
 
+// With JavaScript off before and after, OK neither warns about documents that require it nor runs
+// the scripts that were held back.
+TEST_F(Editing, PreferencesLeftWithJavaScriptOffChangeNothingForOpenDocuments) {
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", false);
+  PdfBuilder()
+      .Script("a", "console.println('required ran')")
+      .Catalog("/Requirements [<< /S /EnableJavaScripts >>]")
+      .Write(folder_ / "required.pdf");
+  host::QueueNamedAnswer("This document requires JavaScripts=Yes");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  host::OpenFileInWindow(folder_ / "required.pdf");
+  Open(PdfBuilder().Script("a", "console.println('held back ran')"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "required ran\n");
+  testing::internal::GetCapturedStderr();
+
+  Answer({"OK"});
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  host::ShowPreferences(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  const std::string report = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(report, HasSubstr("-> OK"));
+  EXPECT_THAT(report, Not(HasSubstr("require that JavaScripts be enabled")));
+  EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "EnableJS", true));
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", true);
+}
+
 TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
   HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
   HostShell_SetPrefString("JSPrefs", "EditorPath", "vi %f");
