@@ -618,9 +618,24 @@ TEST_F(Editing, PreferencesKeepTheEditorFontAtAWholeSize) {
       kErrorBadParameter);
 }
 
-// With JavaScript off before and after, OK neither warns about documents that require it nor runs
-// the scripts that were held back.
-TEST_F(Editing, PreferencesLeftWithJavaScriptOffChangeNothingForOpenDocuments) {
+// OK with JavaScript left as it was neither runs the scripts that were held back nor warns about
+// documents that require it: only the panel's own switching JavaScript back on does the one, and
+// its switching it off the other.
+TEST_F(Editing, PreferencesThatLeaveJavaScriptAsItWasChangeNothingForOpenDocuments) {
+  const auto ok = [] {
+    Answer({"OK"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    host::ShowPreferences(nullptr);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(report, HasSubstr("-> OK"));
+    return std::pair(testing::internal::GetCapturedStdout(), report);
+  };
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", false);
+  Open(PdfBuilder().Script("a", "console.println('held back ran')"));
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", true);
+  EXPECT_EQ(ok().first, "");
+
   HostShell_SetPrefFlag("JSPrefs", "EnableJS", false);
   PdfBuilder()
       .Script("a", "console.println('required ran')")
@@ -630,17 +645,10 @@ TEST_F(Editing, PreferencesLeftWithJavaScriptOffChangeNothingForOpenDocuments) {
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
   host::OpenFileInWindow(folder_ / "required.pdf");
-  Open(PdfBuilder().Script("a", "console.println('held back ran')"));
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "required ran\n");
   testing::internal::GetCapturedStderr();
-
-  Answer({"OK"});
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  host::ShowPreferences(nullptr);
-  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-  const std::string report = testing::internal::GetCapturedStderr();
-  EXPECT_THAT(report, HasSubstr("-> OK"));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "required ran\n");
+  const auto [printed, report] = ok();
+  EXPECT_EQ(printed, "");
   EXPECT_THAT(report, Not(HasSubstr("require that JavaScripts be enabled")));
   EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "EnableJS", true));
   HostShell_SetPrefFlag("JSPrefs", "EnableJS", true);
