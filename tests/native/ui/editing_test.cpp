@@ -822,9 +822,13 @@ TEST_F(Editing, SelectDialogRunsTheCallersButtonsAndValidation) {
                                 "Which?: first, second, third) -> Pick last"));
   EXPECT_EQ(host::TakeAnswer(), std::nullopt);
 
-  Answer({"Cancel"});
+  // No one can press a hidden button, so neither can an answer: it is left unused.
+  Answer({"Button", "Cancel"});
+  testing::internal::CaptureStderr();
   CSelectWDGDialog again(record);
   EXPECT_FALSE(again.displayModal());
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("-> Button")));
+  EXPECT_EQ(host::TakeAnswer(), "Button");
 }
 
 }  // namespace
