@@ -7,8 +7,6 @@
 
 namespace {
 
-using testing::HasSubstr;
-
 class DocWords : public ScriptTest {
  protected:
   void SetUp() override {

@@ -182,13 +182,13 @@ TEST_F(Fonts, EveryFontOfTheStoreAnswersByBothNames) {
   }
   FontTerm();
   ASSERT_EQ(FontStoreGetNumFonts(), std::size(rows));
-  for (uint16_t i = 0; i < std::size(rows); ++i) {
+  for (size_t i = 0; i < std::size(rows); ++i) {
     const auto& row = rows[i];
     const bool cjk = row.descendant[0] != 0;
     char buffer[64];
     // The base fonts come first, in this order; the others in the order that their files are found.
     if (!cjk) {
-      EXPECT_EQ(Text(FontStoreGetNthFontName(i)), row.abbreviation);
+      EXPECT_EQ(Text(FontStoreGetNthFontName(static_cast<uint16_t>(i))), row.abbreviation);
     }
     EXPECT_EQ(
         std::tuple(Text(FontGetBaseName(Atom(row.abbreviation))),
