@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "core/preferences.h"
+#include "runtime/upcalls.h"
 #include "tezra/host/auxiliary.h"
 
 namespace {
@@ -37,6 +38,9 @@ TEST_F(BlackList, RefusesListedAndNamelessMembersOnly) {
   };
   for (const auto& expected : cases) {
     EXPECT_EQ(IsAllowed(expected.object, expected.member), expected.allowed)
+        << expected.object << "." << expected.member;
+    // The check on each access to a member asks the same, and refuses a nameless one itself.
+    EXPECT_EQ(IsJSPropUnSafe(expected.object, expected.member), !expected.allowed)
         << expected.object << "." << expected.member;
   }
 }
