@@ -77,9 +77,24 @@ TEST_F(Annots3D, SceneValuesCrossBothWays) {
        "} seen",
        "GeneralError,then,GeneralError,then"},
       {"scene.run(5)", Throws("GeneralError", "The 3D scene could not carry out the call.")},
+      {"scene.run({x: 1})", Throws("GeneralError", "The 3D scene could not carry out the call.")},
   });
 }
 
+// A menu item runs with JavaScript off, but the scene calls back into the document only while the
+// document's scripts may run.
+TEST_F(Annots3D, NoCallBackWhileTheDocumentsScriptsMayNotRun) {
+  AddUserScript("scene.js", R"(
+      app.addMenuItem({cName: "Scene", cParent: "Help", cExec: `
+          var cube = event.target.getAnnot3D(0, 'cube'), ran = false;
+          cube.activated = true;
+          try { cube.context3D.run(() => { ran = true; }) } catch (e) { console.println(e.name) }
+          console.println(ran)`});)");
+  EXPECT_EQ(Run({Document(), "--menu", "Scene"}).out, "true\n");
+  const ProcessResult off =
+      Run({Document(), "--pref", "JSPrefs/EnableJS=false", "--menu", "Scene"});
+  EXPECT_EQ(off.out, "GeneralError\nfalse\n") << off.err;
+}
 TEST_F(Annots3D, ScenesKeepTheirObjects) {
   Expect({
       {"var [cube, cone] = getAnnots3D(0); cube.activated = cone.activated = true;"

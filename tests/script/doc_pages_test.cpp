@@ -228,7 +228,8 @@ TEST_F(DocPages, PagesOfOtherFilesAreCopied) {
   ExpectValidPdf(Saved());
   EXPECT_EQ(PageTexts(Saved()), "Other 1|Page 1|Page 2|Page 3|Other 2|Other 1|");
   // An untrusted document may not read other files.
-  ExpectInDocument({{"insertPages(0, 'document.pdf')", Throws("NotAllowedError")}});
+  ExpectInDocument({{"insertPages(0, 'document.pdf')", Throws("NotAllowedError")},
+                    {"replacePages(0, 'document.pdf')", Throws("NotAllowedError")}});
 }
 
 TEST_F(DocPages, ExtractedPagesMakeADocumentOrAFile) {

@@ -1,11 +1,11 @@
 // The words of pages, and the permission question.
 #include <gmock/gmock.h>
 
+#include <cctype>
+
 #include "support/script_test.h"
 
 namespace {
-
-using testing::HasSubstr;
 
 class DocWords : public ScriptTest {
  protected:
@@ -88,15 +88,34 @@ TEST_F(DocWords, PermissionNamesAndNumbers) {
           {"requestPermission('Page', 'Modify', 'Other')", Throws("RaiseError")}});
 }
 
+// Every page's words, stripped or as they stand, hold the letters and digits that pdftotext shows
+// on that page, in its order: the two may split words and lines differently, but nothing is lost,
+// added or moved to another page.
 TEST_F(DocWords, EveryWordOfARealManual) {
   const std::string manual = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";
   const ProcessResult run =
       Run({manual, "-e",
-           "var found = []; for (var p = 0; p < numPages; p++) for (var i = 0, n = "
-           "getPageNumWords(p); i < n; i++) if (getPageNthWord(p, i) == 'asn1_der_coding') "
-           "found.push(p); found.length > 0"});
-  EXPECT_EQ(run.out, "true\n") << run.err;
-  EXPECT_THAT(PdfText(manual), HasSubstr("asn1_der_coding"));
+           "var pages = []; for (var p = 0; p < numPages; p++) {"
+           "  var stripped = '', standing = '';"
+           "  for (var i = 0, n = getPageNumWords(p); i < n; i++) {"
+           "    stripped += getPageNthWord(p, i); standing += getPageNthWord(p, i, false);"
+           "  }"
+           "  pages.push(stripped.replace(/[^A-Za-z0-9]/g, '') + ' ' +"
+           "             standing.replace(/[^A-Za-z0-9]/g, ''));"
+           "} pages.join('\\n')"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  std::string expected;
+  std::string page;
+  for (const char c : PdfText(manual)) {
+    if (c == '\f') {
+      expected += page + ' ' + page + '\n';
+      page.clear();
+    } else if (std::isalnum(static_cast<unsigned char>(c))) {
+      page += c;
+    }
+  }
+  EXPECT_EQ(run.out, expected);
+  EXPECT_GT(expected.size(), 100'000u);
 }
 
 }  // namespace

@@ -35,6 +35,7 @@ TEST_F(Trust, BlackListedMembersAreRefusedToEveryone) {
   Expect({{"app.viewerType", Throws("NotAllowedError")},
           {"this.saveAs('" + Path("copy.pdf") + "')", Throws("NotAllowedError")},
           {"app.platform", "UNIX"},
+          {"util.printf('%d', 5)", "5"},
           {"typeof console.show", "function"}},
          {"--pref", kBlackList});
   EXPECT_FALSE(std::filesystem::exists(Path("copy.pdf")));
@@ -106,24 +107,6 @@ TEST_F(Trust, TheMessageBarEnablesJavaScriptForTheDocumentAsAnswered) {
   EXPECT_EQ(Run({Document(), "--pref", "JSPrefs/EnableJS=false"}).out, "document script ran\n");
 }
 
-TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
-  Open(PdfBuilder()
-           .Script("a", "console.println('document script ran')")
-           .Catalog("/Requirements [<< /S /EnableJavaScripts >> << /S /Unknown >>"
-                    " << /S /Handled /RH [<< /S /JS >>] >>]"));
-  const auto run = [&](const Arguments& answers) {
-    Arguments arguments = {Document(), "--pref", "JSPrefs/EnableJS=false"};
-    arguments.insert(arguments.end(), answers.begin(), answers.end());
-    return Run(arguments);
-  };
-  const ProcessResult yes = run({"--answer-for", "This document requires JavaScripts=Yes"});
-  EXPECT_EQ(yes.out, "document script ran\n");
-  EXPECT_THAT(yes.err, HasSubstr("requires features not supported"));
-  EXPECT_EQ(run({"--answer-for", "This document requires JavaScripts=No"}).out, "");
-  // Only an answer that names the question lets the document run.
-  EXPECT_EQ(run({"--answer", "Yes"}).out, "");
-}
-
 // Counts the lines of standard error that start so.
 size_t LinesStarting(const std::string& text, const std::string& start) {
   size_t count = text.starts_with(start) ? 1 : 0;
@@ -131,6 +114,27 @@ size_t LinesStarting(const std::string& text, const std::string& start) {
     ++count;
   }
   return count;
+}
+
+TEST_F(Trust, ARequirementForJavaScriptAsksForThisDocumentAlone) {
+  Open(PdfBuilder()
+           .Script("a", "console.println('document script ran')")
+           .Catalog("/Requirements [<< /S /EnableJavaScripts >> << /S /Unknown >>"
+                    " << /S /Handled /RH [<< /S /JS >>] >>"
+                    " << /S /Ignored /RH [<< /S /Other >> << /S /NoOp >>] >>]"));
+  const auto run = [&](const Arguments& answers) {
+    Arguments arguments = {Document(), "--pref", "JSPrefs/EnableJS=false"};
+    arguments.insert(arguments.end(), answers.begin(), answers.end());
+    return Run(arguments);
+  };
+  const ProcessResult yes = run({"--answer-for", "This document requires JavaScripts=Yes"});
+  EXPECT_EQ(yes.out, "document script ran\n");
+  // Only the requirement that nothing handles is reported.
+  EXPECT_EQ(LinesStarting(yes.err, "Alert: This document requires features not supported"), 1u)
+      << yes.err;
+  EXPECT_EQ(run({"--answer-for", "This document requires JavaScripts=No"}).out, "");
+  // Only an answer that names the question lets the document run.
+  EXPECT_EQ(run({"--answer", "Yes"}).out, "");
 }
 
 TEST_F(Trust, TheAnswerToACrossSiteWarningCanBeKeptUntilTheDocumentIsReopened) {

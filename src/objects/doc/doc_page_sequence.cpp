@@ -72,8 +72,8 @@ struct Copy {
   std::optional<int32_t> start, end;
 };
 
+// Only the user's own code may copy pages in, as the restriction table says.
 Copy ParseCopy(DocCall& call, PermissionOperation operation) {
-  call.RequirePrivilege(kBatchOrConsole);
   call.Document(operation, PermissionObject::kPage);
   // The path is required although the page before it is not.
   if (TZObjectGetLen(call.arguments()) == 0) throw ScriptError::MissingArg("cPath");

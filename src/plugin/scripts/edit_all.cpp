@@ -186,18 +186,18 @@ bool EditAllReadAllScripts(QVDoc window, const std::u16string& editedText) {
   std::vector<Change> changes;
   size_t matched = 0;
   size_t position = 0;
+  // Any edit of a document that has document-level scripts runs them again, since a change to
+  // another of its scripts may rely on what they define.
+  bool reloadDocument = false;
   for (const Block& block : blocks) {
     const auto script = ParseScript(edited, position, *block.record);
     if (!script) continue;
     ++matched;
+    reloadDocument |= block.record->type == ScriptType::kDocumentLevel;
     if (*script != AsShown(block.script)) changes.push_back({&block, *script});
   }
-  bool reloadDocument = false;
   for (size_t i = 0; i < changes.size(); ++i) {
-    if (Write(*changes[i].block->record, changes[i].script)) {
-      reloadDocument |= changes[i].block->record->type == ScriptType::kDocumentLevel;
-      continue;
-    }
+    if (Write(*changes[i].block->record, changes[i].script)) continue;
     // Nothing changes when one write fails.
     for (size_t j = 0; j < i; ++j) Write(*changes[j].block->record, changes[j].block->script);
     EditAllAlert();

@@ -121,7 +121,9 @@ constexpr Class::Property kDoc[] = {
     {.name = "deletePages", .call = &kDeletePages},
     {.name = "exportDataObject", .call = &kExportAttachment, .params = kExportAttachmentParams},
     {.name = "exportXFAData", .call = &kExportForm, .params = kExportFormParams},
+    {.name = "insertPages", .call = &kByUser},
     {.name = "print", .call = &kPrint, .params = kPrintParams},
+    {.name = "replacePages", .call = &kByUser},
     {.name = "saveAs", .call = &kSaveAs},
 };
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "foundation/host_error.h"
 #include "foundation/text.h"
 #include "support/time_zone.h"
@@ -37,6 +39,25 @@ TEST(Date, IsOneMomentInAnyZone) {
   EXPECT_EQ(TextOf(original), "D:20240630220000-03'30'");
   EXPECT_EQ(local, original);
   EXPECT_LT(Date("D:20240701012959Z"), original);
+}
+
+TEST(Date, EveryComparisonGoesByTheMoment) {
+  const CQSDate moment = Date("D:20240630220000-03'30'");
+  const struct {
+    const char* other;
+    bool less, equal, greater;
+  } cases[] = {{"D:20240701012959Z", true, false, false},
+               {"D:20240701013000Z", false, true, false},
+               {"D:20240701013001Z", false, false, true}};
+  for (const auto& expected : cases) {
+    const CQSDate other = Date(expected.other);
+    EXPECT_EQ((std::array{other<moment, other == moment, other> moment}),
+              (std::array{expected.less, expected.equal, expected.greater}))
+        << expected.other;
+    EXPECT_EQ((std::array{other <= moment, other != moment, other >= moment}),
+              (std::array{!expected.greater, !expected.equal, !expected.less}))
+        << expected.other;
+  }
 }
 
 TEST(Date, MovesBySpans) {

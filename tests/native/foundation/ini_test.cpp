@@ -44,6 +44,21 @@ TEST(Ini, WritesItemsAndScansThemBack) {
   Ini_Delete(ini);
 }
 
+TEST(Ini, OnlyAYesIsTrue) {
+  const struct {
+    const char* stored;
+    uint16_t flag;
+  } cases[] = {{"Y", 1}, {"Yes", 1}, {"N", 0}, {"y", 0}, {"1", 0}, {"T", 0}};
+  Ini* ini = Ini_New();
+  for (const auto& expected : cases) {
+    Ini_SaveString("Tezra", "Flag", expected.stored);
+    uint16_t flag = 2;
+    EXPECT_EQ(Ini_Scanf(ini, "Flag", kIniNoIndex, "b", &flag), 1);
+    EXPECT_EQ(flag, expected.flag) << expected.stored;
+  }
+  Ini_Delete(ini);
+}
+
 TEST(Ini, FixedNumbersBeyondTheRangeSaturate) {
   Ini_SaveString("Tezra", "Far", "1e12 -1e12");
   Ini* ini = Ini_New();

@@ -139,13 +139,14 @@ TEST(Str, JoinsMixedEncodingsAndItself) {
 }
 
 TEST(Str, KeysSortNumbersFirstAtAnyLength) {
-  std::set<CTZStr, CTZStrLessNumbersFirst> keys{Str("12", kUnicode)};
+  // Only keys of PDF text are numbers; the others sort by their encoding first.
+  std::set<CTZStr, CTZStrLessNumbersFirst> keys{Str("12", kUnicode), Str("13", kLanguage)};
   for (const char* key : {"a", "99999999999", "10", "7", "", "007", "99999999998"}) {
     keys.insert(Str(key));
   }
   Texts order;
   for (const CTZStr& key : keys) order.push_back(Text(key));
-  EXPECT_EQ(order, (Texts{"7", "10", "99999999998", "99999999999", "", "a", "12"}));
+  EXPECT_EQ(order, (Texts{"7", "10", "99999999998", "99999999999", "13", "", "a", "12"}));
 }
 
 TEST(Str, ReadsAndWritesPdfObjects) {

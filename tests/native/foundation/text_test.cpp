@@ -111,6 +111,20 @@ TEST(Text, Edits) {
   EXPECT_EQ(text.Units(), u"፩0\n\n፱\n\n！");
 }
 
+TEST(Text, EachPairOfLineEndsIsOneLineFeed) {
+  const struct {
+    std::u16string text, normal;
+  } cases[] = {
+      {u"a\rb\nc", u"a\nb\nc"}, {u"a\r\nb\n\rc", u"a\nb\nc"}, {u"\r\r\n\n", u"\n\n\n"},
+      {u"\r\n\r", u"\n\n"},     {u"\n\r\n", u"\n\n"},
+  };
+  for (const auto& expected : cases) {
+    CQSText text(expected.text);
+    text.normalizeEndOfLineFast();
+    EXPECT_EQ(text.Units(), expected.normal) << ToUtf8(expected.text);
+  }
+}
+
 TEST(Text, ComparesAndAbsentTextReadsAsEmpty) {
   const CQSText text(u"Ärger");
   EXPECT_EQ(text.compare(CQSText(u"äRGER").get()), 0);

@@ -332,4 +332,83 @@ TEST_F(ValueConversions, AShadowMovesOnlyIntoAnotherDocument) {
   HostDocument_ReleaseDocument(second);
 }
 
+// Counts the page references that values take and give back through the host's table.
+class PageReferences {
+ public:
+  PageReferences() : table_(*gHostDocumentHFT) {
+    s_saved = gHostDocumentHFT;
+    s_taken = s_given = 0;
+    table_.RetainPage = [](PDPage page) {
+      ++s_taken;
+      s_saved->RetainPage(page);
+    };
+    table_.ReleasePage = [](PDPage page) {
+      if (page) ++s_given;
+      s_saved->ReleasePage(page);
+    };
+    gHostDocumentHFT = &table_;
+  }
+  ~PageReferences() { gHostDocumentHFT = s_saved; }
+  PageReferences(const PageReferences&) = delete;
+  PageReferences& operator=(const PageReferences&) = delete;
+
+  static inline int s_taken = 0;
+  static inline int s_given = 0;
+
+ private:
+  static inline const HostDocumentTable* s_saved = nullptr;
+  HostDocumentTable table_;
+};
+
+// A new document of one page.
+class PageValues : public ValueConversions {
+ protected:
+  ~PageValues() override {
+    HostDocument_ReleasePage(page_);
+    HostDocument_ReleaseDocument(doc_);
+  }
+
+  PDDoc doc_ = HostDocument_NewDocument();
+  PDPage page_ = HostDocument_CreatePage(doc_, -1, QSFixedRect{0, 0, 612 << 16, 792 << 16});
+};
+
+TEST_F(PageValues, EveryCopyHoldsAReferenceUntilItLetsThePageGo) {
+  {
+    const PageReferences references;
+    {
+      const CAgg value(page_);
+      const CAgg copy = value;  // NOLINT(performance-unnecessary-copy-initialization)
+      CAgg number = copy;
+      number.convert(kQSInt32);
+      EXPECT_EQ(Describe(number), "int 0");
+      EXPECT_EQ(PageReferences::s_given, 1);
+    }
+    EXPECT_EQ(PageReferences::s_taken, 3);
+    EXPECT_EQ(PageReferences::s_given, 3);
+  }
+}
+
+// An annotation's page is the one that its "Page" entry names; its "P" entry is not read. Without a
+// page, the number is -1.
+TEST_F(PageValues, AnAnnotationsPageIsNamedByPage) {
+  const CosObj pageObject = HostDocument_PageGetObject(page_);
+  const auto annotWith = [&](const char* key) {
+    const CosObj annot = HostObjects_NewDict(HostDocument_GetCosDocument(doc_), kIndirect);
+    HostObjects_DictPut(annot, HostKernel_AtomFromString(key), pageObject);
+    CAgg value;
+    value.become<kPDAnnot>(CAgg::Annot{HostDocument_AnnotFromObject(annot)});
+    return value;
+  };
+  const struct {
+    const char* key;
+    std::string number;
+  } cases[] = {{"Page", "int 0"}, {"P", "int -1"}};
+  for (const auto& expected : cases) {
+    CAgg value = annotWith(expected.key);
+    value.convert(kPDPage);
+    value.convert(kQSInt32);
+    EXPECT_EQ(Describe(value), expected.number) << expected.key;
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "core/folders.h"
 #include "fonts/system_fonts.h"
@@ -133,6 +134,77 @@ TEST_F(Fonts, TheStoreKnowsTheBaseFontsAndTheInstalledCjkOnes) {
   EXPECT_EQ(Show("KaGo", "<30423044>").status, 0);
   FontTerm();
   EXPECT_FALSE(HostObjects_GetType(FontNew(resources_, Atom("KaGo"))) == CosType::kDict);
+}
+
+// Every row of the store, read back through each way of asking, with all fallback files present.
+TEST_F(Fonts, EveryFontOfTheStoreAnswersByBothNames) {
+  using enum FontType;
+  const struct {
+    const char *full, *abbreviation;
+    FontType type;
+    const char *uiName, *language, *descendant;
+  } rows[] = {
+      {"Courier", "Cour", kLatin, "Courier", "ENU", ""},
+      {"Courier-Oblique", "CoOb", kLatin, "Courier Oblique", "ENU", ""},
+      {"Courier-Bold", "CoBo", kLatin, "Courier Bold", "ENU", ""},
+      {"Courier-BoldOblique", "CoBO", kLatin, "Courier Bold-Oblique", "ENU", ""},
+      {"Helvetica", "Helv", kLatin, "Helvetica", "ENU", ""},
+      {"Helvetica-Oblique", "HeOb", kLatin, "Helvetica Oblique", "ENU", ""},
+      {"Helvetica-Bold", "HeBo", kLatin, "Helvetica Bold", "ENU", ""},
+      {"Helvetica-BoldOblique", "HeBO", kLatin, "Helvetica Bold-Oblique", "ENU", ""},
+      {"Times-Roman", "TiRo", kLatin, "Times Roman", "ENU", ""},
+      {"Times-Italic", "TiIt", kLatin, "Times Italic", "ENU", ""},
+      {"Times-Bold", "TiBo", kLatin, "Times Bold", "ENU", ""},
+      {"Times-BoldItalic", "TiBI", kLatin, "Times Bold-Italic", "ENU", ""},
+      {"Symbol", "Symb", kSymbol, "Symbol", "ENU", ""},
+      {"ZapfDingbats", "ZaDb", kSymbol, "Vantor Pi", "ENU", ""},
+      {"HeiseiKakuGo-W5-UniJIS-UCS2-H", "KaGo", kJapanese, "Heisei Kakugo", "JPN",
+       "HeiseiKakuGo-W5"},
+      {"HeiseiMin-W3-UniJIS-UCS2-H", "KaMi", kJapanese, "Heisei Mincho", "JPN", "HeiseiMin-W3"},
+      {"MHei-Medium-UniCNS-UCS2-H", "MHei", kTraditionalChinese, "MHei Medium", "CHT",
+       "MHei-Medium"},
+      {"MSung-Light-UniCNS-UCS2-H", "MSun", kTraditionalChinese, "MSung Light", "CHT",
+       "MSung-Light"},
+      {"STSong-Light-UniGB-UCS2-H", "STSo", kSimplifiedChinese, "STSong Light", "CHS",
+       "STSong-Light"},
+      {"HYSMyeongJo-Medium-UniKS-UCS2-H", "HySm", kKorean, "HYSMyeongJo Medium", "KOR",
+       "HYSMyeongJo-Medium"},
+      {"HYGoThic-Medium-UniKS-UCS2-H", "HyGo", kKorean, "HYGoThic Medium", "KOR",
+       "HYGoThic-Medium"},
+  };
+  CQSPathName root;
+  root.initSpecialFolder(QVSpecialCategory::kApplication, QVSpecialFolder::kRoot, false);
+  const std::filesystem::path cidFonts =
+      std::filesystem::path(root.getParent().diPath()) / "Resource/CIDFont";
+  for (const char* file : {kJapaneseGothicFile, kJapaneseMinchoFile, kTraditionalChineseFile,
+                           kSimplifiedChineseFile, kKoreanFile}) {
+    WriteFile(cidFonts / file, "");
+  }
+  FontTerm();
+  ASSERT_EQ(FontStoreGetNumFonts(), std::size(rows));
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    const auto& row = rows[i];
+    const bool cjk = row.descendant[0] != 0;
+    char buffer[64];
+    // The base fonts come first, in this order; the others in the order that their files are found.
+    if (!cjk) {
+      EXPECT_EQ(Text(FontStoreGetNthFontName(static_cast<uint16_t>(i))), row.abbreviation);
+    }
+    EXPECT_EQ(
+        std::tuple(Text(FontGetBaseName(Atom(row.abbreviation))),
+                   Text(FontGetAbbrevNameEx(Atom(row.full))), FontGetType(Atom(row.abbreviation)),
+                   std::string(FontGetUIName(Atom(row.abbreviation), buffer, sizeof buffer)),
+                   std::string(FontGetLanguage(Atom(row.abbreviation))),
+                   isBase14(Atom(row.abbreviation)), isBaseCID(Atom(row.abbreviation))),
+        std::tuple(std::string(row.full), std::string(row.abbreviation), row.type,
+                   std::string(row.uiName), std::string(row.language), !cjk, cjk))
+        << row.abbreviation;
+    if (cjk) {
+      EXPECT_EQ(Text(GetDescendantFontName(Atom(row.full))), row.descendant);
+    }
+  }
+  std::filesystem::remove_all(cidFonts.parent_path());
+  FontTerm();
 }
 
 TEST_F(Fonts, EncodingsAreMadeOncePerResources) {

@@ -9,6 +9,7 @@
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/document.h"
+#include "viewer/idle.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ class Shadows : public testing::Test {
   static CCosDict InfoOf(PDDoc doc) {
     return HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
   }
+
+  static void Idle() { host::RunDueIdleProcs(host::IdleClock::now() + std::chrono::hours(1)); }
 
   TempFolder folder_;
   const std::string path_ = folder_ / "document.pdf";
@@ -66,6 +69,29 @@ TEST_F(Shadows, CopyFreeObjectsAtOnceAndLeaveTheNullObjectAlone) {
   // What is made in the scratch document needs no copy.
   const CosObj own = HostObjects_NewDict(scratch.get(), kIndirect);
   EXPECT_EQ(CCosObjShadow(own).getCosObj(), own);
+}
+
+TEST_F(Shadows, TheScratchDocumentLastsExactlyAsLongAsItsCopiesAndUsers) {
+  const CosDoc free = HostObjects_NewDocument();
+  const CosObj array = HostObjects_NewArray(free, kIndirect);
+  HostObjects_ArrayPut(array, 0, HostObjects_NewInteger(free, kDirect, 7));
+  CCosObjShadow shadow(array);
+  HostObjects_CloseDocument(free);
+  { const TempCosDoc passing; }
+  Idle();
+  EXPECT_EQ(CCosInteger(CCosArray(shadow.getCosObj()).get(0)).value(), 7);
+
+  // Shadows of the null object need no copy, so nothing holds the scratch document once the last
+  // copy goes.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(CCosObjShadow(CosObj()).getCosObj(), CosObj());
+  CosObj leftover;
+  {
+    const TempCosDoc scratch;
+    leftover = HostObjects_NewDict(scratch.get(), kIndirect);
+  }
+  shadow = CCosObjShadow();
+  Idle();
+  EXPECT_ANY_THROW(HostObjects_GetDocument(leftover));
 }
 
 }  // namespace

@@ -172,9 +172,26 @@ TEST_F(PageViews, ARedrawPaintsOverWhatWasDrawnThere) {
   EXPECT_NE(CatchHostError([&] { HostApplication_DocGetNthPageView(window, 1); }), kNoError);
 }
 
+// The codes are compared exactly; only Japanese has the smaller size.
 TEST(ViewHelpers, TheLanguageDecidesTheDefaultFontSize) {
+  static const char* s_language = nullptr;
+  HostApplicationTable speaking = *gHostApplicationHFT;
+  speaking.GetLanguage = [] { return s_language; };
+  const HostApplicationTable* const saved = std::exchange(gHostApplicationHFT, &speaking);
+  const struct {
+    const char* language;
+    bool isCJK;
+    QSFixed size;
+  } cases[] = {{"ENU", false, 12 * kOne}, {"JPN", true, 0xA8000},   {"CHT", true, 12 * kOne},
+               {"CHS", true, 12 * kOne},  {"KOR", true, 12 * kOne}, {"jpn", false, 12 * kOne},
+               {"KO", false, 12 * kOne}};
+  for (const auto& expected : cases) {
+    s_language = expected.language;
+    EXPECT_EQ(QFQVLanguageIsCJK(), expected.isCJK) << expected.language;
+    EXPECT_EQ(QFGetDefaultFontSize(), expected.size) << expected.language;
+  }
+  gHostApplicationHFT = saved;
   EXPECT_FALSE(QFQVLanguageIsCJK());
-  EXPECT_EQ(QFGetDefaultFontSize(), 12 * kOne);
 }
 
 }  // namespace

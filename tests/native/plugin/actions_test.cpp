@@ -284,6 +284,32 @@ TEST_F(DocumentLife, FlagSettersAnswerWhatTheFlagWas) {
   EXPECT_TRUE(TZDocGetShowEnableJavaScript(doc_));
 }
 
+// A closed document, as one never seen, has no flags of its own, and a late setter gives it none.
+TEST_F(DocumentLife, FlagSettersLeaveAClosedDocumentAlone) {
+  const PDDoc unseen = HostDocument_NewDocument();
+  HostDocument_ReleaseDocument(unseen);
+  const struct {
+    const char* flag;
+    bool (*set)(PDDoc, bool);
+    bool (*get)(PDDoc);
+    bool preset;
+  } cases[] = {
+      {"black-listed", TZSetDocScriptsBlackListed, TZDocScriptsBlackListed, false},
+      {"disabled", TZSetJavaScriptDisabledForDoc, TZJavaScriptDisabledForDoc, false},
+      {"trusted", TZSetDocScriptsTrustedForDisabledJS, TZDocScriptsTrustedForDisabledJS, false},
+      {"closing", TZSetDocClosing, TZDocClosing, false},
+      {"cancelled", TZSetDocClosingCancelled, TZDocClosingCancelled, false},
+      {"shows enabling", TZDocSetShowEnableJavaScript, TZDocGetShowEnableJavaScript, true},
+  };
+  for (const auto& expected : cases) {
+    EXPECT_EQ(expected.set(unseen, !expected.preset), expected.preset) << expected.flag;
+    EXPECT_EQ(expected.get(unseen), expected.preset) << expected.flag;
+  }
+  EXPECT_TRUE(TZSetDocScriptsEnabled(unseen, false));
+  EXPECT_TRUE(TZDocScriptsEnabled(unseen));
+  EXPECT_FALSE(DocFlagsMap().contains(unseen));
+}
+
 TEST_F(DocumentLife, EventLeavesTheStackWhenAnErrorPassesThrough) {
   const TZObject withoutCabinet = NewObject(context_);
   EXPECT_NE(CatchHostError([&] { RunScript(nullptr, u"1", withoutCabinet); }), kNoError);

@@ -4,8 +4,10 @@
 #include <vector>
 
 #include "core/error.h"
+#include "native/own_process.h"
 #include "runtime/errors.h"
 #include "tezra/host/kernel.h"
+#include "tezra/host/utility.h"
 #include "tezra/tzhft.h"
 
 namespace {
@@ -19,6 +21,42 @@ TEST(ExportedTable, OneTableServesEveryVersionUpToItsOwn) {
   EXPECT_EQ(Request(kTZHFTVersion + 1), nullptr);
   ASSERT_NE(Request(kTZHFTVersion), nullptr);
   EXPECT_EQ(Request(0), Request(kTZHFTVersion));
+}
+
+// Counts the tables that the plug-in has the host make.
+class TablesMade {
+ public:
+  TablesMade() : table_(*gHostUtilityHFT) {
+    s_saved = gHostUtilityHFT;
+    s_made = 0;
+    table_.NewTable = [](HFTServer server, const HFTDescriptor* descriptor) {
+      ++s_made;
+      return s_saved->NewTable(server, descriptor);
+    };
+    gHostUtilityHFT = &table_;
+  }
+  ~TablesMade() { gHostUtilityHFT = s_saved; }
+  TablesMade(const TablesMade&) = delete;
+  TablesMade& operator=(const TablesMade&) = delete;
+
+  static inline int s_made = 0;
+
+ private:
+  static inline const HostUtilityTable* s_saved = nullptr;
+  HostUtilityTable table_;
+};
+
+// Before any other request in the process, a refused one makes nothing, and the first that is
+// served makes the table that every later one gets.
+TEST(ExportedTable, IsMadeOnceByTheFirstRequestThatItServes) {
+  if (RanInOwnProcess()) return;
+  const TablesMade made;
+  EXPECT_EQ(Request(kTZHFTVersion + 1), nullptr);
+  EXPECT_EQ(TablesMade::s_made, 0);
+  const TZHFTTable* table = Request(1);
+  EXPECT_NE(table, nullptr);
+  EXPECT_EQ(Request(kTZHFTVersion), table);
+  EXPECT_EQ(TablesMade::s_made, 1);
 }
 
 TEST(ExportedTable, EverySelectorButTheFirstIsFilled) {

@@ -1,8 +1,19 @@
 // The checker of the restriction tables, on members that show what reaches them.
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "native/runtime/runtime_test.h"
 #include "objects/app/feat.h"
 #include "runtime/clients.h"
+#include "runtime/object.h"
+#include "runtime/typed_values.h"
+#include "runtime/upcalls.h"
+#include "support/files.h"
+#include "support/pdf_builder.h"
 #include "tezra/host/document.h"
+#include "viewer/window.h"
 
 namespace {
 
@@ -114,9 +125,45 @@ TEST_F(Restrictions, FeatObjectListsTheTables) {
         R"([object Global]{"baseDoc":2})"},
        {"with (all.Doc.props.saveAs.callRestrictions) JSON.stringify([perms, triggers[1]])",
         R"([[{"object":1,"operation":129,"bOrPerm":false}],{"cType":"Console","cName":"Exec"}])"},
+       {"with (all.Doc.props.addField.callRestrictions) [bInternalOverride, bEmbeddedOverride]",
+        "true,false"},
        {"with (all.App.props.mailMsg.params.bUI) [type, index, restrictValue, bForceDefault, "
         "restrictions.perms.length]",
         "Boolean,1,false,true,0"}});
+}
+
+// A row is found by its member's name, so a member renamed without its row would lose its
+// restriction. The table's other classes are those of other plug-ins.
+TEST(RestrictionTable, EveryRowOfOurOwnClassesNamesOneOfTheirMembers) {
+  const TempFolder folder;
+  PdfBuilder().Write(folder / "a.pdf");
+  const QVDoc window = host::OpenFileInWindow(folder / "a.pdf");
+  const TZObject doc = TZDocObjFromPDDoc(window->doc);
+  const std::map<std::string_view, TZObject> ours = {
+      {"App", GetProperty<TZObject>(doc, "app")},
+      {"Doc", doc},
+      {"Identity", GetProperty<TZObject>(doc, "identity")}};
+  // Classes of other plug-ins, and members that another plug-in adds to documents.
+  const std::set<std::string_view> others = {"Collab", "Field"};
+  const std::set<std::string> addedElsewhere = {"Doc.addField", "Doc.exportXFAData"};
+  size_t rows = 0;
+  for (const JSSec::Class& rowsOf : SecurityStructs) {
+    if (rowsOf.properties.empty()) continue;
+    const auto object = ours.find(rowsOf.name);
+    if (object == ours.end()) {
+      EXPECT_TRUE(others.contains(rowsOf.name)) << rowsOf.name;
+      continue;
+    }
+    ASSERT_NE(object->second, nullptr) << rowsOf.name;
+    for (const auto& row : rowsOf.properties) {
+      const std::string name = std::string(rowsOf.name) + "." + row.name;
+      EXPECT_NE(TZObjectHasGivenProperty(object->second, row.name), addedElsewhere.contains(name))
+          << name;
+      ++rows;
+    }
+  }
+  EXPECT_GT(rows, 10u);
+  host::CloseAllWindows();
 }
 
 }  // namespace

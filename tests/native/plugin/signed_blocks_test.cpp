@@ -139,6 +139,11 @@ TEST_F(SignedBlocks, MalformedBlocksAreReportedAndSkipped) {
   EXPECT_EQ(Validate(good + "\n/*BEGIN_SIGNED_DATA[abc]*/\nopen();\n", &console),
             (std::vector<SignedLines>{{2, 2}}));
   EXPECT_EQ(console, "END_SIGNED_DATA not found\n");
+  // The scan goes on past a block that it cannot end, and reports each.
+  Validate("/*BEGIN_SIGNED_DATA[a]*/\none();\n/*BEGIN_SIGNED_DATA[b]*/\ntwo();\n", &console);
+  EXPECT_EQ(console, "END_SIGNED_DATA not found\nEND_SIGNED_DATA not found\n");
+  Validate("/*BEGIN_SIGNED_DATA[a]*/x\n/*END_SIGNED_DATA[ /*BEGIN_SIGNED_DATA[b", &console);
+  EXPECT_EQ(console, "missing ] for END_SIGNED_DATA\nmissing ] for BEGIN_SIGNED_DATA\n");
   EXPECT_EQ(Validate("/*BEGIN_SIGNED_DATA[abc", &console).size(), 0u);
   EXPECT_EQ(console, "missing ] for BEGIN_SIGNED_DATA\n");
   EXPECT_EQ(Validate("/*BEGIN_SIGNED_DATA[a]*/x\n/*END_SIGNED_DATA[]", &console).size(), 0u);

@@ -9,6 +9,7 @@
 #include "runtime/members.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
+#include "tezra/host/application.h"
 
 namespace {
 
@@ -73,6 +74,21 @@ TEST_F(TestHarness, OpensAndSavesDocuments) {
   EXPECT_NE(Eval("jstests.pdfSave(d)"), "undefined");
   EXPECT_NE(ReadFile(path).find("http://saved.test/"), std::string::npos);
   EXPECT_EQ(Eval("jstests.pdfSave({})"), "GeneralError: Operation failed.");
+}
+
+// Where a window is shown inside another program, as a browser's, that program saves it.
+TEST_F(TestHarness, LeavesAnExternalWindowUnsaved) {
+  const std::string path = root_ / "test.pdf";
+  PdfBuilder(3).Write(path);
+  HostApplicationTable external = *gHostApplicationHFT;
+  external.IsDocExternal = [](QVDoc) { return true; };
+  const HostApplicationTable* const saved = std::exchange(gHostApplicationHFT, &external);
+  const std::string result = Eval("var d = jstests.pdfLoad('" + path +
+                                  "'); d.baseURL = 'http://saved.test/'; jstests.pdfSave(d)");
+  gHostApplicationHFT = saved;
+  EXPECT_EQ(result, "GeneralError: Operation failed.");
+  EXPECT_EQ(ReadFile(path).find("http://saved.test/"), std::string::npos);
+  EXPECT_EQ(Eval("d.numPages"), "3");
 }
 
 TEST_F(TestHarness, OnlyTheConsoleAndBatchesMayUseIt) {

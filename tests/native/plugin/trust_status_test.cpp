@@ -4,12 +4,14 @@
 #include "core/cabinet.h"
 #include "core/preferences.h"
 #include "plugin/scripts/doc_flags.h"
+#include "plugin/security/document_trust.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 #include "tezra/host/shell.h"
 #include "viewer/alerts.h"
+#include "viewer/answers.h"
 #include "viewer/idle.h"
 #include "viewer/menus.h"
 #include "viewer/message_bar.h"
@@ -141,6 +143,22 @@ TEST_F(TrustStatus, ABlackListedDocumentCanOnlyBeClosed) {
   EXPECT_TRUE(host::IsOpen(window));
   host::RunDueIdleProcs(host::IdleClock::now() + std::chrono::hours(1));
   EXPECT_FALSE(host::IsOpen(window));
+}
+
+// Only a document that requires JavaScript and was granted it counts as needing it.
+TEST_F(TrustStatus, ADeclinedRequirementDoesNotCountAsOneThatNeedsJavaScript) {
+  const auto open = [&](const char* answer) {
+    const std::filesystem::path path = folder_ / (std::string(answer) + ".pdf");
+    PdfBuilder().Catalog("/Requirements [<< /S /EnableJavaScripts >>]").Write(path);
+    host::QueueNamedAnswer(std::string("This document requires JavaScripts=") + answer);
+    return host::OpenFileInWindow(path);
+  };
+  testing::internal::CaptureStderr();
+  open("No");
+  EXPECT_FALSE(DoesAnyOpenDocRequireEnableJS());
+  open("Yes");
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(DoesAnyOpenDocRequireEnableJS());
 }
 
 }  // namespace

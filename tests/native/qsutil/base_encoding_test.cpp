@@ -67,6 +67,8 @@ TEST(Base16, AgreesWithTheStandardsVectorsAndGroupsDigits) {
   EXPECT_EQ(Encoded(base16Encode(Bytes("\x00\xAB\xFF"sv))), std::string_view("00ABFF"));
   EXPECT_EQ(Encoded(base16Encode(Bytes("\x12\x34\x56"), 4)), "1234 56");
   EXPECT_EQ(Encoded(base16Encode(Bytes("\x12\x34"), 3)), "123 4");
+  EXPECT_EQ(Encoded(base16Encode(Bytes("\x12\x34"), 2)), "12 34");
+  EXPECT_EQ(Encoded(base16Encode(Bytes("\x12\x34"), 4)), "1234");
   EXPECT_EQ(Text(base16Decode(Bytes("12g4"))), "\x12\x40");
   EXPECT_EQ(Text(base16Decode(Bytes("a"))), "\xA0");
 }

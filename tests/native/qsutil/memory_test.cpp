@@ -68,6 +68,9 @@ TEST(MemBlobs, GrowInWholeSteps) {
   EXPECT_EQ(blob.capacity(), 64u);
   blob.resize(200);
   EXPECT_EQ(blob.capacity(), 256u);
+  // Growing by whole steps still takes one step more.
+  blob.resize(320);
+  EXPECT_EQ(blob.capacity(), 384u);
 
   CMemBlob filled = Blob("abcd");
   filled.resize(2, 0xFF);

@@ -227,6 +227,21 @@ TEST_F(Objects, EachIsDestructedOnceWhenNothingHoldsIt) {
   EXPECT_FALSE(cache.Find(1));
 }
 
+TEST_F(Objects, APopReleasesWhatWasMadeSinceTheLastPushAndNothingOlder) {
+  s_destructs = 0;
+  const auto made = [&] { TZObjectSetDestructProc(NewObject(context_, "Thing"), CountDestruct); };
+  TZContextPushTempScope(context_);
+  made();
+  TZContextPushTempScope(context_);
+  for (int i = 0; i < 3; ++i) made();
+  TZContextPopTempScope(context_);
+  TZDoGC(context_);
+  EXPECT_EQ(s_destructs, 3);
+  TZContextPopTempScope(context_);
+  TZDoGC(context_);
+  EXPECT_EQ(s_destructs, 4);
+}
+
 // The private context, once made, lasts as long as the script layer: the last context can only be
 // one of the test's own where no other test made it first.
 TEST(Contexts, RecordsSurviveTheirContextAndAllEndWithTheLast) {

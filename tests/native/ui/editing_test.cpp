@@ -192,6 +192,19 @@ TEST_F(Editing, DocumentActionsWriteOnOkAndNothingOnCancel) {
   EXPECT_EQ(Trigger("WC"), "(none)");
 }
 
+TEST_F(Editing, DocumentActionsOfferNoEditorForATriggerOfAnotherKind) {
+  Open(PdfBuilder().Catalog("/AA << /WC << /S /URI /URI (http://a.test/) >> >>"));
+  Answer({"Edit...", "console.println('edited')", "OK"});
+  testing::internal::CaptureStderr();
+  HostApplication_ExecuteMenuItem(host::FindMenuItem("Tezra:DocActions"));
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("JavaScript Editor")));
+  const OwnedTrigger trigger(
+      TZQVTriggerAcquire(catalog_, HostKernel_AtomFromString("WC"), "", true));
+  ASSERT_EQ(trigger->actions.size(), 1u);
+  EXPECT_EQ(HostKernel_AtomToString(HostDocument_ActionGetSubtype(trigger->actions.front())),
+            std::string("URI"));
+}
+
 TEST_F(Editing, ActionsEditedTogetherShareTheirScriptOrStartEmpty) {
   Open(PdfBuilder());
   const PDDoc doc = window_->doc;
@@ -265,6 +278,16 @@ TEST_F(Editing, EditAllWritesBackOnlyWhatChanged) {
   EXPECT_FALSE(EditAllReadAllScripts(window_, FromUtf8(renamed)));
   EXPECT_THAT(testing::internal::GetCapturedStderr(), HasSubstr("XML tags may have been edited"));
   EXPECT_THAT(ToUtf8(EditAllText(window_)), HasSubstr("var a = 2;"));
+}
+
+TEST_F(Editing, EditAllRunsTheDocumentLevelScriptsAgainAfterAnyEdit) {
+  Open(PdfBuilder().Script("init", "console.println('init ran')").Catalog(kCloseTrigger));
+  std::string text = ToUtf8(EditAllText(window_));
+  text.replace(text.find("'closing'"), 9, "'bye'");
+  testing::internal::CaptureStdout();
+  EXPECT_TRUE(EditAllReadAllScripts(window_, FromUtf8(text)));
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "init ran\n");
+  EXPECT_EQ(Trigger("WC"), "console.println('bye')");
 }
 
 TEST_F(Editing, StoreFilesTheNewestConsoleScriptAndForgetsClosedDocuments) {
@@ -595,6 +618,42 @@ TEST_F(Editing, PreferencesKeepTheEditorFontAtAWholeSize) {
       kErrorBadParameter);
 }
 
+// OK with JavaScript left as it was neither runs the scripts that were held back nor warns about
+// documents that require it: only the panel's own switching JavaScript back on does the one, and
+// its switching it off the other.
+TEST_F(Editing, PreferencesThatLeaveJavaScriptAsItWasChangeNothingForOpenDocuments) {
+  const auto ok = [] {
+    Answer({"OK"});
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    host::ShowPreferences(nullptr);
+    const std::string report = testing::internal::GetCapturedStderr();
+    EXPECT_THAT(report, HasSubstr("-> OK"));
+    return std::pair(testing::internal::GetCapturedStdout(), report);
+  };
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", false);
+  Open(PdfBuilder().Script("a", "console.println('held back ran')"));
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", true);
+  EXPECT_EQ(ok().first, "");
+
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", false);
+  PdfBuilder()
+      .Script("a", "console.println('required ran')")
+      .Catalog("/Requirements [<< /S /EnableJavaScripts >>]")
+      .Write(folder_ / "required.pdf");
+  host::QueueNamedAnswer("This document requires JavaScripts=Yes");
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  host::OpenFileInWindow(folder_ / "required.pdf");
+  testing::internal::GetCapturedStderr();
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "required ran\n");
+  const auto [printed, report] = ok();
+  EXPECT_EQ(printed, "");
+  EXPECT_THAT(report, Not(HasSubstr("require that JavaScripts be enabled")));
+  EXPECT_FALSE(HostApplication_GetPrefFlag("JSPrefs", "EnableJS", true));
+  HostShell_SetPrefFlag("JSPrefs", "EnableJS", true);
+}
+
 TEST_F(Editing, PreferencesRefuseUnsafeEditorsAndKeepSafeOnes) {
   HostShell_SetPrefFlag("JSPrefs", "ChooseDialog", false);
   HostShell_SetPrefString("JSPrefs", "EditorPath", "vi %f");
@@ -763,9 +822,13 @@ TEST_F(Editing, SelectDialogRunsTheCallersButtonsAndValidation) {
                                 "Which?: first, second, third) -> Pick last"));
   EXPECT_EQ(host::TakeAnswer(), std::nullopt);
 
-  Answer({"Cancel"});
+  // No one can press a hidden button, so neither can an answer: it is left unused.
+  Answer({"Button", "Cancel"});
+  testing::internal::CaptureStderr();
   CSelectWDGDialog again(record);
   EXPECT_FALSE(again.displayModal());
+  EXPECT_THAT(testing::internal::GetCapturedStderr(), Not(HasSubstr("-> Button")));
+  EXPECT_EQ(host::TakeAnswer(), "Button");
 }
 
 }  // namespace
