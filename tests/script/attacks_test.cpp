@@ -375,8 +375,10 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
        {"audit(this)", "real"},
        {"audit(Object.getPrototypeOf(this))", "real"},
        {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"},
-       // A name of the shared scope that a document assigns is then its own.
-       {"this.util = 5; [typeof util, typeof Object.getPrototypeOf(this).util]", "number,object"}});
+       // A name of the shared scope that a document assigns is then its own; the console still
+       // finds the shared one.
+       {"this.util = 5; [typeof this.util, typeof util, typeof Object.getPrototypeOf(this).util]",
+        "number,object,object"}});
 
   PdfBuilder()
       .Script("check", "console.println('other: ' + audit(this) + ' ' + util.printx('9', 'a1'))")

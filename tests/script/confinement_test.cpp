@@ -292,7 +292,7 @@ TEST_F(Confinement, TheConsoleRunsOnNoPrototypeOfTheDocument) {
               {"[typeof [].evil, typeof ''.shout, Math.max(1, 2)]", "undefined,undefined,2"},
               {"ownShout", "YES!"},
               {"grab() + ' ' + event", "grabbed [object Event]"},
-              {"var own = 1; typeof this.own", "number"}},
+              {"var own = 1; [own, typeof this.own]", "1,undefined"}},
              Answers(1));
   EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
 }

@@ -246,6 +246,8 @@ void SealClassPrototypes(TZContext context) {
 
 }  // namespace
 
+bool engine::IsSharedAccessor(JSObject* getter) { return JS_IsNativeFunction(getter, GetShared); }
+
 void engine::ShareHandedOut(JSObject* object) {
   if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;
   const JS::RootedObject rooted(cx, object);
