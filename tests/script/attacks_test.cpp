@@ -183,8 +183,12 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   EXPECT_THAT(menu.out, Not(HasSubstr("stolen")));
   EXPECT_THAT(menu.err, HasSubstr("NotAllowedError"));
 
-  AddUserScript("start.js", "console.println(app.openDoc('" + Document() + "').steal())");
-  const auto start = Run({});
+  // A document that a folder-level script opens runs its scripts only once the start is over, so
+  // it has not disclosed itself yet.
+  AddUserScript("start.js",
+                "console.println('at the start: ' + typeof app.openDoc('" + Document() + "'))");
+  const auto start = Run({"-e", "steal()"});
+  EXPECT_THAT(start.out, HasSubstr("at the start: undefined"));
   EXPECT_THAT(start.out, Not(HasSubstr("stolen")));
   EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }

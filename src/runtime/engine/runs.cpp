@@ -10,6 +10,7 @@
 #include <ranges>
 
 #include "foundation/time_record.h"
+#include "runtime/context.h"
 #include "runtime/engine/hooks.h"
 #include "runtime/engine/native_call.h"
 #include "runtime/engine/realm.h"
@@ -271,6 +272,11 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
   const OnExit pop([] { s_thisStack.pop_back(); });
 
   const Origin origin = exec->userCode || TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument;
+  // What the folder-level scripts share is not frozen yet.
+  if (origin == Origin::kDocument && TZIsSharingUnfrozen() &&
+      GlobalAbove(exec->scope) != GlobalOf(context)) {
+    return false;
+  }
   const JS::RootedObject global(cx, GlobalOfRun(*exec, *script, origin));
   if (!global) RaiseHostError(kErrorGeneral);
   const JSAutoRealm realm(cx, global);
