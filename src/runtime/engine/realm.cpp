@@ -207,9 +207,14 @@ JSObject* UserScopeOf(JS::HandleObject scope, JS::HandleObject shared, bool fres
              : nullptr;
 }
 
+// The engine's own way to clear them leaves a count of matches without the matches, so the
+// realm matches nothing against nothing instead.
 void ClearRealmState(JS::HandleObject global) {
   const JSAutoRealm realm(cx, global);
-  Sure(JS::ClearRegExpStatics(cx, global));
+  const JS::RootedObject nothing(cx, Sure(JS::NewRegExpObject(cx, "", 0, JS::RegExpFlags())));
+  size_t index = 0;
+  JS::RootedValue ignored(cx);
+  Sure(JS::ExecuteRegExp(cx, global, nothing, u"", 0, &index, true, &ignored));
 }
 
 bool CallUnprivileged(JS::HandleObject function) {
