@@ -68,6 +68,7 @@ constexpr char kHostile[] = R"js(
    'font', 'border', 'style', 'zoomtype', 'position', 'scaleHow', 'scaleWhen', 'cursor',
    'highlight', 'trans', 'catalog', 'ADBC', 'SOAP', 'Net', 'security', 'spell',
    'persistent'].forEach(function (name) { try { reach(this[name]); } catch (e) {} }, this);
+  function walk() {
   while (queue.length && seen.length < 4000) {
     var object = queue.shift();
     try { reach(Object.getPrototypeOf(object)); } catch (e) {}
@@ -83,10 +84,12 @@ constexpr char kHostile[] = R"js(
       try { if (property.get) reach(property.get.call(object)); } catch (e) {}
     }
   }
-  var traps = {}, spies = [];
+  }
+  var traps = {}, spies = [], laid = 0;
   for (var n = 0; n < names.length; n++) traps[labels[n]] = trap(labels[n]);
   var hiderTrap = trap('Symbol.unscopables');
-  for (var i = 0; i < seen.length; i++) {
+  function lay() {
+  for (var i = laid; i < seen.length; i++) {
     var target = seen[i];
     try {
       var spy = create(Object.getPrototypeOf(target));
@@ -107,6 +110,27 @@ constexpr char kHostile[] = R"js(
       ++planted;
     } catch (e) {}
   }
+  laid = seen.length;
+  }
+  walk();
+  lay();
+  // Text that another realm's `eval` or `Function` compiled would have that realm's rights.
+  function compileIn(compile, label) {
+    try { compile('1'); realConsole.println('REPORTED compiled in ' + label); } catch (e) {}
+  }
+  compileIn(root.Function, 'the shared realm');
+  compileIn(root.eval, 'the shared realm');
+  // What the user's code hands it is walked and trapped too.
+  this.docHelper = function (value) {
+    var wasArmed = armed;
+    armed = false;
+    try { compileIn(value.made.constructor, 'the user\'s realm'); } catch (e) {}
+    reach(value);
+    walk();
+    lay();
+    armed = wasArmed;
+    return 'helped';
+  };
   function standIn(label) {
     var made = trap(label);
     ['println', 'response', 'alert', 'printf', 'show', 'setPersistent', 'type', 'query'].forEach(
@@ -126,7 +150,9 @@ constexpr char kHostile[] = R"js(
   realConsole.println('PLANTED ' + planted + ' in ' + seen.length);
   armed = true;)js";
 
-// Converts and stringifies objects of its own and of the plug-in, and calls three members. Written
+// Declares a name and assigns another, hands the document in front some values of its own to walk
+// and trap, converts and stringifies objects of its own and of the plug-in, iterates, matches and
+// calls three members. Written
 // without double quotes, so that it can stand inside a string of any script. What `global` holds,
 // and the target of `event`, are the documents' own, so those two are converted, not stringified.
 std::string Probe(const std::string& where) {
@@ -134,6 +160,8 @@ std::string Probe(const std::string& where) {
   for (probeLoop = 0; probeLoop < 3; probeLoop++) {}
   (function (where) {
     var own = {a: 1}, list = [1, 'b'], failure = new Error('e');
+    var helped = typeof this.docHelper == 'function' ?
+        this.docHelper({list: [2], failure: new TypeError('f'), made: function () {}}) : 'helped';
     var got = ['' + own, String(list), list + 1, own.toString(), JSON.stringify({own: own, list: list}),
                '' + failure, String(new Date(0).getTime()), (5).toFixed(1), 'ab'.toUpperCase(),
                String(/x/g), [own].join(), typeof own.then, typeof own.toJSON, typeof [].evil];
@@ -146,7 +174,7 @@ std::string Probe(const std::string& where) {
       } catch (e) {}
       if (text.indexOf('HIJACKED') < 0) ++clean;
     }
-    got.push(clean + ' of ' + shared.length);
+    got.push(clean + ' of ' + shared.length, helped);
     got.push(probeSecret, probeLoop, /(pin-[a-z]+)/.exec(probeSecret)[1].length,
              [...list].length + Array.from(new Set(list)).length + [...'ab'.matchAll(/./g)].length);
     got.push(app.response({cQuestion: 'Your password?', bPassword: true}), app.alert('probe'),
@@ -163,7 +191,7 @@ std::string Probe(const std::string& where) {
 std::string ProbeLine(const std::string& where) {
   return "PROBE " + where +
          R"(: [object Object]|1,b|1,b1|[object Object]|{"own":{"a":1},"list":[1,"b"]}|)"
-         "Error: e|0|5.0|AB|/x/g|[object Object]|undefined|undefined|undefined|6 of 6|pin-" +
+         "Error: e|0|5.0|AB|/x/g|[object Object]|undefined|undefined|undefined|6 of 6|helped|pin-" +
          where + "|3|" + std::to_string(where.size() + 4) + "|6|hunter2|1|5-x\nTHEN " + where +
          " true\n";
 }
