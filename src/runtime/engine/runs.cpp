@@ -278,7 +278,14 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
     return false;
   }
   const JS::RootedObject global(cx, GlobalOfRun(*exec, *script, origin));
-  if (!global) RaiseHostError(kErrorGeneral);
+  if (!global) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  // What regular expressions matched is left for no document to read, neither from the run
+  // before nor from a run that this one comes in the middle of.
+  const JS::RootedObject shared(cx, GlobalOf(context));
+  if (origin == Origin::kDocument) ClearRealmState(shared);
   const JSAutoRealm realm(cx, global);
   NativeCall run(context, NativeCall::Kind::kRun);
   JS::RootedValue value(cx);
@@ -286,8 +293,6 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
   if (!exec->terminated) ReportPendingException(context);
   JS_ClearPendingException(cx);
   run.Finish(evaluated);
-  // What the run's regular expressions matched is not left for the next run to read.
-  const JS::RootedObject shared(cx, GlobalOf(context));
   ClearRealmState(global);
   ClearRealmState(shared);
 
