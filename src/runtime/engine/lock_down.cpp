@@ -246,7 +246,11 @@ void SealClassPrototypes(TZContext context) {
 
 }  // namespace
 
-bool engine::IsSharedAccessor(JSObject* getter) { return JS_IsNativeFunction(getter, GetShared); }
+JSObject* engine::SharedObjectOf(JSObject* getter) {
+  if (!JS_IsNativeFunction(getter, GetShared)) return nullptr;
+  const JS::Value held = js::GetFunctionNativeReserved(getter, kSharedObjectSlot);
+  return held.isObject() ? &held.toObject() : nullptr;
+}
 
 void engine::ShareHandedOut(JSObject* object) {
   if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;

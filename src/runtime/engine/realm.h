@@ -43,8 +43,9 @@ void CheckCodeFromText();
 JSObject* UserScopeOf(JS::HandleObject scope, JS::HandleObject shared, bool fresh);
 JSObject* NewUserScope(JS::HandleObject scope, JS::HandleObject shared);
 
-// Whether the getter is one that the lock-down gave a shared object's name.
-bool IsSharedAccessor(JSObject* getter);
+// The object that a getter serves, when it is one that the lock-down gave a shared object's name;
+// otherwise null.
+JSObject* SharedObjectOf(JSObject* getter);
 
 // Forgets what the last regular expressions matched in the realm of that global.
 void ClearRealmState(JS::HandleObject global);

@@ -142,11 +142,19 @@ class FallbackHandler final : public js::BaseProxyHandler {
 
 constexpr FallbackHandler kFallback;
 
-// What of the shared scope the prototype can hold as it is, since it never changes: functions
-// that the lock-down fixed, and the accessors of the shared objects, which ignore their receiver.
-bool IsFixed(const JS::PropertyDescriptor& property) {
+// What of the shared scope the prototype can hold, since it never changes: the functions that the
+// lock-down fixed, and the shared objects, whose accessors always serve the same one. An object is
+// held as a plain value, which the engine reads fastest; assigning its name gives the user's
+// global a property of its own, as the accessor's setter would.
+bool HoldFixed(JS::MutableHandle<JS::PropertyDescriptor> property) {
   if (property.isAccessorDescriptor()) {
-    return property.hasGetter() && property.getter() && IsSharedAccessor(property.getter());
+    JSObject* served =
+        property.hasGetter() && property.getter() ? SharedObjectOf(property.getter()) : nullptr;
+    if (!served) return false;
+    property.set(JS::PropertyDescriptor::Data(
+        JS::ObjectValue(*served),
+        JSPROP_PERMANENT | (property.enumerable() ? JSPROP_ENUMERATE : 0)));
+    return true;
   }
   return !property.writable() && !property.configurable();
 }
@@ -176,7 +184,7 @@ bool CopyFixedNames(JS::HandleObject shared, JS::HandleObject global, JS::Handle
         !JS_HasOwnPropertyById(cx, to, ids[i], &taken)) {
       return false;
     }
-    if (shadowed || taken || !GetOwnProperty(shared, ids[i], &property) || !IsFixed(property)) {
+    if (shadowed || taken || !GetOwnProperty(shared, ids[i], &property) || !HoldFixed(&property)) {
       continue;
     }
     if (!JS_DefinePropertyById(cx, to, ids[i], property)) return false;
