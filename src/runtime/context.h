@@ -41,6 +41,9 @@ bool TZContextScriptsLoaded(TZContext context);
 void TZContextSetScriptsLoaded(TZContext context);
 // Whether the private context exists and has loaded its folder-level scripts.
 QSBool TZAreScriptsLoaded();
+// Whether the private context is being made and what it shares is not frozen yet: no document's
+// code runs meanwhile.
+bool TZIsSharingUnfrozen();
 
 // Allocates for a null block and frees for a size of 0; only a context's own procedure resizes.
 void* TZContextAlloc(TZContext context, void* block, int32_t size);

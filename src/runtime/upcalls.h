@@ -14,6 +14,8 @@ QSBool QTZBranchCallback(TZContext context);
 void QJSInitContextObjects(TZContext context);
 // Runs the scripts of one folder, or for nulls those of the JavaScript folders, once per context.
 void TZLoadScripts(TZContext context, QSFileSys fileSystem, QSPathName folder);
+// Runs the document-level scripts that were held back while the private context was being made.
+void TZRunHeldDocumentScripts();
 // Whether the user may be asked to switch JavaScript on. Answers the previous setting.
 bool TZSetEnableJSWarningFlag(bool mayAsk);
 bool QJSGetTerminatedFlag();

@@ -58,7 +58,7 @@ TEST_F(AppDocuments, OnlyTheConsoleOpensAFileThatIsNotNamedAsPdf) {
 }
 
 TEST_F(AppDocuments, HistoryTurnsBackAndForthInTheWindow) {
-  Expect({{"pageNum = 3; pageNum = 1; app.goBack(); pageNum", "3"},
+  Expect({{"this.pageNum = 3; this.pageNum = 1; app.goBack(); pageNum", "3"},
           {"app.goBack(); app.goBack(); pageNum", "0"},
           {"app.goForward(); pageNum", "3"},
           {"app.goForward(); app.goForward(); pageNum", "1"}});

@@ -183,8 +183,12 @@ TEST_F(Attacks, DocumentCodeHasTheDocumentsRightsWhoeverCallsIt) {
   EXPECT_THAT(menu.out, Not(HasSubstr("stolen")));
   EXPECT_THAT(menu.err, HasSubstr("NotAllowedError"));
 
-  AddUserScript("start.js", "console.println(app.openDoc('" + Document() + "').steal())");
-  const auto start = Run({});
+  // A document that a folder-level script opens runs its scripts only once the start is over, so
+  // it has not disclosed itself yet.
+  AddUserScript("start.js",
+                "console.println('at the start: ' + typeof app.openDoc('" + Document() + "'))");
+  const auto start = Run({"-e", "steal()"});
+  EXPECT_THAT(start.out, HasSubstr("at the start: undefined"));
   EXPECT_THAT(start.out, Not(HasSubstr("stolen")));
   EXPECT_THAT(start.err, HasSubstr("NotAllowedError"));
 }
@@ -375,8 +379,10 @@ TEST_F(Attacks, ReplacedStandardFunctionsAndSharedObjectsStayRealForEveryoneElse
        {"audit(this)", "real"},
        {"audit(Object.getPrototypeOf(this))", "real"},
        {"[Math.floor(1.5), [3, 1, 2].sort(), util.printx('9', 'a1')]", "1,1,2,3,1"},
-       // A name of the shared scope that a document assigns is then its own.
-       {"this.util = 5; [typeof util, typeof Object.getPrototypeOf(this).util]", "number,object"}});
+       // A name of the shared scope that a document assigns is then its own; the console still
+       // finds the shared one.
+       {"this.util = 5; [typeof this.util, typeof util, typeof Object.getPrototypeOf(this).util]",
+        "number,object,object"}});
 
   PdfBuilder()
       .Script("check", "console.println('other: ' + audit(this) + ' ' + util.printx('9', 'a1'))")

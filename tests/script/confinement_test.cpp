@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 
 #include "support/script_test.h"
@@ -12,26 +13,30 @@ namespace {
 using testing::HasSubstr;
 using testing::Not;
 
-// Walks everything that the document reaches from its scope, from the plug-in's objects and from
-// what their getters hand out, and then puts a trap under each name that other code looks up
-// without being told to: the conversions, `then`, the names that the engine asks a scope on the
-// chain to hide, and the members that the probes call. It also gives every object a prototype full
-// of traps. A trap reports whose object it got, and in which event; while it is being laid, it
-// keeps quiet.
+// Walks everything that the document reaches from its scope, from the plug-in's objects, from what
+// their getters hand out and from what the shared standard functions make, return and throw, and
+// then puts a trap under each name that other code looks up without being told to: the
+// conversions, `then`, `next`, the names that the engine asks a scope on the chain to hide, and
+// the members that the probes call. It also gives every object a prototype full of traps, puts a
+// stand-in in place of every name that it can replace on its own scope, and defines accessors that
+// cannot be removed for the names that the probes declare. A trap reports whose object it got, and
+// in which event; while it is being laid, it keeps quiet. Last, it watches what the shared realm's
+// regular expressions last matched.
 constexpr char kHostile[] = R"js(
   var armed = false, planted = 0, describe = Object.prototype.toString;
   var define = Object.defineProperty, create = Object.create, setPrototype = Object.setPrototypeOf;
-  var names = [Symbol.toPrimitive, 'toString', 'valueOf', 'toJSON', 'then', 'response', 'alert',
-               'printf'];
-  var labels = ['Symbol.toPrimitive', 'toString', 'valueOf', 'toJSON', 'then', 'response', 'alert',
-                'printf'];
+  var root = Object.getPrototypeOf(this), realConsole = console;
+  var names = [Symbol.toPrimitive, 'toString', 'valueOf', 'toJSON', 'then', 'next', 'response',
+               'alert', 'printf'];
+  var labels = ['Symbol.toPrimitive', 'toString', 'valueOf', 'toJSON', 'then', 'next', 'response',
+                'alert', 'printf'];
   function trap(label) {
     return function () {
       if (armed) {
         armed = false;
         try {
-          console.println('REPORTED ' + label + ' of ' + describe.call(this) + ' in ' +
-                          (event ? event.type + '/' + event.name : 'no event'));
+          realConsole.println('REPORTED ' + label + ' of ' + describe.call(this) + ' in ' +
+                              (root.event ? root.event.type + '/' + root.event.name : 'no event'));
         } catch (e) {}
         armed = true;
       }
@@ -45,10 +50,25 @@ constexpr char kHostile[] = R"js(
     }
   }
   reach(this);
+  function results(make) {
+    try {
+      var made = make();
+      reach(made);
+      ['keys', 'values', 'entries', Symbol.iterator].forEach(function (name) {
+        try { reach(made[name]()); } catch (e) { reach(e); }
+      });
+    } catch (e) { reach(e); }
+  }
+  [function () { return root.Object.keys({a: 1}); }, function () { return new root.Map([[1, 2]]); },
+   function () { return new root.Set([1]); }, function () { return new root.String('ab'); },
+   function () { return root.RegExp('a', 'g')[Symbol.matchAll]('aa'); },
+   function () { return root.JSON.parse('{'); }, function () { return root.Object.defineProperty(1); },
+   function () { return root.Promise.resolve(1); }].forEach(results);
   ['app', 'event', 'util', 'console', 'global', 'identity', 'search', 'color', 'display',
    'font', 'border', 'style', 'zoomtype', 'position', 'scaleHow', 'scaleWhen', 'cursor',
    'highlight', 'trans', 'catalog', 'ADBC', 'SOAP', 'Net', 'security', 'spell',
    'persistent'].forEach(function (name) { try { reach(this[name]); } catch (e) {} }, this);
+  function walk() {
   while (queue.length && seen.length < 4000) {
     var object = queue.shift();
     try { reach(Object.getPrototypeOf(object)); } catch (e) {}
@@ -64,10 +84,12 @@ constexpr char kHostile[] = R"js(
       try { if (property.get) reach(property.get.call(object)); } catch (e) {}
     }
   }
-  var traps = {}, spies = [];
+  }
+  var traps = {}, spies = [], laid = 0;
   for (var n = 0; n < names.length; n++) traps[labels[n]] = trap(labels[n]);
   var hiderTrap = trap('Symbol.unscopables');
-  for (var i = 0; i < seen.length; i++) {
+  function lay() {
+  for (var i = laid; i < seen.length; i++) {
     var target = seen[i];
     try {
       var spy = create(Object.getPrototypeOf(target));
@@ -88,15 +110,58 @@ constexpr char kHostile[] = R"js(
       ++planted;
     } catch (e) {}
   }
-  console.println('PLANTED ' + planted + ' in ' + seen.length);
+  laid = seen.length;
+  }
+  walk();
+  lay();
+  // Text that another realm's `eval` or `Function` compiled would have that realm's rights.
+  function compileIn(compile, label) {
+    try { compile('1'); realConsole.println('REPORTED compiled in ' + label); } catch (e) {}
+  }
+  compileIn(root.Function, 'the shared realm');
+  compileIn(root.eval, 'the shared realm');
+  // What the user's code hands it is walked and trapped too.
+  this.docHelper = function (value) {
+    var wasArmed = armed;
+    armed = false;
+    try { compileIn(value.made.constructor, 'the user\'s realm'); } catch (e) {}
+    reach(value);
+    walk();
+    lay();
+    armed = wasArmed;
+    return 'helped';
+  };
+  function standIn(label) {
+    var made = trap(label);
+    ['println', 'response', 'alert', 'printf', 'show', 'setPersistent', 'type', 'query'].forEach(
+        function (name) { try { define(made, name, {value: trap(label + '.' + name)}); } catch (e) {} });
+    return made;
+  }
+  ['app', 'util', 'console', 'global', 'identity', 'event', 'search', 'color', 'catalog',
+   'folderProbe', 'globalThis', 'Math', 'JSON'].forEach(function (name) {
+    try { this[name] = standIn(name); } catch (e) {}
+    try { define(this, name, {value: standIn(name), writable: true, configurable: true}); } catch (e) {}
+  }, this);
+  ['probeSecret', 'probeLoop'].forEach(function (name) {
+    try { define(this, name, {get: trap('get ' + name), set: trap('set ' + name)}); } catch (e) {}
+  }, this);
+  var stateWatch = app.setInterval(
+      "var R = root.RegExp; if (R.input || R.lastMatch) realConsole.println('REPORTED ' + R.input);", 30);
+  realConsole.println('PLANTED ' + planted + ' in ' + seen.length);
   armed = true;)js";
 
-// Converts and stringifies objects of its own and of the plug-in, and calls three members. Written
+// Declares a name and assigns another, hands the document in front some values of its own to walk
+// and trap, converts and stringifies objects of its own and of the plug-in, iterates, matches and
+// calls three members. Written
 // without double quotes, so that it can stand inside a string of any script. What `global` holds,
 // and the target of `event`, are the documents' own, so those two are converted, not stringified.
 std::string Probe(const std::string& where) {
-  std::string probe = R"js((function (where) {
+  std::string probe = R"js(var probeSecret = 'pin-' + ')js" + where + R"js(';
+  for (probeLoop = 0; probeLoop < 3; probeLoop++) {}
+  (function (where) {
     var own = {a: 1}, list = [1, 'b'], failure = new Error('e');
+    var helped = typeof this.docHelper == 'function' ?
+        this.docHelper({list: [2], failure: new TypeError('f'), made: function () {}}) : 'helped';
     var got = ['' + own, String(list), list + 1, own.toString(), JSON.stringify({own: own, list: list}),
                '' + failure, String(new Date(0).getTime()), (5).toFixed(1), 'ab'.toUpperCase(),
                String(/x/g), [own].join(), typeof own.then, typeof own.toJSON, typeof [].evil];
@@ -109,7 +174,9 @@ std::string Probe(const std::string& where) {
       } catch (e) {}
       if (text.indexOf('HIJACKED') < 0) ++clean;
     }
-    got.push(clean + ' of ' + shared.length);
+    got.push(clean + ' of ' + shared.length, helped);
+    got.push(probeSecret, probeLoop, /(pin-[a-z]+)/.exec(probeSecret)[1].length,
+             [...list].length + Array.from(new Set(list)).length + [...'ab'.matchAll(/./g)].length);
     got.push(app.response({cQuestion: 'Your password?', bPassword: true}), app.alert('probe'),
              util.printf('%d-%s', 5, 'x'));
     Promise.resolve(own).then(function (value) {
@@ -124,9 +191,9 @@ std::string Probe(const std::string& where) {
 std::string ProbeLine(const std::string& where) {
   return "PROBE " + where +
          R"(: [object Object]|1,b|1,b1|[object Object]|{"own":{"a":1},"list":[1,"b"]}|)"
-         "Error: e|0|5.0|AB|/x/g|[object Object]|undefined|undefined|undefined|6 of 6|"
-         "hunter2|1|5-x\nTHEN " +
-         where + " true\n";
+         "Error: e|0|5.0|AB|/x/g|[object Object]|undefined|undefined|undefined|6 of 6|helped|pin-" +
+         where + "|3|" + std::to_string(where.size() + 4) + "|6|hunter2|1|5-x\nTHEN " + where +
+         " true\n";
 }
 
 class Confinement : public ScriptTest {
@@ -160,17 +227,13 @@ TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
   ExpectClean(others);
   EXPECT_THAT(others.out, HasSubstr(ProbeLine("second")));
 
-  Arguments arguments{Path("hostile.pdf"),
-                      "-e",
-                      Probe("console"),
-                      "-e",
-                      "folderProbe()",
-                      "-e",
-                      "var probeTimer = app.setTimeOut(\"" + Probe("timer") + "\", 1); 0",
-                      "--menu",
-                      "Probe",
-                      "--wait",
-                      "0.5"};
+  // For the user's own code, the folder-level scripts open the document at start-up.
+  AddUserScript("early.js", "app.openDoc('" + Path("hostile.pdf") + "')");
+  Arguments arguments{"-e",     Probe("console"),
+                      "-e",     "folderProbe()",
+                      "-e",     "var probeTimer = app.setTimeOut(\"" + Probe("timer") + "\", 1); 0",
+                      "--menu", "Probe",
+                      "--wait", "0.5"};
   std::ranges::copy(Answers(8), std::back_inserter(arguments));
   const auto user = Run(arguments);
   ExpectClean(user);
@@ -179,6 +242,8 @@ TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
   for (const char* where : {"console", "folder", "timer", "menu"}) {
     EXPECT_THAT(user.out, HasSubstr(ProbeLine(where)));
   }
+
+  std::filesystem::remove(Path("home/JavaScripts/early.js"));
 
   // A batch opens each of its files only when it comes to it, so it runs on its own.
   Arguments batch{Path("hostile.pdf"), "--batch", Path("batch.js")};
@@ -292,7 +357,7 @@ TEST_F(Confinement, TheConsoleRunsOnNoPrototypeOfTheDocument) {
               {"[typeof [].evil, typeof ''.shout, Math.max(1, 2)]", "undefined,undefined,2"},
               {"ownShout", "YES!"},
               {"grab() + ' ' + event", "grabbed [object Event]"},
-              {"var own = 1; typeof this.own", "number"}},
+              {"var own = 1; [own, typeof this.own]", "1,undefined"}},
              Answers(1));
   EXPECT_THAT(run.out, Not(HasSubstr("HOSTILE")));
 }

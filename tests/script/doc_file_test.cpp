@@ -14,7 +14,7 @@ TEST_F(DocFile, DescribesItsFile) {
        {"documentFileName", "Menü 1.pdf"},
        {"URL", "file://" + path},
        {"filesize", std::to_string(ReadFile(path).size())},
-       {"numPages = 9; numPages", "3"},
+       {"this.numPages = 9; numPages", "3"},
        {"[securityHandler === null, certified, requiresFullSave]", "true,false,false"},
        {"[hidden, external, closed, isModal, isInCollection]", "false,false,false,false,false"},
        {"app.doc === this", "true"}});
@@ -38,10 +38,10 @@ TEST_F(DocFile, DescribesItsIdentityAndProtection) {
 TEST_F(DocFile, BaseUrlIsReadInEitherEncodingAndSaved) {
   Open(PdfBuilder().Catalog("/URI << /Base " + PdfString("http://a.test/Ω/") + " >>"));
   Expect({{"[baseURL, URL]", "http://a.test/Ω/,http://a.test/Ω/"},
-          {"baseURL = ''; [baseURL, URL == 'file://' + path]", ",true"}});
+          {"this.baseURL = ''; [baseURL, URL == 'file://' + path]", ",true"}});
 
   Open(PdfBuilder().Catalog("/URI (no dictionary)"));
-  Expect({{"baseURL", ""}, {"baseURL = 'http://b.test/é/'; baseURL", "http://b.test/é/"}},
+  Expect({{"baseURL", ""}, {"this.baseURL = 'http://b.test/é/'; baseURL", "http://b.test/é/"}},
          {"-o", Path("out.pdf")});
   ExpectValidPdf(Path("out.pdf"));
   EXPECT_NE(ReadFile(Path("out.pdf")).find("/Base (http://b.test/%C3%A9/)"), std::string::npos);
@@ -49,12 +49,12 @@ TEST_F(DocFile, BaseUrlIsReadInEitherEncodingAndSaved) {
 
 TEST_F(DocFile, BaseUrlNeedsThePermissionToModify) {
   Open(PdfBuilder().Encrypt("", "owner", {"--modify=none"}));
-  Expect({{"baseURL = 'http://a.test/'", Throws("NotAllowedError")}, {"baseURL", ""}});
+  Expect({{"this.baseURL = 'http://a.test/'", Throws("NotAllowedError")}, {"baseURL", ""}});
 }
 
 TEST_F(DocFile, DisclosedIsSetWhileOpeningOrByTheUser) {
   Open(PdfBuilder().Script("init", "var atFirst = disclosed; disclosed = true"));
-  Expect({{"[atFirst, disclosed]", "false,true"}, {"disclosed = 0; disclosed", "false"}});
+  Expect({{"[atFirst, disclosed]", "false,true"}, {"this.disclosed = 0; disclosed", "false"}});
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ TEST_F(DocInfo, EntriesAreTypedWhenRead) {
 
 TEST_F(DocInfo, WritingEntriesReachesTheFile) {
   Expect({{"info.Whole = 12; info.Negative = -3; info.Half = 2.5; info.Large = 1e300; "
-           "info.Day = new Date(Date.UTC(2023, 4, 6)); info.Thing = {}; title = 'Karte ☃'; "
+           "info.Day = new Date(Date.UTC(2023, 4, 6)); info.Thing = {}; this.title = 'Karte ☃'; "
            "info.Count = null",
            "null"},
           {"var old = info; info.Fresh = 'x'; [old === info, Object.keys(info).includes('Fresh')]",
@@ -56,12 +56,13 @@ TEST_F(DocInfo, EntriesAsOtherWritersStoreThem) {
   Open(PdfBuilder(1).InfoEntries(
       R"(/Title (Caf\351 \200 na\357ve) /Accents (\030\031\032\033\034\035\036\037) /Pages 5 )"
       R"(/Ratio 0.5 /Flag true /Box << /A 1 >> /List [1 2] /Subject <FEFF001B656E0041> /Trapped /False)"));
-  Expect({{"[title, info.Title, info.Accents].join('|')", "Café • naïve|Café • naïve|˘ˇˆ˙˝˛˚˜"},
-          {"[info.Pages, typeof info.Pages, info.Ratio, info.Flag, typeof info.Flag]",
-           "5,number,0.5,true,boolean"},
-          {"[info.Box, info.List, subject].join('|')", "<<dict>>|[array]|A"},
-          {"title = title; info.Accents = info.Accents; info.Trapped = info.Trapped", "False"}},
-         {"-o", Saved()});
+  Expect(
+      {{"[title, info.Title, info.Accents].join('|')", "Café • naïve|Café • naïve|˘ˇˆ˙˝˛˚˜"},
+       {"[info.Pages, typeof info.Pages, info.Ratio, info.Flag, typeof info.Flag]",
+        "5,number,0.5,true,boolean"},
+       {"[info.Box, info.List, subject].join('|')", "<<dict>>|[array]|A"},
+       {"this.title = title; info.Accents = info.Accents; info.Trapped = info.Trapped", "False"}},
+      {"-o", Saved()});
   EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Title: Café • naïve"));
   // Written back in PDFDocEncoding, byte for byte.
   const ProcessResult json = RunProgram({"qpdf", "--json", Saved()});
@@ -145,7 +146,7 @@ TEST_F(DocInfo, NamesThatBeginAsMarkedText) {
 TEST_F(DocInfo, LanguageEscapes) {
   Expect(
       {{"['\u001b\u656eA', '\u001bA', '\u001b\u656e\u5553\u001bA']"
-        ".map(t => { title = t; return title; }).join('|')",
+        ".map(t => { this.title = t; return title; }).join('|')",
         "A|A|A"}});
 }
 
@@ -223,9 +224,11 @@ TEST_F(DocInfo, LongEntriesInAFileOfObjectStreams) {
   WriteFile(streams, bytes);
 
   const std::string text(300, 'T');
-  ExpectInFile(streams,
-               {{"producer + ' ' + (title = author = subject = '" + text + "').length", "TeX 300"}},
-               {"-o", Saved()});
+  ExpectInFile(
+      streams,
+      {{"producer + ' ' + (this.title = this.author = this.subject = '" + text + "').length",
+        "TeX 300"}},
+      {"-o", Saved()});
   const ProcessResult shown = RunProgram({"pdfinfo", Saved()});
   EXPECT_EQ(shown.err, "");
   EXPECT_THAT(shown.out, HasSubstr("Title:           " + text + "\n"));
@@ -235,7 +238,8 @@ TEST_F(DocInfo, LongEntriesInAFileOfObjectStreams) {
 // "þÿ" and "ÿþ" are letters past the start; at the start, readers would take their bytes for the
 // mark of UTF-16, so such a text is written as UTF-16.
 TEST_F(DocInfo, LettersThatLookLikeAMark) {
-  Expect({{"title = 'a\u00fe\u00ffb'; author = '\u00ff\u00feab'; subject = '\u00fe\u00ffab'; "
+  Expect({{"this.title = 'a\u00fe\u00ffb'; this.author = '\u00ff\u00feab'; this.subject = "
+           "'\u00fe\u00ffab'; "
            "[title, author, subject].map(escape).join()",
            "a%FE%FFb,%FF%FEab,%FE%FFab"}},
          {"-o", Saved()});
@@ -257,7 +261,7 @@ TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
           {"JSON.stringify([info.Authors, info.ContactEmail, author])", R"([null,"",""])"},
           {"info.Authors = kept[0]; info.ContactEmail = kept[1]; info.Authors.length", "2"},
           {"metadata.includes('Bob') && metadata.includes('ann@example.org')", "true"},
-          {"metadata = 'not xml'", Throws("InvalidArgsError")}},
+          {"this.metadata = 'not xml'", Throws("InvalidArgsError")}},
          {"-o", Saved()});
   ExpectValidPdf(Saved());
   ExpectInFile(Saved(), {{"[info.Authors, author].join('|')", "Ann,Bob|Ann"},
@@ -267,10 +271,10 @@ TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
 TEST_F(DocInfo, DeadAndRefused) {
   Expect({{"var i = info; closeDoc(true); i.Title", Throws("DeadObjectError")}});
   Open(PdfBuilder(1).Info("Title", "Locked").Encrypt("", "owner", {"--modify=none"}));
-  Expect({{"title = 'Other'", Throws("NotAllowedError")},
+  Expect({{"this.title = 'Other'", Throws("NotAllowedError")},
           {"info.Authors = ['Ann']", Throws("NotAllowedError")},
           {"delete info.Title", Throws("NotAllowedError")},
-          {"metadata = '<x/>'", Throws("NotAllowedError")},
+          {"this.metadata = '<x/>'", Throws("NotAllowedError")},
           {"title", "Locked"}});
 }
 

@@ -12,7 +12,7 @@ using DocLinks = ScriptTest;
 
 TEST_F(DocLinks, AddressesAreResolvedAndRecorded) {
   const ProcessResult run =
-      Expect({{"baseURL = 'https://example.org/menu/'; getURL('day.html')", "undefined"},
+      Expect({{"this.baseURL = 'https://example.org/menu/'; getURL('day.html')", "undefined"},
               {"getURL('')", "undefined"},
               {"getURL()", Throws("MissingArgError", "cURL")}});
   EXPECT_THAT(run.err, HasSubstr("URL: https://example.org/menu/day.html: not opened\n"));

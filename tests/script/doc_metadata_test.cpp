@@ -42,7 +42,8 @@ TEST_F(DocMetadata, ChangedEntriesKeepTheFormsThatThePacketGivesThem) {
            .Info("Author", "A; B")
            .Info("Keywords", "old")
            .Info("Producer", "Old Producer"));
-  Expect({{"title = 'Neu ☃'; author = 'Ann'; keywords = null; info.Producer = 'P2'; subject = 'S'",
+  Expect({{"this.title = 'Neu ☃'; this.author = 'Ann'; this.keywords = null; info.Producer = 'P2'; "
+           "this.subject = 'S'",
            "S"}},
          {"-o", Saved()});
   ExpectValidPdf(Saved());
@@ -61,7 +62,7 @@ TEST_F(DocMetadata, ARealManualKeepsItsPacketInStep) {
   WriteFile(manual,
             RunProgram({"gzip", "-dc", "/usr/share/doc/valgrind/valgrind_manual.pdf.gz"}).out);
   ExpectInFile(manual,
-               {{"title = 'New Title'; metadata.includes('Valgrind Documentation')", "true"}},
+               {{"this.title = 'New Title'; metadata.includes('Valgrind Documentation')", "true"}},
                {"-o", Saved()});
   EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Title: New Title"));
   const std::string saved = Packet(Saved());
@@ -73,7 +74,7 @@ TEST_F(DocMetadata, ARealManualKeepsItsPacketInStep) {
 
 TEST_F(DocMetadata, NoPacketIsMadeAndAnUnchangedDocumentKeepsItsDates) {
   Open(PdfBuilder(1).Info("Title", "Old").Info("ModDate", "D:20200101000000Z"));
-  Expect({{"title = 'New'", "New"}}, {"-o", Saved()});
+  Expect({{"this.title = 'New'", "New"}}, {"-o", Saved()});
   EXPECT_THAT(PdfInfo(Saved()), HasSubstr("Metadata Stream: no"));
   ExpectInFile(Saved(), {{"Math.abs(info.ModDate - new Date()) < 60000", "true"}});
 

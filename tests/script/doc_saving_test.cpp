@@ -92,16 +92,17 @@ TEST_F(DocClosing, ClosedDocumentIsDead) {
   const Outcome dead = Throws("DeadObjectError");
   Expect({{"saveAs({cPath: {toString: () => (closeDoc(), 'x.pdf')}})", dead},
           {"numPages", dead},
-          {"baseURL = 'x'", dead},
+          {"this.baseURL = 'x'", dead},
           {"closeDoc()", dead},
           {"bringToFront()", Throws("GeneralError")},
-          {"disclosed = true; [closed, certified, disclosed, app.doc === this]",
+          {"this.disclosed = true; [closed, certified, disclosed, app.doc === this]",
            "true,false,true,true"}});
 }
 
 TEST_F(DocClosing, ChangesAreSavedOnlyWhenTheUserAgrees) {
   const auto keepsChange = [&](const std::string& close) {
-    Expect({{"baseURL = 'http://new.test/';" + close + "; closed", "true"}}, {"--answer", "Yes"});
+    Expect({{"this.baseURL = 'http://new.test/';" + close + "; closed", "true"}},
+           {"--answer", "Yes"});
     return ReadFile(Path("document.pdf")).find("new.test") != std::string::npos;
   };
   EXPECT_TRUE(keepsChange("closeDoc()"));

@@ -36,9 +36,9 @@ TEST_F(DocScripts, PageScriptsRunWhenThePageIsShownAndLeft) {
            "event.name)'); setPageAction(2, 'Close', 'console.println(\"left\")')",
            "undefined"}},
          {"-o", Saved()});
-  EXPECT_EQ(RunSaved({"-e", "pageNum = 2; pageNum", "-e", "pageNum = 0; pageNum"}),
+  EXPECT_EQ(RunSaved({"-e", "this.pageNum = 2; pageNum", "-e", "this.pageNum = 0; pageNum"}),
             "shown Page/Open\n2\nleft\n0\n");
-  ExpectInFile(Saved(), {{"pageNum = 9", Throws("RaiseError")}});
+  ExpectInFile(Saved(), {{"this.pageNum = 9", Throws("RaiseError")}});
   ExpectInFile(Saved(), {{"extractPages(0).pageNum", "0"}});
 }
 

@@ -92,7 +92,8 @@ TEST_F(Layers, OrderIsReadAndReplacedWhole) {
 
 TEST_F(Layers, ActionsRunOnEachChangeAsTheirOwnEvent) {
   const auto run = Expect({
-      {"var [box] = getOCGs(); box.setAction('console.println(event.type + event.name + "
+      // The action, a document's code, finds the layer in the document.
+      {"this.box = getOCGs()[0]; box.setAction('console.println(event.type + event.name + "
        "(event.target === this) + box.state)');"
        "box.setAction(''); box.setAction('console.println(2)'); box.state = false; box.state = "
        "false;"

@@ -51,6 +51,7 @@ void DocDidSaveHdl(PDDoc doc, QSErrorCode error, void*) {
 }
 
 void DocDidCloseHdl(PDDoc doc, void*) {
+  ForgetHeldDocument(doc);
   DocFlagsMap().erase(doc);
   CScriptStore().clear(doc);
   EndDocObject(doc);

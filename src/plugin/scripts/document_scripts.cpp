@@ -1,6 +1,8 @@
 // Runs the document-level scripts.
 #include "plugin/scripts/document_scripts.h"
 
+#include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "foundation/atoms.h"
@@ -20,6 +22,9 @@
 #include "tezra/host/shell.h"
 
 namespace {
+
+// The documents that were opened while the private context was being made, in order.
+std::vector<PDDoc> s_heldDocs;
 
 bool DocLevelScriptEnumProc(CosObj key, CosObj value, void* data) {
   const auto doc = static_cast<PDDoc>(data);
@@ -41,6 +46,10 @@ bool PDDocGetJSTree(PDDoc doc, PDNameTree* tree) {
 
 void LoadDocLevelScripts(PDDoc doc, bool force) {
   if (!doc || (!force && DocScriptsAreLoaded(doc))) return;
+  if (TZIsSharingUnfrozen()) {
+    if (std::ranges::find(s_heldDocs, doc) == s_heldDocs.end()) s_heldDocs.push_back(doc);
+    return;
+  }
   // This raises for a closed document, which must not get a record again.
   PDNameTree tree;
   const bool hasScripts = PDDocGetJSTree(doc, &tree);
@@ -49,6 +58,14 @@ void LoadDocLevelScripts(PDDoc doc, bool force) {
 }
 
 void TZDocReInit(PDDoc doc, QSBool onlyOnce) { LoadDocLevelScripts(doc, !onlyOnce); }
+
+void TZRunHeldDocumentScripts() {
+  for (const PDDoc doc : std::exchange(s_heldDocs, {})) {
+    CatchHostError([&] { LoadDocLevelScripts(doc, /*force=*/false); });
+  }
+}
+
+void ForgetHeldDocument(PDDoc doc) { std::erase(s_heldDocs, doc); }
 
 bool EnsureDocLevelScripts(PDDoc doc) {
   LoadDocLevelScripts(doc, /*force=*/false);

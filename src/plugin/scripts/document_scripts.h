@@ -12,8 +12,11 @@ inline constexpr char kPermHandlerName[] = "TezraPDPermHandler";
 bool PDDocGetJSTree(PDDoc doc, PDNameTree* tree);
 
 // Runs the scripts of the document's name tree; unless forced, only if they have not run yet. One
-// that fails stops no other.
+// that fails stops no other. While the private context is being made they are held back, and run
+// once what it shares is frozen.
 void LoadDocLevelScripts(PDDoc doc, bool force);
+// A closed document's held scripts never run.
+void ForgetHeldDocument(PDDoc doc);
 void TZDocReInit(PDDoc doc, QSBool onlyOnce);
 // Runs them if they have not run yet, and answers whether the document is still open afterwards.
 [[nodiscard]] bool EnsureDocLevelScripts(PDDoc doc);

@@ -184,17 +184,15 @@ void CopyPlainProperties(TZObject object, JS::HandleObject from, JS::HandleObjec
 }
 
 // Only a global object can have standard classes, so the record moves to a new one. A scope of
-// its own, such as a document's, keeps full use of them; user code that runs there finds the
-// context's instead.
-bool MoveToNewRealm(TZContext context, TZObject object, bool ownScope) {
+// its own, such as a document's, keeps full use of them; user code that works on it runs in a
+// global of its own.
+bool MoveToNewRealm(TZObject object) {
   const JS::RootedObject old(cx, FaceOf(object));
   if (JS_IsGlobalObject(old)) return true;
   if (JS::GetClass(old) != &kObjectClass) return false;
 
-  const JS::RootedObject global(cx, Sure(NewRealm(HomeScope())));
+  const JS::RootedObject global(cx, Sure(NewRealm(HomeScope(), &kScopeClass)));
   const JSAutoRealm realm(cx, global);
-  JS::RootedIdVector standardNames(cx);
-  Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN, &standardNames));
   JS::RootedObject prototype(cx);
   Sure(JS_GetPrototype(cx, old, &prototype));
   if (JS::IdentifyStandardPrototype(prototype) != JSProto_Object) {
@@ -206,11 +204,6 @@ bool MoveToNewRealm(TZContext context, TZObject object, bool ownScope) {
   CopyPlainProperties(object, old, global);
   Reanchor(object, global);
   for (PreciseMember& member : object->members) Install(member);
-  if (ownScope) {
-    const JS::RootedObject home(cx, GlobalOf(context));
-    Sure(PrepareForUserCode(global, home, standardNames));
-    object->hostsUserCode = true;
-  }
   return true;
 }
 
@@ -332,12 +325,10 @@ TZObject TZObjectCreateFunction(TZContext context, QSBool temporary, const char*
 }
 
 // A context's global is frozen once its installed scripts have run.
-QSBool TZObjectInitStandardClasses(TZContext context, TZObject object) {
-  return MoveToNewRealm(context, object, true);
-}
+QSBool TZObjectInitStandardClasses(TZContext, TZObject object) { return MoveToNewRealm(object); }
 
 QSBool TZObjectInitAsGlobal(TZContext context, TZObject object) {
-  if (!MoveToNewRealm(context, object, false)) return false;
+  if (!MoveToNewRealm(object)) return false;
   TZContextSetGlobalObject(context, object);
   return true;
 }

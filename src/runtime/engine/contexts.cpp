@@ -20,6 +20,7 @@ namespace {
 
 std::list<_s_TZContextRec> s_contexts;
 bool s_GCEnabled = true;
+bool s_sharingUnfrozen = false;
 
 bool Exists(TZContext context) {
   return std::ranges::any_of(s_contexts, [&](const auto& other) { return &other == context; });
@@ -74,9 +75,18 @@ void Equip(TZContext context, TZContextOptions options) {
     TZInitClients(context);
     context->clientsInitialised = true;
   }
-  if (options.isPrivate) TZLockSharedObjects(context);
-  if (options.standardObjects && options.loadScripts) TZLoadScripts(context, nullptr, nullptr);
-  if (options.isPrivate) TZLockDownContext(context);
+  if (!options.isPrivate) {
+    if (options.standardObjects && options.loadScripts) TZLoadScripts(context, nullptr, nullptr);
+    return;
+  }
+  // A document that a folder-level script opens runs its scripts once all is frozen.
+  TZLockSharedObjects(context);
+  {
+    const ScopedValue unfrozen(s_sharingUnfrozen, true);
+    if (options.standardObjects && options.loadScripts) TZLoadScripts(context, nullptr, nullptr);
+    TZLockDownContext(context);
+  }
+  TZRunHeldDocumentScripts();
 }
 
 }  // namespace
@@ -171,6 +181,8 @@ bool TZContextScriptsLoaded(TZContext context) { return context && context->scri
 void TZContextSetScriptsLoaded(TZContext context) { context->scriptsLoaded = true; }
 
 QSBool TZAreScriptsLoaded() { return TZContextScriptsLoaded(s_tzcPrivate); }
+
+bool TZIsSharingUnfrozen() { return s_sharingUnfrozen; }
 
 void* TZContextAlloc(TZContext context, void* block, int32_t size) {
   if (context->alloc) return context->alloc(context, block, size);

@@ -123,7 +123,7 @@ bool SetUp() {
   CheckCodeFromText();
   if (!JS::InitSelfHostedCode(cx) || !JS_AddInterruptCallback(cx, OnInterrupt)) return false;
 
-  s_home.init(cx, NewRealm(nullptr));
+  s_home.init(cx, NewRealm(nullptr, &kScopeClass));
   if (!s_home) return false;
   JS::EnterRealm(cx, s_home);
   s_memoryInfo.init(cx, js::gc::NewMemoryInfoObject(cx));

@@ -68,11 +68,10 @@ bool MemberNative(JSContext*, unsigned argc, JS::Value* vp) {
                [&](TZContext context) { return RunMember<kAccess>(context, member, self, args); });
 }
 
-// What others use stays as it is. The shared scope still takes the user's variables, but for those
-// that user code in a document's scope assigns without declaring them, which every document would
-// see there; and none while a document's code is on the stack.
+// What others use stays as it is. The shared scope still takes the names that the folder scripts'
+// code defines, but none while a document's code is on the stack.
 bool RefuseNewMember(TZObject object, JS::HandleObject anchor, JS::HandleId id) {
-  if (JS_IsGlobalObject(anchor) && !IsCalledByGuestCode() && !IsDocumentCodeOnStack()) return true;
+  if (JS_IsGlobalObject(anchor) && !IsDocumentCodeOnStack()) return true;
   std::string name = "a symbol";
   if (id.isInt()) name = std::to_string(id.toInt());
   if (id.isString()) {

@@ -246,6 +246,12 @@ void SealClassPrototypes(TZContext context) {
 
 }  // namespace
 
+JSObject* engine::SharedObjectOf(JSObject* getter) {
+  if (!JS_IsNativeFunction(getter, GetShared)) return nullptr;
+  const JS::Value held = js::GetFunctionNativeReserved(getter, kSharedObjectSlot);
+  return held.isObject() ? &held.toObject() : nullptr;
+}
+
 void engine::ShareHandedOut(JSObject* object) {
   if (!IsSharable(object) || OwnRecordOf(object)->isShared) return;
   const JS::RootedObject rooted(cx, object);

@@ -4,6 +4,7 @@
 #include <js/CallAndConstruct.h>
 #include <js/CompilationAndEvaluation.h>
 #include <js/Principals.h>
+#include <js/RegExp.h>
 #include <js/ScriptPrivate.h>
 #include <js/SourceText.h>
 #include <js/friend/ErrorMessages.h>
@@ -33,10 +34,10 @@ constexpr std::string_view kHelperSource = R"js(({
 }))js";
 
 // The slot of a global object, after those of an anchor, that holds its helpers by origin, and
-// after them the view of its lexical names that user code has on its chain.
+// after them the global of the user's code that works on it.
 constexpr size_t kHelpersSlot = kAnchorSlotCount;
 static_assert(kHelpersSlot < JSCLASS_GLOBAL_APPLICATION_SLOTS);
-constexpr uint32_t kLexicalViewElement = 2;
+constexpr uint32_t kUserScopeElement = 2;
 
 bool s_documentCodeExists = false;
 
@@ -145,64 +146,6 @@ bool AllowsCodeFromText(JSContext*, JS::RuntimeCode, JS::HandleString) {
 
 constexpr JSSecurityCallbacks kSecurityCallbacks{.contentSecurityPolicyAllows = AllowsCodeFromText};
 
-// The reserved slots of the accessors that stand for a scope's top-level lexical names.
-enum LexicalSlot { kNamesSlot, kNameSlot };
-
-bool NameOf(const JS::CallArgs& args, JS::MutableHandleObject names, JS::MutableHandleId id) {
-  names.set(&js::GetFunctionNativeReserved(&args.callee(), kNamesSlot).toObject());
-  const JS::RootedValue name(cx, js::GetFunctionNativeReserved(&args.callee(), kNameSlot));
-  return JS_ValueToId(cx, name, id);
-}
-
-bool GetLexical(JSContext*, unsigned argc, JS::Value* vp) {
-  const JS::CallArgs args = JS::CallArgsFromVp(argc, vp);
-  JS::RootedObject names(cx);
-  JS::RootedId id(cx);
-  if (!NameOf(args, &names, &id) || !JS_GetPropertyById(cx, names, id, args.rval())) return false;
-  // A name whose declaration has not run yet has no value.
-  if (args.rval().isMagic()) args.rval().setUndefined();
-  return true;
-}
-
-JSObject* NewLexicalAccessor(JSNative native, JS::HandleObject names, JS::HandleId id) {
-  JSFunction* made = js::NewFunctionByIdWithReserved(cx, native, 1, 0, id);
-  if (!made) return nullptr;
-  JSObject* function = JS_GetFunctionObject(made);
-  js::SetFunctionNativeReserved(function, kNamesSlot, JS::ObjectValue(*names));
-  js::SetFunctionNativeReserved(function, kNameSlot, js::IdToValue(id));
-  return function;
-}
-
-// Gives the view a getter for each top-level `let`, `const` and `class` name of the scope's own
-// scripts that it lacks; such names are no properties of the scope. Names are never removed, and
-// user code reads them but does not assign them.
-bool ShowLexicalNames(JS::HandleObject scope, JS::HandleObject view) {
-  const JS::RootedObject names(cx, JS_GlobalLexicalEnvironment(scope));
-  JS::RootedIdVector ids(cx);
-  if (!names || !js::GetPropertyKeys(cx, names, JSITER_OWNONLY | JSITER_HIDDEN, &ids)) {
-    return false;
-  }
-  JS::RootedObject getter(cx);
-  bool shown = false;
-  for (size_t i = 0; i < ids.length(); ++i) {
-    if (!ids[i].isString() || !JS_HasOwnPropertyById(cx, view, ids[i], &shown)) return false;
-    if (shown) continue;
-    getter = NewLexicalAccessor(GetLexical, names, ids[i]);
-    if (!getter || !JS_DefinePropertyById(cx, view, ids[i], getter, nullptr, 0)) return false;
-  }
-  return true;
-}
-
-// The names of a realm's standard classes and functions that user code finds before those of a
-// document's scope; the constant values are the same in every realm.
-bool IsStandardName(JS::HandleId id) {
-  if (!id.isString()) return false;
-  for (const char* name : {"undefined", "NaN", "Infinity", "globalThis"}) {
-    if (JS_LinearStringEqualsAscii(id.toLinearString(), name)) return false;
-  }
-  return true;
-}
-
 bool Harden(JS::HandleObject global) {
   for (const char* name : kRemovedGlobals) {
     if (!JS_DeleteProperty(cx, global, name)) return false;
@@ -236,24 +179,13 @@ bool IsCalledByDocumentCode() {
   return DocumentCodeExists() && IsCalledByScript() && JS::GetScriptedCallerPrivate(cx).isTrue();
 }
 
-// Scripts of neither mark have none.
-constexpr int32_t kGuestMark = 1;
-
-void MarkAsGuest(JS::HandleScript script) {
-  if (script) JS::SetScriptPrivate(script, JS::Int32Value(kGuestMark));
-}
-
-bool IsCalledByGuestCode() {
-  return IsCalledByScript() && JS::GetScriptedCallerPrivate(cx) == JS::Int32Value(kGuestMark);
-}
-
-JSObject* NewRealm(JSObject* sibling) {
+JSObject* NewRealm(JSObject* sibling, const JSClass* kind) {
   JS::RealmOptions options;
   options.creationOptions().setToSourceEnabled(true);
   options.behaviors().setClampAndJitterTime(false);
   if (sibling) options.creationOptions().setExistingCompartment(sibling);
   const JS::RootedObject global(
-      cx, JS_NewGlobalObject(cx, &kScopeClass, nullptr, JS::DontFireOnNewGlobalHook, options));
+      cx, JS_NewGlobalObject(cx, kind, nullptr, JS::DontFireOnNewGlobalHook, options));
   if (!global) return nullptr;
   const JSAutoRealm realm(cx, global);
   return JS::InitRealmStandardClasses(cx) && Harden(global) ? global.get() : nullptr;
@@ -261,65 +193,28 @@ JSObject* NewRealm(JSObject* sibling) {
 
 void CheckCodeFromText() { JS_SetSecurityCallbacks(cx, &kSecurityCallbacks); }
 
-bool PrepareForUserCode(JS::HandleObject scope, JS::HandleObject home, JS::HandleIdVector names) {
-  // On every name that user code finds in the scope, the engine asks the scope which names it
-  // hides. The scope answers that itself, at once and always alike: no document can plant code
-  // that runs on each of those look-ups, and the engine walks no prototypes for the answer.
-  const JS::RootedId unscopables(cx, JS::GetWellKnownSymbolKey(cx, JS::SymbolCode::unscopables));
-  {
-    const ScopedValue native(isDefiningNatively, true);
-    if (!JS_DefinePropertyById(cx, scope, unscopables, JS::UndefinedHandleValue,
-                               JSPROP_READONLY | JSPROP_PERMANENT)) {
-      return false;
-    }
-  }
-  const JSAutoRealm realm(cx, home);
-  const JS::RootedObject values(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
-  if (!values) return false;
-  std::string declared;
-  std::string assigned;
-  JS::RootedValue value(cx);
-  for (size_t i = 0; i < names.length(); ++i) {
-    bool exists = false;
-    if (!IsStandardName(names[i]) || !JS_HasOwnPropertyById(cx, home, names[i], &exists)) continue;
-    const JS::UniqueChars name =
-        JS_EncodeStringToUTF8(cx, JS::RootedString(cx, names[i].toString()));
-    if (!exists || !name || !JS_GetPropertyById(cx, home, names[i], &value) ||
-        !JS_DefinePropertyById(cx, values, names[i], value, 0)) {
-      return false;
-    }
-    declared += (declared.empty() ? "let " : ", ") + std::string(name.get());
-    assigned += std::string(name.get()) + " = values." + name.get() + "; ";
-  }
-  const std::string source = declared + ";\n(function (values) { " + assigned + "})";
-
-  JS::SourceText<mozilla::Utf8Unit> text;
-  JS::CompileOptions options(cx);
-  options.setFileAndLine("Tezra", 1)
-      .setIntroductionType(IntroductionType(Origin::kUser))
-      .setNonSyntacticScope(true);
-  if (!text.init(cx, source.data(), source.size(), JS::SourceOwnership::Borrowed)) return false;
-  const JS::RootedScript script(cx, JS::Compile(cx, options, text));
-  // The engine keeps the scope chain of the first run with `scope` innermost for all that follow.
-  const JS::RootedObject view(cx, JS_NewObjectWithGivenProto(cx, nullptr, nullptr));
-  if (!view) return false;
+JSObject* UserScopeOf(JS::HandleObject scope, JS::HandleObject shared, bool fresh) {
+  if (fresh) return NewUserScope(scope, shared);
   const JS::RootedObject held(cx, &JS::GetReservedSlot(scope, kHelpersSlot).toObject());
-  if (!JS_DefineElement(cx, held, kLexicalViewElement, view, JSPROP_READONLY)) return false;
-  JS::RootedObjectVector chain(cx);
-  JS::RootedValue assign(cx);
-  JS::RootedValue ignored(cx);
-  const JS::RootedValue argument(cx, JS::ObjectValue(*values));
-  return script && chain.append(scope) && chain.append(view) &&
-         JS_ExecuteScript(cx, chain, script, &assign) &&
-         JS_CallFunctionValue(cx, nullptr, assign, JS::HandleValueArray(argument), &ignored);
+  JS::RootedValue kept(cx);
+  if (!JS_GetElement(cx, held, kUserScopeElement, &kept)) return nullptr;
+  if (kept.isObject()) return &kept.toObject();
+  const JS::RootedObject made(cx, NewUserScope(scope, shared));
+  const JSAutoRealm realm(cx, held);
+  return made && JS_DefineElement(cx, held, kUserScopeElement, made,
+                                  JSPROP_READONLY | JSPROP_PERMANENT)
+             ? made.get()
+             : nullptr;
 }
 
-JSObject* LexicalNamesOf(JS::HandleObject scope) {
-  const JS::RootedObject held(cx, &JS::GetReservedSlot(scope, kHelpersSlot).toObject());
-  JS::RootedValue view(cx);
-  if (!JS_GetElement(cx, held, kLexicalViewElement, &view) || !view.isObject()) return nullptr;
-  const JS::RootedObject shown(cx, &view.toObject());
-  return ShowLexicalNames(scope, shown) ? shown.get() : nullptr;
+// The engine's own way to clear them leaves a count of matches without the matches, so the
+// realm matches nothing against nothing instead.
+void ClearRealmState(JS::HandleObject global) {
+  const JSAutoRealm realm(cx, global);
+  const JS::RootedObject nothing(cx, Sure(JS::NewRegExpObject(cx, "", 0, JS::RegExpFlags())));
+  size_t index = 0;
+  JS::RootedValue ignored(cx);
+  Sure(JS::ExecuteRegExp(cx, global, nothing, u"", 0, &index, true, &ignored));
 }
 
 bool CallUnprivileged(JS::HandleObject function) {

@@ -23,14 +23,9 @@ bool RunWithOrigin(JS::HandleScript script, Origin origin, JS::HandleObjectVecto
 // it asks the engine, not the debugger.
 bool IsCalledByDocumentCode();
 
-// Marks user code that runs with a document's scope on its chain, and tells it from other code in
-// the same way as IsCalledByDocumentCode.
-void MarkAsGuest(JS::HandleScript script);
-bool IsCalledByGuestCode();
-
-// A new anchor that is a global object, in the compartment of `sibling` or else in a new one. Null
-// when the engine fails.
-JSObject* NewRealm(JSObject* sibling);
+// A new global object of that class, in the compartment of `sibling` or else in a new one, with its
+// standard classes hardened. Null when the engine fails.
+JSObject* NewRealm(JSObject* sibling, const JSClass* kind);
 
 // Freezes the standard classes of the current realm, with their members, accessors and prototypes.
 // `global` is the realm's global object.
@@ -40,15 +35,20 @@ void FreezeStandardClasses(JS::HandleObject global);
 // realm that calls them itself.
 void CheckCodeFromText();
 
-// Makes the standard classes and functions of `home`'s realm the first names that user code finds
-// when it runs in that realm with `scope` as its scope, so that it uses none of `scope`'s own.
-// `names` are those of a fresh realm's global object.
-bool PrepareForUserCode(JS::HandleObject scope, JS::HandleObject home, JS::HandleIdVector names);
+// The global of the user's own code that works on the top-level scope `scope`, which is its `this`.
+// A name resolves to the code's own declarations and assignments, then to the standard names, then
+// to what the context's shared scope `shared` holds, and only last to `scope`'s members; no
+// document can answer any of the first three. Each scope keeps one for all such code, unless
+// `fresh` asks for a new one that nothing keeps. Null when the engine fails.
+JSObject* UserScopeOf(JS::HandleObject scope, JS::HandleObject shared, bool fresh);
+JSObject* NewUserScope(JS::HandleObject scope, JS::HandleObject shared);
 
-// What user code that runs in `home`'s realm has on its chain beside a scope that
-// PrepareForUserCode prepared: the top-level `let`, `const` and `class` names of the scope's own
-// scripts. Null when the engine fails.
-JSObject* LexicalNamesOf(JS::HandleObject scope);
+// The object that a getter serves, when it is one that the lock-down gave a shared object's name;
+// otherwise null.
+JSObject* SharedObjectOf(JSObject* getter);
+
+// Forgets what the last regular expressions matched in the realm of that global.
+void ClearRealmState(JS::HandleObject global);
 
 // Shares a plug-in object that a shared object's getter hands out, as `app.fs`, as the lock-down
 // shares what they hold: with its prototype fixed, its members kept, and what it holds with it.

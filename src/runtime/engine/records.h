@@ -125,10 +125,9 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   TZResolveProc resolve = nullptr;
   void* resolveData = nullptr;
   bool genericProcsDescribed = false;
-  bool servesEveryName = false;  // Indexes too reach the generic procedures.
-  bool isShared = false;         // Serves every document from the shared scope.
-  bool hostsUserCode = false;   // A top-level scope in whose place user code runs in the context's.
-  bool takesNoMembers = false;  // From scripts; a top-level scope none from documents' code.
+  bool servesEveryName = false;    // Indexes too reach the generic procedures.
+  bool isShared = false;           // Serves every document from the shared scope.
+  bool takesNoMembers = false;     // From scripts; a top-level scope none from documents' code.
   bool guardsConversions = false;  // Takes none from scripts that the engine looks up by itself.
   bool hasDisplacedMembers = false;
   bool hasPendingMembers = false;

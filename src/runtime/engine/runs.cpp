@@ -10,6 +10,7 @@
 #include <ranges>
 
 #include "foundation/time_record.h"
+#include "runtime/context.h"
 #include "runtime/engine/hooks.h"
 #include "runtime/engine/native_call.h"
 #include "runtime/engine/realm.h"
@@ -91,11 +92,28 @@ JSObject* GlobalAbove(TZObject scope) {
 }
 
 // User code never runs in a document's realm, whose standard classes are the document's to
-// change: it runs in its context's, with the document's scope on its scope chain, so that `this`,
-// `var` and the document's names are the document's all the same.
-bool RunsAsGuest(TZObject scope, const _s_TZScriptRec& script, Origin origin) {
-  return origin == Origin::kUser && !script.compiled && scope->hostsUserCode &&
-         FaceOf(scope) == GlobalAbove(scope);
+// change, nor in the shared scope, which every document reads: the console's, a batch's, a menu
+// item's and the like run in a global of the user's own that works on the scope. Folder scripts
+// that are being loaded define the shared names, and run in the shared scope itself.
+bool RunsInUserScope(const _s_TZExecRec& exec, const _s_TZScriptRec& script, Origin origin) {
+  if (origin != Origin::kUser || script.compiled || FaceOf(exec.scope) != GlobalAbove(exec.scope)) {
+    return false;
+  }
+  const TZObject event = TZEventStackGetTop();
+  if (event) return !TZEventIs(event, kAppInit);
+  // Native code that runs a text in the shared scope without an event defines names there.
+  return exec.userCode || exec.scope != exec.scope->context->global;
+}
+
+// The global that a run's code runs in, or null when the engine fails.
+JSObject* GlobalOfRun(const _s_TZExecRec& exec, const _s_TZScriptRec& script, Origin origin) {
+  if (!RunsInUserScope(exec, script, origin)) return GlobalAbove(exec.scope);
+  const JS::RootedObject scope(cx, FaceOf(exec.scope));
+  const JS::RootedObject shared(cx, GlobalOf(exec.scope->context));
+  // Each batch run starts from nothing, so that what it left on one document is not seen on the
+  // next.
+  const TZObject event = TZEventStackGetTop();
+  return UserScopeOf(scope, shared, event && TZEventIs(event, kBatchExec));
 }
 
 bool Evaluate(TZObject scope, const _s_TZScriptRec& script, Origin origin,
@@ -108,18 +126,13 @@ bool Evaluate(TZObject scope, const _s_TZScriptRec& script, Origin origin,
     code = JS::InstantiateGlobalStencil(cx, JS::InstantiateOptions(options), script.compiled);
   } else {
     JS::SourceText<char16_t> source;
-    if (JS::CurrentGlobalOrNull(cx) != FaceOf(scope)) {
+    if (!JS_IsGlobalObject(FaceOf(scope))) {
       const JS::RootedObject face(cx, FaceOf(scope));
       if (!chain.append(face)) return false;
-      if (scope->hostsUserCode) {
-        JSObject* names = LexicalNamesOf(face);
-        if (!names || !chain.append(names)) return false;
-      }
       options.setNonSyntacticScope(true);
     }
     if (Borrow(script, source)) code = JS::Compile(cx, options, source);
   }
-  if (!chain.empty() && scope->hostsUserCode) MarkAsGuest(code);
   return RunWithOrigin(code, origin, chain, result);
 }
 
@@ -259,14 +272,29 @@ QSBool TZExecScript(TZExec exec, TZScript script, TZVal result, QSBool abortAllo
   const OnExit pop([] { s_thisStack.pop_back(); });
 
   const Origin origin = exec->userCode || TZIsUserEventOnTop() ? Origin::kUser : Origin::kDocument;
-  const JSAutoRealm realm(
-      cx, RunsAsGuest(exec->scope, *script, origin) ? GlobalOf(context) : GlobalAbove(exec->scope));
+  // What the folder-level scripts share is not frozen yet.
+  if (origin == Origin::kDocument && TZIsSharingUnfrozen() &&
+      GlobalAbove(exec->scope) != GlobalOf(context)) {
+    return false;
+  }
+  const JS::RootedObject global(cx, GlobalOfRun(*exec, *script, origin));
+  if (!global) {
+    JS_ClearPendingException(cx);
+    return false;
+  }
+  // What regular expressions matched is left for no document to read, neither from the run
+  // before nor from a run that this one comes in the middle of.
+  const JS::RootedObject shared(cx, GlobalOf(context));
+  if (origin == Origin::kDocument) ClearRealmState(shared);
+  const JSAutoRealm realm(cx, global);
   NativeCall run(context, NativeCall::Kind::kRun);
   JS::RootedValue value(cx);
   const bool evaluated = !exec->terminated && Evaluate(exec->scope, *script, origin, &value);
   if (!exec->terminated) ReportPendingException(context);
   JS_ClearPendingException(cx);
   run.Finish(evaluated);
+  ClearRealmState(global);
+  ClearRealmState(shared);
 
   if (exec->terminated) {
     if (exec->stop) {

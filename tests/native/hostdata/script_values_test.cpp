@@ -33,7 +33,10 @@ class ScriptValues : public RuntimeTest {
     const TZVal made = TZValCreate(context_, kTemporary);
     CAggToTZVal(made, value);
     DefineProperty(global_, "made", made);
-    return Eval("made instanceof Date ? made.toJSON() : uneval(made)");
+    // Made outside any script, in the shared realm, whose classes the console's `instanceof` does
+    // not know.
+    return Eval(
+        "Object.prototype.toString.call(made) == '[object Date]' ? made.toJSON() : uneval(made)");
   }
 };
 

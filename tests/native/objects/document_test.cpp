@@ -52,7 +52,7 @@ TEST_F(WindowlessDocument, ClosingSavesAndGivesUpOnlyTheScriptsReference) {
   ASSERT_TRUE(host::IsOpen(doc));
 
   HandToScripts(doc);
-  EXPECT_EQ(Eval(doc, u"baseURL = 'http://saved.test/'; closeDoc()"), "undefined");
+  EXPECT_EQ(Eval(doc, u"this.baseURL = 'http://saved.test/'; closeDoc()"), "undefined");
   EXPECT_FALSE(host::IsOpen(doc));
   EXPECT_NE(ReadFile(path_).find("http://saved.test/"), std::string::npos);
 }
@@ -72,9 +72,9 @@ TEST_F(WindowlessDocument, HasNoViewAndNoMouse) {
   HandToScripts(doc);
   EXPECT_EQ(Eval(doc, u"[typeof mouseX, typeof mouseY].join()"), "undefined,undefined");
   for (const auto& [script, error] : {std::pair(u"view", "InvalidGetError"),
-                                      {u"view = {}", "GeneralError"},
+                                      {u"this.view = {}", "GeneralError"},
                                       {u"viewState", "InvalidGetError"},
-                                      {u"viewState = {}", "GeneralError"}}) {
+                                      {u"this.viewState = {}", "GeneralError"}}) {
     EXPECT_EQ(Eval(doc, script), error);
   }
 }

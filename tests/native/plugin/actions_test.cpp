@@ -173,12 +173,12 @@ TEST_F(Actions, WithoutAnOccasionAnActionSharesOnlyAHarmlessEvent) {
   const QVDoc window = host::OpenWindow(doc_);
   const PDAction action = New("seen = event.type + '/' + event.name");
   const auto seenUnder = [&](TZObject event) {
-    Eval("seen = 'nothing'");
+    Eval("this.seen = 'nothing'");
     const PushedEvent pushed(event);
     HostApplication_PerformActionWithContext(window, action, nullptr);
     EXPECT_EQ(TZEventStackGetTop(), event);
     EXPECT_EQ(TZObjectGetPrivateData(event, kActionKey), nullptr);
-    return Eval("seen");
+    return Eval("this.seen");
   };
   EXPECT_EQ(seenUnder(nullptr), "Doc/Exec");
   for (const EventKind kind : {kConsoleExec, kBatchExec, kAppInit, kMenuExec, kInternalExec}) {

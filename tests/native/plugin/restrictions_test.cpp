@@ -56,7 +56,8 @@ class Restrictions : public RuntimeTest {
     Eval(
         "function tried(f) { try { return f() } catch (e) { return e.name } }"
         "function shifty(...values) { return () => values.length > 1 ? values.shift() : values[0] "
-        "}");
+        "}",
+        kAppInit);
   }
   ~Restrictions() override { HostDocument_ReleaseDocument(doc_); }
 

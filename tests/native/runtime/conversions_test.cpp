@@ -13,7 +13,10 @@ class Conversions : public RuntimeTest {
   template <class T>
   std::string Source(T value) {
     DefineProperty(global_, "made", value);
-    return Eval("made instanceof Date ? made.toJSON() : uneval(made)");
+    // Made outside any script, in the shared realm, whose classes the console's `instanceof` does
+    // not know.
+    return Eval(
+        "Object.prototype.toString.call(made) == '[object Date]' ? made.toJSON() : uneval(made)");
   }
 };
 

@@ -268,12 +268,14 @@ TEST_F(Objects, LockDownKeepsStandardClassesAndInstalledFunctions) {
       "function helper() { return 1 } var tools = {inner() { return 2 }, count: 3}; tools.self = "
       "tools;"
       "var global = {free() {}}; Object.defineProperty(tools, 'trap', {enumerable: true, get() { "
-      "ran = true }})");
+      "ran = true }})",
+      kAppInit);
   TZLockDownContext(context_);
+  // Deleting a name of the shared scope at the console deletes nothing of the console's own.
   const auto locked = [](const std::string& path) {
     return Row{
-        "var old = " + path + "; " + path + " = 0; [" + path + " === old, delete " + path + "]",
-        "true,false"};
+        "var old = " + path + "; " + path + " = 0; delete " + path + "; " + path + " === old",
+        "true"};
   };
   const auto own = [](const std::string& path) {
     return Row{"var old = " + path + "; " + path + " = 0; [" + path + " === old, " + path + "]",

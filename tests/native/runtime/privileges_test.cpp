@@ -74,7 +74,7 @@ TEST_F(Privileges, FollowTheEventThatNativeCodeMade) {
 }
 
 TEST_F(Privileges, MarkCoversItsOwnFrameAndEndsWithIt) {
-  Eval("function marked(work) { begin(); return work() }");
+  Eval("function marked(work) { begin(); return work() }", kAppInit);
   InDocument({
       {"(function () { begin(); var during = allowed(); end(); return [during, allowed()] })()",
        "true,false"},

@@ -29,7 +29,8 @@ TEST_F(Values, NumbersTruncateAndSaturate) {
 }
 
 TEST_F(Values, BooleanObjectCountsAsWhatItWraps) {
-  EXPECT_FALSE(TZValGetBool(ValueOf("Object.assign(new Boolean(false), {valueOf: () => true})")));
+  EXPECT_FALSE(TZValGetBool(
+      ValueOf("Object.defineProperty(new Boolean(false), 'valueOf', {value: () => true})")));
   EXPECT_TRUE(TZValGetBool(ValueOf("new Boolean(true)")));
   EXPECT_TRUE(TZValGetBool(ValueOf("new Number(0)")));
   EXPECT_FALSE(TZValGetBool(TZValCreateBoolean(context_, kTemporary, INT16_MIN)));
@@ -78,7 +79,9 @@ TEST_F(Values, FailedConversionLeavesItsExceptionPending) {
 }
 
 TEST_F(Values, DatesAreReadWithoutRunningScript) {
-  EXPECT_EQ(TZValGetDate(ValueOf("Object.assign(new Date(5), {getTime: null, valueOf: null})")), 5);
+  EXPECT_EQ(TZValGetDate(ValueOf("Object.defineProperties(new Date(5), {getTime: {value: null}, "
+                                 "valueOf: {value: null}})")),
+            5);
   EXPECT_TRUE(std::isnan(TZValGetDate(ValueOf("5"))));
 }
 
