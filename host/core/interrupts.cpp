@@ -4,6 +4,9 @@
 #include <csignal>
 #include <optional>
 
+#include "core/error.h"
+#include "tezra/host/progress.h"
+
 namespace host {
 namespace {
 
@@ -47,6 +50,10 @@ void CatchInterrupts() {
 }
 
 bool RunStopRequested() { return s_stopRequested != 0; }
+
+void RaiseIfStopRequested() {
+  if (s_stopRequested) Raise(kErrorCancelled, "The run is to stop.");
+}
 
 void BeginInterruptibleWork() {
   s_workInterrupted = 0;

@@ -11,6 +11,10 @@ void CatchInterrupts();
 
 bool RunStopRequested();
 
+// For every loop over a file's content, objects or pages: raises kErrorCancelled once the run is to
+// stop, so that the work ends soon wherever it is.
+void RaiseIfStopRequested();
+
 // From the start of long work to its end. Where interrupts are not caught throughout, as in a
 // process that embeds the host, SIGINT is caught for that time only.
 void BeginInterruptibleWork();
