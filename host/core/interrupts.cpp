@@ -1,4 +1,5 @@
-// Catches SIGINT and SIGTERM for the whole run.
+// Catches SIGINT, SIGTERM and SIGHUP for the whole run: a hang-up, as when the terminal closes or
+// the connection to it is lost, ends the run as a request to terminate does.
 #include "core/interrupts.h"
 
 #include <csignal>
@@ -47,6 +48,7 @@ void CatchInterrupts() {
   s_catching = true;
   Catch(SIGINT);
   Catch(SIGTERM);
+  Catch(SIGHUP);
 }
 
 bool RunStopRequested() { return s_stopRequested != 0; }

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
@@ -168,6 +169,7 @@ std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> OrphansOf(QPDF& pdf,
   std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> orphans;
   if (lost.empty()) return orphans;
   for (const QPDFObjectHandle& object : pdf.getAllObjects()) {
+    RaiseIfStopRequested();
     const QPDFObjectHandle parent = ValueAt(object, "/Parent");
     if (parent.isIndirect() && lost.contains(parent.getObjGen())) {
       orphans[parent.getObjGen()].push_back(object);

@@ -165,7 +165,7 @@ limit=10
 [[ -z ${ASAN_OPTIONS:-} ]] || limit=50
 
 for situation in timer alert response editor glob.js glob.settings.js rest; do
-  for signal in INT TERM; do
+  for signal in INT TERM HUP; do
     during "$situation"
     kill -$signal $pid
     for ((tries = 0; tries < limit; ++tries)); do
