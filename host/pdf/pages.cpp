@@ -208,6 +208,7 @@ struct MendedNodes {
   int remade = 0;   // Nodes that could not be read, made anew of the pages that name them.
   int emptied = 0;  // Pages that could not be read, left empty in their places.
   int dropped = 0;  // Places where a node held itself or another node that was already held.
+  int skipped = 0;  // Kids that are neither pages nor nodes, such as null or a number.
 };
 
 // Takes the place of a page that cannot be read, so that the pages after it keep their numbers.
@@ -239,6 +240,11 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
       if (!kids.isArray()) continue;
       std::vector<QPDFObjectHandle> kept;
       for (QPDFObjectHandle kid : kids.aitems()) {
+        // Other readers pass over such a kid; libqpdf refuses the tree or makes it a page.
+        if (!kid.isIndirect() && !kid.isDictionary()) {
+          ++mended.skipped;
+          continue;
+        }
         if (kid.isDictionary() && kid.hasKey("/Kids") && !held.Enter(kid)) {
           ++mended.dropped;
           continue;
@@ -285,7 +291,9 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
     node.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(found->second)));
   }
   mended.remade = std::ssize(orphans);
-  if (!withLostKids.empty() || mended.remade + mended.dropped > 0) pdf.updateAllPagesCache();
+  if (!withLostKids.empty() || mended.remade + mended.dropped + mended.skipped > 0) {
+    pdf.updateAllPagesCache();
+  }
   return mended;
 }
 
@@ -335,6 +343,14 @@ void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& fa
                                           (mended.emptied == 1 ? " page cannot be read and is"
                                                                : " pages cannot be read and are") +
                                           " left empty");
+      }
+      if (mended.skipped > 0) {
+        faults.insert(faults.begin(), std::to_string(mended.skipped) +
+                                          (mended.skipped == 1 ? " entry" : " entries") +
+                                          " of its page tree " +
+                                          (mended.skipped == 1 ? "is" : "are") +
+                                          " neither a page nor a node of pages, and " +
+                                          (mended.skipped == 1 ? "is" : "are") + " skipped");
       }
       if (mended.dropped > 0) {
         faults.insert(faults.begin(), "its page tree holds a node of pages within itself; " +

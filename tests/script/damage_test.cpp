@@ -239,6 +239,9 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
   PdfBuilder(5).PageTree("/Count 6 /Kids [" + kids + "99 0 R]").Write(Path("missing.pdf"));
   PdfBuilder(5).PageTree("/Count 8 /Kids [" + kids + "]").Write(Path("counted.pdf"));
   PdfBuilder(5).Catalog("/Extra 4294967296 0 R").Write(Path("number.pdf"));
+  // Kids that are no pages, which other readers pass over.
+  PdfBuilder(5).PageTree("/Count 5 /Kids [null " + kids + "]").Write(Path("null-kid.pdf"));
+  PdfBuilder(5).PageTree("/Count 5 /Kids [" + kids + "42 true]").Write(Path("number-kids.pdf"));
   // The node that holds the last two pages cannot be read, but they still name it.
   PdfBuilder lost(5);
   const std::string node =
@@ -267,6 +270,8 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
       {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"kids.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"number.pdf", "5", "refers to an object number that no file can hold"},
+      {"null-kid.pdf", "5", "1 entry of its page tree is neither a page nor a node of pages"},
+      {"number-kids.pdf", "5", "2 entries of its page tree are neither a page nor a node of pages"},
   };
   const std::string saved = Path("saved.pdf");
   for (const auto& [file, pages, told] : cases) {
