@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -76,16 +77,45 @@ std::string AskForPassword(const fs::path& path, int triesLeft, bool wasWrong) {
 
 std::vector<std::string> s_givenPasswords;
 
-// What was repaired while the file was read. A reference to an object number past what a file can
-// hold makes libqpdf refuse every new object, as edits make them; written anew, the document
-// numbers its objects from 1 and that reference leads to null. Only a file with faults is looked at
-// for it, since counting the objects reads every one of them.
+// No file holds as many objects: a reference to such a number leads to null, but libqpdf numbers a
+// new object past the highest number that it has met, and has none left past the highest of all.
+constexpr int64_t kFarObjectNumber = int64_t{1} << 30;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
+
+// Whether the file's bytes, where they are not compressed, hold a reference to a far object
+// number. They are scanned, since finding what libqpdf would meet costs reading every object.
+bool RefersFar(std::string_view bytes) {
+  constexpr size_t kFarDigits = 10;
+  for (size_t at = bytes.find(" R"); at != bytes.npos; at = bytes.find(" R", at + 2)) {
+    size_t generation = at;
+    while (generation > 0 && IsDigit(bytes[generation - 1])) --generation;
+    if (generation == at || generation == 0 || !IsBlank(bytes[generation - 1])) continue;
+    size_t end = generation - 1;
+    while (end > 0 && IsBlank(bytes[end - 1])) --end;
+    size_t start = end;
+    while (start > 0 && IsDigit(bytes[start - 1]) && end - start <= kFarDigits) --start;
+    if (end - start > kFarDigits) return true;
+    if (end - start == kFarDigits &&
+        std::stoll(std::string(bytes.substr(start, end - start))) >= kFarObjectNumber) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What was repaired while the file was read. A reference to a far object number makes libqpdf
+// refuse every new object, as edits make them; written anew, the document numbers its objects from
+// 1 and that reference leads to null. Counting the objects reads every one of them, so only a file
+// with faults, or whose bytes show such a reference, is counted.
 std::vector<std::string> RepairsOfReading(PDDoc doc, const std::string& password) {
   std::vector<std::string> repairs;
   for (const QPDFExc& repair : doc->objects->pdf().getWarnings()) {
     repairs.push_back(repair.getMessageDetail());
   }
-  if (repairs.empty() || doc->objects->pdf().getObjectCount() < std::numeric_limits<int>::max()) {
+  if ((repairs.empty() && !RefersFar(doc->objects->input())) ||
+      static_cast<int64_t>(doc->objects->pdf().getObjectCount()) < kFarObjectNumber) {
     return repairs;
   }
   std::string written = doc->objects->Serialize();

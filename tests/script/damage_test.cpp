@@ -239,6 +239,8 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
   PdfBuilder(5).PageTree("/Count 6 /Kids [" + kids + "99 0 R]").Write(Path("missing.pdf"));
   PdfBuilder(5).PageTree("/Count 8 /Kids [" + kids + "]").Write(Path("counted.pdf"));
   PdfBuilder(5).Catalog("/Extra 4294967296 0 R").Write(Path("number.pdf"));
+  // The highest number that libqpdf reads, in a file that is otherwise sound.
+  PdfBuilder(5).Catalog("/Extra 2147483647 0 R").Write(Path("highest.pdf"));
   // Kids that are no pages, which other readers pass over.
   PdfBuilder(5).PageTree("/Count 5 /Kids [null " + kids + "]").Write(Path("null-kid.pdf"));
   PdfBuilder(5).PageTree("/Count 5 /Kids [" + kids + "42 true]").Write(Path("number-kids.pdf"));
@@ -270,6 +272,7 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
       {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"kids.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"number.pdf", "5", "refers to an object number that no file can hold"},
+      {"highest.pdf", "5", "refers to an object number that no file can hold"},
       {"null-kid.pdf", "5", "1 entry of its page tree is neither a page nor a node of pages"},
       {"number-kids.pdf", "5", "2 entries of its page tree are neither a page nor a node of pages"},
   };
@@ -288,7 +291,9 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
                 testing::StartsWith("Page 5"));
   }
   // Such a number would keep every edit from making objects.
-  EXPECT_EQ(Run({Path("number.pdf"), "-e", "newPage(); numPages"}).out, "6\n");
+  for (const char* file : {"number.pdf", "highest.pdf"}) {
+    EXPECT_EQ(Run({Path(file), "-e", "newPage(); numPages"}).out, "6\n") << file;
+  }
 }
 
 class DamagedSettings : public ScriptTest {
