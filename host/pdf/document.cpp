@@ -53,11 +53,36 @@ void Empty(PDDoc doc) {
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
+
+// Where the last cross-reference table starts: its "xref" at the start of a line.
+size_t LastTableAt(std::string_view bytes) {
+  size_t table = bytes.rfind("xref");
+  while (table != bytes.npos && table > 0 && bytes[table - 1] != '\n' && bytes[table - 1] != '\r') {
+    table = bytes.rfind("xref", table - 1);
+  }
+  return table;
+}
+
 // A linearised or updated file that has lost its end still has an earlier trailer. libqpdf would
-// read it, and a save would pass the remains off as the whole document.
+// read it, and a save would pass the remains off as the whole document. The objects past that
+// trailer are whole only where a cross-reference table follows them to which an earlier trailer
+// leads, as the first trailer of a linearised file leads to the table at its end.
 bool IsCutShort(std::string_view bytes) {
   const size_t lastTrailer = bytes.rfind("startxref");
-  return lastTrailer != bytes.npos && bytes.find(" obj", lastTrailer) != bytes.npos;
+  const size_t lastObject = bytes.rfind(" obj");
+  if (lastTrailer == bytes.npos || lastObject == bytes.npos || lastObject < lastTrailer) {
+    return false;
+  }
+  const size_t table = LastTableAt(bytes);
+  if (table == bytes.npos || lastObject > table) return true;
+  const std::string previous = "/Prev " + std::to_string(table);
+  for (size_t at = bytes.find(previous); at != bytes.npos; at = bytes.find(previous, at + 1)) {
+    const size_t after = at + previous.size();
+    if (after == bytes.size() || !IsDigit(bytes[after])) return false;
+  }
+  return true;
 }
 
 constexpr int kPasswordTries = 3;
@@ -80,9 +105,6 @@ std::vector<std::string> s_givenPasswords;
 // No file holds as many objects: a reference to such a number leads to null, but libqpdf numbers a
 // new object past the highest number that it has met, and has none left past the highest of all.
 constexpr int64_t kFarObjectNumber = int64_t{1} << 30;
-
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
 
 // Whether the file's bytes, where they are not compressed, hold a reference to a far object
 // number. They are scanned, since finding what libqpdf would meet costs reading every object.

@@ -296,6 +296,27 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
   }
 }
 
+// The first trailer of a linearised file leads to the cross-reference table at its end, so the
+// file is whole without its last pointer to that table. An update that lost its end is refused
+// (CommandLine.NamesTheFileThatCannotBeOpened).
+TEST_F(DamagedPages, ALinearisedFileThatLostItsLastPointerOpensWhole) {
+  PdfBuilder(6).Write(Path("plain.pdf"));
+  ASSERT_EQ(RunProgram({"qpdf", "--linearize", "--object-streams=disable", Path("plain.pdf"),
+                        Path("linear.pdf")})
+                .status,
+            0);
+  const std::string bytes = ReadFile(Path("linear.pdf"));
+  const std::string damaged = Path("damaged.pdf");
+  const std::string saved = Path("saved.pdf");
+  WriteFile(damaged, bytes.substr(0, bytes.rfind("startxref")));
+  const ProcessResult result =
+      Run({damaged, "-e", "[numPages, getPageNthWord(5, 1)]", "-o", saved});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "6,6\n");
+  EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: 6"));
+  EXPECT_EQ(RunProgram({"pdftotext", saved, "/dev/null"}).err, "");
+}
+
 class DamagedSettings : public ScriptTest {
  protected:
   const Seeded seeded_ = SeededFromEnvironment();
