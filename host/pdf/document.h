@@ -45,6 +45,9 @@ struct _t_PDDoc {
   // The page tree was found sound at open and its pages have not been listed since: they are then
   // found through the nodes' counts, so that a page costs what reaching it costs.
   bool pagesUnlisted = false;
+  // The objects' edit count when libqpdf last listed the pages, which it lists again after any
+  // edit through the object operations, since such an edit may have changed the tree.
+  uint64_t pagesListedAt = 0;
   // While they are unlisted, the root's count as it was at the objects' change count
   // `pageCountAt`, none where it is no count: every call that names a page asks for it.
   std::optional<int32_t> pageCount;

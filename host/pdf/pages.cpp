@@ -406,9 +406,15 @@ void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
 }
 
 const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
-  QPDF& pdf = CosDocOf(doc).pdf();
+  _t_CosDoc& objects = CosDocOf(doc);
+  QPDF& pdf = objects.pdf();
   // A fault among the pages that were left unread is found now.
-  if (std::exchange(doc->pagesUnlisted, false)) ListPages(pdf, {}, "Cannot read the pages of ");
+  if (std::exchange(doc->pagesUnlisted, false)) {
+    ListPages(pdf, {}, "Cannot read the pages of ");
+  } else if (doc->pagesListedAt != objects.objectEdits()) {
+    pdf.updateAllPagesCache();
+  }
+  doc->pagesListedAt = objects.objectEdits();
   return pdf.getAllPages();
 }
 
@@ -470,8 +476,11 @@ CosObj HostDocument_PageGetObject(PDPage page) {
 PDDoc HostDocument_PageGetDocument(PDPage page) { return &Live(Deref(page).doc); }
 
 int32_t HostDocument_GetPageNumber(PDPage page) {
-  // Pages move only once they have been listed.
-  if (Live(Deref(page).doc).pagesUnlisted) return page->lastNumber;
+  // Pages move only once they have been listed, or through edits of their objects.
+  if (Live(Deref(page).doc).pagesUnlisted && CosDocOf(page->doc).objectEdits() == 0) {
+    return page->lastNumber;
+  }
+  if (page->doc->pagesUnlisted) return PageNumberOf(page->doc, DictionaryOf(page));
   const auto& pages = PagesOf(Deref(page).doc);
   const bool unmoved =
       page->lastNumber < pages.size() && pages[page->lastNumber].getObjGen() == page->id;
