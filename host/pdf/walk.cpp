@@ -31,6 +31,7 @@ void ForEachReached(const QPDFObjectHandle& root,
     QPDFObjectHandle object = pending.back();
     pending.pop_back();
     if (!visited.Enter(object)) continue;
+    RaiseIfStopRequested();
     visit(object);
     if (object.isStream()) {
       pending.push_back(object.getDict());
