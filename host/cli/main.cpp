@@ -87,7 +87,8 @@ ExitStatus Main(std::span<const char* const> arguments) {
   ExitStatus status = ExitStatus::kSuccess;
   const auto attempt = [&](auto work) {
     const auto error = Try(work);
-    if (!error) return;
+    // Work that a stop cut short has nothing to tell but the stop, which is told below.
+    if (!error || RunStopRequested()) return;
     Report("tezra-host: " + error->message);
     status = ExitStatus::kTrouble;
   };

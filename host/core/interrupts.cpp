@@ -1,8 +1,12 @@
-// Catches SIGINT and SIGTERM for the whole run.
+// Catches SIGINT, SIGTERM and SIGHUP for the whole run: a hang-up, as when the terminal closes or
+// the connection to it is lost, ends the run as a request to terminate does.
 #include "core/interrupts.h"
 
 #include <csignal>
 #include <optional>
+
+#include "core/error.h"
+#include "tezra/host/progress.h"
 
 namespace host {
 namespace {
@@ -44,9 +48,14 @@ void CatchInterrupts() {
   s_catching = true;
   Catch(SIGINT);
   Catch(SIGTERM);
+  Catch(SIGHUP);
 }
 
 bool RunStopRequested() { return s_stopRequested != 0; }
+
+void RaiseIfStopRequested() {
+  if (s_stopRequested) Raise(kErrorCancelled, "The run is to stop.");
+}
 
 void BeginInterruptibleWork() {
   s_workInterrupted = 0;

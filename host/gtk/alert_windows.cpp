@@ -3,6 +3,8 @@
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "gtk/gui.h"
@@ -56,10 +58,35 @@ std::string ButtonLabel(const std::string& label) {
   return GtkMnemonic(label);
 }
 
+// Pango wraps a word wider than the line letter by letter, in time that grows with the square of
+// the word's length, so that one long word would hold the window, and a stop, for a minute. A long
+// word is given an invisible chance to break every few letters instead, as wrapping would.
+std::string WithBreaksInLongWords(const std::string& text) {
+  constexpr int kLongestUnbroken = 32;
+  constexpr std::string_view kZeroWidthSpace = "\u200B";
+  std::string broken;
+  broken.reserve(text.size());
+  int run = 0;
+  const char* end = text.data() + text.size();
+  for (const char* at = text.data(); at < end;) {
+    const char* next = std::min<const char*>(g_utf8_next_char(at), end);
+    const gunichar c = g_utf8_get_char_validated(at, next - at);
+    if (g_unichar_isspace(c)) {
+      run = 0;
+    } else if (++run > kLongestUnbroken && !g_unichar_ismark(c)) {
+      broken += kZeroWidthSpace;
+      run = 1;
+    }
+    broken.append(at, next);
+    at = next;
+  }
+  return broken;
+}
+
 // A message too tall for the screen scrolls, so that the question and its buttons stay on it.
 GtkWidget* NewMessage(const std::string& text) {
   constexpr int kWidth = 320;
-  GtkWidget* label = gtk_label_new(text.c_str());
+  GtkWidget* label = gtk_label_new(WithBreaksInLongWords(text).c_str());
   gtk_label_set_line_wrap(GTK_LABEL(label), true);
   gtk_label_set_line_wrap_mode(GTK_LABEL(label), PANGO_WRAP_WORD_CHAR);
   gtk_widget_set_size_request(label, kWidth, -1);

@@ -7,6 +7,7 @@
 
 #include "core/error.h"
 #include "core/fixed.h"
+#include "core/interrupts.h"
 #include "pdf/document.h"
 #include "pdf/objects.h"
 #include "pdf/walk.h"
@@ -347,6 +348,7 @@ void HostDocument_BookmarkDestroy(PDBookmark bookmark) {
     QPDFObjectHandle next = pending.back();
     pending.pop_back();
     if (!next.isDictionary() || !visited.Enter(next)) continue;
+    RaiseIfStopRequested();
     doomed.push_back(next);
     pending.push_back(FirstChild(next));
     if (!next.isSameObjectAs(item)) pending.push_back(NextSibling(next));

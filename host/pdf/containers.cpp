@@ -79,14 +79,14 @@ bool HostObjects_DictKnown(CosObj dictionary, QSAtom key) {
 void HostObjects_DictRemove(CosObj dictionary, QSAtom key) {
   if (!HostObjects_DictKnown(dictionary, key)) return;
   ContainerOf(dictionary).removeKey(NameOf(key));
-  DocumentOf(dictionary)->NoteChange();
+  DocumentOf(dictionary)->NoteObjectEdit();
 }
 
 void HostObjects_DictPut(CosObj dictionary, QSAtom key, CosObj value) {
   QPDFObjectHandle entries = ContainerOf(dictionary);
   RequireType(entries, CosType::kDict);
   entries.replaceKey(NameOf(key), Admit(dictionary, value));
-  DocumentOf(dictionary)->NoteChange();
+  DocumentOf(dictionary)->NoteObjectEdit();
 }
 
 int32_t HostObjects_ArrayLength(CosObj array) {
@@ -105,14 +105,14 @@ void HostObjects_ArrayPut(CosObj array, int32_t index, CosObj value) {
   const QPDFObjectHandle element = Admit(array, value);
   while (elements.getArrayNItems() <= index) elements.appendItem(QPDFObjectHandle::newNull());
   elements.setArrayItem(index, element);
-  DocumentOf(array)->NoteChange();
+  DocumentOf(array)->NoteObjectEdit();
 }
 
 void HostObjects_ArrayInsert(CosObj array, int32_t index, CosObj value) {
   QPDFObjectHandle elements = ObjectOf(array, CosType::kArray);
   Require(index >= 0, "An array index is out of range.");
   elements.insertItem(std::min(index, elements.getArrayNItems()), Admit(array, value));
-  DocumentOf(array)->NoteChange();
+  DocumentOf(array)->NoteObjectEdit();
 }
 
 void HostObjects_ArrayRemove(CosObj array, CosObj element) {
@@ -126,7 +126,7 @@ void HostObjects_ArrayRemoveNth(CosObj array, int32_t index) {
   QPDFObjectHandle elements = ObjectOf(array, CosType::kArray);
   if (!HasIndex(elements, index)) return;
   elements.eraseItem(index);
-  DocumentOf(array)->NoteChange();
+  DocumentOf(array)->NoteObjectEdit();
 }
 
 bool HostObjects_EnumElements(CosObj container, CosObjEnumProc visit, void* data) {

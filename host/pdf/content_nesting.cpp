@@ -8,6 +8,8 @@
 #include <exception>
 #include <string_view>
 
+#include "core/interrupts.h"
+
 namespace host {
 namespace {
 
@@ -23,12 +25,15 @@ bool IsRegular(char c) { return !IsWhite(c) && !IsDelimiter(c); }
 
 class Counter {
  public:
+  // Each step moves past at least one byte, and what a step reads it never reads again.
   void Scan(std::string_view content) {
     size_t at = 0;
     const size_t end = content.size();
     while (at < end) {
+      if (++steps_ % kStepsBetweenStopChecks == 0) RaiseIfStopRequested();
       const char c = content[at];
-      if (IsWhite(c) || c == '[' || c == ']' || c == '{' || c == '}' || c == '>') {
+      if (!IsRegular(c) && c != '%' && c != '(' && c != '<' && c != '/') {
+        // White space, and delimiters that stand alone, such as a ')' that closes nothing.
         ++at;
       } else if (c == '%') {
         at = content.find_first_of("\r\n", at);
@@ -51,6 +56,8 @@ class Counter {
       if (at == std::string_view::npos) break;
     }
   }
+
+  uint64_t steps() const { return steps_; }
 
   ContentNesting Nesting() const {
     ContentNesting nesting{.unmatchedRestores = unmatchedRestores_};
@@ -107,6 +114,9 @@ class Counter {
     }
   }
 
+  static constexpr uint64_t kStepsBetweenStopChecks = 4096;
+
+  uint64_t steps_ = 0;
   int64_t unmatchedRestores_ = 0;
   int64_t saves_ = 0;
   int64_t marked_ = 0;
@@ -115,9 +125,17 @@ class Counter {
 
 }  // namespace
 
+ContentNesting NestingOfContent(std::string_view content, uint64_t* steps) {
+  Counter counter;
+  counter.Scan(content);
+  if (steps) *steps = counter.steps();
+  return counter.Nesting();
+}
+
 ContentNesting NestingOf(const QPDFObjectHandle& page) {
   Counter counter;
   for (QPDFObjectHandle stream : QPDFPageObjectHelper(page).getPageContents()) {
+    RaiseIfStopRequested();
     try {
       const std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
       counter.Scan({reinterpret_cast<const char*>(data->getBuffer()), data->getSize()});

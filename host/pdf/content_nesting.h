@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -17,7 +18,12 @@ struct ContentNesting {
   std::string closing;
 };
 
-// Of the page's content streams, read as one. Damaged content counts up to the damage.
+// Of the page's content streams, read as one. Damaged content counts up to the damage. Both raise
+// kErrorCancelled once the run is to stop.
 ContentNesting NestingOf(const QPDFObjectHandle& page);
+
+// Of content already read. `steps` receives how many steps the scan took: never more than the
+// content has bytes, however it is damaged.
+ContentNesting NestingOfContent(std::string_view content, uint64_t* steps = nullptr);
 
 }  // namespace host

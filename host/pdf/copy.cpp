@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/interrupts.h"
 #include "pdf/objects.h"
 
 namespace host {
@@ -16,6 +17,7 @@ class Copier {
   QPDFObjectHandle Copy(const QPDFObjectHandle& root) {
     QPDFObjectHandle result = CopyOf(root);
     while (!unfilled_.empty()) {
+      RaiseIfStopRequested();
       const auto [source, copy] = std::move(unfilled_.back());
       unfilled_.pop_back();
       Fill(source, copy);

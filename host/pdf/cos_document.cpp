@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <map>
+#include <qpdf/Buffer.hh>
+#include <qpdf/BufferInputSource.hh>
 #include <qpdf/Pl_String.hh>
 #include <qpdf/QPDFWriter.hh>
 #include <random>
@@ -10,6 +12,7 @@
 #include <stdexcept>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "pdf/objects.h"
 
 namespace host {
@@ -48,6 +51,38 @@ uint32_t Register(CosDoc document) {
 }
 
 [[noreturn]] void RaiseClosed() { Raise(kErrorDocumentClosed, "The document has been closed."); }
+
+// The file's bytes as libqpdf reads them, which it does whenever it first needs an object, and
+// throughout a save. Once the run is to stop a read raises, so that work over the file's objects
+// ends soon wherever it is. The error is no std::exception, which libqpdf would take for damage
+// and repair by losing the object.
+class StoppableInput : public InputSource {
+ public:
+  StoppableInput(const std::string& name, const std::string& bytes)
+      : buffer_(reinterpret_cast<unsigned char*>(const_cast<char*>(bytes.data())), bytes.size()),
+        source_(name, &buffer_) {}
+
+  qpdf_offset_t findAndSkipNextEOL() override {
+    RaiseIfStopRequested();
+    return source_.findAndSkipNextEOL();
+  }
+  const std::string& getName() const override { return source_.getName(); }
+  qpdf_offset_t tell() override { return source_.tell(); }
+  void seek(qpdf_offset_t offset, int whence) override { source_.seek(offset, whence); }
+  void rewind() override { source_.rewind(); }
+  size_t read(char* buffer, size_t length) override {
+    RaiseIfStopRequested();
+    const size_t done = source_.read(buffer, length);
+    // Where the read began, which libqpdf asks of this source rather than of the one inside.
+    last_offset = source_.getLastOffset();
+    return done;
+  }
+  void unreadCh(char ch) override { source_.unreadCh(ch); }
+
+ private:
+  Buffer buffer_;  // Borrows the bytes, which the document keeps.
+  BufferInputSource source_;
+};
 
 }  // namespace
 
@@ -120,7 +155,8 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
 
   pdf_.setSuppressWarnings(true);
   try {
-    pdf_.processMemoryFile(name.c_str(), input_->data(), input_->size(), password.c_str());
+    pdf_.processInputSource(std::make_shared<host::StoppableInput>(name, *input_),
+                            password.c_str());
     pdf_.getRoot();
   } catch (const QPDFExc& error) {
     if (error.getErrorCode() == qpdf_e_password) {

@@ -48,6 +48,14 @@ struct _t_CosDoc {
   }
   // Grows with every edit and is never reset, so that a cache can tell when it is stale.
   uint64_t changeCount() const { return changeCount_; }
+  // The host's object operations call this for their edits, which may change anything, such as
+  // the page tree, without libqpdf's knowing.
+  void NoteObjectEdit() {
+    ++objectEdits_;
+    NoteChange();
+  }
+  // Grows with those edits alone.
+  uint64_t objectEdits() const { return objectEdits_; }
   bool dirty() const { return dirty_; }
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
@@ -61,6 +69,7 @@ struct _t_CosDoc {
   host::ObjectTable objects_;
   uint32_t serial_ = 0;
   uint64_t changeCount_ = 0;
+  uint64_t objectEdits_ = 0;
   bool dirty_ = false;
 };
 

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <deque>
-#include <limits>
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -52,11 +53,36 @@ void Empty(PDDoc doc) {
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsBlank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f'; }
+
+// Where the last cross-reference table starts: its "xref" at the start of a line.
+size_t LastTableAt(std::string_view bytes) {
+  size_t table = bytes.rfind("xref");
+  while (table != bytes.npos && table > 0 && bytes[table - 1] != '\n' && bytes[table - 1] != '\r') {
+    table = bytes.rfind("xref", table - 1);
+  }
+  return table;
+}
+
 // A linearised or updated file that has lost its end still has an earlier trailer. libqpdf would
-// read it, and a save would pass the remains off as the whole document.
+// read it, and a save would pass the remains off as the whole document. The objects past that
+// trailer are whole only where a cross-reference table follows them to which an earlier trailer
+// leads, as the first trailer of a linearised file leads to the table at its end.
 bool IsCutShort(std::string_view bytes) {
   const size_t lastTrailer = bytes.rfind("startxref");
-  return lastTrailer != bytes.npos && bytes.find(" obj", lastTrailer) != bytes.npos;
+  const size_t lastObject = bytes.rfind(" obj");
+  if (lastTrailer == bytes.npos || lastObject == bytes.npos || lastObject < lastTrailer) {
+    return false;
+  }
+  const size_t table = LastTableAt(bytes);
+  if (table == bytes.npos || lastObject > table) return true;
+  const std::string previous = "/Prev " + std::to_string(table);
+  for (size_t at = bytes.find(previous); at != bytes.npos; at = bytes.find(previous, at + 1)) {
+    const size_t after = at + previous.size();
+    if (after == bytes.size() || !IsDigit(bytes[after])) return false;
+  }
+  return true;
 }
 
 constexpr int kPasswordTries = 3;
@@ -76,16 +102,42 @@ std::string AskForPassword(const fs::path& path, int triesLeft, bool wasWrong) {
 
 std::vector<std::string> s_givenPasswords;
 
-// What was repaired while the file was read. A reference to an object number past what a file can
-// hold makes libqpdf refuse every new object, as edits make them; written anew, the document
-// numbers its objects from 1 and that reference leads to null. Only a file with faults is looked at
-// for it, since counting the objects reads every one of them.
+// No file holds as many objects: a reference to such a number leads to null, but libqpdf numbers a
+// new object past the highest number that it has met, and has none left past the highest of all.
+constexpr int64_t kFarObjectNumber = int64_t{1} << 30;
+
+// Whether the file's bytes, where they are not compressed, hold a reference to a far object
+// number. They are scanned, since finding what libqpdf would meet costs reading every object.
+bool RefersFar(std::string_view bytes) {
+  constexpr size_t kFarDigits = 10;
+  for (size_t at = bytes.find(" R"); at != bytes.npos; at = bytes.find(" R", at + 2)) {
+    size_t generation = at;
+    while (generation > 0 && IsDigit(bytes[generation - 1])) --generation;
+    if (generation == at || generation == 0 || !IsBlank(bytes[generation - 1])) continue;
+    size_t end = generation - 1;
+    while (end > 0 && IsBlank(bytes[end - 1])) --end;
+    size_t start = end;
+    while (start > 0 && IsDigit(bytes[start - 1]) && end - start <= kFarDigits) --start;
+    if (end - start > kFarDigits) return true;
+    if (end - start == kFarDigits &&
+        std::stoll(std::string(bytes.substr(start, end - start))) >= kFarObjectNumber) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What was repaired while the file was read. A reference to a far object number makes libqpdf
+// refuse every new object, as edits make them; written anew, the document numbers its objects from
+// 1 and that reference leads to null. Counting the objects reads every one of them, so only a file
+// with faults, or whose bytes show such a reference, is counted.
 std::vector<std::string> RepairsOfReading(PDDoc doc, const std::string& password) {
   std::vector<std::string> repairs;
   for (const QPDFExc& repair : doc->objects->pdf().getWarnings()) {
     repairs.push_back(repair.getMessageDetail());
   }
-  if (repairs.empty() || doc->objects->pdf().getObjectCount() < std::numeric_limits<int>::max()) {
+  if ((repairs.empty() && !RefersFar(doc->objects->input())) ||
+      static_cast<int64_t>(doc->objects->pdf().getObjectCount()) < kFarObjectNumber) {
     return repairs;
   }
   std::string written = doc->objects->Serialize();

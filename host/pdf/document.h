@@ -46,6 +46,9 @@ struct _t_PDDoc {
   // unlisted, a page costs what reaching it costs, and `pageCount` is none where the root's count
   // is no count.
   bool pagesUnlisted = false;
+  // The objects' edit count when libqpdf last listed the pages, which it lists again after any
+  // edit through the object operations, since such an edit may have changed the tree.
+  uint64_t pagesListedAt = 0;
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
   // Where the destinations that lead to each page are kept, while it stays true.

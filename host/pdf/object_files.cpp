@@ -5,6 +5,7 @@
 #include "core/atomic_file.h"
 #include "core/error.h"
 #include "core/file.h"
+#include "core/interrupts.h"
 #include "core/path.h"
 #include "pdf/objects.h"
 #include "tezra/host/auxiliary.h"
@@ -53,6 +54,7 @@ void HostAuxiliary_SaveObjectsDocument(CosDoc document, QSFile file, const char*
 
 bool HostObjects_EnumRevisionValues(CosDoc document, CosRevisionProc visit, void* data) {
   for (const QPDFObjectHandle& object : OpenCosDoc(document).pdf().getAllObjects()) {
+    RaiseIfStopRequested();
     if (!visit(object.getGeneration(), data)) return false;
   }
   return true;

@@ -140,7 +140,7 @@ void HostObjects_Destroy(CosObj handle) {
   constexpr long kReferencesWithoutContainer = 2;
   if (entry->object.isIndirect()) {
     document->pdf().replaceObject(entry->object.getObjGen(), QPDFObjectHandle::newNull());
-    document->NoteChange();
+    document->NoteObjectEdit();
     ForgetHandle(handle);
   } else if (entry->object.getObj().use_count() == kReferencesWithoutContainer) {
     ForgetHandle(handle);

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/progress_steps.h"
 #include "pdf/carried_destinations.h"
 #include "pdf/destinations.h"
@@ -100,6 +101,7 @@ void AddOwner(PDDoc doc, PageUses& uses, QPDFObjectHandle owner, QPDFObjGen page
 PageUses FindPageUses(PDDoc doc) {
   PageUses uses;
   for (QPDFObjectHandle page : PagesOf(doc)) {
+    RaiseIfStopRequested();
     QPDFObjectHandle annotations = page.getKey("/Annots");
     if (!annotations.isArray()) continue;
     for (const QPDFObjectHandle& annotation : annotations.aitems()) {

@@ -6,7 +6,9 @@
 //   root's /Count, read again only after a change of the document (`pageCount`, `pageCountAt`).
 // - The first call that needs them all (`PagesOf`) lists the pages, mending the tree if need be;
 //   from then on libqpdf keeps the list, and the document stays listed. Where the host changes
-//   the tree otherwise than through libqpdf's page calls, it then calls `updateAllPagesCache`.
+//   the tree otherwise than through libqpdf's page calls, it then calls `updateAllPagesCache`, and
+//   after any edit through the object operations, which may have changed the tree, the list is
+//   read again (`pagesListedAt`).
 // - A page's record (`pageRecords`) lasts as long as its document. Its `lastNumber` is where it was
 //   last found: always right while unlisted, since pages move only once listed, and checked
 //   against the list after.
@@ -18,6 +20,7 @@
 #include <utility>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/report.h"
 #include "pdf/document.h"
 #include "pdf/walk.h"
@@ -179,6 +182,7 @@ std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> OrphansOf(QPDF& pdf,
   std::map<QPDFObjGen, std::vector<QPDFObjectHandle>> orphans;
   if (lost.empty()) return orphans;
   for (const QPDFObjectHandle& object : pdf.getAllObjects()) {
+    RaiseIfStopRequested();
     const QPDFObjectHandle parent = ValueAt(object, "/Parent");
     if (parent.isIndirect() && lost.contains(parent.getObjGen())) {
       orphans[parent.getObjGen()].push_back(object);
@@ -217,6 +221,7 @@ struct MendedNodes {
   int remade = 0;   // Nodes that could not be read, made anew of the pages that name them.
   int emptied = 0;  // Pages that could not be read, left empty in their places.
   int dropped = 0;  // Places where a node held itself or another node that was already held.
+  int skipped = 0;  // Kids that are neither pages nor nodes, such as null or a number.
 };
 
 // Takes the place of a page that cannot be read, so that the pages after it keep their numbers.
@@ -248,6 +253,11 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
       if (!kids.isArray()) continue;
       std::vector<QPDFObjectHandle> kept;
       for (QPDFObjectHandle kid : kids.aitems()) {
+        // Other readers pass over such a kid; libqpdf refuses the tree or makes it a page.
+        if (!kid.isIndirect() && !kid.isDictionary()) {
+          ++mended.skipped;
+          continue;
+        }
         if (kid.isDictionary() && kid.hasKey("/Kids") && !held.Enter(kid)) {
           ++mended.dropped;
           continue;
@@ -294,7 +304,9 @@ MendedNodes MendNodes(QPDF& pdf, const QPDFObjectHandle& root) {
     node.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(found->second)));
   }
   mended.remade = std::ssize(orphans);
-  if (!withLostKids.empty() || mended.remade + mended.dropped > 0) pdf.updateAllPagesCache();
+  if (!withLostKids.empty() || mended.remade + mended.dropped + mended.skipped > 0) {
+    pdf.updateAllPagesCache();
+  }
   return mended;
 }
 
@@ -344,6 +356,14 @@ void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& fa
                                           (mended.emptied == 1 ? " page cannot be read and is"
                                                                : " pages cannot be read and are") +
                                           " left empty");
+      }
+      if (mended.skipped > 0) {
+        faults.insert(faults.begin(), std::to_string(mended.skipped) +
+                                          (mended.skipped == 1 ? " entry" : " entries") +
+                                          " of its page tree " +
+                                          (mended.skipped == 1 ? "is" : "are") +
+                                          " neither a page nor a node of pages, and " +
+                                          (mended.skipped == 1 ? "is" : "are") + " skipped");
       }
       if (mended.dropped > 0) {
         faults.insert(faults.begin(), "its page tree holds a node of pages within itself; " +
@@ -399,9 +419,15 @@ void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
 }
 
 const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
-  QPDF& pdf = CosDocOf(doc).pdf();
+  _t_CosDoc& objects = CosDocOf(doc);
+  QPDF& pdf = objects.pdf();
   // A fault among the pages that were left unread is found now.
-  if (std::exchange(doc->pagesUnlisted, false)) ListPages(pdf, {}, "Cannot read the pages of ");
+  if (std::exchange(doc->pagesUnlisted, false)) {
+    ListPages(pdf, {}, "Cannot read the pages of ");
+  } else if (doc->pagesListedAt != objects.objectEdits()) {
+    pdf.updateAllPagesCache();
+  }
+  doc->pagesListedAt = objects.objectEdits();
   return pdf.getAllPages();
 }
 
@@ -463,8 +489,11 @@ CosObj HostDocument_PageGetObject(PDPage page) {
 PDDoc HostDocument_PageGetDocument(PDPage page) { return &Live(Deref(page).doc); }
 
 int32_t HostDocument_GetPageNumber(PDPage page) {
-  // Pages move only once they have been listed.
-  if (Live(Deref(page).doc).pagesUnlisted) return page->lastNumber;
+  // Pages move only once they have been listed, or through edits of their objects.
+  if (Live(Deref(page).doc).pagesUnlisted && CosDocOf(page->doc).objectEdits() == 0) {
+    return page->lastNumber;
+  }
+  if (page->doc->pagesUnlisted) return PageNumberOf(page->doc, DictionaryOf(page));
   const auto& pages = PagesOf(Deref(page).doc);
   const bool unmoved =
       page->lastNumber < pages.size() && pages[page->lastNumber].getObjGen() == page->id;

@@ -1,5 +1,6 @@
 // Keeps readings of documents and of their pages by poppler, made afresh when they have changed.
 #include "pdf/reading.h"
+#include "core/interrupts.h"
 
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -105,7 +106,10 @@ std::vector<LaidOutWord> Layout::Words(int32_t number) {
   if (number < 0 || number >= pdf_->getNumPages() || !pdf_->getPage(number + 1)) {
     Raise(kErrorDamagedDocument, "Page " + std::to_string(number) + " cannot be read.");
   }
-  pdf_->displayPage(&output_, number + 1, 72, 72, 0, false, false, false);
+  // Poppler asks between the page's operators whether to go on.
+  pdf_->displayPage(&output_, number + 1, 72, 72, 0, false, false, false,
+                    [](void*) { return RunStopRequested(); });
+  RaiseIfStopRequested();
   const std::unique_ptr<TextWordList> list = output_.makeWordList();
   std::vector<LaidOutWord> words(list->getLength());
   for (int i = 0; i < list->getLength(); ++i) {

@@ -1,6 +1,8 @@
 // Walks linked dictionaries without recursion.
 #include "pdf/walk.h"
 
+#include "core/interrupts.h"
+
 namespace host {
 
 std::vector<QPDFObjectHandle> Reachable(const QPDFObjectHandle& root, const std::string& key) {
@@ -10,6 +12,7 @@ std::vector<QPDFObjectHandle> Reachable(const QPDFObjectHandle& root, const std:
     QPDFObjectHandle object = pending.back();
     pending.pop_back();
     if (!visited.Enter(object)) continue;
+    RaiseIfStopRequested();
     if (object.isArray()) {
       const auto elements = object.getArrayAsVector();
       pending.insert(pending.end(), elements.rbegin(), elements.rend());
@@ -28,6 +31,7 @@ void ForEachReached(const QPDFObjectHandle& root,
     QPDFObjectHandle object = pending.back();
     pending.pop_back();
     if (!visited.Enter(object)) continue;
+    RaiseIfStopRequested();
     visit(object);
     if (object.isStream()) {
       pending.push_back(object.getDict());

@@ -12,6 +12,7 @@
 
 #include "core/atom.h"
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/text.h"
 #include "pdf/content_nesting.h"
 #include "pdf/copied_layers.h"
@@ -266,6 +267,7 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
   QPDFObjectHandle group = grouped ? VisibilityGroup(pdf, placement) : QPDFObjectHandle::newNull();
 
   for (int32_t number = first; number <= last; ++number) {
+    RaiseIfStopRequested();
     const PDPage page = PageAt(doc, number);
     QPDFObjectHandle dictionary = DictionaryOf(page);
     QPDFObjectHandle resources = SubDictionary(dictionary, "/Resources");

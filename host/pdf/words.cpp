@@ -12,9 +12,12 @@
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
 
+// Keeps the words of the page last asked for until another page is asked for or the document
+// changes, by whatever edit, such as one of another plug-in through the object operations.
 struct _t_PDWordFinder {
   PDDoc doc;
   int32_t page = -1;
+  uint64_t changeCount = 0;  // The document's, when the words were read.
   std::vector<_t_PDWord> words;
 };
 
@@ -105,9 +108,12 @@ void HostDocument_WordFinderDestroy(PDWordFinder finder) { delete finder; }
 
 int32_t HostDocument_WordFinderAcquireWordList(PDWordFinder finder, int32_t page) {
   _t_PDWordFinder& record = Deref(finder);
+  const uint64_t now = CosDocOf(record.doc).changeCount();
+  if (record.page == page && record.changeCount == now) return std::ssize(record.words);
   record.page = -1;
   record.words = ReadWords(record.doc, page);
   record.page = page;
+  record.changeCount = now;
   return std::ssize(record.words);
 }
 

@@ -13,6 +13,7 @@
 #include <poppler/cpp/poppler-page.h>
 
 #include "core/error.h"
+#include "core/interrupts.h"
 #include "core/path.h"
 #include "core/text.h"
 #include "pdf/document.h"
@@ -139,6 +140,7 @@ std::vector<Report> SearchDocument(poppler::document& document, const std::optio
   std::vector<Report> reports;
   std::vector<bool> seen(search.words.size());
   for (int number = 0; number < document.pages(); ++number) {
+    RaiseIfStopRequested();
     const std::unique_ptr<poppler::page> page(document.create_page(number));
     if (!page) continue;
     std::vector<HitWord> hits = PageHits(WordsOf(*page, matchCase), search);

@@ -10,6 +10,7 @@
 
 #include "core/atom.h"
 #include "core/fixed.h"
+#include "core/interrupts.h"
 #include "core/memory.h"
 #include "core/path.h"
 #include "core/preferences.h"
@@ -195,6 +196,7 @@ std::vector<std::string> Colorants(PDDoc doc) {
     if (text != "All" && text != "None" && seen.insert(text).second) names.push_back(text);
   };
   for (const QPDFObjectHandle& page : PagesOf(doc)) {
+    RaiseIfStopRequested();
     QPDFObjectHandle resources = QPDFPageObjectHelper(page).getAttribute("/Resources", false);
     QPDFObjectHandle spaces =
         resources.isDictionary() ? resources.getKey("/ColorSpace") : resources;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# An interrupt or SIGTERM ends a run with a window promptly, as it ends any other, whatever is on
-# the screen or running: the script stops, documents close and the globals are saved.
+# An interrupt, SIGTERM or SIGHUP ends a run with a window promptly, as it ends any other,
+# whatever is on the screen or running: the script stops, documents close and the globals are saved.
 #
 # usage: tests/gui/interrupts.sh TEZRA-HOST
 #        needs a display, xdotool and qpdf
@@ -101,6 +101,23 @@ during() {
       pid=$!
       window Waiting > /dev/null
       ;;
+    long-word)
+      # One word of 60,000 letters, which a window that wrapped it letter by letter would take
+      # many seconds to lay out: the signal comes once the alert shows, or once the run has spun
+      # for a second after its main window showed.
+      "$host" --home "$work/home" --gui -e "$keep" \
+        -e "app.alert({cMsg: 'x'.repeat(60000), cTitle: 'Waiting'}); $after" \
+        > "$work/out" 2> "$work/err" &
+      pid=$!
+      window tezra-host > /dev/null
+      local shown tries
+      shown=$(ticks $pid)
+      for ((tries = 0; tries < 300; ++tries)); do
+        xdotool search --onlyvisible --name '^Waiting$' > /dev/null 2>&1 && break
+        (($(ticks $pid) - shown < 100)) || break
+        sleep 0.1
+      done
+      ;;
     editor)
       # Opened and cancelled once, then open again.
       "$host" --home "$work/home" --gui "$work/doc.pdf" -e "$keep" > "$work/out" 2> "$work/err" &
@@ -164,8 +181,8 @@ during() {
 limit=10
 [[ -z ${ASAN_OPTIONS:-} ]] || limit=50
 
-for situation in timer alert response editor glob.js glob.settings.js rest; do
-  for signal in INT TERM; do
+for situation in timer alert response long-word editor glob.js glob.settings.js rest; do
+  for signal in INT TERM HUP; do
     during "$situation"
     kill -$signal $pid
     for ((tries = 0; tries < limit; ++tries)); do

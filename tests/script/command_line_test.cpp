@@ -1,6 +1,7 @@
 // What tezra-host does with its arguments and files, whatever the scripts.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <functional>
 
 #include "support/script_test.h"
@@ -343,7 +344,7 @@ TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
         .out;
   };
   for (const Situation& situation : situations) {
-    for (const char* signal : {"INT", "TERM"}) {
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
       SCOPED_TRACE(std::string(signal) + " during " + situation.name);
       fs::remove_all(Path("home"));
       situation.prepare();
@@ -354,6 +355,54 @@ TEST_F(CommandLine, InterruptsStopAnEndlessScriptAndKeepTheGlobals) {
       EXPECT_EQ(run.out, "");
       // The next start does not hang where this one was stopped.
       EXPECT_EQ(globalX(), "kept\n");
+    }
+  }
+}
+
+// Long work on a large manual stops soon after a signal comes, wherever it is, as a script does:
+// a stamp of every page, a read of every page's words and a save, each of which takes seconds.
+TEST_F(CommandLine, ASignalStopsLongWorkOnALargeFileSoon) {
+  const std::string manual = "/usr/share/doc/texlive-doc/generic/pgf/pgfmanual.pdf";
+  const std::string keep = "global.x = 'kept'; global.setPersistent('x', true)";
+  const std::string saved = Path("saved.pdf");
+  const struct {
+    const char* name;
+    std::string arguments;
+  } works[] = {
+      {"a stamp", "-e 'addWatermarkFromText({cText: \"X\"})'"},
+      {"a word read", "-e 'for (let p = 0; p < numPages; ++p) getPageNumWords(p)'"},
+      {"a save", "-o " + saved},
+  };
+  // Within a second, and under the sanitizers, which slow every allocation, within five.
+  const int limit = std::getenv("ASAN_OPTIONS") ? 5000 : 1000;
+  const std::string host = BuildDir() / "bin/tezra-host";
+  for (const auto& [name, arguments] : works) {
+    for (const char* signal : {"INT", "TERM", "HUP"}) {
+      SCOPED_TRACE(std::string(signal) + " during " + name);
+      fs::remove_all(Path("home"));
+      fs::remove(saved);
+      ASSERT_EQ(Run({"-e", keep}).status, 0);
+      // The signal comes once the run has read the file and then spent a third of a second on it.
+      // Job control gives the background run the interrupts that a terminal would; a run that
+      // hangs is killed after a while.
+      const ProcessResult run = RunProgram(
+          {"bash", "-c",
+           "set -m; " + host + " --home " + Path("home") + ' ' + manual + ' ' + arguments +
+               " & run=$!; (sleep 120; kill -KILL $run) & guard=$!;"
+               " ticks() { awk '{print $14 + $15}' /proc/$run/stat; };"
+               " until (($(awk '/^rchar/ {print $2}' /proc/$run/io) > 10000000)); do sleep 0.01;"
+               " done; read=$(ticks); until (($(ticks) > read + 33)); do sleep 0.01; done;"
+               " kill -" +
+               std::string(signal) +
+               " $run; start=$(date +%s%N); wait $run; status=$?;"
+               " echo $((($(date +%s%N) - start) / 1000000)) > " +
+               Path("took") + "; kill $guard; exit $status"});
+      EXPECT_EQ(run.status, 1) << run.err;
+      EXPECT_LE(std::stoi(ReadFile(Path("took"))), limit);
+      EXPECT_THAT(run.err, HasSubstr("tezra-host: interrupted"));
+      EXPECT_EQ(run.out, "");
+      EXPECT_FALSE(fs::exists(saved));
+      EXPECT_EQ(Run({"-e", "global.x"}).out, "kept\n");
     }
   }
 }

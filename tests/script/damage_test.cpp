@@ -239,6 +239,11 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
   PdfBuilder(5).PageTree("/Count 6 /Kids [" + kids + "99 0 R]").Write(Path("missing.pdf"));
   PdfBuilder(5).PageTree("/Count 8 /Kids [" + kids + "]").Write(Path("counted.pdf"));
   PdfBuilder(5).Catalog("/Extra 4294967296 0 R").Write(Path("number.pdf"));
+  // The highest number that libqpdf reads, in a file that is otherwise sound.
+  PdfBuilder(5).Catalog("/Extra 2147483647 0 R").Write(Path("highest.pdf"));
+  // Kids that are no pages, which other readers pass over.
+  PdfBuilder(5).PageTree("/Count 5 /Kids [null " + kids + "]").Write(Path("null-kid.pdf"));
+  PdfBuilder(5).PageTree("/Count 5 /Kids [" + kids + "42 true]").Write(Path("number-kids.pdf"));
   // The node that holds the last two pages cannot be read, but they still name it.
   PdfBuilder lost(5);
   const std::string node =
@@ -267,6 +272,9 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
       {"node.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"kids.pdf", "5", "1 node of its page tree cannot be read; their pages are found"},
       {"number.pdf", "5", "refers to an object number that no file can hold"},
+      {"highest.pdf", "5", "refers to an object number that no file can hold"},
+      {"null-kid.pdf", "5", "1 entry of its page tree is neither a page nor a node of pages"},
+      {"number-kids.pdf", "5", "2 entries of its page tree are neither a page nor a node of pages"},
   };
   const std::string saved = Path("saved.pdf");
   for (const auto& [file, pages, told] : cases) {
@@ -283,7 +291,30 @@ TEST_F(DamagedPages, TreesOfOtherShapesOpenWithEveryPageThatIsThere) {
                 testing::StartsWith("Page 5"));
   }
   // Such a number would keep every edit from making objects.
-  EXPECT_EQ(Run({Path("number.pdf"), "-e", "newPage(); numPages"}).out, "6\n");
+  for (const char* file : {"number.pdf", "highest.pdf"}) {
+    EXPECT_EQ(Run({Path(file), "-e", "newPage(); numPages"}).out, "6\n") << file;
+  }
+}
+
+// The first trailer of a linearised file leads to the cross-reference table at its end, so the
+// file is whole without its last pointer to that table. An update that lost its end is refused
+// (CommandLine.NamesTheFileThatCannotBeOpened).
+TEST_F(DamagedPages, ALinearisedFileThatLostItsLastPointerOpensWhole) {
+  PdfBuilder(6).Write(Path("plain.pdf"));
+  ASSERT_EQ(RunProgram({"qpdf", "--linearize", "--object-streams=disable", Path("plain.pdf"),
+                        Path("linear.pdf")})
+                .status,
+            0);
+  const std::string bytes = ReadFile(Path("linear.pdf"));
+  const std::string damaged = Path("damaged.pdf");
+  const std::string saved = Path("saved.pdf");
+  WriteFile(damaged, bytes.substr(0, bytes.rfind("startxref")));
+  const ProcessResult result =
+      Run({damaged, "-e", "[numPages, getPageNthWord(5, 1)]", "-o", saved});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "6,6\n");
+  EXPECT_THAT(PdfInfo(saved), testing::HasSubstr("Pages: 6"));
+  EXPECT_EQ(RunProgram({"pdftotext", saved, "/dev/null"}).err, "");
 }
 
 class DamagedSettings : public ScriptTest {

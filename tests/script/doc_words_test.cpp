@@ -29,6 +29,51 @@ TEST_F(DocWords, WordsAreReadAsTheyStandOrStripped) {
           {"getPageNthWord(0, 0, false) == '(' + 'i'.repeat(99) + ')\\r\\n'", "true"}});
 }
 
+// Each page's second word, as pdftotext reads the file.
+std::string SecondWordsOf(const std::string& text) {
+  std::string words;
+  for (size_t page = 0; page < text.size(); page = text.find('\f', page) + 1) {
+    const size_t start = text.find(' ', page) + 1;
+    words +=
+        (words.empty() ? "" : "|") + text.substr(start, text.find_first_of(" \n", start) - start);
+    if (text.find('\f', page) + 1 == text.size()) break;
+  }
+  return words;
+}
+
+// Another plug-in's edits through the object operations, of which no notification tells, change
+// the words as any edit does, whatever was read before: they read as the saved file does.
+TEST_F(DocWords, FollowEditsThatAnotherPlugInMakesThroughTheObjects) {
+  WriteFile(Path("home/plugins/object_edits.so"), ReadFile(BuildDir() / "tests/object_edits.so"));
+  Open(PdfBuilder(5));
+  const std::string everyPage =
+      "Array.from({length: numPages}, (_, p) => getPageNthWord(p, 1)).join('|')";
+  // The page read before the edit is read again first, as its words are kept.
+  const struct {
+    std::string before;
+    std::string edit;
+    int page;
+    std::string words;  // The page's, then every page's.
+  } cases[] = {
+      {"getPageNthWord(1, 1)", "giveNextContents(1)", 1, "3,1|3|3|4|5"},
+      {"getPageNthWord(0, 1)", "dropFirstKid()", 0, "2,2|3|4|5"},
+      // Once a change of pages has listed them.
+      {"deletePages(4); " + everyPage + "; getPageNthWord(1, 1)", "dropFirstKid()", 1, "3,2|3|4"},
+      {"deletePages(4); " + everyPage + "; getPageNthWord(2, 1)", "giveNextContents(2)", 2,
+       "4,1|2|4|4"},
+  };
+  const std::string saved = Path("saved.pdf");
+  for (const auto& [before, edit, page, words] : cases) {
+    SCOPED_TRACE(before + "; " + edit);
+    const ProcessResult run = Run({Document(), "-e",
+                                   before + "; " + edit + "; getPageNthWord(" +
+                                       std::to_string(page) + ", 1) + ',' + " + everyPage,
+                                   "-o", saved});
+    EXPECT_EQ(run.out, words + "\n") << run.err;
+    EXPECT_EQ(SecondWordsOf(PdfText(saved)), words.substr(words.find(',') + 1));
+  }
+}
+
 TEST_F(DocWords, SelectingAWordShowsItsPageAndScrollsToIt) {
   const std::string corner =
       "var q = getPageNthWordQuads(0, 3)[0], v = eval(viewState.toSource()); "

@@ -17,25 +17,18 @@
 
 namespace {
 
-// A document's finder with the words of the page it was last asked for.
+// A document's finder, with the page whose words it was last asked for. The words themselves are
+// the finder's to keep: it reads them again only for another page or after a change of the
+// document, by whatever edit, which no notification tells of when another plug-in makes it through
+// the object operations. So the finder is asked on every call.
 struct WordFinderCache {
   PDWordFinder finder = nullptr;
   int32_t page = -1;  // Until a page's words have been read.
   int32_t wordCount = 0;
-  bool stale = false;
 };
 
 // Those of the documents whose words have been asked for, until they close.
 std::map<PDDoc, WordFinderCache> s_caches;
-
-void MarkStale(PDDoc doc) {
-  if (const auto found = s_caches.find(doc); found != s_caches.end()) found->second.stale = true;
-}
-
-// Any change of the page sequence, and any change of a page's content, makes the words stale.
-void PagesDidChangeHdl(PDDoc doc, int32_t, int32_t, QSErrorCode, void*) { MarkStale(doc); }
-void PagesDidMoveHdl(PDDoc doc, int32_t, int32_t, void*) { MarkStale(doc); }
-void PageContentsDidChangeHdl(PDPage page, void*) { MarkStale(HostDocument_PageGetDocument(page)); }
 
 void DocWillCloseHdl(PDDoc doc, void*) {
   const auto found = s_caches.find(doc);
@@ -45,17 +38,17 @@ void DocWillCloseHdl(PDDoc doc, void*) {
   if (finder) HostDocument_WordFinderDestroy(finder);
 }
 
-// The finder, holding the words of the page.
+// The finder, holding the words of the page as the document now is.
 WordFinderCache& CacheAt(PDDoc doc, int32_t page) {
   auto found = s_caches.find(doc);
   if (found == s_caches.end()) {
     found = s_caches.emplace(doc, WordFinderCache{HostDocument_CreateWordFinder(doc)}).first;
   }
   WordFinderCache& cache = found->second;
-  if (cache.page == page && !cache.stale) return cache;
-  if (cache.page != -1) HostDocument_WordFinderReleaseWordList(cache.finder, cache.page);
+  if (cache.page != -1 && cache.page != page) {
+    HostDocument_WordFinderReleaseWordList(cache.finder, cache.page);
+  }
   cache.page = -1;
-  cache.stale = false;
   cache.wordCount = HostDocument_WordFinderAcquireWordList(cache.finder, page);
   cache.page = page;
   return cache;
@@ -171,10 +164,5 @@ constinit const MemberList kDocWordsMembers = kMembers;
 
 void QTZWordFinderInit() {
   using enum Notification;
-  RegisterNotification<kDocDidDeletePages>(MakeCallback(PagesDidChangeHdl));
-  RegisterNotification<kDocDidInsertPages>(MakeCallback(PagesDidChangeHdl));
-  RegisterNotification<kDocDidReplacePages>(MakeCallback(PagesDidChangeHdl));
-  RegisterNotification<kDocDidMovePages>(MakeCallback(PagesDidMoveHdl));
-  RegisterNotification<kPageContentsDidChange>(MakeCallback(PageContentsDidChangeHdl));
   RegisterNotification<kDocWillClose>(MakeCallback(DocWillCloseHdl));
 }

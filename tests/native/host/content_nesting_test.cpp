@@ -38,4 +38,56 @@ TEST(ContentNesting, OnlyOperatorsCountNotWhatLooksLikeThem) {
   }
 }
 
+// Content as damaged files hold it: each case ends, in no more steps than it has bytes, however
+// often it is repeated, with what it counted before the damage.
+TEST(ContentNesting, DamagedContentIsScannedInOnePass) {
+  const struct {
+    std::string piece;
+    std::string closing;  // Of the piece repeated, after a "q BT".
+  } cases[] = {
+      {")", "ET\nQ\n"},
+      {">", "ET\nQ\n"},
+      {"]", "ET\nQ\n"},
+      {"}", "ET\nQ\n"},
+      {"[", "ET\nQ\n"},
+      {"{", "ET\nQ\n"},
+      {"/", "ET\nQ\n"},
+      {"<", "ET\nQ\n"},
+      {"<<", "ET\nQ\n"},
+      {">>", "ET\nQ\n"},
+      {"))ET", "Q\n"},
+      // A string or a comment that never ends hides what follows it.
+      {"(q", "ET\nQ\n"},
+      {"(\\", "ET\nQ\n"},
+      {"%q", "ET\nQ\n"},
+      {"<71", "ET\nQ\n"},
+      // Inline images with no end, or an end that is not a word of its own.
+      {"BI ID q", "ET\nQ\n"},
+      {"BI ID EIq", "ET\nQ\n"},
+      {"ID", "ET\nQ\n"},
+      {"q", "ET\nQ\nQ\n"},
+      {"Q", "ET\n"},
+  };
+  for (const auto& [piece, closing] : cases) {
+    SCOPED_TRACE(piece);
+    for (const size_t repeats : {1, 10, 10000}) {
+      std::string content = "q BT ";
+      for (size_t i = 0; i < repeats; ++i) content += piece;
+      uint64_t steps = 0;
+      const host::ContentNesting nesting = host::NestingOfContent(content, &steps);
+      EXPECT_LE(steps, content.size());
+      if (repeats == 1) {
+        EXPECT_EQ(nesting.closing, closing);
+      }
+    }
+  }
+  // A stream cut short, as a truncated file leaves it.
+  const std::string whole = "q BT /F1 12 Tf (a) Tj ET q 1 0 0 1 0 0 cm BI /W 1 ID \x01 EI Q Q";
+  for (size_t length = 0; length <= whole.size(); ++length) {
+    uint64_t steps = 0;
+    host::NestingOfContent(std::string_view(whole).substr(0, length), &steps);
+    EXPECT_LE(steps, length);
+  }
+}
+
 }  // namespace
