@@ -1,0 +1,37 @@
+// Page labels that stay with their pages, wherever a change of the document's pages puts them.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <vector>
+
+#include "tezra/types.h"
+
+namespace host {
+
+// Taken before the pages change and given back after: each page shows the label it had, a range
+// that loses pages ends with the last that stays, and pages that come from another document
+// bring their labels. A page that had none takes the number of its place, in arabic numerals.
+class KeptPageLabels {
+ public:
+  explicit KeptPageLabels(PDDoc doc);
+
+  // The copies, in order, of the source's pages from `first` on.
+  void Bring(PDDoc source, int32_t first, const std::vector<QPDFObjectHandle>& copies);
+  // Writes the labels of the document's pages as they now are; touches nothing where neither
+  // the document nor what it was brought had labels.
+  void Restore() const;
+
+  // A page's label: its range's dictionary and the number that it has in the range's style.
+  struct Label {
+    QPDFObjectHandle range;
+    long long number = 1;
+  };
+
+ private:
+  PDDoc doc_;
+  std::map<QPDFObjGen, Label> labels_;
+};
+
+}  // namespace host
