@@ -151,8 +151,9 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
   EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
 }
 
-// A font is the installed font of exactly the name given, or one of PDF's standard fonts; other
-// readers find the text as it was written, by the font's map to Unicode.
+// A font is the installed font of exactly the name given, full, PostScript or its family's for the
+// family's regular face, or one of PDF's standard fonts; other readers find the text as it was
+// written, by the font's map to Unicode.
 TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
   struct Case {
     const char* font;
@@ -165,7 +166,13 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
       {"DejaVu Sans Bold", "Ωmega", "DejaVuSans-Bold"},
       {"Nimbus Sans Bold", "Bold", "NimbusSans-Bold"},
       {"Droid Sans Fallback", "中文", "DroidSansFallback"},
+      {"DroidSansFallback", "汉字", "DroidSansFallback"},
+      {"DejaVuSans-Bold", "Postscript", "DejaVuSans-Bold"},
+      {"Nimbus Sans", "Family", "NimbusSans-Regular"},
+      {"URW Gothic", "Gothic", "URWGothic-Book"},
+      {"Nimbus Roman", "Roman", "NimbusRoman-Regular"},
   };
+  Open(PdfBuilder(std::size(kCases)));
   std::vector<Row> rows;
   for (int page = 0; const Case& stamp : kCases) {
     rows.push_back({"addWatermarkFromText({cText: '" + std::string(stamp.text) + "', cFont: '" +
@@ -200,6 +207,10 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
           {"addWatermarkFromText({cText: 'a\u00fe\u00ffb', nStart: 4})", "undefined"},
           {"addWatermarkFromText({cText: 'A', cFont: 'dejavu sans'})",
            Throws("InvalidArgsError", "There is no font dejavu sans.")},
+          {"addWatermarkFromText({cText: 'A', cFont: 'Nimbus'})",
+           Throws("InvalidArgsError", "There is no font Nimbus.")},
+          {"addWatermarkFromText({cText: 'A', cFont: 'DejaVuSans-bold'})",
+           Throws("InvalidArgsError", "There is no font DejaVuSans-bold.")},
           {"addWatermarkFromText({cText: 'Ω 中', cFont: 'DejaVu Sans'})",
            Throws("InvalidArgsError", "The font DejaVu Sans cannot show the character \"中\".")}});
 }
