@@ -264,6 +264,12 @@ ScriptError ScriptError::InvalidArgs(std::string explanation) {
   return error;
 }
 
+ScriptError ScriptError::Because(std::string explanation) const {
+  ScriptError error = *this;
+  error.explanation_ = std::move(explanation);
+  return error;
+}
+
 QSBool ScriptError::MakePending(TZObject object, const char* member) const {
   if (explanation_) return MakeErrorPending(object, member, type_, datum_, &*explanation_);
   const TZErrorDatum datum = text_.empty() ? datum_ : reinterpret_cast<TZErrorDatum>(text_.c_str());

@@ -51,6 +51,9 @@ class ScriptError {
   static ScriptError DeadObject() { return ScriptError(TZErrorType::kDeadObject); }
   static ScriptError Raise(QSErrorCode code) { return ScriptError(TZErrorType::kRaise, code); }
 
+  // The same error, whose "extMessage" says what failed and why in place of what its datum gives.
+  ScriptError Because(std::string explanation) const;
+
   // Makes it the pending exception and answers 0.
   QSBool MakePending(TZObject object, const char* member) const;
 

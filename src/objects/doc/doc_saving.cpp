@@ -75,13 +75,13 @@ void SaveAs(DocCall& call) {
 
   if (!conversionId.empty()) {
     const QVConversionHandler* conversion = RequireConversion(call, conversionId, path);
-    if (prompt) ConfirmOverwrite(path);
+    if (prompt) ConfirmOverwrite(path, TZErrorType::kNotAllowed);
     HostApplication_ConvertFromPDDoc(conversion, doc, path.get(), path.fileSys());
     return;
   }
 
   if (!TZIsPathNameSafe(path.fileSys(), path.get(), "pdf")) ThrowUnsupportedValue(call, "cPath");
-  if (prompt) ConfirmOverwrite(path);
+  if (prompt) ConfirmOverwrite(path, TZErrorType::kNotAllowed);
   const bool keepsItsFile = copy || !maySave || IsShownExternally(doc);
   HostDocument_Save(doc, keepsItsFile ? PDSaveFlags::kCopy : PDSaveFlags::kNone, path.get(),
                     path.fileSys());
