@@ -19,10 +19,12 @@ CQSText Message(StrIDS id, const char* marker, const CQSText& insert) {
   return text;
 }
 
-[[noreturn]] void ThrowUnsupportedValue(Call& call, const char* parameter) {
+// `reason` says why the value cannot be used, where that is more than its name says.
+[[noreturn]] void ThrowUnsupportedValue(Call& call, const char* parameter,
+                                        const std::string& reason = {}) {
   const CQSText detail = Message(IDS_JSERROR_PARAMNAME, "%s", CQSText::FromUtf8(parameter));
   call.ThrowNamedError("UnsupportedValueError",
-                       LocalText(IDS_JSERROR_UNSUPPORTEDVALUE) + detail.Utf8());
+                       LocalText(IDS_JSERROR_UNSUPPORTEDVALUE) + detail.Utf8(), reason);
 }
 
 struct ConversionSearch {
@@ -80,7 +82,9 @@ void SaveAs(DocCall& call) {
     return;
   }
 
-  if (!TZIsPathNameSafe(path.fileSys(), path.get(), "pdf")) ThrowUnsupportedValue(call, "cPath");
+  if (const std::string why = WhyPathIsRefused(path.fileSys(), path.get(), "pdf"); !why.empty()) {
+    ThrowUnsupportedValue(call, "cPath", why);
+  }
   if (prompt) ConfirmOverwrite(path, TZErrorType::kNotAllowed);
   const bool keepsItsFile = copy || !maySave || IsShownExternally(doc);
   HostDocument_Save(doc, keepsItsFile ? PDSaveFlags::kCopy : PDSaveFlags::kNone, path.get(),
