@@ -83,6 +83,30 @@ TEST_F(DocWatermarks, PageRangesOfTheStamp) {
        {"addWatermarkFromText()", Throws("MissingArgError", "cText")}});
 }
 
+// The offsets move the stamp from where its alignment puts it, rightwards and upwards, in points
+// or in percent of the page; a stamp moved off a page is told of.
+TEST_F(DocWatermarks, OffsetsArePointsOrPercentRightwardsAndUpwards) {
+  // The lower left corner of the last word of a page, whose text is the stamp's alone.
+  const auto corner = [](int page) {
+    const std::string number = std::to_string(page);
+    return "getPageNthWordQuads(" + number + ", getPageNumWords(" + number +
+           ") - 1)[0].slice(4, 6)";
+  };
+  const auto stamp = [](int page, const std::string& placement) {
+    return "addWatermarkFromText({cText: 'MARK', nStart: " + std::to_string(page) +
+           ", nHorizAlign: 0, nVertAlign: 4, " + placement + "}); ";
+  };
+  Open(PdfBuilder(2).Content(0, "").Content(1, ""));
+  const ProcessResult run = Expect(
+      {{stamp(0, "nHorizValue: 72, nVertValue: 36") + corner(0), "72,36"},
+       {stamp(1, "nHorizValue: 50, nVertValue: 50, bPercentage: true") + corner(1), "306,396"}});
+  EXPECT_EQ(run.err, "");
+  const ProcessResult off = Expect({{stamp(0, "nHorizValue: -100, bPercentage: true") + "1", "1"}});
+  EXPECT_EQ(off.err,
+            "tezra-host: warning: the stamp lies off 1 of the 1 pages stamped, which do not show "
+            "it.\n");
+}
+
 TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
   // A Type 1 program cannot be embedded: that font is named, and shows WinAnsiEncoding alone.
   const std::string type1 = "cFont: 'URW Gothic Book', nStart: 2, nEnd: 2";
