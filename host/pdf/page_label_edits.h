@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <string>
 #include <vector>
 
 #include "tezra/types.h"
@@ -21,17 +21,26 @@ class KeptPageLabels {
   void Bring(PDDoc source, int32_t first, const std::vector<QPDFObjectHandle>& copies);
   // Writes the labels of the document's pages as they now are; touches nothing where neither
   // the document nor what it was brought had labels.
-  void Restore() const;
-
-  // A page's label: its range's dictionary and the number that it has in the range's style.
-  struct Label {
-    QPDFObjectHandle range;
-    long long number = 1;
-  };
+  void Restore();
 
  private:
+  struct Range {
+    QPDFObjectHandle dictionary;
+    std::string style;  // Its style and prefix, as PDF writes them.
+    long long start;    // The number of its first page.
+  };
+  // A page's label: its range and the number that it has in the range's style.
+  struct Label {
+    QPDFObjGen page;
+    size_t range;
+    long long number;
+  };
+
+  void Add(PDDoc doc, int32_t first, const std::vector<QPDFObjectHandle>& pages);
+
   PDDoc doc_;
-  std::map<QPDFObjGen, Label> labels_;
+  std::vector<Range> ranges_;
+  std::vector<Label> labels_;
 };
 
 }  // namespace host

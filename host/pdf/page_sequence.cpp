@@ -266,7 +266,7 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
   }
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   PageUses& uses = PageUsesOf(doc);
-  const KeptPageLabels labels(doc);
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
   labels.Restore();
   MendDestinations(doc, uses, successors);
@@ -286,7 +286,7 @@ void HostDocument_MovePage(PDDoc doc, int32_t after, int32_t number) {
   pages.erase(pages.begin() + number);
   const int32_t position = after < number ? after + 1 : after;
   pages.insert(pages.begin() + position, page);
-  const KeptPageLabels labels(doc);
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
   labels.Restore();
   Broadcast<Notification::kDocDidMovePages>(doc, number, position);
@@ -307,7 +307,7 @@ PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
                                                QPDFObjectHandle::newReal(box.right, 4, true),
                                                QPDFObjectHandle::newReal(box.top, 4, true)}));
   pages.insert(pages.begin() + position, pdf.makeIndirectObject(page));
-  const KeptPageLabels labels(doc);
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
   labels.Restore();
   Broadcast<Notification::kDocDidInsertPages>(doc, position, position, kNoError);
