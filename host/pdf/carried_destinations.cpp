@@ -124,7 +124,7 @@ class Carrier {
 
  private:
   // Whether the source's destination led to one of its pages.
-  bool LedToAPage(QPDFObjectHandle destination) {
+  bool LedToAPage(const QPDFObjectHandle& destination) {
     QPDFObjectHandle array = ResolveDestination(source_, destination);
     if (!array.isArray() || array.getArrayNItems() == 0) return false;
     QPDFObjectHandle page = array.getArrayItem(0);
