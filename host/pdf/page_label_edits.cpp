@@ -37,16 +37,22 @@ bool ByPage(const auto& a, const auto& b) { return a.page < b.page; }
 
 }  // namespace
 
-KeptPageLabels::KeptPageLabels(PDDoc doc) : doc_(doc) { Add(doc, 0, PagesOf(doc)); }
+// A document without labels costs nothing more, and its pages are not listed for them.
+KeptPageLabels::KeptPageLabels(PDDoc doc) : doc_(doc) {
+  if (const LabelRanges ranges = LabelRangesOf(doc); !ranges.empty()) {
+    Add(ranges, doc, 0, PagesOf(doc));
+  }
+}
 
 void KeptPageLabels::Bring(PDDoc source, int32_t first,
                            const std::vector<QPDFObjectHandle>& copies) {
-  Add(source, first, copies);
+  if (const LabelRanges ranges = LabelRangesOf(source); !ranges.empty()) {
+    Add(ranges, source, first, copies);
+  }
 }
 
-void KeptPageLabels::Add(PDDoc doc, int32_t first, const std::vector<QPDFObjectHandle>& pages) {
-  const LabelRanges ranges = LabelRangesOf(doc);
-  if (ranges.empty()) return;
+void KeptPageLabels::Add(const LabelRanges& ranges, PDDoc doc, int32_t first,
+                         const std::vector<QPDFObjectHandle>& pages) {
   QPDF& target = CosDocOf(doc_).pdf();
   // Another document's labels may hold objects of their own, such as a prefix's string.
   const bool foreign = &CosDocOf(doc).pdf() != &target;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "pdf/page_labels.h"
 #include "tezra/types.h"
 
 namespace host {
@@ -36,7 +37,9 @@ class KeptPageLabels {
     long long number;
   };
 
-  void Add(PDDoc doc, int32_t first, const std::vector<QPDFObjectHandle>& pages);
+  // The labels of the pages of `doc` from `first` on, as its ranges give them, under `pages`.
+  void Add(const LabelRanges& ranges, PDDoc doc, int32_t first,
+           const std::vector<QPDFObjectHandle>& pages);
 
   PDDoc doc_;
   std::vector<Range> ranges_;
