@@ -74,6 +74,16 @@ class PageCopies : public ScriptTest {
   }
 };
 
+// The links of a saved file that lead nowhere: no destination and no action.
+std::string LinksWithoutTarget(const std::string& path) {
+  return RunProgram({"sh", "-c",
+                     "qpdf --json \"$0\" | jq -c '[.qpdf[1][] | .value? | .. | objects | "
+                     "select(.[\"/Subtype\"] == \"/Link\") | select(has(\"/A\") or has(\"/Dest\") "
+                     "| not)] | length'",
+                     path})
+      .out;
+}
+
 // A range of a manual's pages, counted from 1.
 struct Chapter {
   const char* name;
@@ -104,6 +114,7 @@ TEST_P(ExtractedChapters, KeepTheLinksNamesAndInformationThatQpdfKeeps) {
   const std::vector<std::string> kept = LinksOf(byQpdf);
   EXPECT_EQ(links, Resolving(kept));
   EXPECT_EQ(run.err, Removed(kept.size() - links.size()));
+  EXPECT_EQ(LinksWithoutTarget(part), "0\n");
   // Each leads to the page it led to, which reads as it did.
   EXPECT_EQ(PageTexts(part), PageTexts(byQpdf));
   EXPECT_EQ(NamedDestinationsOf(part), NamedDestinationsOf(byQpdf));
@@ -207,20 +218,6 @@ TEST_F(PageCopies, NamesComeAlongAndLinksLeadNowhereElse) {
       RunProgram({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}).out;
   EXPECT_THAT(objects, HasSubstr("/URI (https://example.org/)"));
   EXPECT_THAT(objects, HasSubstr("/back-2"));
-}
-
-}  // namespace
-
-namespace {
-
-// The links of a saved file that lead nowhere: no destination and no action.
-std::string LinksWithoutTarget(const std::string& path) {
-  return RunProgram({"sh", "-c",
-                     "qpdf --json \"$0\" | jq -c '[.qpdf[1][] | .value? | .. | objects | "
-                     "select(.[\"/Subtype\"] == \"/Link\") | select(has(\"/A\") or has(\"/Dest\") "
-                     "| not)] | length'",
-                     path})
-      .out;
 }
 
 // A link that led to a page left behind goes and is counted; one that led nowhere already, to a
