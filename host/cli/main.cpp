@@ -16,8 +16,6 @@
 namespace host {
 namespace {
 
-enum class ExitStatus { kSuccess = 0, kScriptFailed = 1, kTrouble = 2 };
-
 void SaveFrontDocument(const std::filesystem::path& path) {
   const QVDoc window = ActiveWindow();
   if (!window) Raise(kErrorGeneral, "Cannot write " + path.string() + ": no document is open.");
@@ -61,10 +59,10 @@ ExitStatus Run(const Options& options) {
     if (RunStopRequested()) return Interrupted();
   }
   for (const Step& step : options.steps) {
-    if (!step()) {
+    if (const ExitStatus failure = step(); failure != ExitStatus::kSuccess) {
       if (RunStopRequested()) return Interrupted();
-      if (!options.gui) return ExitStatus::kScriptFailed;
-      remember(ExitStatus::kScriptFailed);
+      if (!options.gui) return failure;
+      remember(failure);
     }
     RunDeferredProcs();
     if (RunStopRequested()) return Interrupted();

@@ -2,6 +2,7 @@
 #include "cli/options.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 
 #include "core/error.h"
@@ -57,10 +58,16 @@ constexpr Option kOptions[] = {
      }},
     {"", "--menu", "NAME", "choose the menu item of that name",
      [](Options& options, Value name) { options.steps.push_back(MenuStep(name)); }},
-    {"-o", "--output", "FILE", "at the end, save the front document there",
+    {"-o", "--output", "FILE",
+     "at the end, save the front document (after a batch: the last) as PDF",
      [](Options& options, Value file) {
        if (!options.output.empty()) RaiseUsage("There can be only one output file");
        options.output = PathArgument(file);
+       // The save writes PDF, and a script's save too takes no other name.
+       std::string extension = options.output.extension();
+       std::ranges::transform(extension, extension.begin(),
+                              [](unsigned char c) { return std::tolower(c); });
+       if (extension != ".pdf") RaiseUsage("The output file " + file + " does not end in .pdf");
      }},
     {"", "--wait", "SECONDS", "let timers run that long before saving and closing",
      [](Options& options, Value seconds) { options.wait = SecondsArgument(seconds); }},

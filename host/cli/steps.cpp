@@ -52,7 +52,7 @@ Step ConsoleStep(ConsoleInput input) {
       const std::string line = *outcome.value + '\n';
       std::fwrite(line.data(), 1, line.size(), stdout);
     }
-    return outcome.succeeded;
+    return outcome.succeeded ? ExitStatus::kSuccess : ExitStatus::kScriptFailed;
   };
 }
 
@@ -93,17 +93,17 @@ Step MenuStep(std::string_view name) {
     const QVMenuItem item = FindMenuItem(name);
     if (!item) {
       Report("tezra-host: there is no menu item " + name);
-      return false;
+      return ExitStatus::kScriptFailed;
     }
     if (!IsEnabled(item)) {
       Report("tezra-host: the menu item " + name + " is disabled");
-      return false;
+      return ExitStatus::kScriptFailed;
     }
     if (const auto error = Try([&] { HostApplication_ExecuteMenuItem(item); })) {
       Report("tezra-host: " + error->message);
-      return false;
+      return ExitStatus::kScriptFailed;
     }
-    return true;
+    return ExitStatus::kSuccess;
   };
 }
 
@@ -116,6 +116,8 @@ Step BatchStep(const std::filesystem::path& file) {
     const QVCommandHandlerRec& handler = HandlerOf(command);
     // An error does not stop the sequence, but the run has failed.
     std::vector<std::string> failures;
+    ExitStatus worst = ExitStatus::kSuccess;
+    int done = 0;
     // Answers whether the sequence goes on.
     const auto runOn = [&](QVDoc window) {
       const std::string title = TitleOf(window);
@@ -132,9 +134,14 @@ Step BatchStep(const std::filesystem::path& file) {
       // anything; the plug-in has then had the window's message bar say why.
       const MessageBar* bar = IsOpen(window) ? MessageBarOf(window) : nullptr;
       if (!failed && status == CommandStatus::kStop && bar) {
-        failures.push_back(title + ": it was not run: " + bar->description);
-      } else if (failed) {
-        failures.push_back(title + ": " + cause);
+        cause = "it was not run: " + bar->description;
+        failed = true;
+      }
+      if (failed) {
+        failures.push_back("the script failed on " + title + ": " + cause);
+        worst = std::max(worst, ExitStatus::kScriptFailed);
+      } else {
+        ++done;
       }
       if (status != CommandStatus::kStop && status != CommandStatus::kNoParams) return true;
       Report("Batch: the sequence stopped at " + title);
@@ -157,12 +164,19 @@ Step BatchStep(const std::filesystem::path& file) {
       if (!going || RunStopRequested()) break;
       if (IsOpen(previous)) CloseWindow(previous);
       RunDeferredProcs();
-      previous = OpenFileInWindow(path);
+      if (const auto error = Try([&] { previous = OpenFileInWindow(path); })) {
+        failures.push_back(error->message);
+        worst = ExitStatus::kTrouble;
+        previous = nullptr;
+        continue;
+      }
       RunDeferredProcs();
       if (IsOpen(previous)) going = runOn(previous) && !RunStopRequested();
     }
-    for (const std::string& failure : failures) Report("Batch: the script failed on " + failure);
-    return failures.empty();
+    for (const std::string& failure : failures) Report("Batch: " + failure);
+    Report("Batch: " + std::to_string(done) + " done, " + std::to_string(failures.size()) +
+           " failed.");
+    return worst;
   };
 }
 

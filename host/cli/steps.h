@@ -8,8 +8,11 @@
 
 namespace host {
 
-// Answers false after a failure that it has reported.
-using Step = std::function<bool()>;
+// How a run or one of its steps ended, as the run's exit status: the worse, the larger.
+enum class ExitStatus { kSuccess = 0, kScriptFailed = 1, kTrouble = 2 };
+
+// Answers what failed, after it has reported it.
+using Step = std::function<ExitStatus()>;
 
 // Making a step raises for input that cannot be used, so that such a run does nothing at all.
 
@@ -19,7 +22,9 @@ Step EvalStep(std::string_view code);
 Step ScriptStep(const std::filesystem::path& file);
 // Runs a UTF-8 file through the batch command "JavaScript" on each open document in turn, and then
 // on each of the batch's files, which it opens and runs on, and closes when it opens the next,
-// until the command asks the sequence to stop.
+// until the command asks the sequence to stop. A file that cannot be opened is told and passed
+// over, as a failing run is; the sequence ends with a line that counts the documents done and
+// failed, and its status is that of the worst failure.
 Step BatchStep(const std::filesystem::path& file);
 // The files that batches open, in place of the run's opening them all at its start, so that a
 // batch holds one of them at a time however many there are.

@@ -32,6 +32,15 @@ std::string StringOf(FcPattern* pattern, const char* key) {
              : "";
 }
 
+std::vector<std::string> StringsOf(FcPattern* pattern, const char* key) {
+  std::vector<std::string> values;
+  FcChar8* value = nullptr;
+  for (int index = 0; FcPatternGetString(pattern, key, index, &value) == FcResultMatch; ++index) {
+    values.emplace_back(reinterpret_cast<const char*>(value));
+  }
+  return values;
+}
+
 int IntegerOf(FcPattern* pattern, const char* key, int fallback) {
   int value = fallback;
   FcPatternGetInteger(pattern, key, 0, &value);
@@ -48,9 +57,28 @@ const char* StretchName(int width) {
   return "ExtraExpanded";
 }
 
+// The PostScript name of each face of each file. Asked apart from the rest of the list, whose
+// order a further key would change.
+std::map<std::pair<std::string, int>, std::string> PostScriptNames() {
+  std::map<std::pair<std::string, int>, std::string> names;
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* keys = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_POSTSCRIPT_NAME, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, keys);
+  for (int index = 0; set && index < set->nfont; ++index) {
+    FcPattern* found = set->fonts[index];
+    names[{StringOf(found, FC_FILE), IntegerOf(found, FC_INDEX, 0)}] =
+        StringOf(found, FC_POSTSCRIPT_NAME);
+  }
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(keys);
+  FcPatternDestroy(pattern);
+  return names;
+}
+
 // Listed once, in fontconfig's order of files and faces.
 std::vector<std::unique_ptr<_t_SysFont>> ListFonts() {
   std::vector<std::unique_ptr<_t_SysFont>> fonts;
+  std::map<std::pair<std::string, int>, std::string> postScriptNames = PostScriptNames();
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* keys = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FULLNAME, FC_FAMILY, FC_FONTFORMAT,
                                        FC_WEIGHT, FC_SLANT, FC_WIDTH, FC_SCALABLE, nullptr);
@@ -69,6 +97,9 @@ std::vector<std::unique_ptr<_t_SysFont>> ListFonts() {
     font->family = StringOf(found, FC_FAMILY);
     font->name = StringOf(found, FC_FULLNAME);
     if (font->name.empty() || font->family.empty()) continue;
+    font->fullNames = StringsOf(found, FC_FULLNAME);
+    font->families = StringsOf(found, FC_FAMILY);
+    font->postScriptName = postScriptNames[{font->file, font->index}];
     const int fcWeight = IntegerOf(found, FC_WEIGHT, FC_WEIGHT_REGULAR);
     const bool bold = fcWeight >= FC_WEIGHT_BOLD;
     const bool italic = IntegerOf(found, FC_SLANT, FC_SLANT_ROMAN) != FC_SLANT_ROMAN;

@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <string>
+#include <vector>
 
 #include "tezra/host/typefaces.h"
 
@@ -13,6 +14,11 @@ struct _t_SysFont {
   int index = 0;
   std::string name;    // The full name, such as "DejaVu Sans Bold".
   std::string family;  // "DejaVu Sans".
+  // Every full and family name that the font gives, some of them translated, and the PostScript
+  // name, such as "DejaVuSans-Bold", by which PDF names fonts.
+  std::vector<std::string> fullNames;
+  std::vector<std::string> families;
+  std::string postScriptName;
   FontStyleClass styleClass = FontStyleClass::kRegular;
   uint32_t weight = 400;
   std::string stretch = "Normal";

@@ -4,6 +4,7 @@
 // negative when it is not. Edits change the counts of the ancestors that show, so that a tree of
 // any size stays right without a walk over it.
 #include <map>
+#include <vector>
 
 #include "core/error.h"
 #include "core/fixed.h"
@@ -131,6 +132,29 @@ QPDFObjectHandle LastChild(const QPDFObjectHandle& item) {
   return child;
 }
 
+// An item's parent. Some writers leave out /Parent: the parent is then the item that holds it
+// among its children, found from the root down.
+QPDFObjectHandle ParentOf(_t_CosDoc& objects, const QPDFObjectHandle& item) {
+  if (QPDFObjectHandle parent = Link(item, kParent); parent.isDictionary()) return parent;
+  if (IsRoot(objects, item)) return QPDFObjectHandle::newNull();
+  std::vector<QPDFObjectHandle> pending{objects.pdf().getRoot().getKey(kOutlines)};
+  if (const auto unlinked = s_unlinkedRoots.find(objects.serial());
+      unlinked != s_unlinkedRoots.end()) {
+    pending.push_back(unlinked->second);
+  }
+  Visited visited;
+  while (!pending.empty()) {
+    const QPDFObjectHandle holder = pending.back();
+    pending.pop_back();
+    for (QPDFObjectHandle child = FirstChild(holder); child.isDictionary() && visited.Enter(child);
+         child = NextSibling(child)) {
+      if (child.isSameObjectAs(item)) return holder;
+      pending.push_back(child);
+    }
+  }
+  return QPDFObjectHandle::newNull();
+}
+
 void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, const QPDFObjectHandle& newParent) {
   Require(!item.hasKey(kParent) && !IsRoot(objects, item), "The bookmark is in a tree already.");
   Require(!IsSelfOrAncestorOf(item, newParent), "A bookmark cannot hold itself.");
@@ -166,7 +190,7 @@ QPDFObjectHandle NewItem(_t_CosDoc& objects, const char* title, size_t size) {
 }
 
 void Unlink(_t_CosDoc& objects, QPDFObjectHandle item) {
-  QPDFObjectHandle parent = Link(item, kParent);
+  QPDFObjectHandle parent = ParentOf(objects, item);
   if (!parent.isDictionary()) return;
   QPDFObjectHandle prev = Link(item, kPrev);
   QPDFObjectHandle next = Link(item, kNext);
@@ -209,7 +233,7 @@ bool HostDocument_BookmarkIsValid(PDBookmark bookmark) { return ObjectOf(bookmar
 
 PDBookmark HostDocument_BookmarkGetParent(PDBookmark bookmark) {
   QPDFObjectHandle item = ItemOf(bookmark);
-  QPDFObjectHandle parent = Link(item, kParent);
+  QPDFObjectHandle parent = ParentOf(DocOf(bookmark), item);
   // Parents that lead back to the item would make the way up endless.
   return IsSelfOrAncestorOf(item, parent) ? CosObj() : Handle(bookmark, parent);
 }
@@ -308,7 +332,7 @@ PDBookmark HostDocument_BookmarkAddNewChild(PDBookmark parent, const char* title
 PDBookmark HostDocument_BookmarkAddNewSibling(PDBookmark bookmark, const char* title, size_t size) {
   _t_CosDoc& objects = DocOf(bookmark);
   QPDFObjectHandle before = ItemOf(bookmark);
-  QPDFObjectHandle parent = Link(before, kParent);
+  QPDFObjectHandle parent = ParentOf(objects, before);
   Require(parent.isDictionary(), "The bookmark is in no tree.");
   QPDFObjectHandle item = NewItem(objects, title, size);
   Insert(objects, parent, item, before, Link(before, kNext));
@@ -326,7 +350,7 @@ void HostDocument_BookmarkAddPrev(PDBookmark bookmark, PDBookmark previous) {
   _t_CosDoc& objects = DocOf(bookmark);
   Require(DocumentOf(previous) == &objects, "The bookmark is of another document.");
   QPDFObjectHandle next = ItemOf(bookmark);
-  QPDFObjectHandle parent = Link(next, kParent);
+  QPDFObjectHandle parent = ParentOf(objects, next);
   Require(parent.isDictionary(), "The bookmark is in no tree.");
   Insert(objects, parent, ItemOf(previous), Link(next, kPrev), next);
 }

@@ -2,10 +2,11 @@
 //
 // The copies are made before their links are looked at, so that a link may lead forward as well as
 // back; each link is judged by its original, since the copy of a reference to a page that was not
-// copied yet no longer tells where it led.
+// copied yet no longer tells where it led. A link that leads nowhere in the copy is removed.
 #include "pdf/carried_destinations.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "core/report.h"
@@ -69,7 +70,7 @@ NameTreeEntries EntriesOfDictionary(QPDFObjectHandle dictionary) {
 
 class Carrier {
  public:
-  Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : copies_(copies) {
+  Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : source_(source), copies_(copies) {
     _t_CosDoc& objects = CosDocOf(doc);
     // Strings name the entries of the tree, names those of the dictionary.
     const NameTreeEntries& fromTree = NamedDestinationsOf(source);
@@ -97,25 +98,43 @@ class Carrier {
     }
   }
 
-  // The copy of a link, a bookmark or any other holder of a destination, judged by its original.
-  void Carry(QPDFObjectHandle original, QPDFObjectHandle copy) {
-    if (!original.isDictionary() || !copy.isDictionary()) return;
+  // The copy of a link or of any other annotation that holds a destination, judged by its
+  // original. Answers false for a link that is left leading nowhere, which is to go.
+  bool Carry(QPDFObjectHandle original, QPDFObjectHandle copy) {
+    if (!original.isDictionary() || !copy.isDictionary()) return true;
+    bool dropped = false;
     if (original.hasKey("/Dest") && !CarryInto(original.getKey("/Dest"), copy, "/Dest")) {
       copy.removeKey("/Dest");
-      ++removed_;
+      dropped = dropped || LedToAPage(original.getKey("/Dest"));
     }
     QPDFObjectHandle action = original.getKey("/A");
     QPDFObjectHandle copiedAction = copy.getKey("/A");
     if (action.isDictionary() && action.getKey("/S").isNameAndEquals("/GoTo") &&
         copiedAction.isDictionary() && !CarryInto(action.getKey("/D"), copiedAction, "/D")) {
       copy.removeKey("/A");
-      ++removed_;
+      dropped = dropped || LedToAPage(action.getKey("/D"));
     }
+    // Only what led somewhere and no longer does is told; a link that was dead already goes too.
+    if (dropped) ++removed_;
+    return !copy.getKey("/Subtype").isNameAndEquals("/Link") || copy.hasKey("/Dest") ||
+           copy.hasKey("/A");
   }
 
   int removed() const { return removed_; }
 
  private:
+  // Whether the source's destination led to one of its pages.
+  bool LedToAPage(const QPDFObjectHandle& destination) {
+    QPDFObjectHandle array = ResolveDestination(source_, destination);
+    if (!array.isArray() || array.getArrayNItems() == 0) return false;
+    QPDFObjectHandle page = array.getArrayItem(0);
+    if (!page.isIndirect()) return false;
+    if (sourcePages_.empty()) {
+      for (const QPDFObjectHandle& each : PagesOf(source_)) sourcePages_.insert(each.getObjGen());
+    }
+    return sourcePages_.contains(page.getObjGen());
+  }
+
   // Stores the carried destination under the key of the copy; false when it cannot be kept.
   bool CarryInto(QPDFObjectHandle destination, QPDFObjectHandle holder, const std::string& key) {
     if (destination.isName() || destination.isString()) {
@@ -134,7 +153,9 @@ class Carrier {
     return true;
   }
 
+  PDDoc source_;
   const CopyOfPage& copies_;
+  std::set<QPDFObjGen> sourcePages_;  // Found when first needed.
   NewNames treeNames_;
   NewNames dictionaryNames_;
   int removed_ = 0;
@@ -156,9 +177,15 @@ void CarryDestinations(PDDoc doc, PDDoc source, const std::vector<QPDFObjectHand
     QPDFObjectHandle copied = copy.getKey("/Annots");
     if (!annotations.isArray() || !copied.isArray()) continue;
     const int count = std::min(annotations.getArrayNItems(), copied.getArrayNItems());
-    for (int j = 0; j < count; ++j) {
-      carrier.Carry(annotations.getArrayItem(j), copied.getArrayItem(j));
+    std::vector<QPDFObjectHandle> kept;
+    bool anyGone = false;
+    for (int j = 0; j < copied.getArrayNItems(); ++j) {
+      const bool keeps =
+          j >= count || carrier.Carry(annotations.getArrayItem(j), copied.getArrayItem(j));
+      if (keeps) kept.push_back(copied.getArrayItem(j));
+      anyGone = anyGone || !keeps;
     }
+    if (anyGone) copy.replaceKey("/Annots", QPDFObjectHandle::newArray(kept));
   }
   if (carrier.removed() > 0) {
     CosDocOf(doc).NoteChange();

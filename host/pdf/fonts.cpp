@@ -1,9 +1,12 @@
-// Finds the installed fonts that names stand for: a name is a font's full name, as the list of
-// system fonts gives it, compared exactly.
+// Finds the installed fonts that names stand for: a name is a font's full name, its PostScript
+// name or its family's, as the list of system fonts gives them, compared exactly.
 #include "pdf/fonts.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "core/error.h"
@@ -31,26 +34,61 @@ constexpr std::pair<std::string_view, std::string_view> kStandardFaces[] = {
     {"Symbol", "Standard Symbols PS"},      {"ZapfDingbats", "D050000L"},
 };
 
-// The first font of the name; a font that may not be embedded gives way to a twin that may.
-SysFont FontNamed(std::string_view name) {
-  struct Search {
-    std::string_view name;
-    SysFont first = nullptr;
-    SysFont embeddable = nullptr;
-  } search{name};
+bool Has(const std::vector<std::string>& names, std::string_view name) {
+  return std::ranges::find(names, name) != names.end();
+}
+
+// How far a face is from its family's regular face; none where it is bold, slanted or narrowed.
+std::optional<uint32_t> DistanceFromRegular(SysFont font) {
+  if (font->styleClass != FontStyleClass::kRegular || font->stretch != "Normal") return {};
+  constexpr uint32_t kRegularWeight = 400;
+  return font->weight > kRegularWeight ? font->weight - kRegularWeight
+                                       : kRegularWeight - font->weight;
+}
+
+// The fonts that answer to the name, in the first way that any does: by a full name, by the
+// PostScript name, or by the family's name for the faces of the family nearest its regular face.
+std::vector<SysFont> FontsNamed(std::string_view name) {
+  std::vector<SysFont> fonts;
   HostTypefaces_EnumFonts(
       [](SysFont font, void* data) {
-        auto& found = *static_cast<Search*>(data);
-        if (font->name != found.name) return true;
-        if (!found.first) found.first = font;
-        SysFontAttrRec attributes;
-        HostTypefaces_GetAttributes(font, &attributes);
-        if (attributes.embeddingRights & kMayNotEmbed) return true;
-        found.embeddable = font;
-        return false;
+        static_cast<std::vector<SysFont>*>(data)->push_back(font);
+        return true;
       },
-      &search);
-  return search.embeddable ? search.embeddable : search.first;
+      &fonts);
+  // A font's first full name is the one it is listed by; the others may name another file's face.
+  using Answers = bool (*)(SysFont, std::string_view);
+  static constexpr Answers kWays[] = {
+      [](SysFont font, std::string_view name) { return font->name == name; },
+      [](SysFont font, std::string_view name) { return Has(font->fullNames, name); },
+      [](SysFont font, std::string_view name) { return font->postScriptName == name; },
+  };
+  std::vector<SysFont> named;
+  for (const Answers answers : kWays) {
+    std::ranges::copy_if(fonts, std::back_inserter(named),
+                         [&](SysFont font) { return answers(font, name); });
+    if (!named.empty()) return named;
+  }
+  std::optional<uint32_t> nearest;
+  for (SysFont font : fonts) {
+    const std::optional<uint32_t> distance = DistanceFromRegular(font);
+    if (!distance || !Has(font->families, name) || (nearest && *distance > *nearest)) continue;
+    if (nearest && *distance < *nearest) named.clear();
+    nearest = distance;
+    named.push_back(font);
+  }
+  return named;
+}
+
+// The first font of the name; a font that may not be embedded gives way to a twin that may.
+SysFont FontNamed(std::string_view name) {
+  const std::vector<SysFont> named = FontsNamed(name);
+  for (SysFont font : named) {
+    SysFontAttrRec attributes;
+    HostTypefaces_GetAttributes(font, &attributes);
+    if (!(attributes.embeddingRights & kMayNotEmbed)) return font;
+  }
+  return named.empty() ? nullptr : named.front();
 }
 
 MatchedFont Match(std::string_view name) {

@@ -7,13 +7,12 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "pdf/document.h"
+#include "pdf/page_labels.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
 
 namespace host {
 namespace {
-
-using Ranges = std::map<long long, QPDFObjectHandle>;
 
 // A page's number in its range: a start as large as a PDF integer plus a page's offset, which no
 // 64-bit integer holds.
@@ -21,20 +20,6 @@ using Number = __int128;
 
 // What a label for an absurd number is cut to, rather than exhausting memory.
 constexpr size_t kLongestNumeral = 1000;
-
-// Whatever can be read of the tree, which may be damaged.
-Ranges RangesOf(PDDoc doc) {
-  Ranges ranges;
-  QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
-  if (!tree.isDictionary()) return ranges;
-  try {
-    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, CosDocOf(doc).pdf())) {
-      if (label.isDictionary()) ranges.emplace(start, label);
-    }
-  } catch (const std::exception&) {
-  }
-  return ranges;
-}
 
 std::string Decimal(Number number) {
   const bool negative = number < 0;
@@ -84,9 +69,34 @@ std::string Numeral(const std::string& style, Number number) {
 
 }  // namespace
 
+LabelRanges LabelRangesOf(PDDoc doc) {
+  LabelRanges ranges;
+  QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
+  if (!tree.isDictionary()) return ranges;
+  try {
+    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, CosDocOf(doc).pdf())) {
+      if (label.isDictionary()) ranges.emplace(start, label);
+    }
+  } catch (const std::exception&) {
+  }
+  return ranges;
+}
+
+void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
+  std::vector<QPDFObjectHandle> numbers;
+  for (const auto& [start, value] : ranges) {
+    numbers.push_back(QPDFObjectHandle::newInteger(start));
+    numbers.push_back(value);
+  }
+  QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
+  tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
+  CatalogOf(doc).replaceKey("/PageLabels", tree);
+  CosDocOf(doc).NoteChange();
+}
+
 void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {
   PageAt(doc, number);
-  const Ranges ranges = RangesOf(doc);
+  const LabelRanges ranges = LabelRangesOf(doc);
   auto range = ranges.upper_bound(number);
   if (range == ranges.begin()) return SetUnits(text, DecodePdfText(std::to_string(number + 1)));
   --range;
@@ -115,7 +125,7 @@ void HostDocument_SetPageLabel(PDDoc doc, int32_t number, QSAtom style, const ch
   }
   if (firstNumber != 1) label.replaceKey("/St", QPDFObjectHandle::newInteger(firstNumber));
 
-  Ranges ranges = RangesOf(doc);
+  LabelRanges ranges = LabelRangesOf(doc);
   ranges[number] = label;
   // Pages before the first range would otherwise lose their numbers.
   if (!ranges.contains(0)) {
@@ -123,15 +133,7 @@ void HostDocument_SetPageLabel(PDDoc doc, int32_t number, QSAtom style, const ch
     decimal.replaceKey("/S", QPDFObjectHandle::newName("/D"));
     ranges[0] = decimal;
   }
-  std::vector<QPDFObjectHandle> numbers;
-  for (const auto& [start, value] : ranges) {
-    numbers.push_back(QPDFObjectHandle::newInteger(start));
-    numbers.push_back(value);
-  }
-  QPDFObjectHandle tree = QPDFObjectHandle::newDictionary();
-  tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
-  CatalogOf(doc).replaceKey("/PageLabels", tree);
-  CosDocOf(doc).NoteChange();
+  SetLabelRanges(doc, ranges);
 }
 
 }  // namespace host

@@ -17,6 +17,7 @@
 #include "pdf/name_tree.h"
 #include "pdf/objects.h"
 #include "pdf/page_geometry.h"
+#include "pdf/page_label_edits.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
@@ -267,7 +268,9 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
   }
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   PageUses& uses = PageUsesOf(doc);
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
+  labels.Restore();
   MendDestinations(doc, uses, successors);
   ForgetNamedPages(doc, successors);
   KeepPageUses(doc);
@@ -285,7 +288,9 @@ void HostDocument_MovePage(PDDoc doc, int32_t after, int32_t number) {
   pages.erase(pages.begin() + number);
   const int32_t position = after < number ? after + 1 : after;
   pages.insert(pages.begin() + position, page);
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
+  labels.Restore();
   Broadcast<Notification::kDocDidMovePages>(doc, number, position);
 }
 
@@ -304,7 +309,9 @@ PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
                                                QPDFObjectHandle::newReal(box.right, 4, true),
                                                QPDFObjectHandle::newReal(box.top, 4, true)}));
   pages.insert(pages.begin() + position, pdf.makeIndirectObject(page));
+  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
+  labels.Restore();
   Broadcast<Notification::kDocDidInsertPages>(doc, position, position, kNoError);
   return PageAt(doc, position);
 }
@@ -319,8 +326,11 @@ void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t fi
   ProgressSteps steps(monitor, monitorData, cancel, cancelData, count);
   Pages copies = CopyPages(doc, source, first, count, steps);
   if (pages.empty()) TakeInfo(doc, source);
+  KeptPageLabels labels(doc);
+  labels.Bring(source, first, copies);
   pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
   SetPages(doc, std::move(pages));
+  labels.Restore();
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
 }
 
@@ -337,7 +347,10 @@ void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t 
     pages[number + i] = copies[i];
   }
   PageUses& uses = PageUsesOf(doc);
+  KeptPageLabels labels(doc);
+  labels.Bring(source, first, copies);
   SetPages(doc, std::move(pages));
+  labels.Restore();
   MendDestinations(doc, uses, successors);
   KeepPageUses(doc);
   Broadcast<Notification::kDocDidReplacePages>(doc, number, number + count - 1, kNoError);

@@ -13,6 +13,7 @@
 #include "core/atom.h"
 #include "core/error.h"
 #include "core/interrupts.h"
+#include "core/report.h"
 #include "core/text.h"
 #include "pdf/content_nesting.h"
 #include "pdf/copied_layers.h"
@@ -216,8 +217,13 @@ QPDFObjectHandle VisibilityGroup(QPDF& pdf, const WatermarkParams& placement) {
   return group;
 }
 
-// From the form's space to the page's user space.
-Matrix Placement(PDPage page, const Stamp& stamp, const WatermarkParams& placement) {
+// From the form's space to the page's user space, and whether the page shows any of the stamp.
+struct Placed {
+  Matrix matrix;
+  bool shown;
+};
+
+Placed Placement(PDPage page, const Stamp& stamp, const WatermarkParams& placement) {
   const Box crop = CropBoxOf(page);
   const bool turned = RotationOf(page) % 180 != 0;
   const double pageWidth = turned ? crop.Height() : crop.Width();
@@ -242,7 +248,8 @@ Matrix Placement(PDPage page, const Stamp& stamp, const WatermarkParams& placeme
   const Matrix centred{1, 0, 0, 1, -stamp.width / 2, -stamp.height / 2};
   const Matrix turnedAndScaled{scale * cos, scale * sin,   -scale * sin,
                                scale * cos, x + width / 2, y + height / 2};
-  return Then(Then(centred, turnedAndScaled), Inverse(DefaultMatrixOf(page)));
+  return {.matrix = Then(Then(centred, turnedAndScaled), Inverse(DefaultMatrixOf(page))),
+          .shown = x < pageWidth && x + width > 0 && y < pageHeight && y + height > 0};
 }
 
 void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
@@ -266,6 +273,7 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
   const bool grouped = placement.onScreen != placement.onPrint || !placement.onScreen;
   QPDFObjectHandle group = grouped ? VisibilityGroup(pdf, placement) : QPDFObjectHandle::newNull();
 
+  int32_t unseen = 0;
   for (int32_t number = first; number <= last; ++number) {
     RaiseIfStopRequested();
     const PDPage page = PageAt(doc, number);
@@ -278,7 +286,8 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
     const std::string stateName = FreeName(states, "TzGs");
     states.replaceKey(stateName, state);
 
-    const Matrix m = Placement(page, stamp, placement);
+    const auto [m, shown] = Placement(page, stamp, placement);
+    if (!shown) ++unseen;
     std::string drawing = "q " + stateName + " gs " + Number(m.a) + " " + Number(m.b) + " " +
                           Number(m.c) + " " + Number(m.d) + " " + Number(m.h) + " " + Number(m.v) +
                           " cm " + formName + " Do Q\n";
@@ -302,6 +311,10 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
     helper.addPageContents(QPDFObjectHandle::newStream(&pdf, drawing), /*first=*/!placement.onTop);
     CosDocOf(doc).NoteChange();
     Broadcast<Notification::kPageContentsDidChange>(page);
+  }
+  if (unseen > 0) {
+    Report("tezra-host: warning: the stamp lies off " + std::to_string(unseen) + " of the " +
+           std::to_string(last - first + 1) + " pages stamped, which do not show it.");
   }
 }
 

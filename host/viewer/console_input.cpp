@@ -1,8 +1,10 @@
 // Runs console input through the table that the script plug-in exports.
 #include "viewer/console_input.h"
 
+#include <algorithm>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "core/atom.h"
 #include "core/interrupts.h"
@@ -106,7 +108,8 @@ ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
 ScriptErrorWatch::ScriptErrorWatch(std::string_view eventType, std::string_view eventName)
     : context_(ScriptTable().TZGetPrivateContext()),
       eventType_(AtomOf(eventType)),
-      eventName_(AtomOf(eventName)) {
+      eventName_(AtomOf(eventName)),
+      locationEnd_(":" + std::string(eventName)) {
   if (!context_) Raise(kErrorGeneral, "The script engine cannot be started.");
   ScriptTable().TZContextInsertErrorReporter(context_, Note, /*skippable=*/false, this);
 }
@@ -125,8 +128,21 @@ QSBool ScriptErrorWatch::Note(TZContext, int32_t, int32_t, const char* message, 
     return true;
   }
   if (!std::exchange(self.failed_, true) && message) {
-    const std::string_view text(message);
-    self.firstError_ = text.substr(0, text.find('\n'));
+    std::vector<std::string_view> lines;
+    for (std::string_view rest(message); !rest.empty();) {
+      const size_t end = std::min(rest.find('\n'), rest.size());
+      lines.push_back(rest.substr(0, end));
+      rest.remove_prefix(std::min(end + 1, rest.size()));
+    }
+    const auto location = std::ranges::find_if(
+        lines, [&](std::string_view line) { return line.ends_with(self.locationEnd_); });
+    self.firstError_ = lines.empty() ? "" : std::string(lines.front());
+    for (auto line = location == lines.end() ? location : location + 1; line != lines.end();
+         ++line) {
+      const size_t start = line->find_first_not_of(' ');
+      if (start != std::string_view::npos)
+        self.firstError_ += " " + std::string(line->substr(start));
+    }
   }
   return true;
 }

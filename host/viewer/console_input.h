@@ -39,7 +39,8 @@ class ScriptErrorWatch {
   ~ScriptErrorWatch();
 
   bool Failed() const { return failed_; }
-  // The first line of the first error's message.
+  // The first line of the first error's message, followed by what its message says after the line
+  // that tells where it happened: what failed and why.
   const std::string& FirstError() const { return firstError_; }
 
  private:
@@ -48,6 +49,7 @@ class ScriptErrorWatch {
   TZContext context_;
   QSAtom eventType_;
   QSAtom eventName_;
+  std::string locationEnd_;  // How the line that tells where an error happened ends.
   bool failed_ = false;
   std::string firstError_;
 };

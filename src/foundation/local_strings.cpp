@@ -48,6 +48,18 @@ std::string LocalText(StrIDS id) {
   return CurrentText(key);
 }
 
+std::string LocalText(StrIDS id,
+                      std::initializer_list<std::pair<std::string_view, std::string>> markers) {
+  std::string text = LocalText(id);
+  for (const auto& [marker, value] : markers) {
+    for (size_t at = text.find(marker); at != std::string::npos;
+         at = text.find(marker, at + value.size())) {
+      text.replace(at, marker.size(), value);
+    }
+  }
+  return text;
+}
+
 char* miGetLocalString(StrIDS id, char* buffer, size_t size) {
   return CopyOut(LocalText(id), buffer, size);
 }

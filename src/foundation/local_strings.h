@@ -1,13 +1,20 @@
 // Reading the localised strings. An unknown id or key gives an empty text, never an error.
 #pragma once
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "foundation/string_ids.h"
 #include "tezra/types.h"
 
 // The text in UTF-8.
 std::string LocalText(StrIDS id);
+
+// The text with each marker, such as "%sPAGE%", replaced by its value.
+std::string LocalText(StrIDS id,
+                      std::initializer_list<std::pair<std::string_view, std::string>> markers);
 
 // The dictionary key of an id; null when it is out of range.
 const char* StringKey(StrIDS id);

@@ -182,7 +182,9 @@ void Throw(TZObject object, const char* member, TZErrorType type, TZErrorDatum d
     for (const auto& [general, ownType] : kGeneralHostErrors) {
       if (ErrorSystemOf(code) == ErrorSystem::kGeneral &&
           ErrorNumberOf(code) == ErrorNumberOf(general)) {
-        return Throw(object, member, ownType, 0);
+        // The host's own words say what failed and why.
+        const std::string why = HostMessage(datum);
+        return Throw(object, member, ownType, 0, why.empty() ? nullptr : &why);
       }
     }
   }
@@ -221,11 +223,17 @@ QSBool TZThrowExceptionExVoid(TZObject object, const char* member, void*, TZErro
 
 QSBool TZNewException(TZObject object, const char* member, const char* name, const char* message,
                       TZVal result) {
+  return NewExplainedException(object, member, name ? name : "", message ? message : "", {},
+                               result);
+}
+
+QSBool NewExplainedException(TZObject object, const char* member, const char* name,
+                             const std::string& message, const std::string& reason, TZVal result) {
   bool made = false;
   IgnoreErrors([&] {
     const TempScope scope(TZObjectGetContext(object));
-    SetValue(result, NewError(object, member, name ? name : "", message ? message : "", {},
-                              TZAttributes::kPlain));
+    SetValue(result, NewError(object, member, name, message,
+                              reason.empty() ? reason : reason + '\n', TZAttributes::kPlain));
     made = true;
   });
   return made;
@@ -264,9 +272,21 @@ ScriptError ScriptError::InvalidArgs(std::string explanation) {
   return error;
 }
 
+ScriptError ScriptError::Because(std::string reason) const {
+  ScriptError error = *this;
+  error.reason_ = std::move(reason);
+  return error;
+}
+
 QSBool ScriptError::MakePending(TZObject object, const char* member) const {
   if (explanation_) return MakeErrorPending(object, member, type_, datum_, &*explanation_);
   const TZErrorDatum datum = text_.empty() ? datum_ : reinterpret_cast<TZErrorDatum>(text_.c_str());
+  if (reason_) {
+    std::string extra = ExtraMessage(type_, datum);
+    if (!extra.empty() && !extra.ends_with('\n')) extra += '\n';
+    extra += *reason_;
+    return MakeErrorPending(object, member, type_, datum, &extra);
+  }
   return TZThrowExceptionExVoid(object, member, nullptr, type_, datum);
 }
 

@@ -31,6 +31,10 @@ QSBool TZThrowExceptionExVoid(TZObject object, const char* member, void* reserve
 QSBool TZNewException(TZObject object, const char* member, const char* name, const char* message,
                       TZVal result);
 
+// As TZNewException, with "extMessage" also saying, after where it happened, what failed and why.
+QSBool NewExplainedException(TZObject object, const char* member, const char* name,
+                             const std::string& message, const std::string& reason, TZVal result);
+
 // The host error behind a RaiseError; kNoError for any other object.
 QSErrorCode TZErrorGetRaiseCode(TZObject error);
 
@@ -51,6 +55,9 @@ class ScriptError {
   static ScriptError DeadObject() { return ScriptError(TZErrorType::kDeadObject); }
   static ScriptError Raise(QSErrorCode code) { return ScriptError(TZErrorType::kRaise, code); }
 
+  // The same error, whose "extMessage" also says, after what its datum gives, what failed and why.
+  ScriptError Because(std::string reason) const;
+
   // Makes it the pending exception and answers 0.
   QSBool MakePending(TZObject object, const char* member) const;
 
@@ -61,6 +68,7 @@ class ScriptError {
   TZErrorDatum datum_ = 0;
   std::string text_;
   std::optional<std::string> explanation_;
+  std::optional<std::string> reason_;
 };
 
 // Thrown to fail with the exception that is already pending. With none, the script ends silently.

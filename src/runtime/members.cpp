@@ -29,9 +29,12 @@ ScriptError Call::Failure() const {
   return ScriptError::General();
 }
 
-void Call::ThrowNamedError(const char* name, const std::string& message) const {
+void Call::ThrowNamedError(const char* name, const std::string& message,
+                           const std::string& reason) const {
   const TZVal error = TZValCreate(context(), kTemporary);
-  if (TZNewException(self(), invocation_.name, name, message.c_str(), error)) TZThrow(error);
+  if (NewExplainedException(self(), invocation_.name, name, message, reason, error)) {
+    TZThrow(error);
+  }
   throw PendingException();
 }
 

@@ -141,7 +141,8 @@ class Call {
   // GeneralError.
   ScriptError Failure() const;
   // Fails with an error that is of none of the types of ScriptError.
-  [[noreturn]] void ThrowNamedError(const char* name, const std::string& message) const;
+  [[noreturn]] void ThrowNamedError(const char* name, const std::string& message,
+                                    const std::string& reason = {}) const;
 
   // The object's private data, which it needs: null throws Failure().
   template <class Pointer>

@@ -24,6 +24,7 @@ TEST_F(Batch, RunsOnEachDocumentPrivilegedUntilOneSetsItsReturnCodeFalse) {
   // Batch scripts are privileged, so the question carries no warning.
   EXPECT_THAT(run.err, HasSubstr("Dialog: ECMAScript: Who? [me] -> OK"));
   EXPECT_THAT(run.err, HasSubstr("Batch: the sequence stopped at b.pdf"));
+  EXPECT_THAT(run.err, testing::EndsWith("Batch: 2 done, 0 failed.\n"));
 }
 
 // Each document is opened in its turn and closed after its run, so that a batch over many holds
@@ -60,6 +61,29 @@ TEST_F(Batch, AnErrorLeavesTheSequenceGoingButFailsTheRun) {
   EXPECT_THAT(run.err, Not(HasSubstr("failed on c.pdf")));
   EXPECT_THAT(run.err, Not(HasSubstr("stopped")));
   EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+}
+
+// A file that cannot be opened, missing or no PDF at all, is passed over as a failing run is, and
+// the run ends with the status of a file that cannot be read.
+TEST_F(Batch, GoesOnPastAFileThatCannotBeOpenedAndCountsWhatFailed) {
+  for (const char* name : {"a.pdf", "c.pdf"}) PdfBuilder(1).Write(Path(name));
+  WriteFile(Path("damaged.pdf"), "not a document\n");
+  std::ofstream(Path("batch.js")) << "console.println(this.documentFileName);\n";
+  const auto run = Run({Path("a.pdf"), Path("missing.pdf"), Path("damaged.pdf"), Path("c.pdf"),
+                        "--batch", Path("batch.js"), "-o", Path("out.pdf")});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "a.pdf\nc.pdf\n");
+  EXPECT_THAT(run.err, HasSubstr("Batch: Cannot open " + Path("missing.pdf") +
+                                 ": No such file or directory."));
+  EXPECT_THAT(run.err, HasSubstr("Batch: Cannot open " + Path("damaged.pdf") + ": "));
+  EXPECT_THAT(run.err, testing::EndsWith("Batch: 2 done, 2 failed.\n"));
+  EXPECT_FALSE(std::filesystem::exists(Path("out.pdf")));
+
+  // A failing script alone fails the run as a script does.
+  std::ofstream(Path("batch.js")) << "if (this.documentFileName == 'a.pdf') undefined.x;\n";
+  const auto failing = Run({Path("a.pdf"), Path("c.pdf"), "--batch", Path("batch.js")});
+  EXPECT_EQ(failing.status, 1);
+  EXPECT_THAT(failing.err, testing::EndsWith("Batch: 1 done, 1 failed.\n"));
 }
 
 // A refused run leaves the return code false, as a script that stops the sequence would; the

@@ -177,6 +177,25 @@ TEST_F(Bookmarks, LinksBackUpTheTreeLeadNowhere) {
               HasSubstr(R"(["Two",true,["Two A",true,["New",true],["Newer",true])"));
 }
 
+// Some writers leave out the items' /Parent; a child still goes where it is asked to.
+TEST_F(Bookmarks, ItemsWithoutTheirParentTakeNewSiblings) {
+  PdfBuilder pdf;
+  const int base = std::stoi(pdf.AddObject("null"));
+  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
+  const std::string root = item(1), one = item(2), two = item(3);
+  pdf.AddObject("<< /Type /Outlines /First " + one + " /Last " + two + " /Count 2 >>");
+  pdf.AddObject("<< /Title (One) /Next " + two + " >>");
+  pdf.AddObject("<< /Title (Two) /Prev " + one + " >>");
+  Open(pdf.Catalog("/Outlines " + root));
+  const std::string saved = Path("out.pdf");
+  Expect({{"bookmarkRoot.createChild('First'); bookmarkRoot.createChild('Middle', '', 2); "
+           "bookmarkRoot.children.map(b => b.name)",
+           "First,One,Middle,Two"}},
+         {"-o", saved});
+  EXPECT_THAT(SavedOutline(saved),
+              HasSubstr(R"(["First",true],["One",true],["Middle",true],["Two",true])"));
+}
+
 TEST_F(Bookmarks, EditingNeedsTheDocumentsPermission) {
   PdfBuilder pdf;
   const std::string only = pdf.AddObject("<< /Title (Only) /Count -1 >>");

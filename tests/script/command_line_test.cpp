@@ -118,6 +118,9 @@ TEST_F(CommandLine, NamesTheTargetThatCannotBeWritten) {
   for (const std::string& target : {Path("nowhere/out.pdf"), input + "/out.pdf", Path("")}) {
     ExpectTrouble({input, "-o", target}, {target});
   }
+  // The save writes PDF alone, as a script's save does.
+  ExpectTrouble({input, "-o", Path("out.txt")}, {Path("out.txt"), "does not end in .pdf"});
+  EXPECT_FALSE(std::filesystem::exists(Path("out.txt")));
   EXPECT_EQ(ReadFile(input), before);
 }
 

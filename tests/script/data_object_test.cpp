@@ -204,6 +204,25 @@ TEST_F(DataObjects, ContentsAreReadAndReplacedAsStreams) {
   });
 }
 
+// A text is kept in PDFDocEncoding where each of its characters has a byte there, and else as
+// marked UTF-16; each form reads back through the character set that the reference names.
+TEST_F(DataObjects, TextsReadBackInTheFormTheyAreKeptIn) {
+  Expect(
+      {{"createDataObject('plain.txt', 'Grüße'); createDataObject('wide.txt', 'Grüße 中'); "
+        "[getDataObjectContents('plain.txt').read(2), getDataObjectContents('wide.txt').read(2)]",
+        "4772,feff"},
+       {"util.stringFromStream(getDataObjectContents('plain.txt'), 'US-ASCII')", "Grüße"},
+       {"util.stringFromStream(getDataObjectContents('wide.txt'), 'utf-16')", "Grüße 中"}},
+      {"-o", Path("out.pdf")});
+  using namespace std::string_literals;
+  EXPECT_EQ(Detached(Path("out.pdf")),
+            (std::map<std::string, std::string>{
+                {"plain.txt",
+                 "Gr\xFC\xDF"
+                 "e"},
+                {"wide.txt", "\xFE\xFF\0G\0r\0\xFC\0\xDF\0e\0 \x4E\x2D"s}}));
+}
+
 TEST_F(DataObjects, AttachedDocumentOpensOnce) {
   const std::string other = Path("other.pdf");
   PdfBuilder(3).Write(other);

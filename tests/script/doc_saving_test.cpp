@@ -78,7 +78,7 @@ TEST_F(DocSaving, AsksBeforeOverwriting) {
 
     WriteFile(Path(name), "precious");
     const Outcome declined =
-        Throws("GeneralError", "The user declined to replace the file " + Path(name));
+        Throws("NotAllowedError", "The user declined to replace the file " + Path(name));
     EXPECT_THAT(Expect({{save, declined}}).err, HasSubstr(Path(name)));
     EXPECT_EQ(ReadFile(Path(name)), "precious");
     Expect({{save, "undefined"}}, {"--answer", "Yes"});

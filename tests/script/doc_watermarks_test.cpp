@@ -83,6 +83,30 @@ TEST_F(DocWatermarks, PageRangesOfTheStamp) {
        {"addWatermarkFromText()", Throws("MissingArgError", "cText")}});
 }
 
+// The offsets move the stamp from where its alignment puts it, rightwards and upwards, in points
+// or in percent of the page; a stamp moved off a page is told of.
+TEST_F(DocWatermarks, OffsetsArePointsOrPercentRightwardsAndUpwards) {
+  // The lower left corner of the last word of a page, whose text is the stamp's alone.
+  const auto corner = [](int page) {
+    const std::string number = std::to_string(page);
+    return "getPageNthWordQuads(" + number + ", getPageNumWords(" + number +
+           ") - 1)[0].slice(4, 6)";
+  };
+  const auto stamp = [](int page, const std::string& placement) {
+    return "addWatermarkFromText({cText: 'MARK', nStart: " + std::to_string(page) +
+           ", nHorizAlign: 0, nVertAlign: 4, " + placement + "}); ";
+  };
+  Open(PdfBuilder(2).Content(0, "").Content(1, ""));
+  const ProcessResult run = Expect(
+      {{stamp(0, "nHorizValue: 72, nVertValue: 36") + corner(0), "72,36"},
+       {stamp(1, "nHorizValue: 50, nVertValue: 50, bPercentage: true") + corner(1), "306,396"}});
+  EXPECT_EQ(run.err, "");
+  const ProcessResult off = Expect({{stamp(0, "nHorizValue: -100, bPercentage: true") + "1", "1"}});
+  EXPECT_EQ(off.err,
+            "tezra-host: warning: the stamp lies off 1 of the 1 pages stamped, which do not show "
+            "it.\n");
+}
+
 TEST_F(DocWatermarks, TheFontIsEmbeddedAndShowsTextBeyondWinAnsi) {
   // A Type 1 program cannot be embedded: that font is named, and shows WinAnsiEncoding alone.
   const std::string type1 = "cFont: 'URW Gothic Book', nStart: 2, nEnd: 2";
@@ -151,8 +175,9 @@ TEST_F(DocWatermarks, AFaceIsEmbeddedOnceAndGrowsWithTheCharacters) {
   EXPECT_LT(std::filesystem::file_size(Saved()), 100'000u);
 }
 
-// A font is the installed font of exactly the name given, or one of PDF's standard fonts; other
-// readers find the text as it was written, by the font's map to Unicode.
+// A font is the installed font of exactly the name given, full, PostScript or its family's for the
+// family's regular face, or one of PDF's standard fonts; other readers find the text as it was
+// written, by the font's map to Unicode.
 TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
   struct Case {
     const char* font;
@@ -165,7 +190,13 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
       {"DejaVu Sans Bold", "Ωmega", "DejaVuSans-Bold"},
       {"Nimbus Sans Bold", "Bold", "NimbusSans-Bold"},
       {"Droid Sans Fallback", "中文", "DroidSansFallback"},
+      {"DroidSansFallback", "汉字", "DroidSansFallback"},
+      {"DejaVuSans-Bold", "Postscript", "DejaVuSans-Bold"},
+      {"Nimbus Sans", "Family", "NimbusSans-Regular"},
+      {"URW Gothic", "Gothic", "URWGothic-Book"},
+      {"Nimbus Roman", "Roman", "NimbusRoman-Regular"},
   };
+  Open(PdfBuilder(std::size(kCases)));
   std::vector<Row> rows;
   for (int page = 0; const Case& stamp : kCases) {
     rows.push_back({"addWatermarkFromText({cText: '" + std::string(stamp.text) + "', cFont: '" +
@@ -200,6 +231,10 @@ TEST_F(DocWatermarks, TheFontIsTheOneNamedAndGivesTheTextBack) {
           {"addWatermarkFromText({cText: 'a\u00fe\u00ffb', nStart: 4})", "undefined"},
           {"addWatermarkFromText({cText: 'A', cFont: 'dejavu sans'})",
            Throws("InvalidArgsError", "There is no font dejavu sans.")},
+          {"addWatermarkFromText({cText: 'A', cFont: 'Nimbus'})",
+           Throws("InvalidArgsError", "There is no font Nimbus.")},
+          {"addWatermarkFromText({cText: 'A', cFont: 'DejaVuSans-bold'})",
+           Throws("InvalidArgsError", "There is no font DejaVuSans-bold.")},
           {"addWatermarkFromText({cText: 'Ω 中', cFont: 'DejaVu Sans'})",
            Throws("InvalidArgsError", "The font DejaVu Sans cannot show the character \"中\".")}});
 }

@@ -74,6 +74,16 @@ class PageCopies : public ScriptTest {
   }
 };
 
+// The links of a saved file that lead nowhere: no destination and no action.
+std::string LinksWithoutTarget(const std::string& path) {
+  return RunProgram({"sh", "-c",
+                     "qpdf --json \"$0\" | jq -c '[.qpdf[1][] | .value? | .. | objects | "
+                     "select(.[\"/Subtype\"] == \"/Link\") | select(has(\"/A\") or has(\"/Dest\") "
+                     "| not)] | length'",
+                     path})
+      .out;
+}
+
 // A range of a manual's pages, counted from 1.
 struct Chapter {
   const char* name;
@@ -109,6 +119,7 @@ TEST_P(ExtractedChapters, KeepTheLinksNamesAndInformationThatQpdfKeeps) {
   const std::vector<std::string> kept = LinksOf(byQpdf);
   EXPECT_EQ(links, Resolving(kept));
   EXPECT_EQ(run.err, Removed(kept.size() - links.size()));
+  EXPECT_EQ(LinksWithoutTarget(part), "0\n");
   // Each leads to the page it led to, which reads as it did.
   EXPECT_EQ(PageTexts(part), PageTexts(byQpdf));
   EXPECT_EQ(NamedDestinationsOf(part), NamedDestinationsOf(byQpdf));
@@ -212,6 +223,43 @@ TEST_F(PageCopies, NamesComeAlongAndLinksLeadNowhereElse) {
       RunProgram({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}).out;
   EXPECT_THAT(objects, HasSubstr("/URI (https://example.org/)"));
   EXPECT_THAT(objects, HasSubstr("/back-2"));
+}
+
+// A link that led to a page left behind goes and is counted; one that led nowhere already, to a
+// name that the source lacks, an object that is no page or nothing at all, goes untold.
+TEST_F(PageCopies, LinksThatLeadNowhereAreRemovedAndOnlyTheDroppedAreCounted) {
+  PdfBuilder source(4);
+  const std::string notAPage = source.AddObject("<< /Type /Font >>");
+  source.Page(0, "/Annots [<< /Subtype /Link /Rect [0 0 9 9] /Dest [" +
+                     PdfBuilder::PageReference(1) +
+                     " /Fit] >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] /Dest [" +
+                     PdfBuilder::PageReference(3) +
+                     " /Fit] >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] /A << /S /GoTo /D [" +
+                     PdfBuilder::PageReference(2) +
+                     " /Fit] >> >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] /Dest (missing) >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] /Dest [" +
+                     notAPage +
+                     " /Fit] >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] >>"
+                     " << /Subtype /Link /Rect [0 0 9 9] /A << /S /URI /URI (https://example.org/) "
+                     ">> >>]");
+  Open(source);
+  const std::string part = Path("part.pdf");
+  const ProcessResult run = Expect({{"extractPages(0, 1, '" + part + "')", "null"}});
+  ExpectValidPdf(part);
+  EXPECT_EQ(run.err, Removed(2));
+  EXPECT_EQ(LinksWithoutTarget(part), "0\n");
+  EXPECT_EQ(LinksOf(part), (std::vector<std::string>{"1 -> 2"}));
+  EXPECT_THAT(RunProgram({"qpdf", "--qdf", "--object-streams=disable", part, "-"}).out,
+              HasSubstr("/URI (https://example.org/)"));
+
+  // Every page copied: none is dropped, and nothing is told.
+  const ProcessResult all = Expect({{"extractPages({cPath: '" + Path("all.pdf") + "'})", "null"}});
+  EXPECT_EQ(all.err, "");
+  EXPECT_EQ(LinksWithoutTarget(Path("all.pdf")), "0\n");
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 // What the members of documents have in common.
 #include "objects/doc/doc_call.h"
 
+#include <string>
+
+#include "foundation/local_strings.h"
+
 #include "tezra/host/application.h"
 #include "tezra/host/document.h"
 
@@ -29,7 +33,11 @@ QVDoc DocCall::Window() const {
 }
 
 void DocCall::RequirePage(int32_t page, const char* name) const {
-  if (page < 0 || page >= HostDocument_GetPageCount(Document())) throw ScriptError::Type(name);
+  const int32_t count = HostDocument_GetPageCount(Document());
+  if (page >= 0 && page < count) return;
+  throw ScriptError::Type(name).Because(
+      LocalText(IDS_NO_SUCH_PAGE,
+                {{"%sPAGE%", std::to_string(page)}, {"%sLAST%", std::to_string(count - 1)}}));
 }
 
 PageRange DocCall::Range(std::optional<int32_t> start, std::optional<int32_t> end,

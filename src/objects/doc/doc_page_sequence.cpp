@@ -138,7 +138,7 @@ TZObject ExtractPages(DocCall& call) {
   const PageRange range = call.Range(start, end, call.AllPages());
   if (range.size() < 1) throw ScriptError::Type("nEnd");
   // The file may be the document's own.
-  if (path) ConfirmOverwrite(path);
+  if (path) ConfirmOverwrite(path, TZErrorType::kGeneral);
 
   const PDDoc extract = HostDocument_NewDocument();
   const Progress progress(IDS_PROGRESSMONITOR_EXTRACTPAGES);

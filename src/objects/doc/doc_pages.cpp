@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/atoms.h"
+#include "foundation/local_strings.h"
 #include "foundation/progress.h"
 #include "foundation/text.h"
 #include "hostdata/cos/smart_page.h"
@@ -140,7 +141,9 @@ void DeletePages(DocCall& call) {
   call.Parse(Optional("nStart", start), Optional("nEnd", end));
   const PDDoc doc = call.Document();
   const PageRange range = call.Range(start, end, {0, 0});
-  if (range.size() >= HostDocument_GetPageCount(doc)) throw ScriptError::Type("nEnd");
+  if (range.size() >= HostDocument_GetPageCount(doc)) {
+    throw ScriptError::Type("nEnd").Because(LocalText(IDS_LAST_PAGE_STAYS));
+  }
   // Both questions are asked, so that a permission handler hears each.
   const bool spawned = AreSpawnedPages(call, doc, range);
   if (!call.IsPermitted(PermissionOperation::kDelete, PermissionObject::kPage) && !spawned) {

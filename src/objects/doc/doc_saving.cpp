@@ -19,10 +19,12 @@ CQSText Message(StrIDS id, const char* marker, const CQSText& insert) {
   return text;
 }
 
-[[noreturn]] void ThrowUnsupportedValue(Call& call, const char* parameter) {
+// `reason` says why the value cannot be used, where that is more than its name says.
+[[noreturn]] void ThrowUnsupportedValue(Call& call, const char* parameter,
+                                        const std::string& reason = {}) {
   const CQSText detail = Message(IDS_JSERROR_PARAMNAME, "%s", CQSText::FromUtf8(parameter));
   call.ThrowNamedError("UnsupportedValueError",
-                       LocalText(IDS_JSERROR_UNSUPPORTEDVALUE) + detail.Utf8());
+                       LocalText(IDS_JSERROR_UNSUPPORTEDVALUE) + detail.Utf8(), reason);
 }
 
 struct ConversionSearch {
@@ -75,13 +77,15 @@ void SaveAs(DocCall& call) {
 
   if (!conversionId.empty()) {
     const QVConversionHandler* conversion = RequireConversion(call, conversionId, path);
-    if (prompt) ConfirmOverwrite(path);
+    if (prompt) ConfirmOverwrite(path, TZErrorType::kNotAllowed);
     HostApplication_ConvertFromPDDoc(conversion, doc, path.get(), path.fileSys());
     return;
   }
 
-  if (!TZIsPathNameSafe(path.fileSys(), path.get(), "pdf")) ThrowUnsupportedValue(call, "cPath");
-  if (prompt) ConfirmOverwrite(path);
+  if (const std::string why = WhyPathIsRefused(path.fileSys(), path.get(), "pdf"); !why.empty()) {
+    ThrowUnsupportedValue(call, "cPath", why);
+  }
+  if (prompt) ConfirmOverwrite(path, TZErrorType::kNotAllowed);
   const bool keepsItsFile = copy || !maySave || IsShownExternally(doc);
   HostDocument_Save(doc, keepsItsFile ? PDSaveFlags::kCopy : PDSaveFlags::kNone, path.get(),
                     path.fileSys());

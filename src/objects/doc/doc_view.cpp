@@ -5,6 +5,7 @@
 
 #include "foundation/cabinet.h"
 #include "foundation/host_error.h"
+#include "foundation/local_strings.h"
 #include "hostdata/cabinet/cabinet_values.h"
 #include "hostdata/cos/smart_page.h"
 #include "objects/doc/doc_call.h"
@@ -64,7 +65,9 @@ int32_t Zoom(DocCall& call) {
 }
 
 void SetZoom(DocCall& call, double percent) {
-  if (!(percent >= kSmallestZoom && percent <= kLargestZoom)) throw ScriptError::Range();
+  if (!(percent >= kSmallestZoom && percent <= kLargestZoom)) {
+    throw ScriptError::Range().Because(LocalText(IDS_ZOOM_RANGE));
+  }
   HostApplication_PageViewZoomTo(PageView(call), 0, DoubleToFixed(percent / 100));
 }
 

@@ -5,7 +5,7 @@
 #include "foundation/local_strings.h"
 #include "runtime/errors.h"
 
-void ConfirmOverwrite(const CQSPathName& path) {
+void ConfirmOverwrite(const CQSPathName& path, TZErrorType declined) {
   QSFileSysItemProps item;
   if (!path.getProps(&item) || !item.exists) return;
   CQSText name = path.getNewQSText(CQSPathName::kDisplay);
@@ -18,6 +18,6 @@ void ConfirmOverwrite(const CQSPathName& path) {
   const AlertAnswer answer = miQVAlert(nullptr, AlertIcon::kQuestion, AlertButtons::kYesNo,
                                        filled(IDS_FILE_EXISTS_CONFIRM).get(), /*beep=*/true);
   if (answer != AlertAnswer::kYes) {
-    throw ScriptError::General(filled(IDS_FILE_REPLACE_DECLINED).Utf8());
+    throw ScriptError(declined).Because(filled(IDS_FILE_REPLACE_DECLINED).Utf8());
   }
 }

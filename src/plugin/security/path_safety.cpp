@@ -2,9 +2,12 @@
 #include "plugin/security/path_safety.h"
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 #include "foundation/ascii.h"
 #include "foundation/atoms.h"
+#include "foundation/local_strings.h"
 #include "tezra/host/utility.h"
 #include "tezra/owned.h"
 
@@ -44,35 +47,55 @@ bool HasExtension(const fs::path& path, const char* wanted) {
          (extension.size() <= kMaxExtensionLength && EqualsIgnoringCase(extension, wanted));
 }
 
-bool IsInRefusedFolder(const fs::path& path) {
-  return std::ranges::any_of(kRefusedFolders, [&](std::string_view folder) {
-    return EqualsIgnoringCase(path.native().substr(0, folder.size()), folder);
-  });
+// The refused folder that the path is in, if any.
+std::optional<std::string_view> RefusedFolderOf(const fs::path& path) {
+  for (std::string_view folder : kRefusedFolders) {
+    if (EqualsIgnoringCase(path.native().substr(0, folder.size()), folder)) return folder;
+  }
+  return {};
 }
 
 // Follows links one by one, since a write also goes through a link whose target does not exist yet.
-bool LeadsIntoRefusedFolder(fs::path path) {
+// Answers the refused folder that it leads into; "/" where the links do not end.
+std::optional<std::string_view> RefusedFolderReached(fs::path path) {
   for (int links = 0; links < kMaxLinks; ++links) {
-    if (IsInRefusedFolder(path) || IsInRefusedFolder(path.lexically_normal())) return true;
+    if (const auto folder = RefusedFolderOf(path)) return folder;
+    if (const auto folder = RefusedFolderOf(path.lexically_normal())) return folder;
     std::error_code error;
     const fs::path folder = fs::weakly_canonical(path.parent_path(), error);
     // Nothing can be opened in such a folder either, and that failure names the cause.
-    if (error) return false;
+    if (error) return {};
     path = folder / path.filename();
-    if (IsInRefusedFolder(path)) return true;
+    if (const auto refused = RefusedFolderOf(path)) return refused;
     const fs::path target = fs::read_symlink(path, error);
-    if (error) return false;
+    if (error) return {};
     path = folder / target;
   }
-  return true;
+  return "/";
 }
 
 }  // namespace
 
-QSBool TZIsPathNameSafe(QSFileSys fileSys, QSPathName path, const char* extension) {
-  if (!IsLocal(fileSys)) return true;
+std::string WhyPathIsRefused(QSFileSys fileSys, QSPathName path, const char* extension) {
+  if (!IsLocal(fileSys)) return {};
   const std::string spelling = PlatformSpelling(fileSys, path);
-  return spelling.size() <= kMaxPathLength &&
-         spelling.find_first_of(kRefusedCharacters) == std::string::npos &&
-         HasExtension(spelling, extension) && !LeadsIntoRefusedFolder(spelling);
+  if (spelling.size() > kMaxPathLength) {
+    return LocalText(IDS_PATH_TOO_LONG, {{"%sLIMIT%", std::to_string(kMaxPathLength)}});
+  }
+  if (const size_t at = spelling.find_first_of(kRefusedCharacters); at != std::string::npos) {
+    const std::string shown = spelling[at] == '\t' ? "tab" : "\"" + spelling.substr(at, 1) + "\"";
+    return LocalText(IDS_PATH_SHELL_CHARACTER, {{"%sCHARACTER%", shown}});
+  }
+  if (!HasExtension(spelling, extension)) {
+    if (!extension) return LocalText(IDS_PATH_NO_EXTENSION);
+    return LocalText(IDS_PATH_EXTENSION, {{"%sEXTENSION%", extension}});
+  }
+  if (const auto folder = RefusedFolderReached(spelling)) {
+    return LocalText(IDS_PATH_SYSTEM_FOLDER, {{"%sFOLDER%", std::string(*folder)}});
+  }
+  return {};
+}
+
+QSBool TZIsPathNameSafe(QSFileSys fileSys, QSPathName path, const char* extension) {
+  return WhyPathIsRefused(fileSys, path, extension).empty();
 }

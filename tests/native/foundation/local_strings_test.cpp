@@ -19,11 +19,11 @@ namespace {
 TEST(LocalStrings, EveryIdHasAText) {
   int16_t id = 0;
   for (; StringKey(StrIDS{id}); ++id) EXPECT_NE(LocalText(StrIDS{id}), "") << id;
-  EXPECT_EQ(id, 276);
+  EXPECT_EQ(id, 284);
   EXPECT_EQ(LocalText(StrIDS{62}), "====>%s%s: %s%s\n");
 
   char buffer[8];
-  EXPECT_EQ(miGetLocalString(StrIDS{276}, buffer, sizeof buffer), nullptr);
+  EXPECT_EQ(miGetLocalString(StrIDS{284}, buffer, sizeof buffer), nullptr);
   EXPECT_EQ(miGetLocalString(StrIDS{-1}, buffer, sizeof buffer), nullptr);
   EXPECT_EQ(miGetLocalStringFromStrID("unknown", buffer, sizeof buffer), nullptr);
   EXPECT_STREQ(mdGetString(IDS_MEIJI_LONG, buffer, 6), "明");
