@@ -12,13 +12,13 @@ using ErrorReasons = ScriptTest;
 using testing::HasSubstr;
 
 TEST_F(ErrorReasons, SayWhatFailedAndWhy) {
-  Expect({{"pageNum = 9999", Throws("RaiseError", "The document has no page 9999.")},
+  Expect({{"this.pageNum = 9999", Throws("RaiseError", "The document has no page 9999.")},
           {"getPageBox('Crop', 9)",
            Throws("TypeError", "nPage.\nThe document has no page 9; its pages are 0 to 4.")},
           {"deletePages(-1)",
            Throws("TypeError", "The document has no page -1; its pages are 0 to 4.")},
           {"deletePages(0, 4)", Throws("TypeError", "nEnd.\nA document keeps at least one page.")},
-          {"zoom = 1", Throws("RangeError", "The zoom is a percentage from 8.33 to 6400.")},
+          {"this.zoom = 1", Throws("RangeError", "The zoom is a percentage from 8.33 to 6400.")},
           {"setPageLabels(0, ['D', '', 0])",
            Throws("InvalidArgsError", "Pages are labelled from 1 on.")},
           {"saveAs('/etc/x.pdf')",
