@@ -1,0 +1,18 @@
+// Things of a document that scripts make one at a time, ten times as many against once: Info
+// entries, and each row's peak memory in its label. They should grow no faster than their number.
+#include "programs.h"
+
+namespace {
+
+constexpr int kRuns = 5;
+
+void Script(benchmark::State& state, const char* script) {
+  TimeWithPeak(state, Host(SourceDir() / "examples/sample.pdf", script, ""));
+}
+
+TIMED_ROW(Script, "info entries/reference",
+          "for (var i = 0; i < 200; i++) this.info['K' + i] = 'v' + i; undefined");
+TIMED_ROW(Script, "info entries/ten times as many",
+          "for (var i = 0; i < 2000; i++) this.info['K' + i] = 'v' + i; undefined");
+
+}  // namespace
