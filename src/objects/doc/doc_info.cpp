@@ -382,6 +382,22 @@ void DocDidCloseHdl(PDDoc doc, void*) {
   InfoObjects().erase(found);
 }
 
+// The generic procedures serve the keys; each is an own name too, so that it is listed and found
+// by `in`, but without a member of its own, and only once a script looks for one, as an object is
+// made for each key that a script adds.
+void DefineKeyNames(TZObject info) {
+  const auto doc = GetPrivate<PDDoc>(info, kPDDocKey);
+  if (!doc) return;
+  const TZContext context = TZObjectGetContext(info);
+  const TempScope scope(context);
+  const TZVal nothing = TZValCreate(context, kTemporary);
+  static const std::u16string memberNames[] = {FromLatin1(kContactEmail), FromLatin1(kAuthors)};
+  for (const std::u16string& text : Keys(doc).texts) {
+    if (std::ranges::find(memberNames, text) != std::end(memberNames)) continue;
+    if (!TZObjectDefine(info, NewValue(context, text), nothing)) throw PendingException();
+  }
+}
+
 constexpr auto kEntryGet = AccessorProc<GetEntry, Access::kRead>;
 constexpr auto kEntrySet = AccessorProc<SetEntry, Access::kWrite>;
 
@@ -401,15 +417,7 @@ TZObject GetInfo(DocCall& call) {
   const Member members[] = {{kContactEmail, kEntryGet, kEntrySet},
                             {kAuthors, kEntryGet, kEntrySet}};
   AddMembers(info, members);
-  // The generic procedures serve the keys; each is an own name, so that it is enumerated and
-  // found by `in`, without the cost of a member of its own, as an object is made for each new key.
-  const TempScope scope(call.context());
-  const TZVal nothing = TZValCreate(call.context(), kTemporary);
-  static const std::u16string memberNames[] = {FromLatin1(kContactEmail), FromLatin1(kAuthors)};
-  for (const std::u16string& text : Keys(doc).texts) {
-    if (std::ranges::find(memberNames, text) != std::end(memberNames)) continue;
-    if (!TZObjectDefine(info, NewValue(call.context(), text), nothing)) throw PendingException();
-  }
+  TZObjectDefineNamesOnFirstLook(info, DefineKeyNames);
   SetPrivateNumber(info, kSignatureKey, static_cast<intptr_t>(signature));
   TZObjectSetPrivateData(info, kPDDocKey, doc);
   objects.emplace_back(info);
