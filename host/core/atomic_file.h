@@ -11,7 +11,9 @@
 
 namespace host {
 
-// Collects new bytes in a temporary file beside the target, which is untouched until Commit.
+// Collects new bytes in a temporary file beside the target, which is untouched until Commit. A
+// kill leaves the old file or the new one, and at most a whole copy of the new beside it, which the
+// next run that writes into that folder removes; a power failure leaves an old file or the new one.
 // A symbolic link is followed and an old file's permissions are kept. A target that is read-only,
 // or is no regular file, is refused.
 class AtomicFile {
@@ -33,8 +35,9 @@ class AtomicFile {
 
  private:
   std::filesystem::path target_;
-  std::filesystem::path temporary_;  // Empty once committed.
+  std::filesystem::path temporary_;  // The temporary file's name, while it has one.
   std::optional<DiskFile> file_;
+  bool replaces_ = false;  // There is an old file.
 };
 
 void ReplaceFile(const std::filesystem::path& path, std::string_view bytes);

@@ -4,6 +4,7 @@
 // negative when it is not. Edits change the counts of the ancestors that show, so that a tree of
 // any size stays right without a walk over it.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "core/error.h"
@@ -108,25 +109,84 @@ bool IsSelfOrAncestorOf(const QPDFObjectHandle& item, QPDFObjectHandle other) {
   return false;
 }
 
+// The item at the top of each item's way up through /Parent that is known to end, for a document's
+// objects as they were at `changeCount`, so that a deep outline is not climbed on every step.
+struct Tops {
+  uint64_t changeCount = 0;
+  std::map<QPDFObjGen, QPDFObjGen> top;
+};
+std::map<uint32_t, Tops> s_tops;  // By document serial.
+
+Tops& TopsOf(_t_CosDoc& objects) {
+  Tops& tops = s_tops[objects.serial()];
+  if (tops.changeCount != objects.changeCount()) tops = {objects.changeCount(), {}};
+  return tops;
+}
+
+// None where the way up loops, or passes an item that is no object of its own.
+std::optional<QPDFObjGen> TopOf(_t_CosDoc& objects, QPDFObjectHandle item) {
+  Tops& tops = TopsOf(objects);
+  std::vector<QPDFObjGen> way;
+  std::optional<QPDFObjGen> top;
+  Visited visited;
+  while (!top) {
+    if (!item.isIndirect() || !visited.Enter(item)) return std::nullopt;
+    const QPDFObjGen number = item.getObjGen();
+    if (const auto known = tops.top.find(number); known != tops.top.end()) {
+      top = known->second;
+      break;
+    }
+    way.push_back(number);
+    QPDFObjectHandle up = Link(item, kParent);
+    if (!up.isDictionary()) top = number;
+    item = up;
+  }
+  for (const QPDFObjGen& number : way) tops.top[number] = *top;
+  return top;
+}
+
+// Notes an edit made here, which changes no item's way up but that of `moved`, if given.
+void NoteEdit(_t_CosDoc& objects, QPDFObjectHandle moved = QPDFObjectHandle::newNull()) {
+  Tops& tops = TopsOf(objects);
+  objects.NoteChange();
+  if (moved.isIndirect() && !moved.hasKey(kFirst)) {
+    tops.top.erase(moved.getObjGen());
+  } else if (moved.isDictionary()) {
+    tops.top.clear();  // Its descendants' tops change too.
+  }
+  tops.changeCount = objects.changeCount();
+}
+
 // A damaged file's /First or /Next may lead back to the item or above it, which would make the tree
-// endless; such a link leads nowhere here.
-QPDFObjectHandle Below(const QPDFObjectHandle& item, const char* key) {
+// endless; such a link leads nowhere here. One whose /Parent is as it should be, from an item whose
+// way up ends, cannot: it would make that way a loop.
+QPDFObjectHandle Below(_t_CosDoc& objects, const QPDFObjectHandle& item, const char* key) {
   QPDFObjectHandle linked = Link(item, key);
+  if (!linked.isDictionary()) return linked;
+  QPDFObjectHandle parent = key == kNext ? Link(item, kParent) : item;
+  if (parent.isDictionary() && !linked.isSameObjectAs(item) &&
+      Link(linked, kParent).isSameObjectAs(parent) && TopOf(objects, item)) {
+    return linked;
+  }
   return IsSelfOrAncestorOf(linked, item) ? QPDFObjectHandle::newNull() : linked;
 }
 
-QPDFObjectHandle FirstChild(const QPDFObjectHandle& item) { return Below(item, kFirst); }
+QPDFObjectHandle FirstChild(_t_CosDoc& objects, const QPDFObjectHandle& item) {
+  return Below(objects, item, kFirst);
+}
 
-QPDFObjectHandle NextSibling(const QPDFObjectHandle& item) { return Below(item, kNext); }
+QPDFObjectHandle NextSibling(_t_CosDoc& objects, const QPDFObjectHandle& item) {
+  return Below(objects, item, kNext);
+}
 
 // Where the /Last of an item with children is wrong, the last of those that follow the first.
-QPDFObjectHandle LastChild(const QPDFObjectHandle& item) {
-  QPDFObjectHandle child = FirstChild(item);
+QPDFObjectHandle LastChild(_t_CosDoc& objects, const QPDFObjectHandle& item) {
+  QPDFObjectHandle child = FirstChild(objects, item);
   if (child.isNull()) return child;
-  if (QPDFObjectHandle last = Below(item, kLast); last.isDictionary()) return last;
+  if (QPDFObjectHandle last = Below(objects, item, kLast); last.isDictionary()) return last;
   Visited visited;
   for (QPDFObjectHandle next = child; next.isDictionary() && visited.Enter(next);
-       next = NextSibling(next)) {
+       next = NextSibling(objects, next)) {
     child = next;
   }
   return child;
@@ -146,8 +206,8 @@ QPDFObjectHandle ParentOf(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   while (!pending.empty()) {
     const QPDFObjectHandle holder = pending.back();
     pending.pop_back();
-    for (QPDFObjectHandle child = FirstChild(holder); child.isDictionary() && visited.Enter(child);
-         child = NextSibling(child)) {
+    for (QPDFObjectHandle child = FirstChild(objects, holder);
+         child.isDictionary() && visited.Enter(child); child = NextSibling(objects, child)) {
       if (child.isSameObjectAs(item)) return holder;
       pending.push_back(child);
     }
@@ -157,7 +217,11 @@ QPDFObjectHandle ParentOf(_t_CosDoc& objects, const QPDFObjectHandle& item) {
 
 void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, const QPDFObjectHandle& newParent) {
   Require(!item.hasKey(kParent) && !IsRoot(objects, item), "The bookmark is in a tree already.");
-  Require(!IsSelfOrAncestorOf(item, newParent), "A bookmark cannot hold itself.");
+  // A loose item lies above another only as the top of its way up.
+  const std::optional<QPDFObjGen> top = TopOf(objects, newParent);
+  const bool holdsItself =
+      top && item.isIndirect() ? *top == item.getObjGen() : IsSelfOrAncestorOf(item, newParent);
+  Require(!holdsItself, "A bookmark cannot hold itself.");
 }
 
 // The root gets into the catalog with its first child.
@@ -179,7 +243,7 @@ void Insert(_t_CosDoc& objects, const QPDFObjectHandle& parent, QPDFObjectHandle
   SetLink(prev.isDictionary() ? prev : parent, prev.isDictionary() ? kNext : kFirst, item);
   SetLink(next.isDictionary() ? next : parent, next.isDictionary() ? kPrev : kLast, item);
   AddShown(objects, parent, Weight(objects, item));
-  objects.NoteChange();
+  NoteEdit(objects, item);
 }
 
 QPDFObjectHandle NewItem(_t_CosDoc& objects, const char* title, size_t size) {
@@ -206,7 +270,7 @@ void Unlink(_t_CosDoc& objects, QPDFObjectHandle item) {
   }
   for (const char* key : {kParent, kPrev, kNext}) item.removeKey(key);
   AddShown(objects, parent, -Weight(objects, item));
-  objects.NoteChange();
+  NoteEdit(objects, item);
 }
 
 }  // namespace
@@ -235,15 +299,16 @@ PDBookmark HostDocument_BookmarkGetParent(PDBookmark bookmark) {
   QPDFObjectHandle item = ItemOf(bookmark);
   QPDFObjectHandle parent = ParentOf(DocOf(bookmark), item);
   // Parents that lead back to the item would make the way up endless.
-  return IsSelfOrAncestorOf(item, parent) ? CosObj() : Handle(bookmark, parent);
+  const bool ends = TopOf(DocOf(bookmark), item) || !IsSelfOrAncestorOf(item, parent);
+  return ends ? Handle(bookmark, parent) : CosObj();
 }
 
 PDBookmark HostDocument_BookmarkGetFirstChild(PDBookmark bookmark) {
-  return Handle(bookmark, FirstChild(ItemOf(bookmark)));
+  return Handle(bookmark, FirstChild(DocOf(bookmark), ItemOf(bookmark)));
 }
 
 PDBookmark HostDocument_BookmarkGetNext(PDBookmark bookmark) {
-  return Handle(bookmark, NextSibling(ItemOf(bookmark)));
+  return Handle(bookmark, NextSibling(DocOf(bookmark), ItemOf(bookmark)));
 }
 
 size_t HostDocument_BookmarkGetTitle(PDBookmark bookmark, char* buffer, size_t size) {
@@ -256,7 +321,7 @@ size_t HostDocument_BookmarkGetTitle(PDBookmark bookmark, char* buffer, size_t s
 void HostDocument_BookmarkSetTitle(PDBookmark bookmark, const char* bytes, size_t size) {
   Require(bytes || size == 0);
   ItemOf(bookmark).replaceKey(kTitle, QPDFObjectHandle::newString({bytes, bytes + size}));
-  DocOf(bookmark).NoteChange();
+  NoteEdit(DocOf(bookmark));
 }
 
 bool HostDocument_BookmarkIsOpen(PDBookmark bookmark) {
@@ -270,7 +335,7 @@ void HostDocument_BookmarkSetOpen(PDBookmark bookmark, bool open) {
   if (IsRoot(objects, item) || IsOpen(objects, item) == open || shown == 0) return;
   SetShownBelow(objects, item, shown, open);
   AddShown(objects, Link(item, kParent), open ? shown : -shown);
-  objects.NoteChange();
+  NoteEdit(objects);
 }
 
 PDColorValueRec HostDocument_BookmarkGetColor(PDBookmark bookmark) {
@@ -289,7 +354,7 @@ void HostDocument_BookmarkSetColor(PDBookmark bookmark, const PDColorValueRec* c
   QPDFObjectHandle components = QPDFObjectHandle::newArray();
   for (int i = 0; i < 3; ++i) components.appendItem(RealOf(color->value[i]));
   ItemOf(bookmark).replaceKey("/C", components);
-  DocOf(bookmark).NoteChange();
+  NoteEdit(DocOf(bookmark));
 }
 
 int32_t HostDocument_BookmarkGetStyle(PDBookmark bookmark) {
@@ -299,7 +364,7 @@ int32_t HostDocument_BookmarkGetStyle(PDBookmark bookmark) {
 
 void HostDocument_BookmarkSetStyle(PDBookmark bookmark, int32_t style) {
   ItemOf(bookmark).replaceKey("/F", QPDFObjectHandle::newInteger(style));
-  DocOf(bookmark).NoteChange();
+  NoteEdit(DocOf(bookmark));
 }
 
 PDAction HostDocument_BookmarkGetAction(PDBookmark bookmark) {
@@ -319,7 +384,7 @@ void HostDocument_BookmarkSetAction(PDBookmark bookmark, PDAction action) {
   Require(DocumentOf(action) == DocumentOf(bookmark), "The action is of another document.");
   item.removeKey("/Dest");
   item.replaceKey("/A", dictionary);
-  DocOf(bookmark).NoteChange();
+  NoteEdit(DocOf(bookmark));
 }
 
 PDBookmark HostDocument_BookmarkAddNewChild(PDBookmark parent, const char* title, size_t size) {
@@ -343,7 +408,7 @@ void HostDocument_BookmarkAddChild(PDBookmark parent, PDBookmark child) {
   _t_CosDoc& objects = DocOf(parent);
   Require(DocumentOf(child) == &objects, "The bookmark is of another document.");
   QPDFObjectHandle holder = ItemOf(parent);
-  Insert(objects, holder, ItemOf(child), LastChild(holder), QPDFObjectHandle::newNull());
+  Insert(objects, holder, ItemOf(child), LastChild(objects, holder), QPDFObjectHandle::newNull());
 }
 
 void HostDocument_BookmarkAddPrev(PDBookmark bookmark, PDBookmark previous) {
@@ -374,8 +439,8 @@ void HostDocument_BookmarkDestroy(PDBookmark bookmark) {
     if (!next.isDictionary() || !visited.Enter(next)) continue;
     RaiseIfStopRequested();
     doomed.push_back(next);
-    pending.push_back(FirstChild(next));
-    if (!next.isSameObjectAs(item)) pending.push_back(NextSibling(next));
+    pending.push_back(FirstChild(objects, next));
+    if (!next.isSameObjectAs(item)) pending.push_back(NextSibling(objects, next));
   }
   for (QPDFObjectHandle& gone : doomed) {
     if (gone.isIndirect()) {

@@ -73,6 +73,8 @@ void HostObjects_CloseDocument(CosDoc document) {
 
 void HostObjects_SetDirty(CosDoc document, bool dirty) { OpenCosDoc(document).SetDirty(dirty); }
 
+uint64_t HostObjects_GetChangeCount(CosDoc document) { return OpenCosDoc(document).changeCount(); }
+
 CosObj HostObjects_GetRoot(CosDoc document) {
   _t_CosDoc& owner = OpenCosDoc(document);
   return HandleOf(owner, owner.pdf().getRoot());

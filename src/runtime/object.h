@@ -92,6 +92,10 @@ void TZObjectSetDelProc(TZObject object, TZDelProc proc);
 void TZObjectServeEveryName(TZObject object);
 // Asked about a name that the object lacks.
 QSBool TZRegisterPropResolve(TZObject object, TZResolveProc proc, void* data);
+// Defines the object's own names once a script first looks for one or lists them, for an object
+// whose names are many and are served meanwhile by its generic procedures.
+using TZNamesProc = void (*)(TZObject object);
+void TZObjectDefineNamesOnFirstLook(TZObject object, TZNamesProc proc);
 // Runs once, some time after the object was collected or at the latest when the engine ends. An
 // object starts with the procedure of the prototype that it was made with.
 void TZObjectSetDestructProc(TZObject object, TZDestructProc proc);

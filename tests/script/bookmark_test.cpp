@@ -151,6 +151,24 @@ TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
   });
 }
 
+// Two items that are each other's parent and first child: the first of them holds neither the
+// other nor itself, has no parent, and what is added below it ends.
+TEST_F(Bookmarks, ItemsThatHoldEachOtherLeadNowhere) {
+  PdfBuilder pdf;
+  const int base = std::stoi(pdf.AddObject("null"));
+  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
+  const std::string root = item(1), a = item(2), b = item(3);
+  pdf.AddObject("<< /Type /Outlines /First " + a + " /Last " + a + " /Count 1 >>");
+  pdf.AddObject("<< /Title (A) /Parent " + b + " /First " + b + " /Last " + b + " /Count 1 >>");
+  pdf.AddObject("<< /Title (B) /Parent " + a + " /First " + a + " /Last " + a + " /Count 1 >>");
+  Open(pdf.Catalog("/Outlines " + root));
+  Expect({{kTitles, "A\n"},
+          {"var a = bookmarkRoot.children[0]; a.createChild('New'); "
+           "[a.children.map(String), a.children[0].children, a.parent]",
+           R"([object Bookmark="New"],,)"},
+          {kTitles, "A\nNew\n"}});
+}
+
 // A damaged item whose /First leads back to its parent, and whose /Next leads up to the root, has
 // neither child nor sibling that way, so the tree ends and can be edited as any other.
 TEST_F(Bookmarks, LinksBackUpTheTreeLeadNowhere) {

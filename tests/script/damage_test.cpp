@@ -421,16 +421,24 @@ TEST_F(Replaced, DocumentKilledWhileSaving) {
   PdfBuilder(1).Write(target);
   for (uint32_t round = 0; round < 4 * seeded_.rounds; ++round) {
     RunProgramKilledAfter(saves[round % 2], RandomDelay(durations[round % 2]));
+    // A kill may leave a whole copy beside the target, never a part of one.
+    for (const std::string& left : Leftovers(Path(""))) {
+      ExpectValidPdf(Path(left));
+      EXPECT_EQ(PagesLine(Path(left)), pages) << "round " << round;
+      fs::remove(Path(left));
+    }
     const std::string now = ReadFile(target);
     if (now == old) continue;
     ExpectValidPdf(target);
     EXPECT_EQ(PagesLine(target), pages) << "round " << round;
   }
 
-  // The next save of the target removes what killed saves of it left, and only that.
+  // The next run that writes into the folder removes what killed writes left there, whatever
+  // their target, and only that.
   const std::vector<std::string> kept = {".tezra-" + std::to_string(getpid()) + "-1-target.pdf",
-                                         ".tezra-999999999-1-other.pdf"};
+                                         ".tezra-999999999-x-other.pdf", ".tezra-notes"};
   WriteFile(Path(".tezra-999999999-1-target.pdf"), "of a process that is gone");
+  WriteFile(Path(".tezra-999999999-2-other.pdf"), "of a process that is gone");
   for (const std::string& name : kept)
     WriteFile(Path(name), "of a process that runs, or another file");
   ASSERT_EQ(RunProgram(saves[0]).status, 0);

@@ -249,6 +249,22 @@ TEST_F(DocInfo, LettersThatLookLikeAMark) {
   EXPECT_THAT(shown, HasSubstr("Subject: þÿab\n"));
 }
 
+// Entries added one at a time each give a fresh object that shows them all, also after the
+// metadata changed an entry on its own.
+TEST_F(DocInfo, ManyEntriesOneAtATime) {
+  Expect({{"for (var i = 0; i < 300; i++) info['K' + i] = i; var kept = info; delete info.K5; "
+           "[Object.keys(info).length, 'K5' in info, 'K6' in info, info.K299, kept === info]",
+           "305,false,true,299,false"},
+          {"var before = info; info.Authors = ['Ann']; "
+           "[before === info, Object.keys(info).includes('Author'), info.Author, info.K7]",
+           "false,true,Ann,7"}},
+         {"-o", Saved()});
+  ExpectValidPdf(Saved());
+  const std::string shown = RunProgram({"pdfinfo", "-custom", Saved()}).out;
+  EXPECT_THAT(shown, HasSubstr("K299:"));
+  EXPECT_THAT(shown, Not(HasSubstr("K5:")));
+}
+
 TEST_F(DocInfo, AuthorsAndContactLiveInTheMetadata) {
   Expect({{"info.Authors", "null"},
           {"info.Authors = ['Ann', '', 'Bob']; [info.Authors, author].join('|')", "Ann,Bob|Ann"},

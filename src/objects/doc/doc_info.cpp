@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 #include "foundation/characters.h"
 #include "foundation/extension.h"
@@ -15,6 +16,7 @@
 #include "foundation/time_format.h"
 #include "objects/doc/doc_call.h"
 #include "objects/doc/doc_members.h"
+#include "runtime/context.h"
 #include "runtime/conversions.h"
 #include "runtime/weak_cache.h"
 #include "tezra/host/document.h"
@@ -99,52 +101,88 @@ std::u16string ContactEmail(PDDoc doc) {
   return text.Units();
 }
 
-struct InfoEntry {
-  std::string key;  // The name's bytes.
-  CosObj value;
+// The keys of a document's Info dictionary as they were at its objects' last change, so that
+// reading `info` and setting an entry cost the same however many entries there are.
+struct InfoKeys {
+  uint64_t changeCount = 0;
+  bool made = false;
+  std::vector<std::string> keys;  // The names' bytes, in the host's order.
+  std::vector<std::u16string> texts;
+  std::unordered_map<std::string, size_t> byKey;
+  std::unordered_map<std::u16string, size_t> byText;  // The first key that reads as the text.
+  size_t signature = 0;                               // Of the keys alone.
+
+  void Add(std::string key) {
+    if (byKey.contains(key)) return;
+    byKey.emplace(key, keys.size());
+    byText.emplace(KeyText(key), keys.size());
+    texts.push_back(KeyText(key));
+    signature ^= std::hash<std::string>()(key);
+    keys.push_back(std::move(key));
+  }
 };
 
-bool CollectInfoProc(CosObj key, CosObj value, void* data) {
-  const std::string_view name = HostKernel_AtomToString(HostObjects_GetNameValue(key));
-  static_cast<std::vector<InfoEntry>*>(data)->push_back({std::string(name), value});
+std::map<PDDoc, InfoKeys>& KeysOfDocuments() {
+  static auto& keys = *new std::map<PDDoc, InfoKeys>;
+  return keys;
+}
+
+CosObj InfoDict(PDDoc doc) { return HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc)); }
+
+uint64_t ChangeCount(PDDoc doc) {
+  return HostObjects_GetChangeCount(HostDocument_GetCosDocument(doc));
+}
+
+bool CollectKeyProc(CosObj key, CosObj, void* data) {
+  static_cast<InfoKeys*>(data)->Add(
+      std::string(HostKernel_AtomToString(HostObjects_GetNameValue(key))));
   return true;
 }
 
-std::vector<InfoEntry> InfoEntries(PDDoc doc) {
-  std::vector<InfoEntry> entries;
-  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
-  if (HostObjects_GetType(info) == CosType::kDict) {
-    HostObjects_EnumElements(info, CollectInfoProc, &entries);
+InfoKeys& Keys(PDDoc doc) {
+  InfoKeys& keys = KeysOfDocuments()[doc];
+  const uint64_t now = ChangeCount(doc);
+  if (keys.made && keys.changeCount == now) return keys;
+  keys = {.changeCount = now, .made = true};
+  if (const CosObj info = InfoDict(doc); HostObjects_GetType(info) == CosType::kDict) {
+    HostObjects_EnumElements(info, CollectKeyProc, &keys);
   }
-  return entries;
+  return keys;
 }
 
-// The entry of a name: under its own key, or else under any other that reads as it, as another
-// program may have written it.
-const InfoEntry* FindEntry(const std::vector<InfoEntry>& entries, std::u16string_view name) {
-  const std::optional<std::string> own = NewKey(name);
-  const InfoEntry* other = nullptr;
-  for (const InfoEntry& entry : entries) {
-    if (entry.key == own) return &entry;
-    if (!other && KeyText(entry.key) == name) other = &entry;
+// After an edit of this module's own, which `added`, where not empty, names the only key that
+// it may have added.
+void KeepKeys(PDDoc doc, InfoKeys& keys, std::string_view added = {}) {
+  if (!added.empty()) keys.Add(std::string(added));
+  keys.changeCount = ChangeCount(doc);
+}
+
+// The key of a name: its own, or else any other that reads as it, as another program may have
+// written it.
+std::optional<std::string> FindKey(const InfoKeys& keys, std::u16string_view name) {
+  if (const std::optional<std::string> own = NewKey(name); own && keys.byKey.contains(*own)) {
+    return own;
   }
-  return other;
+  const auto other = keys.byText.find(std::u16string(name));
+  if (other == keys.byText.end()) return std::nullopt;
+  return keys.keys[other->second];
+}
+
+CosObj EntryOf(PDDoc doc, const std::string& key) {
+  return HostObjects_DictGet(InfoDict(doc), HostKernel_AtomFromString(key.c_str()));
 }
 
 // Changes when a key comes or goes, or the contact's address changes.
 size_t Signature(PDDoc doc) {
-  size_t signature = std::hash<std::u16string>()(ContactEmail(doc));
-  for (const InfoEntry& entry : InfoEntries(doc)) signature ^= std::hash<std::string>()(entry.key);
-  return signature;
+  return std::hash<std::u16string>()(ContactEmail(doc)) ^ Keys(doc).signature;
 }
 
 // Entries of the Info dictionary are typed by their text: "007" and 7 read as 7, "true" and true
 // as a boolean, a PDF date as a Date. A missing entry reads as the empty string.
 TZVal EntryValue(TZContext context, PDDoc doc, std::u16string_view name) {
-  const std::vector<InfoEntry> entries = InfoEntries(doc);
-  const InfoEntry* found = FindEntry(entries, name);
-  if (!found) return NewValue(context, "");
-  const CTZStr text(TZStrNewFromCosObjImpl(found->value));
+  const std::optional<std::string> key = FindKey(Keys(doc), name);
+  if (!key) return NewValue(context, "");
+  const CTZStr text(TZStrNewFromCosObjImpl(EntryOf(doc, *key)));
   TZStrSetEncoding(text.get(), TZEncoding::kDetect);
   const std::u16string units = TZStrUnits(text.get());
   if (TZStrGetEncoding(text.get()) == TZEncoding::kUnicode) return NewValue(context, units);
@@ -217,7 +255,7 @@ void StoreAuthors(PDDoc doc, const std::vector<std::u16string>& authors) {
     HostDocument_SetInfo(doc, "Author", first.data(), first.size());
     return;
   }
-  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
+  const CosObj info = InfoDict(doc);
   const QSAtom key = HostKernel_AtomFromString("Author");
   if (HostObjects_GetType(info) == CosType::kDict && HostObjects_DictKnown(info, key)) {
     HostObjects_DictRemove(info, key);
@@ -248,10 +286,8 @@ void RequireChange(PDDoc doc) {
   }
 }
 
-void RemoveEntry(PDDoc doc, const InfoEntry* entry) {
-  if (!entry) return;
-  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
-  HostObjects_DictRemove(info, HostKernel_AtomFromString(entry->key.c_str()));
+void RemoveEntry(PDDoc doc, const std::optional<std::string>& key) {
+  if (key) HostObjects_DictRemove(InfoDict(doc), HostKernel_AtomFromString(key->c_str()));
 }
 
 void SetEntry(LiveCall& call, TZVal value) {
@@ -267,9 +303,8 @@ void SetEntry(LiveCall& call, TZVal value) {
   }
   if (name == FromLatin1(kAuthors)) return SetAuthors(doc, value);
 
-  const CosObj info = HostObjects_GetInfoDict(HostDocument_GetCosDocument(doc));
-  const std::vector<InfoEntry> entries = InfoEntries(doc);
-  const InfoEntry* entry = FindEntry(entries, name);
+  InfoKeys& keys = Keys(doc);
+  const std::optional<std::string> found = FindKey(keys, name);
   std::string bytes;
   switch (TZValGetType(value)) {
     case TZValType::kBoolean:
@@ -291,20 +326,22 @@ void SetEntry(LiveCall& call, TZVal value) {
       const CTZStr text = TextRecord(ValueAs<std::u16string>(value), TZEncoding::kDetect);
       bytes = TZStrView(text.get());
       // An entry that is a name, such as /Trapped, stays one.
-      if (entry && TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
-          HostObjects_GetType(entry->value) == CosType::kName) {
+      if (found && TZStrGetEncoding(text.get()) == TZEncoding::kPdfDoc && !bytes.empty() &&
+          HostObjects_GetType(EntryOf(doc, *found)) == CosType::kName) {
         const CosObj word = HostObjects_NewName(HostDocument_GetCosDocument(doc), kDirect,
                                                 HostKernel_AtomFromString(bytes.c_str()));
-        return HostObjects_DictPut(info, HostKernel_AtomFromString(entry->key.c_str()), word);
+        HostObjects_DictPut(InfoDict(doc), HostKernel_AtomFromString(found->c_str()), word);
+        return KeepKeys(doc, keys);
       }
       break;
     }
     default:
-      return RemoveEntry(doc, entry);
+      return RemoveEntry(doc, found);
   }
-  const std::optional<std::string> key = entry ? entry->key : NewKey(name);
+  const std::optional<std::string> key = found ? found : NewKey(name);
   if (!key) throw call.Failure();
   HostDocument_SetInfo(doc, key->c_str(), bytes.data(), bytes.size());
+  KeepKeys(doc, keys, *key);
 }
 
 // `delete info.Key` removes the entry, as setting it to null does; the two that live in the
@@ -324,8 +361,7 @@ QSBool DeleteEntry(TZObject self, const char* member, TZVal) {
                         CQSText().get());
     return true;
   }
-  const std::vector<InfoEntry> entries = InfoEntries(doc);
-  RemoveEntry(doc, FindEntry(entries, name));
+  RemoveEntry(doc, FindKey(Keys(doc), name));
   return true;
 }
 
@@ -336,6 +372,7 @@ std::map<PDDoc, std::vector<WeakObject>>& InfoObjects() {
 }
 
 void DocDidCloseHdl(PDDoc doc, void*) {
+  KeysOfDocuments().erase(doc);
   const auto found = InfoObjects().find(doc);
   if (found == InfoObjects().end()) return;
   for (const WeakObject& object : found->second) {
@@ -343,6 +380,22 @@ void DocDidCloseHdl(PDDoc doc, void*) {
     if (const TZObject info = object.lock()) TZObjectSetPrivateData(info, kPDDocKey, nullptr);
   }
   InfoObjects().erase(found);
+}
+
+// The generic procedures serve the keys; each is an own name too, so that it is listed and found
+// by `in`, but without a member of its own, and only once a script looks for one, as an object is
+// made for each key that a script adds.
+void DefineKeyNames(TZObject info) {
+  const auto doc = GetPrivate<PDDoc>(info, kPDDocKey);
+  if (!doc) return;
+  const TZContext context = TZObjectGetContext(info);
+  const TempScope scope(context);
+  const TZVal nothing = TZValCreate(context, kTemporary);
+  static const std::u16string memberNames[] = {FromLatin1(kContactEmail), FromLatin1(kAuthors)};
+  for (const std::u16string& text : Keys(doc).texts) {
+    if (std::ranges::find(memberNames, text) != std::end(memberNames)) continue;
+    if (!TZObjectDefine(info, NewValue(context, text), nothing)) throw PendingException();
+  }
 }
 
 constexpr auto kEntryGet = AccessorProc<GetEntry, Access::kRead>;
@@ -361,14 +414,10 @@ TZObject GetInfo(DocCall& call) {
   const TZObject info = TZObjectCreate(call.context(), kTemporary, kInfoClass, nullptr);
   TZObjectSetParent(info, nullptr);
   AddGenericProcs(info, kEntryGet, kEntrySet, DeleteEntry);
-  std::vector<std::string> names{kContactEmail, kAuthors};
-  // A member's name is marked where PDFDocEncoding alone would not be read back as the key's text.
-  for (const InfoEntry& entry : InfoEntries(doc)) {
-    names.push_back(CQSText(KeyText(entry.key)).PdfText());
-  }
-  std::vector<Member> members;
-  for (const std::string& name : names) members.push_back({name, kEntryGet, kEntrySet});
+  const Member members[] = {{kContactEmail, kEntryGet, kEntrySet},
+                            {kAuthors, kEntryGet, kEntrySet}};
   AddMembers(info, members);
+  TZObjectDefineNamesOnFirstLook(info, DefineKeyNames);
   SetPrivateNumber(info, kSignatureKey, static_cast<intptr_t>(signature));
   TZObjectSetPrivateData(info, kPDDocKey, doc);
   objects.emplace_back(info);

@@ -133,6 +133,15 @@ bool OnDelete(JSContext*, JS::HandleObject anchor, JS::HandleId id, JS::ObjectOp
   });
 }
 
+// Runs the object's procedure for its own names, once.
+bool DefineWaitingNames(TZObject object) {
+  const auto proc = std::exchange(object->defineNames, nullptr);
+  return !proc || Enter(object, nullptr, [&](TZContext) {
+    proc(object);
+    return true;
+  });
+}
+
 bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resolved) {
   *resolved = false;
   // Every name that user code uses at the top level asks the document's scope and the shared one
@@ -141,6 +150,12 @@ bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resol
   const TZObject object = OwnRecordOf(anchor);
   if (!object) return true;
 
+  if (object->defineNames) {
+    if (!DefineWaitingNames(object)) return false;
+    bool defined = false;
+    if (!JS_AlreadyHasOwnPropertyById(cx, anchor, id, &defined)) return false;
+    if (defined) return *resolved = true;
+  }
   if (object->hasPendingMembers) {
     const bool installed = Enter(object, nullptr, [&](TZContext) {
       InstallPending(object);
@@ -169,12 +184,15 @@ bool OnResolve(JSContext*, JS::HandleObject anchor, JS::HandleId id, bool* resol
 // Lets the compiler cache look-ups that pass an object on their way to its prototype.
 bool MayResolve(const JSAtomState&, jsid, JSObject* anchor) {
   const TZObject object = anchor ? OwnRecordOf(anchor) : nullptr;
-  return !object || object->resolve || object->hasDisplacedMembers || object->hasPendingMembers;
+  return !object || object->resolve || object->hasDisplacedMembers || object->hasPendingMembers ||
+         object->defineNames;
 }
 
 bool OnEnumerate(JSContext*, JS::HandleObject anchor) {
   const TZObject object = OwnRecordOf(anchor);
-  if (!object || !(object->hasDisplacedMembers || object->hasPendingMembers)) return true;
+  if (!object) return true;
+  if (!DefineWaitingNames(object)) return false;
+  if (!(object->hasDisplacedMembers || object->hasPendingMembers)) return true;
   return Enter(object, nullptr, [&](TZContext) {
     InstallPending(object);
     for (PreciseMember& member : object->members) {

@@ -146,6 +146,10 @@ void TZObjectSetDestructProc(TZObject object, TZDestructProc proc) {
   Materialized(object)->destruct = proc;
 }
 
+void TZObjectDefineNamesOnFirstLook(TZObject object, TZNamesProc proc) {
+  Materialized(object)->defineNames = proc;
+}
+
 QSBool TZRegisterPropResolve(TZObject object, TZResolveProc proc, void* data) {
   if (!object) return false;
   Materialized(object)->resolve = proc;

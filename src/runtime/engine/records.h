@@ -124,6 +124,7 @@ struct _s_TZObjectRec : mozilla::LinkedListElement<_s_TZObjectRec> {
   TZDestructProc destruct = nullptr;
   TZResolveProc resolve = nullptr;
   void* resolveData = nullptr;
+  void (*defineNames)(TZObject) = nullptr;  // Until a first look.
   bool genericProcsDescribed = false;
   bool servesEveryName = false;    // Indexes too reach the generic procedures.
   bool isShared = false;           // Serves every document from the shared scope.
