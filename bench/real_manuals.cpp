@@ -1,6 +1,7 @@
 // Real manuals, as users keep them, against the programs that a user would otherwise run: reading
-// one property, deleting every other page one call at a time, and a batch over ever more copies.
-// Each row's label gives its peak memory.
+// one property, deleting every other page one call at a time (also of a manual copied into 5,400
+// pages, at most twice qpdf's time, and at most eleven times that of 540 pages), and a batch over
+// ever more copies. Each row's label gives its peak memory.
 #include <fstream>
 
 #include "programs.h"
@@ -10,6 +11,7 @@ namespace {
 
 constexpr char kGraphicsManual[] = "/usr/share/doc/texlive-doc/generic/pgf/pgfmanual.pdf";
 constexpr char kPackedDebuggerManual[] = "/usr/share/doc/valgrind/valgrind_manual.pdf.gz";
+constexpr char kSmallManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";  // 36 pages.
 constexpr int kBatchDocuments = 5;
 
 const RunFiles& Files() {
@@ -21,6 +23,12 @@ const RunFiles& Files() {
     std::ofstream(files.Path("batch.js"))
         << "this.info.Title = 'Read ' + this.numPages;\n"
            "this.saveAs(this.path.replace(/[.]pdf$/, '-saved.pdf'));";
+    for (const int copies : {15, 150}) {
+      Command command{"qpdf", "--empty", "--pages"};
+      command.insert(command.end(), copies, kSmallManual);
+      command.insert(command.end(), {"--", files.Path(std::to_string(copies * 36) + ".pdf")});
+      RunProgram(command);
+    }
     for (int copy = 0; copy < 10 * kBatchDocuments; ++copy) {
       std::filesystem::copy_file(files.Path("valgrind_manual.pdf"),
                                  files.Path("batch-" + std::to_string(copy) + ".pdf"));
@@ -29,8 +37,10 @@ const RunFiles& Files() {
   return files;
 }
 
+// The manuals by name; the copies are named by their count of pages.
 std::string ManualPath(const std::string& manual) {
-  return manual == "pgfmanual" ? kGraphicsManual : Files().Path("valgrind_manual.pdf");
+  if (manual == "pgfmanual") return kGraphicsManual;
+  return Files().Path(manual == "valgrind" ? "valgrind_manual.pdf" : manual + ".pdf");
 }
 
 // What reading a file's properties and starting the engine cost apart.
@@ -97,6 +107,22 @@ BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "valgrind")
     ->Name("valgrind manual odd pages/one deletePages a page")
     ->UseRealTime()
     ->Iterations(1);
+BENCHMARK_CAPTURE(QpdfOddPages, , "5400")
+    ->Name("5400 pages odd pages/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "5400")
+    ->Name("5400 pages odd pages/one deletePages a page")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "540")
+    ->Name("odd pages of copies/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "5400")
+    ->Name("odd pages of copies/ten times the pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(Batch, , kBatchDocuments)
     ->Name("batch of manuals/reference")
     ->UseRealTime()

@@ -8,6 +8,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "core/error.h"
 #include "pdf/objects.h"
@@ -84,6 +85,7 @@ CosDoc DocumentOf(CosObj handle) {
 
 ObjectTable::Entry* EntryOf(CosObj handle) {
   const CosDoc document = DocumentOf(handle);
+  if (document) document->WriteDeferredKids();
   return (document ? document->objects() : TheRegistry().looseObjects).Find(NumberOf(handle));
 }
 
@@ -199,6 +201,8 @@ bool HasObjectStreams(QPDF& pdf) {
 
 std::string _t_CosDoc::Written(bool keepEncryption) {
   GiveIdentifier(pdf_);
+  WriteDeferredKids();
+  if (std::exchange(pagesChanged_, false)) pdf_.updateAllPagesCache();
   const EscapedInfoKeys escaped(pdf_);
   std::string bytes;
   Pl_String output("document", nullptr, bytes);

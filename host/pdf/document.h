@@ -49,6 +49,10 @@ struct _t_PDDoc {
   // `pageCountAt`, none where it is no count: every call that names a page asks for it.
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
+  // The pages in their order once listed, and the /Kids of the root as the page operations last
+  // wrote it: while the root still holds that array, the tree is their flat list.
+  std::optional<std::vector<QPDFObjectHandle>> pages;
+  QPDFObjectHandle flatKids;
   // Where the destinations that lead to each page are kept, while it stays true.
   std::shared_ptr<host::PageUses> pageUses;
   // The Info entries that its XMP packet mirrors, as its file holds them.

@@ -391,7 +391,8 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
   QPDF& pdf = CosDocOf(doc).pdf();
   // A fault among the pages that were left unread is found now.
   if (std::exchange(doc->pagesUnlisted, false)) ListPages(pdf, {}, "Cannot read the pages of ");
-  return pdf.getAllPages();
+  if (!doc->pages) doc->pages = pdf.getAllPages();
+  return *doc->pages;
 }
 
 PDPage PageAt(PDDoc doc, int32_t number) {
