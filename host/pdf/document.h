@@ -76,7 +76,7 @@ void SaveDocument(PDDoc doc, const std::filesystem::path& path,
                   PDSaveFlags flags = PDSaveFlags::kNone, QSFileSys fileSys = nullptr);
 
 // Closes a document that has neither references nor a window. That is announced at once, but its
-// objects last until the outermost call into a plug-in has returned.
+// objects last until the outermost call into a plug-in, or from one into the host, has returned.
 void CloseDocumentIfUnused(PDDoc doc);
 
 // Closes the documents that have no window, whatever their references.
