@@ -1,7 +1,10 @@
 // Real manuals, as users keep them, against the programs that a user would otherwise run: reading
 // one property, deleting every other page one call at a time (also of a manual copied into 5,400
-// pages, at most twice qpdf's time, and at most eleven times that of 540 pages), and a batch over
-// ever more copies. Each row's label gives its peak memory.
+// pages, at most twice qpdf's time, and at most eleven times that of 540 pages), splitting every
+// page into a file of its own (at most 1.5 times `qpdf --split-pages` and twice its memory, and
+// ten times the pages at most eleven times the time), one page extracted a hundred times (at most
+// 1.2 times the memory of ten), and a batch over ever more copies. Each row's label gives its peak
+// memory.
 #include <fstream>
 
 #include "programs.h"
@@ -63,6 +66,42 @@ void DeleteEveryOtherPage(benchmark::State& state, const std::string& manual) {
                        "-s", Files().Path("odd.js"), "-o", Files().Path("odd.pdf")});
 }
 
+// Runs the command in a folder of its own that holds a copy of the manual as manual.pdf, since a
+// split writes beside the manual and never over files that are there. What tezra-host says of links
+// that lead out of the pages copied is its own, as qpdf says nothing of them.
+Command InOwnFolder(const std::string& manual, const Command& command) {
+  Command wrapped{
+      "bash", "-c",
+      "set -o pipefail; folder=$(mktemp -d -p \"$0\"); trap 'rm -rf \"$folder\"' EXIT; "
+      "cp \"$1\" \"$folder/manual.pdf\" && cd \"$folder\" && shift && \"$@\" 2>&1 "
+      ">/dev/null | { grep -v 'links\\? leads\\? to pages that were not copied' >&2; true; }",
+      Files().Path(""), ManualPath(manual)};
+  wrapped.insert(wrapped.end(), command.begin(), command.end());
+  return wrapped;
+}
+
+Command HostInOwnFolder(const std::string& manual, const std::vector<std::string>& arguments) {
+  static const TempFolder home;
+  Command command{BuildDir() / "bin/tezra-host", "--home", home.path(), "manual.pdf"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return InOwnFolder(manual, command);
+}
+
+void QpdfSplit(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state, InOwnFolder(manual, {"qpdf", "--split-pages", "manual.pdf", "out-%d.pdf"}));
+}
+
+void Split(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state, HostInOwnFolder(manual, {"-s", SourceDir() / "examples/split-pages.js"}));
+}
+
+void ExtractOnePage(benchmark::State& state, int times) {
+  const std::string script = "for (var k = 0; k < " + std::to_string(times) +
+                             "; k++) this.extractPages({nStart: 5, cPath: this.path.replace("
+                             "/manual[.]pdf$/, 'p' + k + '.pdf')})";
+  TimeWithPeak(state, HostInOwnFolder("pgfmanual", {"-e", script}));
+}
+
 void Batch(benchmark::State& state, int documents) {
   static const TempFolder home;
   Command command{BuildDir() / "bin/tezra-host", "--home", home.path()};
@@ -121,6 +160,38 @@ BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "540")
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "5400")
     ->Name("odd pages of copies/ten times the pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfSplit, , "pgfmanual")
+    ->Name("pgfmanual split/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(Split, , "pgfmanual")
+    ->Name("pgfmanual split/split-pages.js")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfSplit, , "5400")
+    ->Name("5400 pages split/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(Split, , "5400")
+    ->Name("5400 pages split/split-pages.js")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(Split, , "540")
+    ->Name("split of copies/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(Split, , "5400")
+    ->Name("split of copies/ten times the pages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(ExtractOnePage, , 10)
+    ->Name("one page extracted/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(ExtractOnePage, , 100)
+    ->Name("one page extracted/ten times as often")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(Batch, , kBatchDocuments)

@@ -101,8 +101,17 @@ _t_CosDoc& OpenCosDoc(CosDoc document) {
 
 }  // namespace host
 
+namespace {
+
+// A copy of a stream shares its data, read once into memory, so that it keeps it whatever becomes
+// of the document that it was copied from, without a copy of the bytes for each copy.
+void ShareCopiedStreams(QPDF& pdf) { pdf.setImmediateCopyFrom(true); }
+
+}  // namespace
+
 _t_CosDoc::_t_CosDoc() {
   pdf_.setSuppressWarnings(true);
+  ShareCopiedStreams(pdf_);
   pdf_.emptyPDF();
   serial_ = host::Register(this);
 }
@@ -121,6 +130,7 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
   input_ = std::make_shared<const std::string>(std::move(bytes));
 
   pdf_.setSuppressWarnings(true);
+  ShareCopiedStreams(pdf_);
   try {
     pdf_.processMemoryFile(name.c_str(), input_->data(), input_->size(), password.c_str());
     pdf_.getRoot();

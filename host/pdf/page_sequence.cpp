@@ -236,9 +236,7 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   const Pages originals(from.begin() + first, from.begin() + first + count);
   Pages copies;
   for (const QPDFObjectHandle& original : originals) {
-    QPDFObjectHandle copy = pdf.copyForeignObject(original);
-    OwnStreamData(copy);
-    copies.push_back(copy);
+    copies.push_back(pdf.copyForeignObject(original));
     steps.StepOrRaise();
   }
   CarryDestinations(doc, source, originals, copies);
