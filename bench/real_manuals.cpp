@@ -1,11 +1,15 @@
 // Real manuals, as users keep them, against the programs that a user would otherwise run: reading
-// one property, deleting every other page one call at a time (also of a manual copied into 5,400
-// pages, at most twice qpdf's time, and at most eleven times that of 540 pages), splitting every
-// page into a file of its own (at most 1.5 times `qpdf --split-pages` and twice its memory, and
-// ten times the pages at most eleven times the time), one page extracted a hundred times (at most
-// 1.2 times the memory of ten), and a batch over ever more copies. Each row's label gives its peak
-// memory.
+// one property (at most three times what pdfinfo and the engine's shell take apart, in at most
+// 60 MB), the label, crop box and rotation of every page (at most 1.3 times `pdfinfo -box`, in 1.5
+// times its memory), merging twenty manuals (at most 1.2 times qpdf), deleting every other page one
+// call at a time (also of a manual copied into 5,400 pages, at most twice qpdf's time, and at most
+// eleven times that of 540 pages), splitting every page into a file of its own (at most 1.5 times
+// `qpdf --split-pages` and twice its memory, and ten times the pages at most eleven times the
+// time), one page extracted a hundred times (at most 1.2 times the memory of ten), and a batch over
+// ever more copies. Each row's label gives its peak memory.
 #include <fstream>
+#include <span>
+#include <sstream>
 
 #include "programs.h"
 #include "support/process.h"
@@ -13,6 +17,8 @@
 namespace {
 
 constexpr char kGraphicsManual[] = "/usr/share/doc/texlive-doc/generic/pgf/pgfmanual.pdf";
+// The largest manual of texlive-latex-recommended-doc.
+constexpr char kLargestLatexManual[] = "/usr/share/doc/texlive-doc/latex/lwarp/lwarp.pdf";
 constexpr char kPackedDebuggerManual[] = "/usr/share/doc/valgrind/valgrind_manual.pdf.gz";
 constexpr char kSmallManual[] = "/usr/share/doc/libtasn1-doc/libtasn1.pdf";  // 36 pages.
 constexpr int kBatchDocuments = 5;
@@ -43,6 +49,7 @@ const RunFiles& Files() {
 // The manuals by name; the copies are named by their count of pages.
 std::string ManualPath(const std::string& manual) {
   if (manual == "pgfmanual") return kGraphicsManual;
+  if (manual == "lwarp") return kLargestLatexManual;
   return Files().Path(manual == "valgrind" ? "valgrind_manual.pdf" : manual + ".pdf");
 }
 
@@ -53,6 +60,53 @@ void PropertyPeers(benchmark::State& state, const std::string& manual) {
 
 void FirstProperty(benchmark::State& state, const std::string& manual) {
   TimeWithPeak(state, Host(ManualPath(manual), "this.numPages", ""));
+}
+
+void PdfinfoBoxes(benchmark::State& state, const std::string& manual) {
+  const std::string pages = RunProgram({"qpdf", "--show-npages", ManualPath(manual)}).out;
+  TimeWithPeak(state, {"pdfinfo", "-box", "-f", "1", "-l", pages.substr(0, pages.find('\n')),
+                       ManualPath(manual)});
+}
+
+void PageReport(benchmark::State& state, const std::string& manual) {
+  TimeWithPeak(state,
+               Host(ManualPath(manual),
+                    "for (var p = 0, n = 0; p < numPages; p++) n += getPageLabel(p).length + "
+                    "getPageBox('Crop', p)[2] + getPageRotation(p); void n",
+                    ""));
+}
+
+// The first twenty manuals of texlive-latex-recommended-doc, by their paths, with their pages.
+const std::vector<std::pair<std::string, int>>& TwentyManuals() {
+  static const auto manuals = [] {
+    std::vector<std::pair<std::string, int>> found;
+    const std::string list =
+        RunProgram({"sh", "-c",
+                    "dpkg -L texlive-latex-recommended-doc | grep '[.]pdf$' | sort | head -20"})
+            .out;
+    std::istringstream lines(list);
+    for (std::string path; std::getline(lines, path);) {
+      found.emplace_back(path, std::stoi(RunProgram({"qpdf", "--show-npages", path}).out));
+    }
+    return found;
+  }();
+  return manuals;
+}
+
+void QpdfMerge(benchmark::State& state) {
+  Command command{"qpdf", "--empty", "--pages"};
+  for (const auto& [path, pages] : TwentyManuals()) command.push_back(path);
+  command.insert(command.end(), {"--", Files().Path("merged-qpdf.pdf")});
+  TimeWithPeak(state, command);
+}
+
+void Merge(benchmark::State& state) {
+  std::string script;
+  for (const auto& [path, pages] : std::span(TwentyManuals()).subspan(1)) {
+    script += "insertPages({nPage: numPages - 1, cPath: '" + path +
+              "', nStart: 0, nEnd: " + std::to_string(pages - 1) + "}); ";
+  }
+  TimeWithPeak(state, Host(TwentyManuals().front().first, script, Files().Path("merged.pdf")));
 }
 
 void QpdfOddPages(benchmark::State& state, const std::string& manual) {
@@ -130,6 +184,24 @@ BENCHMARK_CAPTURE(FirstProperty, , "valgrind")
     ->Name("valgrind manual first property/numPages")
     ->UseRealTime()
     ->Iterations(kRuns);
+BENCHMARK_CAPTURE(PropertyPeers, , "lwarp")
+    ->Name("lwarp first property/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(FirstProperty, , "lwarp")
+    ->Name("lwarp first property/numPages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(PdfinfoBoxes, , "pgfmanual")
+    ->Name("pgfmanual page report/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(PageReport, , "pgfmanual")
+    ->Name("pgfmanual page report/label, crop box and rotation")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK(QpdfMerge)->Name("twenty manuals merged/reference")->UseRealTime()->Iterations(kRuns);
+BENCHMARK(Merge)->Name("twenty manuals merged/insertPages")->UseRealTime()->Iterations(kRuns);
 BENCHMARK_CAPTURE(QpdfOddPages, , "pgfmanual")
     ->Name("pgfmanual odd pages/reference")
     ->UseRealTime()
