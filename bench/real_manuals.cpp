@@ -197,7 +197,7 @@ BENCHMARK_CAPTURE(PdfinfoBoxes, , "pgfmanual")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK_CAPTURE(PageReport, , "pgfmanual")
-    ->Name("pgfmanual page report/label, crop box and rotation")
+    ->Name("pgfmanual page report/label crop box and rotation of each")
     ->UseRealTime()
     ->Iterations(kRuns);
 BENCHMARK(QpdfMerge)->Name("twenty manuals merged/reference")->UseRealTime()->Iterations(kRuns);
@@ -221,43 +221,40 @@ BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "valgrind")
 BENCHMARK_CAPTURE(QpdfOddPages, , "5400")
     ->Name("5400 pages odd pages/reference")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "5400")
     ->Name("5400 pages odd pages/one deletePages a page")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "540")
     ->Name("odd pages of copies/reference")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(DeleteEveryOtherPage, , "5400")
     ->Name("odd pages of copies/ten times the pages")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(QpdfSplit, , "pgfmanual")
     ->Name("pgfmanual split/reference")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Split, , "pgfmanual")
     ->Name("pgfmanual split/split-pages.js")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(QpdfSplit, , "5400")
     ->Name("5400 pages split/reference")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(Split, , "5400")
     ->Name("5400 pages split/split-pages.js")
     ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(Split, , "540")
-    ->Name("split of copies/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
+BENCHMARK_CAPTURE(Split, , "540")->Name("split of copies/reference")->UseRealTime()->Iterations(1);
 BENCHMARK_CAPTURE(Split, , "5400")
     ->Name("split of copies/ten times the pages")
     ->UseRealTime()
-    ->Iterations(kRuns);
+    ->Iterations(1);
 BENCHMARK_CAPTURE(ExtractOnePage, , 10)
     ->Name("one page extracted/reference")
     ->UseRealTime()

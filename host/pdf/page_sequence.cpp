@@ -222,6 +222,7 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDF& sourcePdf = CosDocOf(source).pdf();
+  // libqpdf walks the tree as it stands.
   CosDocOf(source).WriteDeferredKids();
   // A copy is to draw what its page draws with what that inherits from the nodes above it.
   sourcePdf.pushInheritedAttributesToPage();
