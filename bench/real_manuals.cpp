@@ -124,12 +124,11 @@ void DeleteEveryOtherPage(benchmark::State& state, const std::string& manual) {
 // split writes beside the manual and never over files that are there. What tezra-host says of links
 // that lead out of the pages copied is its own, as qpdf says nothing of them.
 Command InOwnFolder(const std::string& manual, const Command& command) {
-  Command wrapped{
-      "bash", "-c",
+  const std::string script =
       "set -o pipefail; folder=$(mktemp -d -p \"$0\"); trap 'rm -rf \"$folder\"' EXIT; "
       "cp \"$1\" \"$folder/manual.pdf\" && cd \"$folder\" && shift && \"$@\" 2>&1 "
-      ">/dev/null | { grep -v 'links\\? leads\\? to pages that were not copied' >&2; true; }",
-      Files().Path(""), ManualPath(manual)};
+      ">/dev/null | { grep -v 'links\\? leads\\? to pages that were not copied' >&2; true; }";
+  Command wrapped{"bash", "-c", script, Files().Path(""), ManualPath(manual)};
   wrapped.insert(wrapped.end(), command.begin(), command.end());
   return wrapped;
 }
