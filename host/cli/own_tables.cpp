@@ -2,6 +2,7 @@
 #include "cli/own_tables.h"
 
 #include "core/error.h"
+#include "core/plugin_call.h"
 #include "core/tables.h"
 #include "tezra/host/application.h"
 #include "tezra/host/auxiliary.h"
@@ -48,6 +49,7 @@ struct Entry;
 template <class Result, class... Parameters, Result (*Operation)(Parameters...)>
 struct Entry<Operation> {
   static Result Call(Parameters... arguments) {
+    const HostEntry entry;
     try {
       return Operation(arguments...);
     } catch (const std::exception& exception) {

@@ -1,4 +1,4 @@
-// Counts the calls into plug-ins that are under way.
+// Counts the calls into plug-ins, and from them into the host, that are under way.
 #include "core/plugin_call.h"
 
 #include <utility>
@@ -8,15 +8,25 @@ namespace host {
 namespace {
 
 int s_depth = 0;
+int s_entries = 0;
 std::vector<std::function<void()>> s_waiting;
+
+void DoWaitingWork() {
+  for (const auto& work : std::exchange(s_waiting, {})) work();
+}
 
 }  // namespace
 
 PluginCall::PluginCall() { ++s_depth; }
 
 PluginCall::~PluginCall() {
-  if (--s_depth > 0) return;
-  for (const auto& work : std::exchange(s_waiting, {})) work();
+  if (--s_depth == 0) DoWaitingWork();
+}
+
+HostEntry::HostEntry() { ++s_entries; }
+
+HostEntry::~HostEntry() {
+  if (--s_entries == 0) DoWaitingWork();
 }
 
 void AfterPluginCalls(std::function<void()> work) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "core/report.h"
 #include "pdf/destinations.h"
@@ -45,21 +46,6 @@ QPDFObjectHandle ArrayOf(QPDFObjectHandle destination) {
   return destination.isDictionary() ? destination.getKey("/D") : destination;
 }
 
-// Adds the named destinations of copied pages to `into`; answers their names there.
-NewNames CarryNames(const NameTreeEntries& named, NameTreeEntries& into, const CopyOfPage& copies) {
-  NewNames names;
-  for (const auto& [name, destination] : named) {
-    QPDFObjectHandle array = ArrayOf(destination);
-    QPDFObjectHandle copy = CopiedPageOf(array, copies);
-    if (copy.isNull()) continue;
-    std::string newName = name;
-    for (int n = 2; into.contains(newName); ++n) newName = name + "-" + std::to_string(n);
-    into.emplace(newName, Repointed(array, copy));
-    names.emplace(name, newName);
-  }
-  return names;
-}
-
 // The entries of the older dictionary of named destinations, keyed as libqpdf spells names.
 NameTreeEntries EntriesOfDictionary(QPDFObjectHandle dictionary) {
   NameTreeEntries entries;
@@ -68,24 +54,84 @@ NameTreeEntries EntriesOfDictionary(QPDFObjectHandle dictionary) {
   return entries;
 }
 
+// Named destinations by the object of the page that they lead to.
+using NamesByPage = std::multimap<QPDFObjGen, const NameTreeEntries::value_type*>;
+
+NamesByPage ByPage(const NameTreeEntries& named) {
+  NamesByPage byPage;
+  for (const auto& entry : named) {
+    QPDFObjectHandle array = ArrayOf(entry.second);
+    if (!array.isArray() || array.getArrayNItems() == 0) continue;
+    QPDFObjectHandle page = array.getArrayItem(0);
+    if (page.isIndirect()) byPage.emplace(page.getObjGen(), &entry);
+  }
+  return byPage;
+}
+
+// A source's named destinations, of its tree and of its older dictionary, by their pages. They
+// are kept while the source is unchanged, so that copying a few of its pages at a time costs what
+// their own destinations cost rather than what all of them do.
+struct SourceNames {
+  uint64_t changeCount = 0;
+  NameTreeEntries tree;
+  NameTreeEntries dictionary;
+  NamesByPage treeByPage;
+  NamesByPage dictionaryByPage;
+};
+
+const SourceNames& SourceNamesOf(PDDoc source) {
+  static auto& kept = *new std::map<PDDoc, SourceNames>;
+  std::erase_if(kept, [](const auto& entry) { return !IsOpen(entry.first); });
+  const uint64_t changeCount = CosDocOf(source).changeCount();
+  const auto found = kept.find(source);
+  if (found != kept.end() && found->second.changeCount == changeCount) return found->second;
+  SourceNames& names = kept[source];
+  names = {.changeCount = changeCount,
+           .tree = NamedDestinationsOf(source),
+           .dictionary = EntriesOfDictionary(ValueAt(CatalogOf(source), "/Dests"))};
+  names.treeByPage = ByPage(names.tree);
+  names.dictionaryByPage = ByPage(names.dictionary);
+  return names;
+}
+
+// Adds the named destinations of copied pages to `into`, in the order of their names; answers
+// their names there.
+NewNames CarryNames(const NamesByPage& byPage, NameTreeEntries& into, const CopyOfPage& copies) {
+  std::map<std::string_view, const NameTreeEntries::value_type*> carried;
+  for (const auto& [page, copy] : copies) {
+    const auto [first, last] = byPage.equal_range(page);
+    for (auto at = first; at != last; ++at) carried.emplace(at->second->first, at->second);
+  }
+  NewNames names;
+  for (const auto& [key, entry] : carried) {
+    const auto& [name, destination] = *entry;
+    QPDFObjectHandle array = ArrayOf(destination);
+    QPDFObjectHandle copy = CopiedPageOf(array, copies);
+    std::string newName = name;
+    for (int n = 2; into.contains(newName); ++n) newName = name + "-" + std::to_string(n);
+    into.emplace(newName, Repointed(array, copy));
+    names.emplace(name, newName);
+  }
+  return names;
+}
+
 class Carrier {
  public:
   Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : source_(source), copies_(copies) {
     _t_CosDoc& objects = CosDocOf(doc);
     // Strings name the entries of the tree, names those of the dictionary.
-    const NameTreeEntries& fromTree = NamedDestinationsOf(source);
+    const SourceNames& from = SourceNamesOf(source);
     QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
     NameTreeEntries intoTree = tree.isNull() ? NameTreeEntries() : EntriesOf(tree);
-    treeNames_ = CarryNames(fromTree, intoTree, copies);
+    treeNames_ = CarryNames(from.treeByPage, intoTree, copies);
     if (!treeNames_.empty()) {
       SetEntries(EnsureNameTree(doc, "/Dests"), intoTree);
       objects.NoteChange();
     }
 
-    QPDFObjectHandle fromDictionary = ValueAt(CatalogOf(source), "/Dests");
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
     NameTreeEntries intoDictionary = EntriesOfDictionary(dictionary);
-    dictionaryNames_ = CarryNames(EntriesOfDictionary(fromDictionary), intoDictionary, copies);
+    dictionaryNames_ = CarryNames(from.dictionaryByPage, intoDictionary, copies);
     if (!dictionaryNames_.empty()) {
       if (!dictionary.isDictionary()) {
         dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());

@@ -10,6 +10,7 @@
 #include <random>
 #include <set>
 #include <stdexcept>
+#include <utility>
 
 #include "core/error.h"
 #include "core/interrupts.h"
@@ -119,6 +120,7 @@ CosDoc DocumentOf(CosObj handle) {
 
 ObjectTable::Entry* EntryOf(CosObj handle) {
   const CosDoc document = DocumentOf(handle);
+  if (document) document->WriteDeferredKids();
   return (document ? document->objects() : TheRegistry().looseObjects).Find(NumberOf(handle));
 }
 
@@ -134,8 +136,17 @@ _t_CosDoc& OpenCosDoc(CosDoc document) {
 
 }  // namespace host
 
+namespace {
+
+// A copy of a stream shares its data, read once into memory, so that it keeps it whatever becomes
+// of the document that it was copied from, without a copy of the bytes for each copy.
+void ShareCopiedStreams(QPDF& pdf) { pdf.setImmediateCopyFrom(true); }
+
+}  // namespace
+
 _t_CosDoc::_t_CosDoc() {
   pdf_.setSuppressWarnings(true);
+  ShareCopiedStreams(pdf_);
   pdf_.emptyPDF();
   serial_ = host::Register(this);
 }
@@ -154,6 +165,7 @@ _t_CosDoc::_t_CosDoc(const std::string& name, std::string bytes, const std::stri
   input_ = std::make_shared<const std::string>(std::move(bytes));
 
   pdf_.setSuppressWarnings(true);
+  ShareCopiedStreams(pdf_);
   try {
     pdf_.processInputSource(std::make_shared<host::StoppableInput>(name, *input_),
                             password.c_str());
@@ -235,6 +247,8 @@ bool HasObjectStreams(QPDF& pdf) {
 
 std::string _t_CosDoc::Written(bool keepEncryption) {
   GiveIdentifier(pdf_);
+  WriteDeferredKids();
+  if (std::exchange(pagesChanged_, false)) pdf_.updateAllPagesCache();
   const EscapedInfoKeys escaped(pdf_);
   std::string bytes;
   Pl_String output("document", nullptr, bytes);

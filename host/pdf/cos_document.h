@@ -1,10 +1,12 @@
 // A file of PDF objects, and the way between its objects and their handles.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "pdf/object_table.h"
 #include "tezra/types.h"
@@ -56,6 +58,16 @@ struct _t_CosDoc {
   }
   // Grows with those edits alone.
   uint64_t objectEdits() const { return objectEdits_; }
+  // The page tree was written anew without libqpdf's list of pages, which is made again only
+  // before the document is written, since making it walks the whole tree.
+  void NotePagesChanged() { pagesChanged_ = true; }
+  // Page operations write the root's /Kids through `write`, which runs once something reads
+  // objects by handle or writes the document: libqpdf makes an array anew for any change of it,
+  // which for thousands of pages costs far more than the change.
+  void DeferPageKids(std::function<void()> write) { deferredKids_ = std::move(write); }
+  void WriteDeferredKids() {
+    if (const auto write = std::exchange(deferredKids_, nullptr)) write();
+  }
   bool dirty() const { return dirty_; }
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
@@ -71,6 +83,8 @@ struct _t_CosDoc {
   uint64_t changeCount_ = 0;
   uint64_t objectEdits_ = 0;
   bool dirty_ = false;
+  bool pagesChanged_ = false;
+  std::function<void()> deferredKids_;
 };
 
 namespace host {

@@ -49,6 +49,8 @@ PDDoc Announce(PDDoc doc) {
 
 void Empty(PDDoc doc) {
   doc->pageUses.reset();
+  doc->pages.reset();
+  doc->flatKids = QPDFObjectHandle();
   doc->objects.reset();
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }

@@ -51,6 +51,10 @@ struct _t_PDDoc {
   uint64_t pagesListedAt = 0;
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
+  // The pages in their order once listed, and the /Kids of the root as the page operations last
+  // wrote it: while the root still holds that array, the tree is their flat list.
+  std::optional<std::vector<QPDFObjectHandle>> pages;
+  QPDFObjectHandle flatKids;
   // Where the destinations that lead to each page are kept, while it stays true.
   std::shared_ptr<host::PageUses> pageUses;
   // The Info entries that its XMP packet mirrors, as its file holds them.
@@ -74,7 +78,7 @@ void SaveDocument(PDDoc doc, const std::filesystem::path& path,
                   PDSaveFlags flags = PDSaveFlags::kNone, QSFileSys fileSys = nullptr);
 
 // Closes a document that has neither references nor a window. That is announced at once, but its
-// objects last until the outermost call into a plug-in has returned.
+// objects last until the outermost call into a plug-in, or from one into the host, has returned.
 void CloseDocumentIfUnused(PDDoc doc);
 
 // Closes the documents that have no window, whatever their references.

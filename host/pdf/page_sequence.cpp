@@ -2,6 +2,7 @@
 //
 // Every change writes the page tree anew as one flat list, so that it costs the same whatever
 // the tree looked like, and the outline and destinations never lead to a page that has gone.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <qpdf/QPDFPageObjectHelper.hh>
@@ -39,16 +40,34 @@ void RequireRange(const char* what, int32_t first, int32_t last, int32_t count) 
   }
 }
 
-void SetPages(PDDoc doc, Pages pages) {
-  QPDF& pdf = CosDocOf(doc).pdf();
-  // Attributes that pages inherit from the nodes that are about to go.
-  pdf.pushInheritedAttributesToPage();
+// Writes the tree as the flat list `pages`, of which `joining` are new to it. Once written, the
+// list is the document's own and only these operations change it, so that a change then costs
+// what the pages that join or leave it cost, not what the whole tree does.
+void SetPages(PDDoc doc, Pages pages, const Pages& joining = {}) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  QPDF& pdf = objects.pdf();
   QPDFObjectHandle root = pdf.getRoot().getKey("/Pages");
-  for (QPDFObjectHandle& page : pages) page.replaceKey("/Parent", root);
-  root.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(pages)));
-  root.replaceKey("/Kids", QPDFObjectHandle::newArray(pages));
-  pdf.updateAllPagesCache();
-  CosDocOf(doc).NoteChange();
+  const auto writeKids = [doc, root] {
+    QPDFObjectHandle node = root;
+    node.replaceKey("/Kids", QPDFObjectHandle::newArray(*doc->pages));
+    doc->flatKids = node.getKey("/Kids");
+  };
+  if (doc->flatKids.isInitialized() && root.getKey("/Kids").isSameObjectAs(doc->flatKids)) {
+    for (QPDFObjectHandle page : joining) page.replaceKey("/Parent", root);
+    doc->pages = std::move(pages);
+    objects.DeferPageKids(writeKids);
+  } else {
+    // Attributes that pages inherit from the nodes that are about to go.
+    pdf.updateAllPagesCache();
+    pdf.pushInheritedAttributesToPage();
+    for (QPDFObjectHandle& page : pages) page.replaceKey("/Parent", root);
+    doc->pages = std::move(pages);
+    objects.DeferPageKids(nullptr);
+    writeKids();
+  }
+  root.replaceKey("/Count", QPDFObjectHandle::newInteger(std::ssize(*doc->pages)));
+  objects.NotePagesChanged();
+  objects.NoteChange();
 }
 
 }  // namespace
@@ -206,6 +225,8 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   RequireRange("the source's pages", first, first + count - 1, std::ssize(from));
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDF& sourcePdf = CosDocOf(source).pdf();
+  // libqpdf walks the tree as it stands.
+  CosDocOf(source).WriteDeferredKids();
   // A copy is to draw what its page draws with what that inherits from the nodes above it.
   sourcePdf.pushInheritedAttributesToPage();
   if (&sourcePdf == &pdf) {
@@ -219,9 +240,7 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   const Pages originals(from.begin() + first, from.begin() + first + count);
   Pages copies;
   for (const QPDFObjectHandle& original : originals) {
-    QPDFObjectHandle copy = pdf.copyForeignObject(original);
-    OwnStreamData(copy);
-    copies.push_back(copy);
+    copies.push_back(pdf.copyForeignObject(original));
     steps.StepOrRaise();
   }
   CarryDestinations(doc, source, originals, copies);
@@ -308,9 +327,10 @@ PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
                                                QPDFObjectHandle::newReal(box.bottom, 4, true),
                                                QPDFObjectHandle::newReal(box.right, 4, true),
                                                QPDFObjectHandle::newReal(box.top, 4, true)}));
-  pages.insert(pages.begin() + position, pdf.makeIndirectObject(page));
+  const Pages joining{pdf.makeIndirectObject(page)};
+  pages.insert(pages.begin() + position, joining.front());
   KeptPageLabels labels(doc);
-  SetPages(doc, std::move(pages));
+  SetPages(doc, std::move(pages), joining);
   labels.Restore();
   Broadcast<Notification::kDocDidInsertPages>(doc, position, position, kNoError);
   return PageAt(doc, position);
@@ -329,7 +349,7 @@ void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t fi
   KeptPageLabels labels(doc);
   labels.Bring(source, first, copies);
   pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
-  SetPages(doc, std::move(pages));
+  SetPages(doc, std::move(pages), copies);
   labels.Restore();
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
 }
@@ -349,7 +369,7 @@ void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t 
   PageUses& uses = PageUsesOf(doc);
   KeptPageLabels labels(doc);
   labels.Bring(source, first, copies);
-  SetPages(doc, std::move(pages));
+  SetPages(doc, std::move(pages), copies);
   labels.Restore();
   MendDestinations(doc, uses, successors);
   KeepPageUses(doc);

@@ -77,18 +77,18 @@ bool IsPage(QPDFObjectHandle object) { return object.isDictionary() && !object.h
 // are read for it: one in a stream of objects would cost the whole stream, and so waits until it
 // is needed.
 bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
-  std::set<QPDFObjGen> packed;
-  for (const auto& [id, entry] : pdf.getXRefTable()) {
-    if (entry.getType() == 2) packed.insert(id);
-  }
+  const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
+  const auto isPacked = [&](const QPDFObjectHandle& object) {
+    const auto found = table.find(object.getObjGen());
+    return found != table.end() && found->second.getType() == 2;
+  };
   Visited visited;
   const auto countOf = [&](const auto& self, const QPDFObjectHandle& node, int depth) -> int64_t {
     std::optional<Node> read = NodeOf(node);
     if (!read || depth > kMaxPageTreeDepth || !visited.Enter(node)) return -1;
     int64_t sum = 0;
     for (const QPDFObjectHandle& kid : read->kids.aitems()) {
-      const bool unread =
-          read->HoldsPagesAlone() && kid.isIndirect() && packed.contains(kid.getObjGen());
+      const bool unread = read->HoldsPagesAlone() && kid.isIndirect() && isPacked(kid);
       const int64_t pages =
           unread || IsPage(kid) ? (visited.Enter(kid) ? 1 : -1) : self(self, kid, depth + 1);
       if (pages < 0) return -1;
@@ -424,11 +424,16 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
   // A fault among the pages that were left unread is found now.
   if (std::exchange(doc->pagesUnlisted, false)) {
     ListPages(pdf, {}, "Cannot read the pages of ");
+    doc->pages.reset();
   } else if (doc->pagesListedAt != objects.objectEdits()) {
+    // An edit through the object operations may have changed the tree, which is then read anew.
+    objects.WriteDeferredKids();
     pdf.updateAllPagesCache();
+    doc->pages.reset();
   }
   doc->pagesListedAt = objects.objectEdits();
-  return pdf.getAllPages();
+  if (!doc->pages) doc->pages = pdf.getAllPages();
+  return *doc->pages;
 }
 
 PDPage PageAt(PDDoc doc, int32_t number) {

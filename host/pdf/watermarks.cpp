@@ -139,6 +139,8 @@ Stamp PageStamp(PDDoc doc, PDPage source) {
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDFObjectHandle page = DictionaryOf(source);
   QPDF& sourcePdf = CosDocOf(Deref(source).doc).pdf();
+  // libqpdf walks the tree as it stands.
+  CosDocOf(Deref(source).doc).WriteDeferredKids();
   sourcePdf.pushInheritedAttributesToPage();
   const Box crop = CropBoxOf(source);
   std::string bytes;
@@ -264,6 +266,7 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
   if (last < first) Raise(kErrorBadParameter, "The range of pages is reversed.");
 
   QPDF& pdf = CosDocOf(doc).pdf();
+  CosDocOf(doc).WriteDeferredKids();
   pdf.pushInheritedAttributesToPage();
   QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
   state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));

@@ -203,7 +203,8 @@ std::optional<std::string> SaveBothFiles(TZContext context) {
 
   KeptMap variables;
   StoredSettings settings;
-  if (onDisk.pair == loaded.pair && DamageOf(loaded).empty()) {
+  // The same pair as on disk, which is whole, unless it could not be read when loaded.
+  if (onDisk.pair == loaded.pair && loaded.unreadable.empty()) {
     variables = OurVariables(/*changedOnly=*/false);
     settings.documents = gPDDSDeque;
   } else {

@@ -56,9 +56,16 @@ TEST_F(Documents, ClosedOneIsFreedAfterTheCallAndItsHandlesRaise) {
   EXPECT_EQ(HostDocument_GetPageNumber(page), 3);
   {
     const host::PluginCall call;
-    HostDocument_ReleaseDocument(doc);
-    EXPECT_EQ(HostObjects_GetType(object), CosType::kDict);
-    EXPECT_EQ(CatchHostError([&] { HostDocument_GetPageCount(doc); }), kErrorDocumentClosed);
+    {
+      // Host code under way, as when a notification reaches a plug-in that closes the document.
+      const host::HostEntry entry;
+      HostDocument_ReleaseDocument(doc);
+      EXPECT_EQ(HostObjects_GetType(object), CosType::kDict);
+      EXPECT_EQ(CatchHostError([&] { HostDocument_GetPageCount(doc); }), kErrorDocumentClosed);
+    }
+    // Freed once no host code is under way, though the plug-in's call goes on, so that a script
+    // that makes and closes many documents holds one at a time.
+    EXPECT_EQ(CatchHostError([&] { HostObjects_GetType(object); }), kErrorDocumentClosed);
   }
   EXPECT_NE(Open("a.pdf"), doc);
   EXPECT_EQ(CatchHostError([&] { HostObjects_GetType(object); }), kErrorDocumentClosed);

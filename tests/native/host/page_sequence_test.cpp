@@ -1,11 +1,16 @@
 // What changes of the page sequence cost, and that links and named destinations follow them.
 #include <gmock/gmock.h>
 
+#include <qpdf/QPDF.hh>
+
+#include "pdf/cos_document.h"
 #include "pdf/document.h"
 #include "pdf/name_tree.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "tezra/host/document.h"
+#include "tezra/host/kernel.h"
+#include "tezra/host/objects.h"
 
 namespace {
 
@@ -100,6 +105,57 @@ TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinksOrTheC
   host::CosDocOf(doc).NoteChange();
   HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
   EXPECT_THAT(LinkTargets(doc, 2), ElementsAre(3, -1));
+}
+
+// Each change of pages is written into the tree only once something reads it, so that changes
+// one call at a time cost what their pages cost. What a plug-in reads of the tree after any of
+// them, and what is saved, holds the pages in their order.
+TEST_F(PageSequence, TheTreeThatIsReadOrSavedHoldsThePagesAfterEachChange) {
+  const PDDoc doc = Manual(12, 2);
+  const auto kidsAsRead = [&] {
+    const auto atom = HostKernel_AtomFromString;
+    const CosObj root =
+        HostObjects_DictGet(HostObjects_GetRoot(HostDocument_GetCosDocument(doc)), atom("Pages"));
+    const CosObj kids = HostObjects_DictGet(root, atom("Kids"));
+    std::vector<QPDFObjGen> read;
+    for (int i = 0; i < HostObjects_ArrayLength(kids); ++i) {
+      read.push_back(host::ObjectOf(HostObjects_ArrayGet(kids, i)).getObjGen());
+    }
+    EXPECT_EQ(host::ObjectOf(HostObjects_DictGet(root, atom("Count"))).getIntValue(),
+              std::ssize(read));
+    return read;
+  };
+  const auto listed = [&] {
+    std::vector<QPDFObjGen> pages;
+    for (const QPDFObjectHandle& page : host::PagesOf(doc)) pages.push_back(page.getObjGen());
+    return pages;
+  };
+  const std::vector<std::function<void()>> changes{
+      [&] { HostDocument_DeletePages(doc, 3, 4, nullptr, nullptr); },
+      [&] { HostDocument_MovePage(doc, 5, 0); },
+      [&] {
+        HostDocument_CreatePage(doc, 2, {0, 0, 100 << 16, 100 << 16});
+      },
+      [&] { HostDocument_InsertPages(doc, 0, doc, 6, 2, nullptr, nullptr, nullptr, nullptr); },
+      [&] { HostDocument_ReplacePages(doc, 4, doc, 1, 1, nullptr, nullptr, nullptr, nullptr); },
+  };
+  for (size_t i = 0; i < changes.size(); ++i) {
+    changes[i]();
+    if (i % 2) {
+      EXPECT_EQ(kidsAsRead(), listed()) << "after change " << i;
+    }
+  }
+  HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
+  const std::vector<QPDFObjGen> pages = listed();
+  host::SaveDocument(doc, folder_ / "changed.pdf");
+  EXPECT_EQ(kidsAsRead(), pages);
+
+  QPDF saved;
+  saved.processFile((folder_ / "changed.pdf").c_str());
+  ASSERT_EQ(saved.getAllPages().size(), pages.size());
+  for (QPDFObjectHandle page : saved.getAllPages()) {
+    EXPECT_TRUE(page.getKey("/Parent").isSameObjectAs(saved.getRoot().getKey("/Pages")));
+  }
 }
 
 }  // namespace

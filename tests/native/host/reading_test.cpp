@@ -67,8 +67,8 @@ TEST_F(Reading, APageIsReadAloneOrManyFromTheFileAndAgainOnlyAfterAChange) {
   EXPECT_EQ(laidOut(), 1);
 
   // What a page inherits from the nodes above it, and a change of its content.
-  Change(doc, [](QPDF& pdf) {
-    QPDFObjectHandle page = pdf.getAllPages()[2];
+  Change(doc, [doc](QPDF& pdf) {
+    QPDFObjectHandle page = host::PagesOf(doc)[2];
     pdf.getRoot().getKey("/Pages").replaceKey("/Resources", page.getKey("/Resources"));
     page.removeKey("/Resources");
     QPDFPageObjectHelper(page).addPageContents(
