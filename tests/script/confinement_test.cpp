@@ -218,10 +218,12 @@ TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
                                  "app.addMenuItem({cName: 'Probe', cParent: 'Edit', cExec: \"" +
                                  Probe("menu") + "\"});");
   PdfBuilder().Script("hostile", kHostile).Write(Path("hostile.pdf"));
+  PdfBuilder().Script("hostile", kHostile).Write(Path("rival.pdf"));
   PdfBuilder().Script("second", Probe("second")).Write(Path("second.pdf"));
   WriteFile(Path("batch.js"), Probe("batch"));
 
-  Arguments two{Path("hostile.pdf"), Path("second.pdf")};
+  // Two hostile documents walk what they both reach; neither runs the other's traps.
+  Arguments two{Path("hostile.pdf"), Path("rival.pdf"), Path("second.pdf")};
   std::ranges::copy(Answers(2), std::back_inserter(two));
   const auto others = Run(two);
   ExpectClean(others);
