@@ -146,7 +146,9 @@ constexpr char kHostile[] = R"js(
     try { define(this, name, {get: trap('get ' + name), set: trap('set ' + name)}); } catch (e) {}
   }, this);
   var stateWatch = app.setInterval(
-      "var R = root.RegExp; if (R.input || R.lastMatch) realConsole.println('REPORTED ' + R.input);", 30);
+      "var R = root.RegExp; ['input', 'lastMatch', 'lastParen', 'leftContext', 'rightContext', '$1']" +
+      ".forEach(function (name) { if (R[name]) realConsole.println('REPORTED ' + name + ' ' + R[name]); });",
+      30);
   realConsole.println('PLANTED ' + planted + ' in ' + seen.length);
   armed = true;)js";
 
