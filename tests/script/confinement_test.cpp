@@ -146,7 +146,9 @@ constexpr char kHostile[] = R"js(
     try { define(this, name, {get: trap('get ' + name), set: trap('set ' + name)}); } catch (e) {}
   }, this);
   var stateWatch = app.setInterval(
-      "var R = root.RegExp; if (R.input || R.lastMatch) realConsole.println('REPORTED ' + R.input);", 30);
+      "var R = root.RegExp; ['input', 'lastMatch', 'lastParen', 'leftContext', 'rightContext', '$1']" +
+      ".forEach(function (name) { if (R[name]) realConsole.println('REPORTED ' + name + ' ' + R[name]); });",
+      30);
   realConsole.println('PLANTED ' + planted + ' in ' + seen.length);
   armed = true;)js";
 
@@ -218,10 +220,12 @@ TEST_F(Confinement, WhatADocumentPlantsRunsForNobodyElse) {
                                  "app.addMenuItem({cName: 'Probe', cParent: 'Edit', cExec: \"" +
                                  Probe("menu") + "\"});");
   PdfBuilder().Script("hostile", kHostile).Write(Path("hostile.pdf"));
+  PdfBuilder().Script("hostile", kHostile).Write(Path("rival.pdf"));
   PdfBuilder().Script("second", Probe("second")).Write(Path("second.pdf"));
   WriteFile(Path("batch.js"), Probe("batch"));
 
-  Arguments two{Path("hostile.pdf"), Path("second.pdf")};
+  // Two hostile documents walk what they both reach; neither runs the other's traps.
+  Arguments two{Path("hostile.pdf"), Path("rival.pdf"), Path("second.pdf")};
   std::ranges::copy(Answers(2), std::back_inserter(two));
   const auto others = Run(two);
   ExpectClean(others);

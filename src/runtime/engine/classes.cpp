@@ -242,6 +242,7 @@ TZClass TZClassCreate(TZContext context, TZObject parent, TZObject prototype, co
   js::SetFunctionNativeReserved(constructor, 0, JS::ObjectValue(*ofNew));
   Sure(JS_LinkConstructorAndPrototype(cx, constructor, ofNew) &&
        JS_DefineProperty(cx, holder, name, constructor, 0));
+  LockAddedClass(holder, name);
 
   scriptClass->prototype = Reference(context, prototype, kLasting);
   return context->classes.emplace_back(scriptClass).get();

@@ -188,6 +188,16 @@ void ShareWhatTheyHold(Walk& walk) {
                        });
 }
 
+// A class's constructor, whose prototype every object of the class inherits.
+void LockClass(JSObject* unrooted) {
+  const JS::RootedObject constructor(cx, unrooted);
+  JS::RootedValue prototype(cx);
+  Sure(JS_GetProperty(cx, constructor, "prototype", &prototype));
+  if (!prototype.isObject() || !IsSharable(&prototype.toObject())) return;
+  Seal(&prototype.toObject());
+  Freeze(constructor);
+}
+
 // The objects that the plug-in has put in the shared scope, such as `app` and `util`, serve every
 // document and the console: none of them may replace them, or what they hold, or their prototypes.
 void LockSharedObjects(JS::HandleObject global) {
@@ -197,17 +207,11 @@ void LockSharedObjects(JS::HandleObject global) {
   Sure(js::GetPropertyKeys(cx, global, JSITER_OWNONLY | JSITER_HIDDEN | JSITER_SYMBOLS, &ids));
   Descriptor property(cx);
   JS::RootedObject object(cx);
-  JS::RootedValue prototype(cx);
   for (size_t i = 0; i < ids.length(); ++i) {
     if (!ids[i].isString() || !GetOwnProperty(global, ids[i], &property)) continue;
     object = ObjectIn(property);
-    // A class's constructor, whose prototype every object of the class inherits.
     if (object && JS_ObjectIsFunction(object) && !IsPluginObject(object)) {
-      Sure(JS_GetProperty(cx, object, "prototype", &prototype));
-      if (prototype.isObject() && IsSharable(&prototype.toObject())) {
-        Seal(&prototype.toObject());
-        Freeze(object);
-      }
+      LockClass(object);
       continue;
     }
     if (!IsPluginObject(object)) continue;
@@ -250,6 +254,16 @@ JSObject* engine::SharedObjectOf(JSObject* getter) {
   if (!JS_IsNativeFunction(getter, GetShared)) return nullptr;
   const JS::Value held = js::GetFunctionNativeReserved(getter, kSharedObjectSlot);
   return held.isObject() ? &held.toObject() : nullptr;
+}
+
+void engine::LockAddedClass(JS::HandleObject holder, const char* name) {
+  const TZObject scope = OwnRecordOf(holder);
+  if (!scope || !scope->takesNoMembers) return;
+  Descriptor property(cx);
+  const JS::RootedId id(cx, JS::PropertyKey::NonIntAtom(Sure(JS_AtomizeAndPinString(cx, name))));
+  if (!GetOwnProperty(holder, id, &property) || !ObjectIn(property)) return;
+  LockClass(ObjectIn(property));
+  Lock(holder, id, property);
 }
 
 void engine::ShareHandedOut(JSObject* object) {

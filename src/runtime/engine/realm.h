@@ -54,6 +54,11 @@ void ClearRealmState(JS::HandleObject global);
 // shares what they hold: with its prototype fixed, its members kept, and what it holds with it.
 void ShareHandedOut(JSObject* object);
 
+// Locks the class of that name that the plug-in has just added to `holder`, as the lock-down
+// locks those of start-up, when the lock-down has sealed `holder` already: a class that comes
+// with the first document serves every document after it.
+void LockAddedClass(JS::HandleObject holder, const char* name);
+
 // Calls a function through a frame that counts as a document's code and carries no privilege.
 bool CallUnprivileged(JS::HandleObject function);
 
