@@ -120,7 +120,7 @@ CosDoc DocumentOf(CosObj handle) {
 
 ObjectTable::Entry* EntryOf(CosObj handle) {
   const CosDoc document = DocumentOf(handle);
-  if (document) document->WriteDeferredKids();
+  if (document) document->WriteDeferredEdits();
   return (document ? document->objects() : TheRegistry().looseObjects).Find(NumberOf(handle));
 }
 
@@ -247,7 +247,7 @@ bool HasObjectStreams(QPDF& pdf) {
 
 std::string _t_CosDoc::Written(bool keepEncryption) {
   GiveIdentifier(pdf_);
-  WriteDeferredKids();
+  WriteDeferredEdits();
   if (std::exchange(pagesChanged_, false)) pdf_.updateAllPagesCache();
   const EscapedInfoKeys escaped(pdf_);
   std::string bytes;

@@ -65,8 +65,14 @@ struct _t_CosDoc {
   // objects by handle or writes the document: libqpdf makes an array anew for any change of it,
   // which for thousands of pages costs far more than the change.
   void DeferPageKids(std::function<void()> write) { deferredKids_ = std::move(write); }
-  void WriteDeferredKids() {
+  // The same for the page labels' tree, which page operations would otherwise write anew each.
+  void DeferPageLabels(std::function<void()> write) { deferredLabels_ = std::move(write); }
+  void WriteDeferredLabels() {
+    if (const auto write = std::exchange(deferredLabels_, nullptr)) write();
+  }
+  void WriteDeferredEdits() {
     if (const auto write = std::exchange(deferredKids_, nullptr)) write();
+    WriteDeferredLabels();
   }
   bool dirty() const { return dirty_; }
   void SetDirty(bool dirty) { dirty_ = dirty; }
@@ -85,6 +91,7 @@ struct _t_CosDoc {
   bool dirty_ = false;
   bool pagesChanged_ = false;
   std::function<void()> deferredKids_;
+  std::function<void()> deferredLabels_;
 };
 
 namespace host {

@@ -3,7 +3,8 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
+#include <map>
+#include <string>
 
 #include "pdf/document.h"
 #include "pdf/objects.h"
@@ -22,6 +23,13 @@ long long StartOf(QPDFObjectHandle range) {
   return start.isInteger() ? start.getIntValue() : 1;
 }
 
+// Numbers past what a PDF integer holds stay at the largest.
+long long Plus(long long number, long long offset) {
+  return number > std::numeric_limits<long long>::max() - offset
+             ? std::numeric_limits<long long>::max()
+             : number + offset;
+}
+
 // A range that starts with a page of this number, keeping whatever else its dictionary holds.
 QPDFObjectHandle RangeStartingAt(QPDFObjectHandle dictionary, long long number) {
   QPDFObjectHandle range = dictionary.shallowCopy();
@@ -33,79 +41,126 @@ QPDFObjectHandle RangeStartingAt(QPDFObjectHandle dictionary, long long number) 
   return range;
 }
 
-bool ByPage(const auto& a, const auto& b) { return a.page < b.page; }
+// The runs that the last change of a document's pages left, while they are what its tree holds:
+// until the labels are written otherwise or an object operation edits the document.
+struct KeptRuns {
+  std::vector<PageLabelRuns::Run> runs;
+  uint64_t objectEdits;
+  int32_t pages;
+};
+std::map<uint32_t, KeptRuns> s_kept;  // By document serial.
 
 }  // namespace
 
-// A document without labels costs nothing more, and its pages are not listed for them.
-KeptPageLabels::KeptPageLabels(PDDoc doc) : doc_(doc) {
-  if (const LabelRanges ranges = LabelRangesOf(doc); !ranges.empty()) {
-    Add(ranges, doc, 0, PagesOf(doc));
-  }
-}
+void ForgetLabelRuns(PDDoc doc) { s_kept.erase(CosDocOf(doc).serial()); }
 
-void KeptPageLabels::Bring(PDDoc source, int32_t first,
-                           const std::vector<QPDFObjectHandle>& copies) {
-  if (const LabelRanges ranges = LabelRangesOf(source); !ranges.empty()) {
-    Add(ranges, source, first, copies);
-  }
-}
-
-void KeptPageLabels::Add(const LabelRanges& ranges, PDDoc doc, int32_t first,
-                         const std::vector<QPDFObjectHandle>& pages) {
-  QPDF& target = CosDocOf(doc_).pdf();
+// The runs of the document's pages `first` to `first + count - 1`, their dictionaries made
+// objects of `target`'s.
+PageLabelRuns::Runs PageLabelRuns::RunsOf(PDDoc doc, int32_t first, int32_t count, QPDF& target) {
+  const LabelRanges ranges = LabelRangesOf(doc);
+  const int32_t end = first + count;
+  if (ranges.empty()) return {{QPDFObjectHandle(), 0, count}};
   // Another document's labels may hold objects of their own, such as a prefix's string.
   const bool foreign = &CosDocOf(doc).pdf() != &target;
-  auto next = ranges.begin();
-  std::optional<size_t> current;
-  long long currentStart = 0;
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const long long index = first + static_cast<long long>(i);
-    for (; next != ranges.end() && next->first <= index; ++next) {
-      QPDFObjectHandle dictionary = foreign ? DeepCopy(next->second, target) : next->second;
-      ranges_.push_back({dictionary, StyleOf(dictionary), StartOf(dictionary)});
-      current = ranges_.size() - 1;
-      currentStart = next->first;
+  Runs runs;
+  for (int32_t page = first; page < end;) {
+    auto range = ranges.upper_bound(page);
+    const int32_t next =
+        range == ranges.end() ? end : static_cast<int32_t>(std::min<long long>(range->first, end));
+    // Pages before the first range, which a sound file does not have, are numbered afresh.
+    if (range == ranges.begin()) {
+      runs.push_back({QPDFObjectHandle(), 0, next - page});
+    } else {
+      --range;
+      QPDFObjectHandle dictionary = foreign ? DeepCopy(range->second, target) : range->second;
+      runs.push_back({dictionary, Plus(StartOf(dictionary), page - range->first), next - page});
     }
-    // A page before the first range, which a sound file does not have, is numbered afresh.
-    if (!current) continue;
-    const long long offset = index - currentStart;
-    const long long origin = ranges_[*current].start;
-    const long long number = origin > std::numeric_limits<long long>::max() - offset
-                                 ? std::numeric_limits<long long>::max()
-                                 : origin + offset;
-    labels_.push_back({pages[i].getObjGen(), *current, number});
+    page = next;
   }
+  return runs;
 }
 
-void KeptPageLabels::Restore() {
-  if (ranges_.empty() && LabelRangesOf(doc_).empty()) return;
-  std::ranges::stable_sort(labels_, ByPage<Label, Label>);
+PageLabelRuns::PageLabelRuns(PDDoc doc, int32_t pageCount) : doc_(doc) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  const auto kept = s_kept.find(objects.serial());
+  if (kept != s_kept.end() && kept->second.objectEdits == objects.objectEdits() &&
+      kept->second.pages == pageCount) {
+    runs_ = kept->second.runs;
+  } else {
+    runs_ = RunsOf(doc, 0, pageCount, objects.pdf());
+  }
+  labelled_ = std::ranges::any_of(runs_, &QPDFObjectHandle::isInitialized, &Run::range);
+}
+
+size_t PageLabelRuns::SplitAt(int32_t position) {
+  int32_t start = 0;
+  size_t i = 0;
+  for (; i < runs_.size() && start + runs_[i].length <= position; ++i) start += runs_[i].length;
+  if (i == runs_.size() || start == position) return i;
+  Run& run = runs_[i];
+  const int32_t before = position - start;
+  Run rest{run.range, Plus(run.number, before), run.length - before};
+  run.length = before;
+  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(i) + 1, rest);
+  return i + 1;
+}
+
+void PageLabelRuns::Remove(int32_t first, int32_t last) {
+  const size_t from = SplitAt(first);
+  const size_t to = SplitAt(last + 1);
+  runs_.erase(runs_.begin() + static_cast<std::ptrdiff_t>(from),
+              runs_.begin() + static_cast<std::ptrdiff_t>(to));
+}
+
+void PageLabelRuns::Insert(int32_t position, int32_t count, PDDoc source, int32_t sourceFirst) {
+  Runs coming = source ? RunsOf(source, sourceFirst, count, CosDocOf(doc_).pdf())
+                       : Runs{{QPDFObjectHandle(), 0, count}};
+  labelled_ =
+      labelled_ || std::ranges::any_of(coming, &QPDFObjectHandle::isInitialized, &Run::range);
+  const size_t at = SplitAt(position);
+  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(at), coming.begin(), coming.end());
+}
+
+void PageLabelRuns::Move(int32_t from, int32_t to) {
+  Run page = runs_[SplitAt(from)];
+  SplitAt(from + 1);
+  page.length = 1;
+  Remove(from, from);
+  runs_.insert(runs_.begin() + static_cast<std::ptrdiff_t>(SplitAt(to)), page);
+}
+
+void PageLabelRuns::Write() const {
+  if (!labelled_) return;
+  _t_CosDoc& objects = CosDocOf(doc_);
+  int32_t pages = 0;
+  for (const Run& run : runs_) pages += run.length;
+  objects.DeferPageLabels([doc = doc_, runs = runs_] { WriteRuns(doc, runs); });
+  s_kept[objects.serial()] = {runs_, objects.objectEdits(), pages};
+  objects.NoteChange();
+}
+
+void PageLabelRuns::WriteRuns(PDDoc doc, const Runs& runs) {
   QPDFObjectHandle decimal = QPDFObjectHandle::newDictionary();
   decimal.replaceKey("/S", QPDFObjectHandle::newName("/D"));
-  ranges_.push_back({decimal, StyleOf(decimal), 1});
-  const size_t unlabelled = ranges_.size() - 1;
-
   LabelRanges written;
-  std::optional<Label> last;
-  const std::vector<QPDFObjectHandle>& pages = PagesOf(doc_);
-  for (size_t i = 0; i < pages.size(); ++i) {
-    const Label wanted{pages[i].getObjGen(), 0, 0};
-    const auto found = std::ranges::lower_bound(labels_, wanted, ByPage<Label, Label>);
-    const Label label = found != labels_.end() && found->page == wanted.page
-                            ? *found
-                            : Label{wanted.page, unlabelled, static_cast<long long>(i) + 1};
-    // A page that continues the range before it needs no range of its own.
-    const bool continues = last && ranges_[last->range].style == ranges_[label.range].style &&
-                           label.number != std::numeric_limits<long long>::min() &&
-                           last->number == label.number - 1;
-    if (!continues) {
-      written.emplace(static_cast<long long>(i),
-                      RangeStartingAt(ranges_[label.range].dictionary, label.number));
+  std::string lastStyle;
+  long long nextNumber = 0;
+  int32_t place = 0;
+  for (const Run& run : runs) {
+    if (run.length <= 0) continue;
+    const QPDFObjectHandle& range = run.range.isInitialized() ? run.range : decimal;
+    const long long number = run.range.isInitialized() ? run.number : place + 1LL;
+    std::string style = StyleOf(range);
+    // A run that numbers on from the one before it needs no range of its own.
+    if (written.empty() || style != lastStyle || number != nextNumber ||
+        number == std::numeric_limits<long long>::max()) {
+      written.emplace(place, RangeStartingAt(range, number));
     }
-    last = label;
+    lastStyle = std::move(style);
+    nextNumber = Plus(number, run.length);
+    place += run.length;
   }
-  SetLabelRanges(doc_, written);
+  SetLabelRanges(doc, written);
 }
 
 }  // namespace host

@@ -3,47 +3,53 @@
 
 #include <cstdint>
 #include <qpdf/QPDFObjectHandle.hh>
-#include <string>
 #include <vector>
 
-#include "pdf/page_labels.h"
 #include "tezra/types.h"
 
 namespace host {
 
-// Taken before the pages change and given back after: each page shows the label it had, a range
-// that loses pages ends with the last that stays, and pages that come from another document
-// bring their labels. A page that had none takes the number of its place, in arabic numerals.
-class KeptPageLabels {
+// The labels of a document's pages as runs of pages that number on from one another, taken before
+// its pages change and written back after. Each change works on the runs alone, so that it costs
+// what its own pages cost, however many pages the document has: the runs are kept from one change
+// to the next, and the labels' tree is written only once something reads it, reads objects by
+// handle, or writes the document. Pages that leave take their labels along, pages that come in
+// bring theirs, and a page that has none, such as a new one, takes the number of its place in
+// arabic numerals.
+class PageLabelRuns {
  public:
-  explicit KeptPageLabels(PDDoc doc);
+  PageLabelRuns(PDDoc doc, int32_t pageCount);
 
-  // The copies, in order, of the source's pages from `first` on.
-  void Bring(PDDoc source, int32_t first, const std::vector<QPDFObjectHandle>& copies);
-  // Writes the labels of the document's pages as they now are; touches nothing where neither
-  // the document nor what it was brought had labels.
-  void Restore();
+  // Pages `first` to `last` leave.
+  void Remove(int32_t first, int32_t last);
+  // `count` pages come in before page `position`: the copies of the source's pages from
+  // `sourceFirst` on, with their labels, or new pages where there is no source.
+  void Insert(int32_t position, int32_t count, PDDoc source = nullptr, int32_t sourceFirst = 0);
+  // The page at `from` moves to `to`, counted among the pages as they are after it.
+  void Move(int32_t from, int32_t to);
+  // Touches nothing where neither the document nor what came into it had labels.
+  void Write() const;
+
+  struct Run {
+    QPDFObjectHandle range;  // Its range's dictionary; null where the pages are numbered by place.
+    long long number;        // The number of its first page in the range's style.
+    int32_t length;
+  };
+  using Runs = std::vector<Run>;
 
  private:
-  struct Range {
-    QPDFObjectHandle dictionary;
-    std::string style;  // Its style and prefix, as PDF writes them.
-    long long start;    // The number of its first page.
-  };
-  // A page's label: its range and the number that it has in the range's style.
-  struct Label {
-    QPDFObjGen page;
-    size_t range;
-    long long number;
-  };
-
-  // The labels of the pages of `doc` from `first` on, as its ranges give them, under `pages`.
-  void Add(const LabelRanges& ranges, PDDoc doc, int32_t first,
-           const std::vector<QPDFObjectHandle>& pages);
+  static Runs RunsOf(PDDoc doc, int32_t first, int32_t count, QPDF& target);
+  static void WriteRuns(PDDoc doc, const Runs& runs);
+  // Splits the run that holds page `position`, and answers the index of the run that starts there.
+  size_t SplitAt(int32_t position);
 
   PDDoc doc_;
-  std::vector<Range> ranges_;
-  std::vector<Label> labels_;
+  Runs runs_;
+  bool labelled_ = false;
 };
+
+// Drops what a change of pages kept of the document's labels, once the labels are written
+// otherwise.
+void ForgetLabelRuns(PDDoc doc);
 
 }  // namespace host

@@ -7,6 +7,7 @@
 #include "core/error.h"
 #include "core/text.h"
 #include "pdf/document.h"
+#include "pdf/page_label_edits.h"
 #include "pdf/page_labels.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
@@ -70,6 +71,7 @@ std::string Numeral(const std::string& style, Number number) {
 }  // namespace
 
 LabelRanges LabelRangesOf(PDDoc doc) {
+  CosDocOf(doc).WriteDeferredLabels();
   LabelRanges ranges;
   QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
   if (!tree.isDictionary()) return ranges;
@@ -92,6 +94,7 @@ void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
   tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
   CatalogOf(doc).replaceKey("/PageLabels", tree);
   CosDocOf(doc).NoteChange();
+  ForgetLabelRuns(doc);
 }
 
 void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {

@@ -226,7 +226,7 @@ Pages CopyPages(PDDoc doc, PDDoc source, int32_t first, int32_t count, ProgressS
   QPDF& pdf = CosDocOf(doc).pdf();
   QPDF& sourcePdf = CosDocOf(source).pdf();
   // libqpdf walks the tree as it stands.
-  CosDocOf(source).WriteDeferredKids();
+  CosDocOf(source).WriteDeferredEdits();
   // A copy is to draw what its page draws with what that inherits from the nodes above it.
   sourcePdf.pushInheritedAttributesToPage();
   if (&sourcePdf == &pdf) {
@@ -285,11 +285,12 @@ void HostDocument_DeletePages(PDDoc doc, int32_t first, int32_t last,
   for (int32_t i = first; i <= last; ++i) {
     successors[pages[i].getObjGen()] = QPDFObjectHandle::newNull();
   }
+  PageLabelRuns labels(doc, static_cast<int32_t>(pages.size()));
+  labels.Remove(first, last);
   pages.erase(pages.begin() + first, pages.begin() + (last + 1));
   PageUses& uses = PageUsesOf(doc);
-  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages));
-  labels.Restore();
+  labels.Write();
   MendDestinations(doc, uses, successors);
   ForgetNamedPages(doc, successors);
   KeepPageUses(doc);
@@ -307,9 +308,10 @@ void HostDocument_MovePage(PDDoc doc, int32_t after, int32_t number) {
   pages.erase(pages.begin() + number);
   const int32_t position = after < number ? after + 1 : after;
   pages.insert(pages.begin() + position, page);
-  KeptPageLabels labels(doc);
+  PageLabelRuns labels(doc, count);
+  labels.Move(number, position);
   SetPages(doc, std::move(pages));
-  labels.Restore();
+  labels.Write();
   Broadcast<Notification::kDocDidMovePages>(doc, number, position);
 }
 
@@ -328,10 +330,11 @@ PDPage HostDocument_CreatePage(PDDoc doc, int32_t after, QSFixedRect mediaBox) {
                                                QPDFObjectHandle::newReal(box.right, 4, true),
                                                QPDFObjectHandle::newReal(box.top, 4, true)}));
   const Pages joining{pdf.makeIndirectObject(page)};
+  PageLabelRuns labels(doc, static_cast<int32_t>(pages.size()));
+  labels.Insert(position, 1);
   pages.insert(pages.begin() + position, joining.front());
-  KeptPageLabels labels(doc);
   SetPages(doc, std::move(pages), joining);
-  labels.Restore();
+  labels.Write();
   Broadcast<Notification::kDocDidInsertPages>(doc, position, position, kNoError);
   return PageAt(doc, position);
 }
@@ -346,11 +349,11 @@ void HostDocument_InsertPages(PDDoc doc, int32_t after, PDDoc source, int32_t fi
   ProgressSteps steps(monitor, monitorData, cancel, cancelData, count);
   Pages copies = CopyPages(doc, source, first, count, steps);
   if (pages.empty()) TakeInfo(doc, source);
-  KeptPageLabels labels(doc);
-  labels.Bring(source, first, copies);
+  PageLabelRuns labels(doc, static_cast<int32_t>(pages.size()));
+  labels.Insert(after + 1, static_cast<int32_t>(copies.size()), source, first);
   pages.insert(pages.begin() + (after + 1), copies.begin(), copies.end());
   SetPages(doc, std::move(pages), copies);
-  labels.Restore();
+  labels.Write();
   Broadcast<Notification::kDocDidInsertPages>(doc, after + 1, after + count, kNoError);
 }
 
@@ -367,10 +370,11 @@ void HostDocument_ReplacePages(PDDoc doc, int32_t number, PDDoc source, int32_t 
     pages[number + i] = copies[i];
   }
   PageUses& uses = PageUsesOf(doc);
-  KeptPageLabels labels(doc);
-  labels.Bring(source, first, copies);
+  PageLabelRuns labels(doc, static_cast<int32_t>(pages.size()));
+  labels.Remove(number, number + count - 1);
+  labels.Insert(number, count, source, first);
   SetPages(doc, std::move(pages), copies);
-  labels.Restore();
+  labels.Write();
   MendDestinations(doc, uses, successors);
   KeepPageUses(doc);
   Broadcast<Notification::kDocDidReplacePages>(doc, number, number + count - 1, kNoError);

@@ -427,7 +427,7 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
     doc->pages.reset();
   } else if (doc->pagesListedAt != objects.objectEdits()) {
     // An edit through the object operations may have changed the tree, which is then read anew.
-    objects.WriteDeferredKids();
+    objects.WriteDeferredEdits();
     pdf.updateAllPagesCache();
     doc->pages.reset();
   }

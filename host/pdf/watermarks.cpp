@@ -140,7 +140,7 @@ Stamp PageStamp(PDDoc doc, PDPage source) {
   QPDFObjectHandle page = DictionaryOf(source);
   QPDF& sourcePdf = CosDocOf(Deref(source).doc).pdf();
   // libqpdf walks the tree as it stands.
-  CosDocOf(Deref(source).doc).WriteDeferredKids();
+  CosDocOf(Deref(source).doc).WriteDeferredEdits();
   sourcePdf.pushInheritedAttributesToPage();
   const Box crop = CropBoxOf(source);
   std::string bytes;
@@ -266,7 +266,7 @@ void Place(PDDoc doc, const Stamp& stamp, const WatermarkParams& placement) {
   if (last < first) Raise(kErrorBadParameter, "The range of pages is reversed.");
 
   QPDF& pdf = CosDocOf(doc).pdf();
-  CosDocOf(doc).WriteDeferredKids();
+  CosDocOf(doc).WriteDeferredEdits();
   pdf.pushInheritedAttributesToPage();
   QPDFObjectHandle state = QPDFObjectHandle::newDictionary();
   state.replaceKey("/Type", QPDFObjectHandle::newName("/ExtGState"));

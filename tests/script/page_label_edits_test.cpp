@@ -90,6 +90,10 @@ TEST_F(PageLabelEdits, EachChangeKeepsTheLabelsThatQpdfKeeps) {
           {"newPage()", {"D", "1-z", blank, "1"}},
           {"movePage(0, 3)", {"D", "2-4,1,5-z"}},
           {"movePage(6, -1)", {"D", "7,1-6"}},
+          // Changes one after another, with nothing read between them.
+          {"deletePages(5); deletePages(3); deletePages(1)", {"D", "1,3,5,7"}},
+          {"deletePages(6); deletePages(2); movePage(0, 4); newPage(1)",
+           {"D", "2", blank, "1", "D", "4-6,1"}},
           {"extractPages(1, 5, '" + Path("ours.pdf") + "')", {"D", "2-6"}},
       });
   ExpectLabelsAsQpdf(other, {
