@@ -57,7 +57,7 @@ void ForgetLabelRuns(PDDoc doc) { s_kept.erase(CosDocOf(doc).serial()); }
 // The runs of the document's pages `first` to `first + count - 1`, their dictionaries made
 // objects of `target`'s.
 PageLabelRuns::Runs PageLabelRuns::RunsOf(PDDoc doc, int32_t first, int32_t count, QPDF& target) {
-  const LabelRanges ranges = LabelRangesOf(doc);
+  const LabelRanges& ranges = LabelRangesOf(doc);
   const int32_t end = first + count;
   if (ranges.empty()) return {{QPDFObjectHandle(), 0, count}};
   // Another document's labels may hold objects of their own, such as a prefix's string.

@@ -1,5 +1,7 @@
 // Page labels: ranges of pages that are numbered in a style of their own, with a prefix.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <qpdf/QPDFNumberTreeObjectHelper.hh>
 
 #include "core/atom.h"
@@ -68,20 +70,31 @@ std::string Numeral(const std::string& style, Number number) {
   return {};
 }
 
+// The ranges as last read, while the document is unchanged: a page report or a split asks for them
+// once a page.
+struct ReadRanges {
+  LabelRanges ranges;
+  std::optional<uint64_t> changeCount;
+};
+std::map<uint32_t, ReadRanges> s_read;  // By document serial.
+
 }  // namespace
 
-LabelRanges LabelRangesOf(PDDoc doc) {
-  CosDocOf(doc).WriteDeferredLabels();
-  LabelRanges ranges;
+const LabelRanges& LabelRangesOf(PDDoc doc) {
+  _t_CosDoc& objects = CosDocOf(doc);
+  objects.WriteDeferredLabels();
+  ReadRanges& read = s_read[objects.serial()];
+  if (read.changeCount == objects.changeCount()) return read.ranges;
+  read = {{}, objects.changeCount()};
   QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
-  if (!tree.isDictionary()) return ranges;
+  if (!tree.isDictionary()) return read.ranges;
   try {
-    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, CosDocOf(doc).pdf())) {
-      if (label.isDictionary()) ranges.emplace(start, label);
+    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, objects.pdf())) {
+      if (label.isDictionary()) read.ranges.emplace(start, label);
     }
   } catch (const std::exception&) {
   }
-  return ranges;
+  return read.ranges;
 }
 
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {

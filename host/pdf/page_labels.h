@@ -12,7 +12,8 @@ namespace host {
 using LabelRanges = std::map<long long, QPDFObjectHandle>;
 
 // Whatever can be read of the tree, which may be damaged; nothing where the document has none.
-LabelRanges LabelRangesOf(PDDoc doc);
+// Good until the document next changes.
+const LabelRanges& LabelRangesOf(PDDoc doc);
 // Writes the tree anew as one flat list of these ranges.
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges);
 
