@@ -5,13 +5,12 @@
 // them to count for little. The aims are at most 1.5 and 1.1 times as long.
 #include <benchmark/benchmark.h>
 
+#include "programs.h"
 #include "support/files.h"
 #include "support/pdf_builder.h"
 #include "support/process.h"
 
 namespace {
-
-using Command = std::vector<std::string>;
 
 constexpr int kRuns = 5;
 
@@ -25,7 +24,8 @@ constexpr char kSquareRootsValue[] =
     "return Math.round(s); })()";
 constexpr char kSquareRootsAnswer[] = "9797958958885\n";
 
-void Time(benchmark::State& state, const Command& command, const std::string& expected) {
+// As `Time`, and the program must give the answer, so that both are seen to do the same work.
+void TimeAnswer(benchmark::State& state, const Command& command, const std::string& expected) {
   for (auto _ : state) {
     const ProcessResult run = RunProgram(command);
     if (run.status != 0 || run.out != expected || !run.err.empty()) {
@@ -36,34 +36,21 @@ void Time(benchmark::State& state, const Command& command, const std::string& ex
 
 void Shell(benchmark::State& state, const std::string& script, const std::string& value,
            const std::string& expected) {
-  Time(state, {"js102", "-e", script + " print(" + value + ")"}, expected);
+  TimeAnswer(state, {"js102", "-e", script + " print(" + value + ")"}, expected);
 }
 
 void Console(benchmark::State& state, const std::string& script, const std::string& value,
              const std::string& expected) {
-  const TempFolder folder;
+  static const TempFolder folder;
   const std::string file = folder / "front.pdf";
   PdfBuilder(1).Write(file);
-  Time(state,
-       {BuildDir() / "bin/tezra-host", "--home", folder / "home", file, "-e", script + " " + value},
-       expected);
+  TimeAnswer(state, Host(file, script + " " + value, ""), expected);
 }
 
-BENCHMARK_CAPTURE(Shell, , kTopLevel, kTopLevelValue, kTopLevelAnswer)
-    ->Name("top-level loop/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(Console, , kTopLevel, kTopLevelValue, kTopLevelAnswer)
-    ->Name("top-level loop/console input")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(Shell, , kSquareRoots, kSquareRootsValue, kSquareRootsAnswer)
-    ->Name("square roots/reference")
-    ->UseRealTime()
-    ->Iterations(kRuns);
-BENCHMARK_CAPTURE(Console, , kSquareRoots, kSquareRootsValue, kSquareRootsAnswer)
-    ->Name("square roots/console input")
-    ->UseRealTime()
-    ->Iterations(kRuns);
+TIMED_ROW(Shell, "top-level loop/reference", kTopLevel, kTopLevelValue, kTopLevelAnswer);
+TIMED_ROW(Console, "top-level loop/console input", kTopLevel, kTopLevelValue, kTopLevelAnswer);
+TIMED_ROW(Shell, "square roots/reference", kSquareRoots, kSquareRootsValue, kSquareRootsAnswer);
+TIMED_ROW(Console, "square roots/console input", kSquareRoots, kSquareRootsValue,
+          kSquareRootsAnswer);
 
 }  // namespace

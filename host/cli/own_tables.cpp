@@ -49,7 +49,7 @@ struct Entry;
 template <class Result, class... Parameters, Result (*Operation)(Parameters...)>
 struct Entry<Operation> {
   static Result Call(Parameters... arguments) {
-    const HostEntry entry;
+    const CallUnderWay entry(CallUnderWay::Into::kHost);
     try {
       return Operation(arguments...);
     } catch (const std::exception& exception) {

@@ -7,30 +7,24 @@
 namespace host {
 namespace {
 
-int s_depth = 0;
-int s_entries = 0;
+int s_intoPlugins = 0;
+int s_intoHost = 0;
 std::vector<std::function<void()>> s_waiting;
-
-void DoWaitingWork() {
-  for (const auto& work : std::exchange(s_waiting, {})) work();
-}
 
 }  // namespace
 
-PluginCall::PluginCall() { ++s_depth; }
-
-PluginCall::~PluginCall() {
-  if (--s_depth == 0) DoWaitingWork();
+CallUnderWay::CallUnderWay(Into into) : depth_(into == Into::kPlugin ? s_intoPlugins : s_intoHost) {
+  ++depth_;
 }
 
-HostEntry::HostEntry() { ++s_entries; }
-
-HostEntry::~HostEntry() {
-  if (--s_entries == 0) DoWaitingWork();
+CallUnderWay::~CallUnderWay() {
+  if (--depth_ == 0) {
+    for (const auto& work : std::exchange(s_waiting, {})) work();
+  }
 }
 
 void AfterPluginCalls(std::function<void()> work) {
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   s_waiting.push_back(std::move(work));
 }
 

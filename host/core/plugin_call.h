@@ -5,22 +5,17 @@
 
 namespace host {
 
-// Held around whatever calls into a plug-in.
-class PluginCall {
+// Held around each call that crosses between the host and a plug-in, either way.
+class CallUnderWay {
  public:
-  PluginCall();
-  PluginCall(const PluginCall&) = delete;
-  PluginCall& operator=(const PluginCall&) = delete;
-  ~PluginCall();
-};
+  enum class Into { kPlugin, kHost };
+  explicit CallUnderWay(Into into);
+  CallUnderWay(const CallUnderWay&) = delete;
+  CallUnderWay& operator=(const CallUnderWay&) = delete;
+  ~CallUnderWay();
 
-// Held around each call from a plug-in into the host.
-class HostEntry {
- public:
-  HostEntry();
-  HostEntry(const HostEntry&) = delete;
-  HostEntry& operator=(const HostEntry&) = delete;
-  ~HostEntry();
+ private:
+  int& depth_;  // Of the calls of its way that are under way.
 };
 
 // Does the work, which must not throw, when the outermost call into a plug-in has returned, or the

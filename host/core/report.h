@@ -15,7 +15,7 @@ void Report(std::string_view text);
 // For work whose failure concerns no caller, such as a call into a plug-in. False when it failed.
 template <class Work>
 bool TryAndReport(Work&& work) {
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   const auto error = Try(work);
   if (error) Report("tezra-host: " + error->message);
   return !error;

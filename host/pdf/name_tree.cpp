@@ -362,7 +362,7 @@ void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) 
 
 void HostDocument_EnumNameTree(PDNameTree tree, CosObjEnumProc visit, void* data) {
   Require(visit != nullptr);
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   // The keys are the tree's own string objects, so that listing again makes no new handles.
   struct Entry {
     std::string text;

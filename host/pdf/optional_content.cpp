@@ -68,7 +68,7 @@ void NotifyChanged(PDOCG group) { CosDocOf(group->doc).NoteChange(); }
 
 void Visit(const std::vector<PDOCG>& groups, PDOCGEnumProc visit, void* data) {
   Require(visit != nullptr);
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   for (PDOCG group : groups) {
     if (!IsOpen(group->doc) || !visit(group, data)) return;
   }

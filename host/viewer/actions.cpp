@@ -38,7 +38,7 @@ QVActionHandler FindHandler(std::string_view subtype) {
 }
 
 void PerformChain(QVDoc window, const QPDFObjectHandle& first, const QVActionContext* context) {
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   for (const QPDFObjectHandle& object : Reachable(first, "/Next")) {
     if (!IsOpen(window)) return;
     QPDFObjectHandle subtype = ValueAt(object, "/S");

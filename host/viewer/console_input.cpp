@@ -67,7 +67,7 @@ ConsoleOutcome OutcomeWithValue(const TZHFTTable& tz, TZContext context, TZVal v
 
 ConsoleOutcome RunConsoleInput(const ConsoleInput& input) {
   if (input.text.empty()) return {.succeeded = true};
-  const PluginCall call;
+  const CallUnderWay call(CallUnderWay::Into::kPlugin);
   const TZHFTTable& tz = ScriptTable();
   const TZContext context = tz.TZGetPrivateContext();
   if (!context) Raise(kErrorGeneral, "The script engine cannot be started.");

@@ -196,7 +196,7 @@ std::vector<std::pair<SpatialEventProc, void*>> s_listeners;
 void EndScene(CosObj annot) {
   Scene* scene = s_scenes.at(annot);
   {
-    const PluginCall call;
+    const CallUnderWay call(CallUnderWay::Into::kPlugin);
     for (const auto& [proc, clientData] : std::vector(s_listeners)) {
       proc(static_cast<int32_t>(SpatialEvent::kInstanceEnded), scene, clientData);
     }

@@ -94,9 +94,7 @@ PDF
 pid=$!
 openDocumentActions
 shoot "$actions" document-actions
-xdotool key alt+e
-editor=$(window 'JavaScript Editor')
-focus "$editor"
+openEditor
 typeText "console.println('new'"
 xdotool key Return
 xdotool type --delay 5 "var ok = 1;"
@@ -145,9 +143,7 @@ grep -q 'PositionWidth.*700' "$work/home/preferences.txt" ||
 "$host" --home "$work/keyboard" --gui "$work/doc.pdf" -o "$work/typed.pdf" 2> "$work/err" &
 pid=$!
 openDocumentActions
-xdotool key alt+e
-editor=$(window 'JavaScript Editor')
-focus "$editor"
+openEditor
 typeText "console.println('typed');"
 xdotool key Return
 xdotool key Tab
@@ -226,9 +222,7 @@ captureStatus() {
 "$host" --home "$work/fresh" --gui "$work/lines.pdf" -o "$work/went.pdf" 2> "$work/err" &
 pid=$!
 openDocumentActions
-xdotool key alt+e
-editor=$(window 'JavaScript Editor')
-focus "$editor"
+openEditor
 xdotool key alt+g
 line=$(window 'Go to Line')
 capture "$line" "$work/goto.png"

@@ -108,6 +108,13 @@ openDocumentActions() {
   focus "$actions"
 }
 
+# From there, opens the script editor of the trigger chosen, and focuses it as $editor.
+openEditor() {
+  xdotool key alt+e
+  editor=$(window 'JavaScript Editor')
+  focus "$editor"
+}
+
 # Waits until no window but the main one and the console is open, since a dialog's grab would
 # take the key away from the main window.
 settled() {

@@ -123,8 +123,7 @@ during() {
       "$host" --home "$work/home" --gui "$work/doc.pdf" -e "$keep" > "$work/out" 2> "$work/err" &
       pid=$!
       openDocumentActions
-      xdotool key alt+e
-      focus "$(window 'JavaScript Editor')"
+      openEditor
       xdotool key Escape
       sleep 0.5
       focus "$actions"

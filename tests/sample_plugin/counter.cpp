@@ -1,8 +1,8 @@
 // A second plug-in, which knows Tezra only through the exported table.
 //
 // It adds the class `Counter`, and to every document the method `measure`.
+#include "plugin_entry.h"
 #include "tezra/host/kernel.h"
-#include "tezra/plugin.h"
 #include "tezra/tzhft.h"
 
 namespace {
@@ -73,23 +73,6 @@ QSBool Init() {
          tz->TZRegisterClientTZObject(ExtendDocument, "Doc");
 }
 
-QSBool Handshake(uint32_t, PIHandshakeData* data) {
-  data->extensionName = HostKernel_AtomFromString("Counter");
-  data->importReplaceAndRegister = Import;
-  data->init = Init;
-  return true;
-}
-
-QSBool Setup(uint32_t, PISetupData* data) {
-  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
-  data->handshake = Handshake;
-  return true;
-}
-
 }  // namespace
 
-QSBool PluginMain(uint32_t, uint32_t* clientVersion, PISetupProc* setup, void* const*) {
-  *clientVersion = kHandshakeVersion;
-  *setup = Setup;
-  return true;
-}
+const PluginSteps kPluginSteps{"Counter", Import, Init};

@@ -1,7 +1,7 @@
 // A plug-in that asks for the private script context in its import step, before other plug-ins
 // have been initialised. Those that register their context procedures later are warned of.
+#include "plugin_entry.h"
 #include "tezra/host/kernel.h"
-#include "tezra/plugin.h"
 #include "tezra/tzhft.h"
 
 namespace {
@@ -12,22 +12,6 @@ QSBool Import() {
   return tz && tz->TZGetPrivateContext();
 }
 
-QSBool Handshake(uint32_t, PIHandshakeData* data) {
-  data->extensionName = HostKernel_AtomFromString("EarlyContext");
-  data->importReplaceAndRegister = Import;
-  return true;
-}
-
-QSBool Setup(uint32_t, PISetupData* data) {
-  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
-  data->handshake = Handshake;
-  return true;
-}
-
 }  // namespace
 
-QSBool PluginMain(uint32_t, uint32_t* clientVersion, PISetupProc* setup, void* const*) {
-  *clientVersion = kHandshakeVersion;
-  *setup = Setup;
-  return true;
-}
+const PluginSteps kPluginSteps{"EarlyContext", Import};

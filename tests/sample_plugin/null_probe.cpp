@@ -11,8 +11,8 @@
 #include <string>
 #include <type_traits>
 
+#include "plugin_entry.h"
 #include "tezra/host/kernel.h"
-#include "tezra/plugin.h"
 #include "tezra/tzhft.h"
 
 namespace {
@@ -98,23 +98,6 @@ QSBool Import() {
 
 QSBool Init() { return tz->TZRegisterClientTZObject(ExtendDocument, "Doc"); }
 
-QSBool Handshake(uint32_t, PIHandshakeData* data) {
-  data->extensionName = HostKernel_AtomFromString("NullProbe");
-  data->importReplaceAndRegister = Import;
-  data->init = Init;
-  return true;
-}
-
-QSBool Setup(uint32_t, PISetupData* data) {
-  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
-  data->handshake = Handshake;
-  return true;
-}
-
 }  // namespace
 
-QSBool PluginMain(uint32_t, uint32_t* clientVersion, PISetupProc* setup, void* const*) {
-  *clientVersion = kHandshakeVersion;
-  *setup = Setup;
-  return true;
-}
+const PluginSteps kPluginSteps{"NullProbe", Import, Init};

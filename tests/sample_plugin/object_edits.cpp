@@ -6,10 +6,10 @@
 // root of the page tree, a page, and lowers the root's count.
 #include <initializer_list>
 
+#include "plugin_entry.h"
 #include "tezra/host/document.h"
 #include "tezra/host/kernel.h"
 #include "tezra/host/objects.h"
-#include "tezra/plugin.h"
 #include "tezra/tzhft.h"
 
 namespace {
@@ -75,23 +75,6 @@ QSBool Import() {
 
 QSBool Init() { return tz->TZRegisterClientTZObject(ExtendDocument, "Doc"); }
 
-QSBool Handshake(uint32_t, PIHandshakeData* data) {
-  data->extensionName = Key("ObjectEdits");
-  data->importReplaceAndRegister = Import;
-  data->init = Init;
-  return true;
-}
-
-QSBool Setup(uint32_t, PISetupData* data) {
-  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
-  data->handshake = Handshake;
-  return true;
-}
-
 }  // namespace
 
-QSBool PluginMain(uint32_t, uint32_t* clientVersion, PISetupProc* setup, void* const*) {
-  *clientVersion = kHandshakeVersion;
-  *setup = Setup;
-  return true;
-}
+const PluginSteps kPluginSteps{"ObjectEdits", Import, Init};

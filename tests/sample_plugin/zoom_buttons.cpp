@@ -2,9 +2,9 @@
 // fly-out offers "ZoomIn" and "ZoomOut" with a separator between them.
 #include <initializer_list>
 
+#include "plugin_entry.h"
 #include "tezra/host/application.h"
 #include "tezra/host/kernel.h"
-#include "tezra/plugin.h"
 
 namespace {
 
@@ -36,23 +36,6 @@ QSBool Init() {
   return true;
 }
 
-QSBool Handshake(uint32_t, PIHandshakeData* data) {
-  data->extensionName = HostKernel_AtomFromString("ZoomButtons");
-  data->importReplaceAndRegister = Import;
-  data->init = Init;
-  return true;
-}
-
-QSBool Setup(uint32_t, PISetupData* data) {
-  gHostKernelHFT = static_cast<const HostKernelTable*>(data->kernel);
-  data->handshake = Handshake;
-  return true;
-}
-
 }  // namespace
 
-QSBool PluginMain(uint32_t, uint32_t* clientVersion, PISetupProc* setup, void* const*) {
-  *clientVersion = kHandshakeVersion;
-  *setup = Setup;
-  return true;
-}
+const PluginSteps kPluginSteps{"ZoomButtons", Import, Init};

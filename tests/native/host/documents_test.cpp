@@ -55,10 +55,10 @@ TEST_F(Documents, ClosedOneIsFreedAfterTheCallAndItsHandlesRaise) {
   HostDocument_ReleaseDocument(doc);
   EXPECT_EQ(HostDocument_GetPageNumber(page), 3);
   {
-    const host::PluginCall call;
+    const host::CallUnderWay call(host::CallUnderWay::Into::kPlugin);
     {
       // Host code under way, as when a notification reaches a plug-in that closes the document.
-      const host::HostEntry entry;
+      const host::CallUnderWay entry(host::CallUnderWay::Into::kHost);
       HostDocument_ReleaseDocument(doc);
       EXPECT_EQ(HostObjects_GetType(object), CosType::kDict);
       EXPECT_EQ(CatchHostError([&] { HostDocument_GetPageCount(doc); }), kErrorDocumentClosed);
