@@ -52,7 +52,7 @@ std::map<uint32_t, KeptRuns> s_kept;  // By document serial.
 
 }  // namespace
 
-void ForgetLabelRuns(PDDoc doc) { s_kept.erase(CosDocOf(doc).serial()); }
+void ForgetLabelRuns(uint32_t serial) { s_kept.erase(serial); }
 
 // The runs of the document's pages `first` to `first + count - 1`, their dictionaries made
 // objects of `target`'s.

@@ -48,8 +48,8 @@ class PageLabelRuns {
   bool labelled_ = false;
 };
 
-// Drops what a change of pages kept of the document's labels, once the labels are written
-// otherwise.
-void ForgetLabelRuns(PDDoc doc);
+// Drops what a change of pages kept of the labels of the document of that serial, once they are
+// written otherwise or it closes.
+void ForgetLabelRuns(uint32_t serial);
 
 }  // namespace host

@@ -97,6 +97,11 @@ const LabelRanges& LabelRangesOf(PDDoc doc) {
   return read.ranges;
 }
 
+void ForgetLabelsOf(uint32_t serial) {
+  s_read.erase(serial);
+  ForgetLabelRuns(serial);
+}
+
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
   std::vector<QPDFObjectHandle> numbers;
   for (const auto& [start, value] : ranges) {
@@ -107,7 +112,7 @@ void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
   tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
   CatalogOf(doc).replaceKey("/PageLabels", tree);
   CosDocOf(doc).NoteChange();
-  ForgetLabelRuns(doc);
+  ForgetLabelRuns(CosDocOf(doc).serial());
 }
 
 void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {
