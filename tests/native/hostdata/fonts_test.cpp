@@ -58,6 +58,12 @@ std::string Syntax(CosObj object) {
 class Fonts : public testing::Test {
  protected:
   Fonts() {
+    // The fallback files that some tests lay down go beside an application folder of this test's
+    // own, which leads to the shared one, so that tests running at the same time never find each
+    // other's.
+    std::filesystem::create_directory(application_ / "share");
+    std::filesystem::create_directory_symlink(sharedApplication_, application_ / "share/tezra");
+    host::SetFolders(application_ / "share/tezra", host::UserFolder());
     PdfBuilder(1).Write(path_);
     doc_ = host::OpenDocument(path_, PasswordPrompt::kNever);
     objects_ = HostDocument_GetCosDocument(doc_);
@@ -68,6 +74,7 @@ class Fonts : public testing::Test {
   ~Fonts() override {
     HostDocument_ReleasePage(page_);
     host::CloseRemainingDocuments();
+    host::SetFolders(sharedApplication_, host::UserFolder());
   }
 
   // Shows the text in the font of that resource name on the page, saves, and answers what other
@@ -86,6 +93,8 @@ class Fonts : public testing::Test {
 
   std::string TextOfPage() { return RunProgram({"pdftotext", path_, "-"}).out; }
 
+  const std::filesystem::path sharedApplication_ = host::ApplicationFolder();
+  TempFolder application_;
   TempFolder folder_;
   const std::string path_ = folder_ / "fonts.pdf";
   PDDoc doc_;
