@@ -27,8 +27,10 @@ constexpr char kNext[] = "/Next";
 constexpr char kCount[] = "/Count";
 constexpr char kTitle[] = "/Title";
 
-// The outline dictionary of a document that has none in its catalog yet, by document serial.
-std::map<uint32_t, QPDFObjectHandle> s_unlinkedRoots;
+// The outline dictionary of a document that has none in its catalog yet.
+struct UnlinkedRoot {
+  QPDFObjectHandle item;
+};
 
 QPDFObjectHandle ItemOf(PDBookmark bookmark) {
   QPDFObjectHandle item = ObjectOf(bookmark);
@@ -57,8 +59,8 @@ void SetLink(QPDFObjectHandle item, const char* key, QPDFObjectHandle target) {
 
 bool IsRoot(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   if (item.isSameObjectAs(objects.pdf().getRoot().getKey(kOutlines))) return true;
-  const auto unlinked = s_unlinkedRoots.find(objects.serial());
-  return unlinked != s_unlinkedRoots.end() && item.isSameObjectAs(unlinked->second);
+  const QPDFObjectHandle& unlinked = objects.Keep<UnlinkedRoot>().item;
+  return unlinked.isInitialized() && item.isSameObjectAs(unlinked);
 }
 
 int64_t CountOf(QPDFObjectHandle item) {
@@ -115,10 +117,9 @@ struct Tops {
   uint64_t changeCount = 0;
   std::map<QPDFObjGen, QPDFObjGen> top;
 };
-std::map<uint32_t, Tops> s_tops;  // By document serial.
 
 Tops& TopsOf(_t_CosDoc& objects) {
-  Tops& tops = s_tops[objects.serial()];
+  Tops& tops = objects.Keep<Tops>();
   if (tops.changeCount != objects.changeCount()) tops = {objects.changeCount(), {}};
   return tops;
 }
@@ -198,9 +199,9 @@ QPDFObjectHandle ParentOf(_t_CosDoc& objects, const QPDFObjectHandle& item) {
   if (QPDFObjectHandle parent = Link(item, kParent); parent.isDictionary()) return parent;
   if (IsRoot(objects, item)) return QPDFObjectHandle::newNull();
   std::vector<QPDFObjectHandle> pending{objects.pdf().getRoot().getKey(kOutlines)};
-  if (const auto unlinked = s_unlinkedRoots.find(objects.serial());
-      unlinked != s_unlinkedRoots.end()) {
-    pending.push_back(unlinked->second);
+  if (const QPDFObjectHandle& unlinked = objects.Keep<UnlinkedRoot>().item;
+      unlinked.isInitialized()) {
+    pending.push_back(unlinked);
   }
   Visited visited;
   while (!pending.empty()) {
@@ -226,10 +227,10 @@ void RequireLoose(_t_CosDoc& objects, QPDFObjectHandle item, const QPDFObjectHan
 
 // The root gets into the catalog with its first child.
 void LinkRoot(_t_CosDoc& objects, const QPDFObjectHandle& parent) {
-  const auto unlinked = s_unlinkedRoots.find(objects.serial());
-  if (unlinked == s_unlinkedRoots.end() || !parent.isSameObjectAs(unlinked->second)) return;
+  QPDFObjectHandle& unlinked = objects.Keep<UnlinkedRoot>().item;
+  if (!unlinked.isInitialized() || !parent.isSameObjectAs(unlinked)) return;
   objects.pdf().getRoot().replaceKey(kOutlines, parent);
-  s_unlinkedRoots.erase(unlinked);
+  unlinked = QPDFObjectHandle();
 }
 
 // Puts a loose item between two siblings, either of which may be null.
@@ -283,7 +284,7 @@ PDBookmark HostDocument_GetBookmarkRoot(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   QPDFObjectHandle root = objects.pdf().getRoot().getKey(kOutlines);
   if (!root.isDictionary()) {
-    QPDFObjectHandle& unlinked = s_unlinkedRoots[objects.serial()];
+    QPDFObjectHandle& unlinked = objects.Keep<UnlinkedRoot>().item;
     if (!unlinked.isDictionary()) {
       unlinked = objects.pdf().makeIndirectObject(
           QPDFObjectHandle::parse("<< /Type /Outlines /Count 0 >>"));
@@ -428,7 +429,7 @@ void HostDocument_BookmarkDestroy(PDBookmark bookmark) {
   Unlink(objects, item);
   if (IsRoot(objects, item)) {
     objects.pdf().getRoot().removeKey(kOutlines);
-    s_unlinkedRoots.erase(objects.serial());
+    objects.Keep<UnlinkedRoot>().item = QPDFObjectHandle();
   }
   // Each descendant once, however the file links them.
   std::vector<QPDFObjectHandle> doomed;

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <qpdf/QPDF.hh>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <utility>
 
 #include "pdf/object_table.h"
@@ -77,6 +79,15 @@ struct _t_CosDoc {
   bool dirty() const { return dirty_; }
   void SetDirty(bool dirty) { dirty_ = dirty; }
 
+  // What a part of the host keeps about these objects, such as what it last read of them: made
+  // the first time it is asked for, one of each type, and gone with the objects.
+  template <class Kept>
+  Kept& Keep() {
+    std::shared_ptr<void>& kept = kept_[typeid(Kept)];
+    if (!kept) kept = std::make_shared<Kept>();
+    return *static_cast<Kept*>(kept.get());
+  }
+
  private:
   std::string Written(bool keepEncryption);
   std::string name_;
@@ -92,6 +103,7 @@ struct _t_CosDoc {
   bool pagesChanged_ = false;
   std::function<void()> deferredKids_;
   std::function<void()> deferredLabels_;
+  std::map<std::type_index, std::shared_ptr<void>> kept_;  // Last, so that it goes first.
 };
 
 namespace host {

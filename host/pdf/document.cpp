@@ -1,6 +1,5 @@
 // Opens, counts and closes documents.
 #include "pdf/document.h"
-#include "pdf/page_labels.h"
 
 #include <algorithm>
 #include <deque>
@@ -49,7 +48,6 @@ PDDoc Announce(PDDoc doc) {
 }
 
 void Empty(PDDoc doc) {
-  if (doc->objects) ForgetLabelsOf(doc->objects->serial());
   doc->pageUses.reset();
   doc->pages.reset();
   doc->flatKids = QPDFObjectHandle();

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <limits>
-#include <map>
+#include <optional>
 #include <string>
 
 #include "pdf/document.h"
@@ -48,11 +48,10 @@ struct KeptRuns {
   uint64_t objectEdits;
   int32_t pages;
 };
-std::map<uint32_t, KeptRuns> s_kept;  // By document serial.
 
 }  // namespace
 
-void ForgetLabelRuns(uint32_t serial) { s_kept.erase(serial); }
+void ForgetLabelRuns(_t_CosDoc& objects) { objects.Keep<std::optional<KeptRuns>>().reset(); }
 
 // The runs of the document's pages `first` to `first + count - 1`, their dictionaries made
 // objects of `target`'s.
@@ -82,10 +81,9 @@ PageLabelRuns::Runs PageLabelRuns::RunsOf(PDDoc doc, int32_t first, int32_t coun
 
 PageLabelRuns::PageLabelRuns(PDDoc doc, int32_t pageCount) : doc_(doc) {
   _t_CosDoc& objects = CosDocOf(doc);
-  const auto kept = s_kept.find(objects.serial());
-  if (kept != s_kept.end() && kept->second.objectEdits == objects.objectEdits() &&
-      kept->second.pages == pageCount) {
-    runs_ = kept->second.runs;
+  const auto& kept = objects.Keep<std::optional<KeptRuns>>();
+  if (kept && kept->objectEdits == objects.objectEdits() && kept->pages == pageCount) {
+    runs_ = kept->runs;
   } else {
     runs_ = RunsOf(doc, 0, pageCount, objects.pdf());
   }
@@ -135,7 +133,7 @@ void PageLabelRuns::Write() const {
   int32_t pages = 0;
   for (const Run& run : runs_) pages += run.length;
   objects.DeferPageLabels([doc = doc_, runs = runs_] { WriteRuns(doc, runs); });
-  s_kept[objects.serial()] = {runs_, objects.objectEdits(), pages};
+  objects.Keep<std::optional<KeptRuns>>() = KeptRuns{runs_, objects.objectEdits(), pages};
   objects.NoteChange();
 }
 

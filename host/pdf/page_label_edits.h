@@ -48,8 +48,7 @@ class PageLabelRuns {
   bool labelled_ = false;
 };
 
-// Drops what a change of pages kept of the labels of the document of that serial, once they are
-// written otherwise or it closes.
-void ForgetLabelRuns(uint32_t serial);
+// Drops what a change of pages kept of the document's labels, once they are written otherwise.
+void ForgetLabelRuns(_t_CosDoc& objects);
 
 }  // namespace host

@@ -76,14 +76,13 @@ struct ReadRanges {
   LabelRanges ranges;
   std::optional<uint64_t> changeCount;
 };
-std::map<uint32_t, ReadRanges> s_read;  // By document serial.
 
 }  // namespace
 
 const LabelRanges& LabelRangesOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   objects.WriteDeferredLabels();
-  ReadRanges& read = s_read[objects.serial()];
+  ReadRanges& read = objects.Keep<ReadRanges>();
   if (read.changeCount == objects.changeCount()) return read.ranges;
   read = {{}, objects.changeCount()};
   QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
@@ -97,11 +96,6 @@ const LabelRanges& LabelRangesOf(PDDoc doc) {
   return read.ranges;
 }
 
-void ForgetLabelsOf(uint32_t serial) {
-  s_read.erase(serial);
-  ForgetLabelRuns(serial);
-}
-
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
   std::vector<QPDFObjectHandle> numbers;
   for (const auto& [start, value] : ranges) {
@@ -112,7 +106,7 @@ void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
   tree.replaceKey("/Nums", QPDFObjectHandle::newArray(numbers));
   CatalogOf(doc).replaceKey("/PageLabels", tree);
   CosDocOf(doc).NoteChange();
-  ForgetLabelRuns(CosDocOf(doc).serial());
+  ForgetLabelRuns(CosDocOf(doc));
 }
 
 void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {

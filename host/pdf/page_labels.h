@@ -15,8 +15,6 @@ using LabelRanges = std::map<long long, QPDFObjectHandle>;
 // Whatever can be read of the tree, which may be damaged; nothing where the document has none.
 // Good until the document next changes.
 const LabelRanges& LabelRangesOf(PDDoc doc);
-// Drops what is kept of the labels of the document of that serial, as it closes.
-void ForgetLabelsOf(uint32_t serial);
 // Writes the tree anew as one flat list of these ranges.
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges);
 

@@ -105,6 +105,28 @@ TEST_F(PdfObjects, HandlesOfAClosedDocumentRaise) {
   EXPECT_EQ(CatchHostError([&] { HostObjects_CloseDocument(&document_); }), kErrorBadParameter);
 }
 
+// What a part of the host keeps about a document's objects is one thing of each type, apart from
+// every other document's, and it goes with the objects.
+TEST_F(PdfObjects, WhatIsKeptAboutTheObjectsGoesWithThem) {
+  struct Probe {
+    std::function<void()> gone;
+    ~Probe() {
+      if (gone) gone();
+    }
+  };
+  bool gone = false;
+  {
+    _t_CosDoc objects;
+    objects.Keep<Probe>().gone = [&] { gone = true; };
+    objects.Keep<int>() = 7;
+    EXPECT_EQ(&objects.Keep<Probe>(), &objects.Keep<Probe>());
+    EXPECT_EQ(objects.Keep<int>(), 7);
+    EXPECT_EQ(document_.Keep<int>(), 0);
+    EXPECT_FALSE(gone);
+  }
+  EXPECT_TRUE(gone);
+}
+
 TEST_F(PdfObjects, RefusesWhatNoFileCouldHold) {
   _t_CosDoc other;
   const CosObj outer = Parse("<< /A << /D << >> >> >>");
