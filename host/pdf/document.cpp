@@ -51,6 +51,7 @@ PDDoc Announce(PDDoc doc) {
 void Empty(PDDoc doc) {
   if (doc->objects) ForgetLabelsOf(doc->objects->serial());
   doc->pageUses.reset();
+  doc->packed.reset();
   doc->pages.reset();
   doc->flatKids = QPDFObjectHandle();
   doc->objects.reset();

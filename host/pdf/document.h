@@ -27,7 +27,8 @@ struct _t_PDPage {
 
 namespace host {
 struct PageUses;
-}
+class PackedObjects;
+}  // namespace host
 
 struct _t_PDDoc {
   enum class State { kOpen, kClosing, kClosed };
@@ -46,6 +47,9 @@ struct _t_PDDoc {
   // unlisted, a page costs what reaching it costs, and `pageCount` is none where the root's count
   // is no count.
   bool pagesUnlisted = false;
+  // While the pages are unlisted and the document unchanged, a page that its file packs into a
+  // stream of objects is read alone from there.
+  std::shared_ptr<host::PackedObjects> packed;
   // The objects' edit count when libqpdf last listed the pages, which it lists again after any
   // edit through the object operations, since such an edit may have changed the tree.
   uint64_t pagesListedAt = 0;
@@ -104,6 +108,9 @@ PDPage PageAt(PDDoc doc, int32_t number);
 // page itself, which costs the whole stream of objects that holds it. Raises kErrorNoSuchPage.
 QPDFObjGen PageIdAt(PDDoc doc, int32_t number);
 QPDFObjectHandle DictionaryOf(PDPage page);
+// The same, to be read and never changed; while the document is as read, a copy of what its file
+// holds, so that reading a page does not cost the whole stream of objects that holds it.
+QPDFObjectHandle PageValuesOf(PDPage page);
 // How many annotation lists of pages have been read since the start, so that tests can tell what
 // going through annotations costs.
 uint64_t AnnotationListsRead();

@@ -32,7 +32,7 @@ std::optional<Box> BoxOf(QPDFObjectHandle array) {
 namespace {
 
 QPDFObjectHandle Attribute(PDPage page, const char* key) {
-  QPDFObjectHandle value = QPDFPageObjectHelper(DictionaryOf(page)).getAttribute(key, false);
+  QPDFObjectHandle value = QPDFPageObjectHelper(PageValuesOf(page)).getAttribute(key, false);
   return value.isInitialized() ? value : QPDFObjectHandle::newNull();
 }
 
@@ -85,7 +85,7 @@ Box CropBoxOf(PDPage page) {
 }
 
 std::optional<Box> OwnBoxOf(PDPage page, const char* key) {
-  return BoxOf(ValueAt(DictionaryOf(page), key));
+  return BoxOf(ValueAt(PageValuesOf(page), key));
 }
 
 int32_t RotationOf(PDPage page) {
