@@ -15,10 +15,28 @@
 #include "tezra/host/documents.h"
 #include "tezra/host/permissions.h"
 
+namespace host {
+// In user space, normalised.
+struct Box {
+  double left, bottom, right, top;
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
+};
+}  // namespace host
+
 struct _t_PDPage {
   PDDoc doc;
   QPDFObjGen id;
   size_t lastNumber;  // Where it was last seen.
+  // Its boxes and rotation as `pdf/page_geometry.cpp` read them at the document's change count
+  // `geometryAt`, since a page is asked for them again and again, as for each box of it.
+  struct Geometry {
+    std::optional<host::Box> media;
+    std::optional<host::Box> crop;
+    std::optional<int32_t> rotation;
+  };
+  Geometry geometry;
+  std::optional<uint64_t> geometryAt;
   // The page's annotation dictionaries as they were at the document's change count
   // `annotationsAt`, so that going through them by index costs each one once.
   std::vector<QPDFObjectHandle> annotations;
@@ -55,6 +73,14 @@ struct _t_PDDoc {
   uint64_t pagesListedAt = 0;
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
+  // The page last found through the counts, at the number and change count then: a page is
+  // asked for again and again, by each member that reads it.
+  struct Found {
+    int32_t number;
+    uint64_t changeCount;
+    _t_PDPage* page;
+  };
+  std::optional<Found> lastFound;
   // The pages in their order once listed, and the /Kids of the root as the page operations last
   // wrote it: while the root still holds that array, the tree is their flat list.
   std::optional<std::vector<QPDFObjectHandle>> pages;

@@ -451,7 +451,12 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
 
 PDPage PageAt(PDDoc doc, int32_t number) {
   QPDFObjectHandle page;
-  if (Live(doc).pagesUnlisted) page = PageByCounts(doc, number);
+  const uint64_t now = CosDocOf(doc).changeCount();
+  if (Live(doc).pagesUnlisted) {
+    const auto& found = doc->lastFound;
+    if (found && found->number == number && found->changeCount == now) return found->page;
+    page = PageByCounts(doc, number);
+  }
   if (!page.isInitialized()) {
     const auto& pages = PagesOf(doc);
     if (number < 0 || number >= std::ssize(pages)) {
@@ -463,6 +468,7 @@ PDPage PageAt(PDDoc doc, int32_t number) {
   _t_PDPage& record =
       doc->pageRecords.try_emplace(id, _t_PDPage{.doc = doc, .id = id}).first->second;
   record.lastNumber = number;
+  if (doc->pagesUnlisted) doc->lastFound = {number, now, &record};
   return &record;
 }
 
