@@ -14,7 +14,8 @@ namespace host {
 namespace {
 
 // Runs `read` and answers whether libqpdf warned meanwhile, leaving its warnings as they were: what
-// it warns of here, it warns of again when it reads the object itself.
+// it warns of here, it warns of again when it reads the object itself. A document's libqpdf is
+// quiet, so the warnings given again show nowhere.
 template <class F>
 bool Warns(QPDF& pdf, F&& read) {
   const size_t before = pdf.numWarnings();

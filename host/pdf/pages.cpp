@@ -9,6 +9,9 @@
 //   the tree otherwise than through libqpdf's page calls, it then calls `updateAllPagesCache`, and
 //   after any edit through the object operations, which may have changed the tree, the list is
 //   read again (`pagesListedAt`).
+// - While the tree is unlisted and the document unchanged, what a page holds is read from a copy of
+//   it alone where the file packs it into a stream of objects (`packed`, `PageValuesOf`), since
+//   libqpdf would read and keep the whole stream.
 // - A page's record (`pageRecords`) lasts as long as its document. Its `lastNumber` is where it was
 //   last found: always right while unlisted, since pages move only once listed, and checked
 //   against the list after.
@@ -484,7 +487,10 @@ QPDFObjectHandle DictionaryOf(PDPage page) {
   return CosDocOf(Deref(page).doc).pdf().getObject(page->id);
 }
 
-QPDFObjectHandle PageValuesOf(PDPage page) { return ValuesOf(page->doc, DictionaryOf(page)); }
+QPDFObjectHandle PageValuesOf(PDPage page) {
+  QPDFObjectHandle dictionary = DictionaryOf(page);
+  return ValuesOf(page->doc, dictionary);
+}
 
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {
   if (Live(doc).pagesUnlisted) {
