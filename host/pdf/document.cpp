@@ -49,6 +49,7 @@ PDDoc Announce(PDDoc doc) {
 
 void Empty(PDDoc doc) {
   doc->pageUses.reset();
+  doc->packed.reset();
   doc->pages.reset();
   doc->flatKids = QPDFObjectHandle();
   doc->objects.reset();

@@ -15,10 +15,28 @@
 #include "tezra/host/documents.h"
 #include "tezra/host/permissions.h"
 
+namespace host {
+// In user space, normalised.
+struct Box {
+  double left, bottom, right, top;
+  double Width() const { return right - left; }
+  double Height() const { return top - bottom; }
+};
+}  // namespace host
+
 struct _t_PDPage {
   PDDoc doc;
   QPDFObjGen id;
   size_t lastNumber;  // Where it was last seen.
+  // Its boxes and rotation as `pdf/page_geometry.cpp` read them at the document's change count
+  // `geometryAt`, since a page is asked for them again and again, as for each box of it.
+  struct Geometry {
+    std::optional<host::Box> media;
+    std::optional<host::Box> crop;
+    std::optional<int32_t> rotation;
+  };
+  Geometry geometry;
+  std::optional<uint64_t> geometryAt;
   // The page's annotation dictionaries as they were at the document's change count
   // `annotationsAt`, so that going through them by index costs each one once.
   std::vector<QPDFObjectHandle> annotations;
@@ -27,7 +45,8 @@ struct _t_PDPage {
 
 namespace host {
 struct PageUses;
-}
+class PackedObjects;
+}  // namespace host
 
 struct _t_PDDoc {
   enum class State { kOpen, kClosing, kClosed };
@@ -46,11 +65,22 @@ struct _t_PDDoc {
   // unlisted, a page costs what reaching it costs, and `pageCount` is none where the root's count
   // is no count.
   bool pagesUnlisted = false;
+  // While the pages are unlisted and the document unchanged, a page that its file packs into a
+  // stream of objects is read alone from there.
+  std::shared_ptr<host::PackedObjects> packed;
   // The objects' edit count when libqpdf last listed the pages, which it lists again after any
   // edit through the object operations, since such an edit may have changed the tree.
   uint64_t pagesListedAt = 0;
   std::optional<int32_t> pageCount;
   std::optional<uint64_t> pageCountAt;
+  // The page last found through the counts, at the number and change count then: a page is
+  // asked for again and again, by each member that reads it.
+  struct Found {
+    int32_t number;
+    uint64_t changeCount;
+    _t_PDPage* page;
+  };
+  std::optional<Found> lastFound;
   // The pages in their order once listed, and the /Kids of the root as the page operations last
   // wrote it: while the root still holds that array, the tree is their flat list.
   std::optional<std::vector<QPDFObjectHandle>> pages;
@@ -104,6 +134,9 @@ PDPage PageAt(PDDoc doc, int32_t number);
 // page itself, which costs the whole stream of objects that holds it. Raises kErrorNoSuchPage.
 QPDFObjGen PageIdAt(PDDoc doc, int32_t number);
 QPDFObjectHandle DictionaryOf(PDPage page);
+// The same, to be read and never changed; while the document is as read, a copy of what its file
+// holds, so that reading a page does not cost the whole stream of objects that holds it.
+QPDFObjectHandle PageValuesOf(PDPage page);
 // How many annotation lists of pages have been read since the start, so that tests can tell what
 // going through annotations costs.
 uint64_t AnnotationListsRead();

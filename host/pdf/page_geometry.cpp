@@ -32,7 +32,7 @@ std::optional<Box> BoxOf(QPDFObjectHandle array) {
 namespace {
 
 QPDFObjectHandle Attribute(PDPage page, const char* key) {
-  QPDFObjectHandle value = QPDFPageObjectHelper(DictionaryOf(page)).getAttribute(key, false);
+  QPDFObjectHandle value = QPDFPageObjectHelper(PageValuesOf(page)).getAttribute(key, false);
   return value.isInitialized() ? value : QPDFObjectHandle::newNull();
 }
 
@@ -71,26 +71,46 @@ QSFixedRect FixedRectOf(const Box& box) {
           NearestFixed(box.bottom)};
 }
 
+namespace {
+
+// Each read again only after a change of the document.
+_t_PDPage::Geometry& GeometryOf(PDPage page) {
+  const uint64_t now = CosDocOf(Deref(page).doc).changeCount();
+  if (page->geometryAt != now) {
+    page->geometry = {};
+    page->geometryAt = now;
+  }
+  return page->geometry;
+}
+
+}  // namespace
+
 Box MediaBoxOf(PDPage page) {
-  return BoxOf(Attribute(page, "/MediaBox")).value_or(kDefaultMediaBox);
+  if (const std::optional<Box>& media = GeometryOf(page).media) return *media;
+  const Box media = BoxOf(Attribute(page, "/MediaBox")).value_or(kDefaultMediaBox);
+  return *(GeometryOf(page).media = media);
 }
 
 Box CropBoxOf(PDPage page) {
+  if (const std::optional<Box>& crop = GeometryOf(page).crop) return *crop;
   const Box media = MediaBoxOf(page);
-  const auto crop = BoxOf(Attribute(page, "/CropBox"));
-  if (!crop) return media;
-  const Box clipped{std::max(crop->left, media.left), std::max(crop->bottom, media.bottom),
-                    std::min(crop->right, media.right), std::min(crop->top, media.top)};
-  return clipped.right > clipped.left && clipped.top > clipped.bottom ? clipped : media;
+  Box crop = media;
+  if (const auto own = BoxOf(Attribute(page, "/CropBox"))) {
+    const Box clipped{std::max(own->left, media.left), std::max(own->bottom, media.bottom),
+                      std::min(own->right, media.right), std::min(own->top, media.top)};
+    if (clipped.right > clipped.left && clipped.top > clipped.bottom) crop = clipped;
+  }
+  return *(GeometryOf(page).crop = crop);
 }
 
 std::optional<Box> OwnBoxOf(PDPage page, const char* key) {
-  return BoxOf(ValueAt(DictionaryOf(page), key));
+  return BoxOf(ValueAt(PageValuesOf(page), key));
 }
 
 int32_t RotationOf(PDPage page) {
+  if (const std::optional<int32_t>& rotation = GeometryOf(page).rotation) return *rotation;
   QPDFObjectHandle rotate = Attribute(page, "/Rotate");
-  return RotationOf(rotate.isInteger() ? rotate.getIntValue() : 0);
+  return *(GeometryOf(page).rotation = RotationOf(rotate.isInteger() ? rotate.getIntValue() : 0));
 }
 
 int32_t RotationOf(long long degrees) {

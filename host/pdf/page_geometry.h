@@ -7,13 +7,6 @@
 
 namespace host {
 
-// In user space, normalised.
-struct Box {
-  double left, bottom, right, top;
-  double Width() const { return right - left; }
-  double Height() const { return top - bottom; }
-};
-
 // (x, y) goes to (a x + c y + h, b x + d y + v).
 struct Matrix {
   double a, b, c, d, h, v;

@@ -111,7 +111,7 @@ void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {
 
 void HostDocument_GetPageLabelText(PDDoc doc, int32_t number, QSText text) {
   PageAt(doc, number);
-  const LabelRanges ranges = LabelRangesOf(doc);
+  const LabelRanges& ranges = LabelRangesOf(doc);
   auto range = ranges.upper_bound(number);
   if (range == ranges.begin()) return SetUnits(text, DecodePdfText(std::to_string(number + 1)));
   --range;

@@ -9,6 +9,9 @@
 //   the tree otherwise than through libqpdf's page calls, it then calls `updateAllPagesCache`, and
 //   after any edit through the object operations, which may have changed the tree, the list is
 //   read again (`pagesListedAt`).
+// - While the tree is unlisted and the document unchanged, what a page holds is read from a copy of
+//   it alone where the file packs it into a stream of objects (`packed`, `PageValuesOf`), since
+//   libqpdf would read and keep the whole stream.
 // - A page's record (`pageRecords`) lasts as long as its document. Its `lastNumber` is where it was
 //   last found: always right while unlisted, since pages move only once listed, and checked
 //   against the list after.
@@ -23,6 +26,7 @@
 #include "core/interrupts.h"
 #include "core/report.h"
 #include "pdf/document.h"
+#include "pdf/packed_objects.h"
 #include "pdf/walk.h"
 #include "tezra/host/document.h"
 #include "tezra/numbers.h"
@@ -76,19 +80,15 @@ bool IsPage(QPDFObjectHandle object) { return object.isDictionary() && !object.h
 // its kids', no node is met twice, and no page is a node. Only pages that stand alone in the file
 // are read for it: one in a stream of objects would cost the whole stream, and so waits until it
 // is needed.
-bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
-  const std::map<QPDFObjGen, QPDFXRefEntry> table = pdf.getXRefTable();
-  const auto isPacked = [&](const QPDFObjectHandle& object) {
-    const auto found = table.find(object.getObjGen());
-    return found != table.end() && found->second.getType() == 2;
-  };
+bool IsSoundPageTree(const PackedObjects& packed, const QPDFObjectHandle& root) {
   Visited visited;
   const auto countOf = [&](const auto& self, const QPDFObjectHandle& node, int depth) -> int64_t {
     std::optional<Node> read = NodeOf(node);
     if (!read || depth > kMaxPageTreeDepth || !visited.Enter(node)) return -1;
     int64_t sum = 0;
     for (const QPDFObjectHandle& kid : read->kids.aitems()) {
-      const bool unread = read->HoldsPagesAlone() && kid.isIndirect() && isPacked(kid);
+      const bool unread =
+          read->HoldsPagesAlone() && kid.isIndirect() && packed.Holds(kid.getObjGen());
       const int64_t pages =
           unread || IsPage(kid) ? (visited.Enter(kid) ? 1 : -1) : self(self, kid, depth + 1);
       if (pages < 0) return -1;
@@ -99,15 +99,29 @@ bool IsSoundPageTree(QPDF& pdf, const QPDFObjectHandle& root) {
   return root.isIndirect() && countOf(countOf, root, 0) >= 0;
 }
 
+QPDFObjectHandle PageTreeOf(PDDoc doc) { return CatalogOf(doc).getKey("/Pages"); }
+
+// What a page holds, for reading: see PageValuesOf.
+QPDFObjectHandle ValuesOf(PDDoc doc, const QPDFObjectHandle& page) {
+  if (!doc->packed || !page.isIndirect()) return page;
+  if (CosDocOf(doc).changeCount() != 0) {
+    doc->packed.reset();
+    return page;
+  }
+  QPDFObjectHandle read = doc->packed->Read(page.getObjGen());
+  return read.isInitialized() ? read : page;
+}
+
 // The page at a number of a sound tree, found through the counts; null when the tree proves to
 // differ from what its counts say. A page among pages alone is read only if `readPage`.
-QPDFObjectHandle PageByCounts(QPDFObjectHandle node, int64_t number, bool readPage = true) {
+QPDFObjectHandle PageByCounts(PDDoc doc, int64_t number, bool readPage = true) {
+  QPDFObjectHandle node = PageTreeOf(doc);
   for (int depth = 0; depth <= kMaxPageTreeDepth; ++depth) {
     std::optional<Node> read = NodeOf(node);
     if (!read || number < 0 || number >= read->count) break;
     if (read->HoldsPagesAlone()) {
       QPDFObjectHandle page = read->kids.getArrayItem(static_cast<int>(number));
-      return !readPage || IsPage(page) ? page : QPDFObjectHandle();
+      return !readPage || IsPage(ValuesOf(doc, page)) ? page : QPDFObjectHandle();
     }
     for (const QPDFObjectHandle& kid : read->kids.aitems()) {
       if (IsPage(kid)) {
@@ -322,8 +336,6 @@ void ReportRepairs(QPDF& pdf, std::vector<std::string> faults) {
   pdf.getWarnings();
 }
 
-QPDFObjectHandle PageTreeOf(PDDoc doc) { return CatalogOf(doc).getKey("/Pages"); }
-
 // Lists the pages as libqpdf does, after mending what it cannot: a lost root or node whose pages
 // are still there, and nodes that hold themselves. Raises when they still cannot be listed.
 void ListPages(QPDF& pdf, std::vector<std::string> faults, const std::string& failure) {
@@ -411,8 +423,10 @@ std::optional<int32_t> CountOfRoot(PDDoc doc) {
 
 void CheckPageTree(PDDoc doc, std::vector<std::string> faults) {
   QPDF& pdf = doc->objects->pdf();
-  if (faults.empty() && IsSoundPageTree(pdf, pdf.getRoot().getKey("/Pages"))) {
+  auto packed = std::make_shared<PackedObjects>(pdf);
+  if (faults.empty() && IsSoundPageTree(*packed, pdf.getRoot().getKey("/Pages"))) {
     doc->pagesUnlisted = true;
+    doc->packed = std::move(packed);
     return;
   }
   ListPages(pdf, std::move(faults), "Cannot open ");
@@ -423,6 +437,8 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
   QPDF& pdf = objects.pdf();
   // A fault among the pages that were left unread is found now.
   if (std::exchange(doc->pagesUnlisted, false)) {
+    // Listing may mend the tree, after which the file no longer tells what the pages hold.
+    doc->packed.reset();
     ListPages(pdf, {}, "Cannot read the pages of ");
     doc->pages.reset();
   } else if (doc->pagesListedAt != objects.objectEdits()) {
@@ -438,7 +454,12 @@ const std::vector<QPDFObjectHandle>& PagesOf(PDDoc doc) {
 
 PDPage PageAt(PDDoc doc, int32_t number) {
   QPDFObjectHandle page;
-  if (Live(doc).pagesUnlisted) page = PageByCounts(PageTreeOf(doc), number);
+  const uint64_t now = CosDocOf(doc).changeCount();
+  if (Live(doc).pagesUnlisted) {
+    const auto& found = doc->lastFound;
+    if (found && found->number == number && found->changeCount == now) return found->page;
+    page = PageByCounts(doc, number);
+  }
   if (!page.isInitialized()) {
     const auto& pages = PagesOf(doc);
     if (number < 0 || number >= std::ssize(pages)) {
@@ -450,12 +471,13 @@ PDPage PageAt(PDDoc doc, int32_t number) {
   _t_PDPage& record =
       doc->pageRecords.try_emplace(id, _t_PDPage{.doc = doc, .id = id}).first->second;
   record.lastNumber = number;
+  if (doc->pagesUnlisted) doc->lastFound = {number, now, &record};
   return &record;
 }
 
 QPDFObjGen PageIdAt(PDDoc doc, int32_t number) {
   if (Live(doc).pagesUnlisted) {
-    QPDFObjectHandle page = PageByCounts(PageTreeOf(doc), number, false);
+    QPDFObjectHandle page = PageByCounts(doc, number, false);
     if (page.isIndirect()) return page.getObjGen();
   }
   return DictionaryOf(PageAt(doc, number)).getObjGen();
@@ -463,6 +485,11 @@ QPDFObjGen PageIdAt(PDDoc doc, int32_t number) {
 
 QPDFObjectHandle DictionaryOf(PDPage page) {
   return CosDocOf(Deref(page).doc).pdf().getObject(page->id);
+}
+
+QPDFObjectHandle PageValuesOf(PDPage page) {
+  QPDFObjectHandle dictionary = DictionaryOf(page);
+  return ValuesOf(page->doc, dictionary);
 }
 
 int32_t PageNumberOf(PDDoc doc, const QPDFObjectHandle& object) {

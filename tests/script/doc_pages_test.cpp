@@ -82,6 +82,35 @@ TEST_F(DocPages, RotationsAndTheirErrors) {
   ExpectInFile(Saved(), {{"[0, 1, 2, 3, 4].map(n => getPageRotation(n))", "0,90,90,270,0"}});
 }
 
+// Pages that their file packs into streams of objects, with what they inherit, read as the file
+// holds them until they change, and then as changed.
+TEST_F(DocPages, PackedPagesReadAsTheirFileHoldsThemAndThenAsChanged) {
+  const auto page = PdfBuilder::PageReference;
+  PdfBuilder pdf(4);
+  pdf.PageTree("/Count 4 /Kids [" + page(0) + ' ' + page(1) + ' ' + page(2) + ' ' + page(3) +
+               "] /Rotate 180 /CropBox [10 20 310 420]")
+      .Page(1, "/Rotate 90 /CropBox [0 0 200 300]")
+      .Page(2, "/TrimBox [50 60 250 360]")
+      .Catalog("/PageLabels << /Nums [0 << /S /A >>] >>")
+      .Write(Path("packed.pdf"));
+  ASSERT_EQ(RunProgram({"qpdf", "--object-streams=generate", "--replace-input", Path("packed.pdf")})
+                .status,
+            0);
+  const std::string report =
+      "[0, 1, 2, 3].map(n => [getPageLabel(n), getPageRotation(n), getPageBox('Crop', n), "
+      "getPageBox('Trim', n)].join(' ')).join(' | ')";
+  ExpectInFile(Path("packed.pdf"),
+               {{report,
+                 "A 180 0,400,300,0 -302,420,310,-372 | B 90 0,200,300,0 0,200,792,-412 | "
+                 "C 180 0,400,300,0 60,360,260,60 | D 180 0,400,300,0 -302,420,310,-372"},
+                // The last page read is the first to change.
+                {"setPageRotations(3, 3, 90); setPageBoxes('Crop', 0, 0, [0, 100, 200, 0]); "
+                 "setPageLabels(2, ['r']); " +
+                     report,
+                 "A 180 0,100,200,0 -302,420,310,-372 | B 90 0,200,300,0 0,200,792,-412 | "
+                 "iii 180 0,400,300,0 60,360,260,60 | iv 90 0,300,400,0 -20,310,772,-302"}});
+}
+
 TEST_F(DocPages, LabelsAreNumberedInTheirStyle) {
   Expect({{"getPageLabel(2)", "3"},
           {"setPageLabels(0, ['r', 'Intro ']); setPageLabels(2); "
