@@ -69,6 +69,7 @@ void Empty(PDDoc doc) {
   doc->pages.reset();
   doc->flatKids = QPDFObjectHandle();
   doc->objects.reset();
+  doc->savedInfo = {};
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
 
