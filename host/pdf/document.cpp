@@ -2,7 +2,7 @@
 #include "pdf/document.h"
 
 #include <algorithm>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,9 +35,24 @@ using State = _t_PDDoc::State;
 
 std::vector<PDDoc> s_open;
 
+// Records are made in blocks, so that those of closed documents lie together rather than each
+// among the objects of the documents made after it.
 PDDoc NewRecord() {
-  static auto& records = *new std::deque<_t_PDDoc>;
-  return &records.emplace_back();
+  constexpr size_t kBlock = 64;
+  static auto& blocks = *new std::vector<std::unique_ptr<_t_PDDoc[]>>;
+  static size_t used = kBlock;
+  if (used == kBlock) {
+    blocks.push_back(std::make_unique<_t_PDDoc[]>(kBlock));
+    used = 0;
+  }
+  return &blocks.back()[used++];
+}
+
+// As a document is read again, its old objects go before the new are made.
+template <typename... Arguments>
+void ReadObjectsAnew(PDDoc doc, Arguments&&... arguments) {
+  doc->objects.reset();
+  doc->objects = std::make_unique<_t_CosDoc>(std::forward<Arguments>(arguments)...);
 }
 
 PDDoc Announce(PDDoc doc) {
@@ -53,6 +68,7 @@ void Empty(PDDoc doc) {
   doc->pages.reset();
   doc->flatKids = QPDFObjectHandle();
   doc->objects.reset();
+  doc->savedInfo = {};
   HostUtility_CloseFile(std::exchange(doc->file, nullptr));
 }
 
@@ -145,7 +161,7 @@ std::vector<std::string> RepairsOfReading(PDDoc doc, const std::string& password
   }
   std::string written = doc->objects->Serialize();
   const std::string name = doc->objects->pdf().getFilename();
-  doc->objects.emplace(name, std::move(written), password);
+  ReadObjectsAnew(doc, name, std::move(written), password);
   repairs.insert(repairs.begin(),
                  "it refers to an object number that no file can hold; its objects are "
                  "numbered anew");
@@ -159,7 +175,7 @@ std::vector<std::string> ReadObjects(PDDoc doc, const fs::path& path, PasswordPr
     if (IsCutShort(bytes)) {
       Raise(kErrorDamagedDocument, "Cannot open " + path.string() + ": its end is missing.");
     }
-    doc->objects.emplace(path, std::move(bytes), password);
+    ReadObjectsAnew(doc, path, std::move(bytes), password);
     repairs = RepairsOfReading(doc, password);
   };
   auto error = Try([&] { read(""); });
@@ -200,7 +216,7 @@ void GivePassword(std::string password) { s_givenPasswords.push_back(std::move(p
 
 PDDoc NewDocument() {
   const PDDoc doc = NewRecord();
-  doc->objects.emplace();
+  doc->objects = std::make_unique<_t_CosDoc>();
   doc->flags = kDocRequiresFullSave;
   return Announce(doc);
 }

@@ -59,7 +59,8 @@ struct _t_PDDoc {
   // The file that it was read from, with all links resolved; empty for a new document.
   std::filesystem::path origin;
   PermHandler permHandler;
-  std::optional<_t_CosDoc> objects;  // Use CosDocOf.
+  // Use CosDocOf. Held apart, so that the record of a closed document keeps only a few bytes.
+  std::unique_ptr<_t_CosDoc> objects;
   std::map<QPDFObjGen, _t_PDPage> pageRecords;
   // How the pages are kept, and when these change, is told in pages.cpp. While the pages are
   // unlisted, a page costs what reaching it costs, and `pageCount` is none where the root's count

@@ -188,9 +188,13 @@ std::string DamageOf(const GlobalsRead& read) {
   return "";
 }
 
-// The file runs in a context of its own, where no script has planted anything.
+// The file runs in a context of its own, where no script has planted anything, so that the same
+// bytes always give the same settings. Those last read are kept, since start-up and the save at
+// the end each look at the same file more than once.
 std::optional<StoredSettings> ParseGlobalSettings(std::string_view bytes) {
   if (bytes.empty()) return StoredSettings();
+  static auto& last = *new std::optional<std::pair<std::string, StoredSettings>>;
+  if (last && last->first == bytes) return last->second;
   std::optional<StoredSettings> stored;
   CatchHostError([&] {
     const OnExit restore([previous = TZGetExecScriptFlag()] { TZSetExecScriptFlag(previous); });
@@ -205,6 +209,8 @@ std::optional<StoredSettings> ParseGlobalSettings(std::string_view bytes) {
                  ? ReadSettings(ValueAs<TZObject>(settings))
                  : StoredSettings();
   });
+  // A run that failed, as one stopped by the user, may not fail again.
+  if (stored) last.emplace(std::string(bytes), *stored);
   return stored;
 }
 
