@@ -65,24 +65,18 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
 constexpr int kNodeItems = 64;
 constexpr size_t kMaxLevels = 32;
 
-std::string TextAt(QPDFObjectHandle names, int entry) {
-  QPDFObjectHandle key = names.getArrayItem(2 * entry);
-  return key.isString() ? key.getStringValue() : std::string();
-}
-
-int EntryCount(QPDFObjectHandle names) { return names.getArrayNItems() / 2; }
-
-// Whether a node's keys are strings in strictly increasing order, with a value each.
-bool InOrder(QPDFObjectHandle names) {
-  if (!names.isArray() || names.getArrayNItems() % 2 != 0) return false;
-  std::string last;
-  for (int i = 0; i < EntryCount(names); ++i) {
-    if (!names.getArrayItem(2 * i).isString()) return false;
-    std::string key = TextAt(names, i);
-    if (i > 0 && !(last < key)) return false;
-    last = std::move(key);
+// The keys of a node's entries, read in one pass over them; nothing unless they are strings in
+// strictly increasing order, with a value each.
+std::optional<std::vector<std::string>> KeysInOrder(std::vector<QPDFObjectHandle>& items) {
+  if (items.size() % 2 != 0) return std::nullopt;
+  std::vector<std::string> keys;
+  keys.reserve(items.size() / 2);
+  for (size_t i = 0; i < items.size(); i += 2) {
+    if (!items[i].isString()) return std::nullopt;
+    keys.push_back(items[i].getStringValue());
+    if (keys.size() > 1 && !(keys[keys.size() - 2] < keys.back())) return std::nullopt;
   }
-  return true;
+  return keys;
 }
 
 using Limits = std::pair<std::string, std::string>;
@@ -136,6 +130,7 @@ struct Place {
   std::vector<QPDFObjectHandle> nodes;  // From the root to the node that holds the entries.
   std::vector<int> kids;                // Where each node after the root lies among its parent's.
   QPDFObjectHandle names;
+  std::vector<QPDFObjectHandle> items;  // Of names, which is written once from them.
   int entry = 0;  // The first whose key is not before the key looked for.
   bool found = false;
 };
@@ -192,25 +187,20 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
   }
   QPDFObjectHandle leaf = place.nodes.back();
   place.names = ValueAt(leaf, "/Names");
-  if (!InOrder(place.names)) return std::nullopt;
+  if (!place.names.isArray()) return std::nullopt;
+  place.items = place.names.getArrayAsVector();
+  const auto keys = KeysInOrder(place.items);
+  if (!keys) return std::nullopt;
   if (place.nodes.size() > 1) {
     const auto limits = LimitsOf(leaf);
-    if (!limits || EntryCount(place.names) == 0 || limits->first != TextAt(place.names, 0) ||
-        limits->second != TextAt(place.names, EntryCount(place.names) - 1)) {
+    if (!limits || keys->empty() || limits->first != keys->front() ||
+        limits->second != keys->back()) {
       return std::nullopt;
     }
   }
-  int low = 0, high = EntryCount(place.names);
-  while (low < high) {
-    const int middle = (low + high) / 2;
-    if (TextAt(place.names, middle) < key) {
-      low = middle + 1;
-    } else {
-      high = middle;
-    }
-  }
-  place.entry = low;
-  place.found = low < EntryCount(place.names) && TextAt(place.names, low) == key;
+  const auto at = std::ranges::lower_bound(*keys, key);
+  place.entry = static_cast<int>(at - keys->begin());
+  place.found = at != keys->end() && *at == key;
   return place;
 }
 
@@ -287,8 +277,9 @@ void Rewrite(QPDF& pdf, QPDFObjectHandle root, const NameTreeEntries& entries) {
 // Removes the place's entry, and the nodes that it leaves empty, and makes the limits on the way
 // true.
 bool Erase(QPDF& pdf, Place& place) {
-  place.names.eraseItem(2 * place.entry + 1);
-  place.names.eraseItem(2 * place.entry);
+  const auto entry = place.items.begin() + 2 * place.entry;
+  place.items.erase(entry, entry + 2);
+  place.names.setArrayFromVector(place.items);
   for (size_t level = place.nodes.size() - 1; level > 0; --level) {
     if (ItemCount(place.nodes[level]) == 0) {
       place.nodes[level - 1].getKey("/Kids").eraseItem(place.kids[level - 1]);
@@ -424,8 +415,9 @@ void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
   if (place && place->found) {
     place->names.setArrayItem(2 * place->entry + 1, stored);
   } else if (place) {
-    place->names.insertItem(2 * place->entry, stored);
-    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(text));
+    place->items.insert(place->items.begin() + 2 * place->entry,
+                        {QPDFObjectHandle::newString(text), stored});
+    place->names.setArrayFromVector(place->items);
   }
   if (!place || !Settle(objects.pdf(), *place)) {
     NameTreeEntries entries = EntriesOf(root);
