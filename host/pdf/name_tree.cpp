@@ -113,9 +113,9 @@ bool SetLimits(QPDFObjectHandle node) {
     const auto first = LimitsOf(kids.getArrayItem(0));
     const auto last = LimitsOf(kids.getArrayItem(kids.getArrayNItems() - 1));
     if (!first || !last) return false;
-    node.replaceKey("/Limits", QPDFObjectHandle::newArray(
-                                   {QPDFObjectHandle::newString(first->first),
-                                    QPDFObjectHandle::newString(last->second)}));
+    node.replaceKey("/Limits",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newString(first->first),
+                                                QPDFObjectHandle::newString(last->second)}));
     return true;
   }
   QPDFObjectHandle names = node.getKey("/Names");
@@ -131,7 +131,7 @@ struct Place {
   std::vector<int> kids;                // Where each node after the root lies among its parent's.
   QPDFObjectHandle names;
   std::vector<QPDFObjectHandle> items;  // Of names, which is written once from them.
-  int entry = 0;  // The first whose key is not before the key looked for.
+  int entry = 0;                        // The first whose key is not before the key looked for.
   bool found = false;
 };
 
@@ -235,8 +235,8 @@ bool Spread(QPDF& pdf, QPDFObjectHandle root) {
           (!LimitsOf(all.getArrayItem(first)) || !LimitsOf(all.getArrayItem(end - 1)))) {
         return false;
       }
-      nodes.push_back(NewNode(pdf, items.key,
-                              Slice(all, first * items.width, (end - first) * items.width)));
+      nodes.push_back(
+          NewNode(pdf, items.key, Slice(all, first * items.width, (end - first) * items.width)));
     }
     root.removeKey(items.key);
     root.replaceKey("/Kids", QPDFObjectHandle::newArray(nodes));

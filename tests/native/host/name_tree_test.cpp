@@ -238,17 +238,29 @@ TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   EXPECT_FALSE(host::ObjectOf(tree).hasKey("/Kids"));
 }
 
-// A tree out of order is read whole and written anew, so that no key is lost.
+// A tree out of order is read whole and written anew, so that no key is lost: one whose leaves
+// are out of order, and one whose middle node's limits leave out keys that its leaves hold.
 TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
-  PdfBuilder pdf;
-  const PDNameTree tree = Things(
-      pdf, {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")});
-  const CosDoc objects = HostDocument_GetCosDocument(doc_);
-  HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
-                           HostObjects_NewInteger(objects, kDirect, 9));
-  std::string found;
-  for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
-  EXPECT_EQ(found, "13920");
+  for (const bool deep : {false, true}) {
+    PdfBuilder pdf;
+    std::vector<std::string> kids{Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"),
+                                  Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")};
+    if (deep) {
+      kids = {"<< /Limits [(a) (b)] /Kids [" +
+              pdf.AddObject(Leaf({"a", "b"}, 3, "/Limits [(a) (b)]")) + " " +
+              pdf.AddObject(Leaf({"c", "d"}, 1, "/Limits [(c) (d)]")) + "] >>"};
+    }
+    const PDNameTree tree = Things(pdf, kids);
+    const CosDoc objects = HostDocument_GetCosDocument(doc_);
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
+                             HostObjects_NewInteger(objects, kDirect, 9));
+    std::string found;
+    for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
+    EXPECT_EQ(found, deep ? "34912" : "13920") << deep;
+    std::vector<std::string> keys;
+    EXPECT_EQ(Shape(tree, keys), "") << deep;
+    host::CloseRemainingDocuments();
+  }
 }
 
 }  // namespace
