@@ -269,7 +269,7 @@ bool Settle(QPDF& pdf, Place& place) {
 }
 
 // Writes the tree anew from whatever can be read of it, in nodes of at most kNodeItems.
-void Rewrite(QPDF& pdf, QPDFObjectHandle root, const NameTreeEntries& entries) {
+void Rewrite(QPDF& pdf, const QPDFObjectHandle& root, const NameTreeEntries& entries) {
   SetEntries(root, entries);
   Spread(pdf, root);
 }
