@@ -62,7 +62,7 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
 // them: each node below the root has limits, and holds at most kNodeItems entries or kids, so that
 // an edit reads and writes a few nodes of a few dozen items however large the tree grows. A tree
 // deeper than kMaxLevels is taken for damaged, since its kids may lead round in a circle.
-constexpr int kNodeItems = 64;
+constexpr int kNodeItems = 32;
 constexpr size_t kMaxLevels = 32;
 
 // The keys of a node's entries, read in one pass over them; nothing unless they are strings in

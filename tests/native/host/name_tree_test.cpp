@@ -122,7 +122,7 @@ TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
 }
 
 // What is wrong with the shape of a tree below `node`, which is `depth` levels down: a node that
-// holds more than 64 entries or kids, limits that are not its first and last keys, or leaves at
+// holds more than 32 entries or kids, limits that are not its first and last keys, or leaves at
 // different depths. Its keys go to `keys` in the order of its nodes, and the depth of its leaves
 // to `leafDepth`.
 std::string ShapeBelow(QPDFObjectHandle node, int depth, std::vector<std::string>& keys,
@@ -131,11 +131,11 @@ std::string ShapeBelow(QPDFObjectHandle node, int depth, std::vector<std::string
   const size_t first = keys.size();
   if (node.hasKey("/Kids")) {
     std::vector<QPDFObjectHandle> kids = node.getKey("/Kids").getArrayAsVector();
-    if (kids.size() > 64) shape += " too many kids";
+    if (kids.size() > 32) shape += " too many kids";
     for (QPDFObjectHandle& kid : kids) shape += ShapeBelow(kid, depth + 1, keys, leafDepth);
   } else {
     std::vector<QPDFObjectHandle> names = node.getKey("/Names").getArrayAsVector();
-    if (names.size() > 128) shape += " too long";
+    if (names.size() > 64) shape += " too long";
     for (size_t i = 0; i < names.size(); i += 2) keys.push_back(names[i].getStringValue());
     if (leafDepth < 0) leafDepth = depth;
     if (leafDepth != depth) shape += " uneven";
@@ -199,7 +199,7 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   EXPECT_EQ(host::NameTreeReadings(), before);
 }
 
-// However many keys a tree takes, each node keeps at most 64, under as many levels as that takes,
+// However many keys a tree takes, each node keeps at most 32, under as many levels as that takes,
 // so that a put touches a few nodes of a few dozen items. Removing them all leaves an empty tree.
 TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   PdfBuilder pdf;
