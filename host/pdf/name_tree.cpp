@@ -58,155 +58,239 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
   }
 }
 
-// Trees are edited in place where they have at most two levels in order, as this file writes
-// them: a root that holds the entries, or a root whose kids are leaves of at most this many.
-constexpr int kLeafEntries = 64;
+// Trees are edited in place where they are in order on the way to the key, as this file writes
+// them: each node below the root has limits, and holds at most kNodeItems entries or kids, so that
+// an edit reads and writes a few nodes of a few dozen items however large the tree grows. A tree
+// deeper than kMaxLevels is taken for damaged, since its kids may lead round in a circle.
+constexpr int kNodeItems = 32;
+constexpr size_t kMaxLevels = 32;
 
-std::string TextAt(QPDFObjectHandle names, int entry) {
-  QPDFObjectHandle key = names.getArrayItem(2 * entry);
-  return key.isString() ? key.getStringValue() : std::string();
-}
-
-int EntryCount(QPDFObjectHandle names) { return names.getArrayNItems() / 2; }
-
-// Whether a node's keys are strings in strictly increasing order, with a value each.
-bool InOrder(QPDFObjectHandle names) {
-  if (!names.isArray() || names.getArrayNItems() % 2 != 0) return false;
-  std::string last;
-  for (int i = 0; i < EntryCount(names); ++i) {
-    if (!names.getArrayItem(2 * i).isString()) return false;
-    std::string key = TextAt(names, i);
-    if (i > 0 && !(last < key)) return false;
-    last = std::move(key);
+// The keys of a node's entries, read in one pass over them; nothing unless they are strings in
+// strictly increasing order, with a value each.
+std::optional<std::vector<std::string>> KeysInOrder(std::vector<QPDFObjectHandle>& items) {
+  if (items.size() % 2 != 0) return std::nullopt;
+  std::vector<std::string> keys;
+  keys.reserve(items.size() / 2);
+  for (size_t i = 0; i < items.size(); i += 2) {
+    if (!items[i].isString()) return std::nullopt;
+    keys.push_back(items[i].getStringValue());
+    if (keys.size() > 1 && !(keys[keys.size() - 2] < keys.back())) return std::nullopt;
   }
-  return true;
+  return keys;
 }
 
-// A leaf's first and last keys; nothing unless they are as its own entries give them.
-std::optional<std::pair<std::string, std::string>> LimitsOf(const QPDFObjectHandle& leaf) {
-  QPDFObjectHandle limits = ValueAt(leaf, "/Limits");
+using Limits = std::pair<std::string, std::string>;
+
+// A node's first and last keys as its limits give them; nothing unless they are two strings in
+// order.
+std::optional<Limits> LimitsOf(const QPDFObjectHandle& node) {
+  QPDFObjectHandle limits = ValueAt(node, "/Limits");
   if (!limits.isArray() || limits.getArrayNItems() != 2) return std::nullopt;
   QPDFObjectHandle first = limits.getArrayItem(0), last = limits.getArrayItem(1);
   if (!first.isString() || !last.isString()) return std::nullopt;
-  return std::pair(first.getStringValue(), last.getStringValue());
+  Limits both(first.getStringValue(), last.getStringValue());
+  if (both.second < both.first) return std::nullopt;
+  return both;
 }
 
-void SetLimits(QPDFObjectHandle leaf) {
-  QPDFObjectHandle names = leaf.getKey("/Names");
-  leaf.replaceKey("/Limits",
+// What a node holds: its entries, two items each, or its kids.
+struct Items {
+  const char* key;
+  int width;
+};
+Items ItemsOf(QPDFObjectHandle node) {
+  return node.hasKey("/Kids") ? Items{"/Kids", 1} : Items{"/Names", 2};
+}
+
+int ItemCount(QPDFObjectHandle node) {
+  const Items items = ItemsOf(node);
+  return node.getKey(items.key).getArrayNItems() / items.width;
+}
+
+// Makes a node's limits its first and last keys; false where a kid's own limits cannot tell them.
+bool SetLimits(QPDFObjectHandle node) {
+  if (QPDFObjectHandle kids = node.getKey("/Kids"); kids.isArray()) {
+    const auto first = LimitsOf(kids.getArrayItem(0));
+    const auto last = LimitsOf(kids.getArrayItem(kids.getArrayNItems() - 1));
+    if (!first || !last) return false;
+    node.replaceKey("/Limits",
+                    QPDFObjectHandle::newArray({QPDFObjectHandle::newString(first->first),
+                                                QPDFObjectHandle::newString(last->second)}));
+    return true;
+  }
+  QPDFObjectHandle names = node.getKey("/Names");
+  node.replaceKey("/Limits",
                   QPDFObjectHandle::newArray(
                       {names.getArrayItem(0), names.getArrayItem(names.getArrayNItems() - 2)}));
+  return true;
 }
 
 // Where a key belongs in a tree that is edited in place.
 struct Place {
-  QPDFObjectHandle kids;  // Null when the root holds the entries.
-  int kid = 0;
+  std::vector<QPDFObjectHandle> nodes;  // From the root to the node that holds the entries.
+  std::vector<int> kids;                // Where each node after the root lies among its parent's.
   QPDFObjectHandle names;
-  int entry = 0;  // The first whose key is not before the key looked for.
+  std::vector<QPDFObjectHandle> items;  // Of names, which is written once from them.
+  int entry = 0;                        // The first whose key is not before the key looked for.
   bool found = false;
 };
 
-// Nothing for a tree of another shape, or one whose order around the key is damaged; that one is
-// read whole and written anew.
-std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
-  Place place;
-  if (!root.hasKey("/Kids")) {
-    place.names = ValueAt(root, "/Names");
-  } else {
-    place.kids = root.getKey("/Kids");
-    if (!place.kids.isArray() || place.kids.getArrayNItems() == 0 || root.hasKey("/Names")) {
-      return std::nullopt;
-    }
-    // The first leaf whose last key is not before the key, or else the last leaf.
-    int low = 0, high = place.kids.getArrayNItems() - 1;
-    while (low < high) {
-      const int middle = (low + high) / 2;
-      const auto limits = LimitsOf(place.kids.getArrayItem(middle));
-      if (!limits) return std::nullopt;
-      if (limits->second < key) {
-        low = middle + 1;
-      } else {
-        high = middle;
-      }
-    }
-    place.kid = low;
-    QPDFObjectHandle leaf = place.kids.getArrayItem(low);
-    const auto limits = LimitsOf(leaf);
-    place.names = ValueAt(leaf, "/Names");
-    if (!limits || leaf.hasKey("/Kids") || !InOrder(place.names) || EntryCount(place.names) == 0 ||
-        limits->first != TextAt(place.names, 0) ||
-        limits->second != TextAt(place.names, EntryCount(place.names) - 1)) {
-      return std::nullopt;
-    }
-    for (const int neighbour : {low - 1, low + 1}) {
-      if (neighbour < 0 || neighbour >= place.kids.getArrayNItems()) continue;
-      const auto next = LimitsOf(place.kids.getArrayItem(neighbour));
-      if (!next ||
-          (neighbour < low ? !(next->second < limits->first) : !(limits->second < next->first))) {
-        return std::nullopt;
-      }
-    }
-  }
-  if (!place.kids.isArray() && !InOrder(place.names)) return std::nullopt;
-  int low = 0, high = EntryCount(place.names);
+// The kid whose keys take in the key: the first whose last key is not before it, or else the
+// last. Nothing where the kids' limits around it are missing or out of order, or do not lie within
+// those of the node.
+std::optional<int> KidFor(QPDFObjectHandle node, const std::string& key, bool isRoot) {
+  QPDFObjectHandle kids = node.getKey("/Kids");
+  if (!kids.isArray() || kids.getArrayNItems() == 0 || node.hasKey("/Names")) return std::nullopt;
+  const int last = kids.getArrayNItems() - 1;
+  int low = 0, high = last;
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (TextAt(place.names, middle) < key) {
+    const auto limits = LimitsOf(kids.getArrayItem(middle));
+    if (!limits) return std::nullopt;
+    if (limits->second < key) {
       low = middle + 1;
     } else {
       high = middle;
     }
   }
-  place.entry = low;
-  place.found = low < EntryCount(place.names) && TextAt(place.names, low) == key;
+  const auto limits = LimitsOf(kids.getArrayItem(low));
+  if (!limits) return std::nullopt;
+  for (const int neighbour : {low - 1, low + 1}) {
+    if (neighbour < 0 || neighbour > last) continue;
+    const auto next = LimitsOf(kids.getArrayItem(neighbour));
+    if (!next ||
+        (neighbour < low ? !(next->second < limits->first) : !(limits->second < next->first))) {
+      return std::nullopt;
+    }
+  }
+  // The node's own limits are made from those of its first and last kids.
+  const auto first = LimitsOf(kids.getArrayItem(0));
+  const auto end = LimitsOf(kids.getArrayItem(last));
+  if (!first || !end) return std::nullopt;
+  if (!isRoot) {
+    const auto own = LimitsOf(node);
+    if (!own || first->first < own->first || own->second < end->second) return std::nullopt;
+  }
+  return low;
+}
+
+// Nothing for a tree of another shape, or one whose order on the way to the key is damaged; that
+// one is read whole and written anew.
+std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
+  Place place{.nodes = {root}};
+  while (place.nodes.back().hasKey("/Kids")) {
+    if (place.nodes.size() > kMaxLevels) return std::nullopt;
+    const auto kid = KidFor(place.nodes.back(), key, place.nodes.size() == 1);
+    if (!kid) return std::nullopt;
+    place.kids.push_back(*kid);
+    place.nodes.push_back(place.nodes.back().getKey("/Kids").getArrayItem(*kid));
+  }
+  QPDFObjectHandle leaf = place.nodes.back();
+  place.names = ValueAt(leaf, "/Names");
+  if (!place.names.isArray()) return std::nullopt;
+  place.items = place.names.getArrayAsVector();
+  const auto keys = KeysInOrder(place.items);
+  if (!keys) return std::nullopt;
+  if (place.nodes.size() > 1) {
+    const auto limits = LimitsOf(leaf);
+    if (!limits || keys->empty() || limits->first != keys->front() ||
+        limits->second != keys->back()) {
+      return std::nullopt;
+    }
+  }
+  const auto at = std::ranges::lower_bound(*keys, key);
+  place.entry = static_cast<int>(at - keys->begin());
+  place.found = at != keys->end() && *at == key;
   return place;
 }
 
-QPDFObjectHandle Slice(QPDFObjectHandle names, int first, int count) {
-  std::vector<QPDFObjectHandle> items;
-  for (int i = 2 * first; i < 2 * (first + count); ++i) items.push_back(names.getArrayItem(i));
-  return QPDFObjectHandle::newArray(items);
+QPDFObjectHandle Slice(QPDFObjectHandle items, int first, int count) {
+  std::vector<QPDFObjectHandle> slice;
+  for (int i = first; i < first + count; ++i) slice.push_back(items.getArrayItem(i));
+  return QPDFObjectHandle::newArray(slice);
 }
 
-QPDFObjectHandle NewLeaf(QPDF& pdf, const QPDFObjectHandle& names, int first, int count) {
-  QPDFObjectHandle leaf = QPDFObjectHandle::newDictionary();
-  leaf.replaceKey("/Names", Slice(names, first, count));
-  SetLimits(leaf);
-  return pdf.makeIndirectObject(leaf);
+QPDFObjectHandle NewNode(QPDF& pdf, const char* key, const QPDFObjectHandle& items) {
+  QPDFObjectHandle node = QPDFObjectHandle::newDictionary();
+  node.replaceKey(key, items);
+  SetLimits(node);
+  return pdf.makeIndirectObject(node);
 }
 
-// Keeps the leaves, or a root that holds the entries, at most kLeafEntries long, splitting them
-// in halves.
-void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
-  const int count = EntryCount(place.names);
-  if (count <= kLeafEntries) {
-    if (place.kids.isArray()) SetLimits(place.kids.getArrayItem(place.kid));
-    return;
-  }
-  if (!place.kids.isArray()) {
-    std::vector<QPDFObjectHandle> leaves;
-    for (int first = 0; first < count; first += kLeafEntries / 2) {
-      leaves.push_back(NewLeaf(pdf, place.names, first, std::min(kLeafEntries / 2, count - first)));
+// Gives a root that holds more than kNodeItems entries or kids new nodes between it and them, each
+// about half full, in as many levels as that takes. False where the limits of kids that would
+// lead a new node are missing.
+bool Spread(QPDF& pdf, QPDFObjectHandle root) {
+  for (;;) {
+    const Items items = ItemsOf(root);
+    QPDFObjectHandle all = root.getKey(items.key);
+    const int count = all.getArrayNItems() / items.width;
+    if (count <= kNodeItems) return true;
+    const int parts = (count + kNodeItems / 2 - 1) / (kNodeItems / 2);
+    std::vector<QPDFObjectHandle> nodes;
+    for (int part = 0; part < parts; ++part) {
+      const int first = count * part / parts;
+      const int end = count * (part + 1) / parts;
+      if (items.width == 1 &&
+          (!LimitsOf(all.getArrayItem(first)) || !LimitsOf(all.getArrayItem(end - 1)))) {
+        return false;
+      }
+      nodes.push_back(
+          NewNode(pdf, items.key, Slice(all, first * items.width, (end - first) * items.width)));
     }
-    root.removeKey("/Names");
-    root.replaceKey("/Kids", QPDFObjectHandle::newArray(leaves));
-    return;
+    root.removeKey(items.key);
+    root.replaceKey("/Kids", QPDFObjectHandle::newArray(nodes));
   }
-  QPDFObjectHandle leaf = place.kids.getArrayItem(place.kid);
-  const int kept = count / 2;
-  place.kids.insertItem(place.kid + 1, NewLeaf(pdf, place.names, kept, count - kept));
-  leaf.replaceKey("/Names", Slice(place.names, 0, kept));
-  SetLimits(leaf);
 }
 
-void Erase(const QPDFObjectHandle& root, Place place) {
-  place.names.eraseItem(2 * place.entry + 1);
-  place.names.eraseItem(2 * place.entry);
-  if (!place.kids.isArray()) return;
-  if (EntryCount(place.names) > 0) return SetLimits(place.kids.getArrayItem(place.kid));
-  place.kids.eraseItem(place.kid);
-  if (place.kids.getArrayNItems() == 0) SetEntries(root, {});
+// After an entry has come into the place's leaf: splits in halves the nodes on the way that have
+// grown past kNodeItems, from the leaf up, and makes their limits true. False where a kid's limits
+// that a node's would come from are missing.
+bool Settle(QPDF& pdf, Place& place) {
+  for (size_t level = place.nodes.size() - 1; level > 0; --level) {
+    QPDFObjectHandle node = place.nodes[level];
+    const Items items = ItemsOf(node);
+    QPDFObjectHandle all = node.getKey(items.key);
+    const int count = all.getArrayNItems() / items.width;
+    if (count > kNodeItems) {
+      const int kept = count / 2;
+      if (items.width == 1 &&
+          (!LimitsOf(all.getArrayItem(kept - 1)) || !LimitsOf(all.getArrayItem(kept)))) {
+        return false;
+      }
+      const QPDFObjectHandle second =
+          NewNode(pdf, items.key, Slice(all, kept * items.width, (count - kept) * items.width));
+      node.replaceKey(items.key, Slice(all, 0, kept * items.width));
+      place.nodes[level - 1].getKey("/Kids").insertItem(place.kids[level - 1] + 1, second);
+    }
+    if (!SetLimits(node)) return false;
+  }
+  return Spread(pdf, place.nodes.front());
+}
+
+// Writes the tree anew from whatever can be read of it, in nodes of at most kNodeItems.
+void Rewrite(QPDF& pdf, const QPDFObjectHandle& root, const NameTreeEntries& entries) {
+  SetEntries(root, entries);
+  Spread(pdf, root);
+}
+
+// Removes the place's entry, and the nodes that it leaves empty, and makes the limits on the way
+// true.
+bool Erase(QPDF& pdf, Place& place) {
+  const auto entry = place.items.begin() + 2 * place.entry;
+  place.items.erase(entry, entry + 2);
+  place.names.setArrayFromVector(place.items);
+  for (size_t level = place.nodes.size() - 1; level > 0; --level) {
+    if (ItemCount(place.nodes[level]) == 0) {
+      place.nodes[level - 1].getKey("/Kids").eraseItem(place.kids[level - 1]);
+    } else if (!SetLimits(place.nodes[level])) {
+      return false;
+    }
+  }
+  QPDFObjectHandle root = place.nodes.front();
+  if (root.hasKey("/Kids") && ItemCount(root) == 0) SetEntries(root, {});
+  // A root that holds many entries gets nodes below it, so that it is not read whole each time.
+  return Spread(pdf, root);
 }
 
 }  // namespace
@@ -328,18 +412,18 @@ void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
   const std::string text = ObjectOf(key, CosType::kString).getStringValue();
   const QPDFObjectHandle stored = Storable(&objects, value);
   std::optional<Place> place = PlaceOf(root, text);
-  if (!place) {
+  if (place && place->found) {
+    place->names.setArrayItem(2 * place->entry + 1, stored);
+  } else if (place) {
+    place->items.insert(place->items.begin() + 2 * place->entry,
+                        {QPDFObjectHandle::newString(text), stored});
+    place->names.setArrayFromVector(place->items);
+  }
+  if (!place || !Settle(objects.pdf(), *place)) {
     NameTreeEntries entries = EntriesOf(root);
     entries.insert_or_assign(text, stored);
-    SetEntries(root, entries);
-    place = PlaceOf(root, text);
-  } else if (place->found) {
-    place->names.setArrayItem(2 * place->entry + 1, stored);
-  } else {
-    place->names.insertItem(2 * place->entry, stored);
-    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(text));
+    Rewrite(objects.pdf(), root, entries);
   }
-  Split(objects.pdf(), root, *place);
   objects.NoteChange();
 }
 
@@ -347,15 +431,12 @@ void HostDocument_NameTreeRemove(PDNameTree tree, const char* key, size_t size) 
   QPDFObjectHandle root = RootOf(tree);
   _t_CosDoc& objects = *DocumentOf(tree);
   const std::string text = KeyOf(key, size);
-  if (std::optional<Place> place = PlaceOf(root, text)) {
-    if (!place->found) return;
-    Erase(root, *place);
-    // A root that holds many entries becomes leaves, so that it is not read whole each time.
-    if (!place->kids.isArray()) Split(objects.pdf(), root, *place);
-  } else {
+  std::optional<Place> place = PlaceOf(root, text);
+  if (place && !place->found) return;
+  if (!place || !Erase(objects.pdf(), *place)) {
     NameTreeEntries entries = EntriesOf(root);
-    if (entries.erase(text) == 0) return;
-    SetEntries(root, entries);
+    if (entries.erase(text) == 0 && !place) return;
+    Rewrite(objects.pdf(), root, entries);
   }
   objects.NoteChange();
 }

@@ -121,26 +121,38 @@ TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
   }
 }
 
-// The keys of a tree of at most two levels, in the order of its nodes, with each leaf's size and
-// whether its limits are its first and last keys.
-std::string Shape(PDNameTree tree, std::vector<std::string>& keys) {
+// What is wrong with the shape of a tree below `node`, which is `depth` levels down: a node that
+// holds more than 32 entries or kids, limits that are not its first and last keys, or leaves at
+// different depths. Its keys go to `keys` in the order of its nodes, and the depth of its leaves
+// to `leafDepth`.
+std::string ShapeBelow(QPDFObjectHandle node, int depth, std::vector<std::string>& keys,
+                       int& leafDepth) {
   std::string shape;
-  QPDFObjectHandle root = host::ObjectOf(tree);
-  std::vector<QPDFObjectHandle> leaves{root};
-  if (root.hasKey("/Kids")) leaves = root.getKey("/Kids").getArrayAsVector();
-  for (QPDFObjectHandle leaf : leaves) {
-    std::vector<QPDFObjectHandle> names = leaf.getKey("/Names").getArrayAsVector();
+  const size_t first = keys.size();
+  if (node.hasKey("/Kids")) {
+    std::vector<QPDFObjectHandle> kids = node.getKey("/Kids").getArrayAsVector();
+    if (kids.size() > 32) shape += " too many kids";
+    for (QPDFObjectHandle& kid : kids) shape += ShapeBelow(kid, depth + 1, keys, leafDepth);
+  } else {
+    std::vector<QPDFObjectHandle> names = node.getKey("/Names").getArrayAsVector();
+    if (names.size() > 64) shape += " too long";
     for (size_t i = 0; i < names.size(); i += 2) keys.push_back(names[i].getStringValue());
-    if (!leaf.hasKey("/Limits")) continue;
-    QPDFObjectHandle limits = leaf.getKey("/Limits");
-    if (names.size() > 128) shape += " too long";
-    if (names.empty() ||
-        limits.getArrayItem(0).getStringValue() != names.front().getStringValue() ||
-        limits.getArrayItem(1).getStringValue() != names[names.size() - 2].getStringValue()) {
-      shape += " wrong limits";
-    }
+    if (leafDepth < 0) leafDepth = depth;
+    if (leafDepth != depth) shape += " uneven";
+  }
+  if (depth == 0) return shape;
+  QPDFObjectHandle limits = node.getKey("/Limits");
+  if (keys.size() == first || !limits.isArray() ||
+      limits.getArrayItem(0).getStringValue() != keys[first] ||
+      limits.getArrayItem(1).getStringValue() != keys.back()) {
+    shape += " wrong limits";
   }
   return shape;
+}
+
+std::string Shape(PDNameTree tree, std::vector<std::string>& keys) {
+  int leafDepth = -1;
+  return ShapeBelow(host::ObjectOf(tree), 0, keys, leafDepth);
 }
 
 TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWhole) {
@@ -187,17 +199,68 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   EXPECT_EQ(host::NameTreeReadings(), before);
 }
 
-// A tree out of order is read whole and written anew, so that no key is lost.
-TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
+// However many keys a tree takes, each node keeps at most 32, under as many levels as that takes,
+// so that a put touches a few nodes of a few dozen items. Removing them all leaves an empty tree.
+TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   PdfBuilder pdf;
-  const PDNameTree tree = Things(
-      pdf, {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")});
+  const PDNameTree tree = Things(pdf, {Leaf({"k0"}, 0, "/Limits [(k0) (k0)]")});
   const CosDoc objects = HostDocument_GetCosDocument(doc_);
-  HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
-                           HostObjects_NewInteger(objects, kDirect, 9));
-  std::string found;
-  for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
-  EXPECT_EQ(found, "13920");
+  constexpr int kKeys = 6000;
+  const auto key = [](int i) { return "k" + std::to_string(i * 337 % kKeys); };
+  const uint64_t before = host::NameTreeReadings();
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string text = key(i);
+    HostDocument_NameTreePut(tree,
+                             HostObjects_NewString(objects, kDirect, text.data(), text.size()),
+                             HostObjects_NewInteger(objects, kDirect, i));
+  }
+  EXPECT_EQ(host::NameTreeReadings(), before);
+
+  std::vector<std::string> keys;
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), kKeys);
+  int levels = 0;
+  for (QPDFObjectHandle node = host::ObjectOf(tree); node.hasKey("/Kids");
+       node = node.getKey("/Kids").getArrayItem(0)) {
+    ++levels;
+  }
+  EXPECT_EQ(levels, 2);
+  for (int i = 0; i < kKeys; i += 97) EXPECT_EQ(Lookup(tree, key(i)), i) << key(i);
+
+  for (int i = 0; i < kKeys; ++i) {
+    const std::string text = key(i * 7);
+    HostDocument_NameTreeRemove(tree, text.data(), text.size());
+  }
+  keys.clear();
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(keys.empty());
+  EXPECT_FALSE(host::ObjectOf(tree).hasKey("/Kids"));
+}
+
+// A tree out of order is read whole and written anew, so that no key is lost: one whose leaves
+// are out of order, and one whose middle node's limits leave out keys that its leaves hold.
+TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
+  for (const bool deep : {false, true}) {
+    PdfBuilder pdf;
+    std::vector<std::string> kids{Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"),
+                                  Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")};
+    if (deep) {
+      kids = {"<< /Limits [(a) (b)] /Kids [" +
+              pdf.AddObject(Leaf({"a", "b"}, 3, "/Limits [(a) (b)]")) + " " +
+              pdf.AddObject(Leaf({"c", "d"}, 1, "/Limits [(c) (d)]")) + "] >>"};
+    }
+    const PDNameTree tree = Things(pdf, kids);
+    const CosDoc objects = HostDocument_GetCosDocument(doc_);
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
+                             HostObjects_NewInteger(objects, kDirect, 9));
+    std::string found;
+    for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
+    EXPECT_EQ(found, deep ? "34912" : "13920") << deep;
+    std::vector<std::string> keys;
+    EXPECT_EQ(Shape(tree, keys), "") << deep;
+    host::CloseRemainingDocuments();
+  }
 }
 
 }  // namespace
