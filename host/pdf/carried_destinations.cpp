@@ -5,7 +5,9 @@
 // copied yet no longer tells where it led. A link that leads nowhere in the copy is removed.
 #include "pdf/carried_destinations.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,9 +96,11 @@ const SourceNames& SourceNamesOf(PDDoc source) {
   return names;
 }
 
-// Adds the named destinations of copied pages to `into`, in the order of their names; answers
-// their names there.
-NewNames CarryNames(const NamesByPage& byPage, NameTreeEntries& into, const CopyOfPage& copies) {
+// Adds the named destinations of copied pages in the order of their names, each through `add`,
+// which refuses a name that is taken; answers their names there.
+NewNames CarryNames(
+    const NamesByPage& byPage, const CopyOfPage& copies,
+    const std::function<bool(const std::string& name, const QPDFObjectHandle& destination)>& add) {
   std::map<std::string_view, const NameTreeEntries::value_type*> carried;
   for (const auto& [page, copy] : copies) {
     const auto [first, last] = byPage.equal_range(page);
@@ -106,10 +110,9 @@ NewNames CarryNames(const NamesByPage& byPage, NameTreeEntries& into, const Copy
   for (const auto& [key, entry] : carried) {
     const auto& [name, destination] = *entry;
     QPDFObjectHandle array = ArrayOf(destination);
-    QPDFObjectHandle copy = CopiedPageOf(array, copies);
+    const QPDFObjectHandle repointed = Repointed(array, CopiedPageOf(array, copies));
     std::string newName = name;
-    for (int n = 2; into.contains(newName); ++n) newName = name + "-" + std::to_string(n);
-    into.emplace(newName, Repointed(array, copy));
+    for (int n = 2; !add(newName, repointed); ++n) newName = name + "-" + std::to_string(n);
     names.emplace(name, newName);
   }
   return names;
@@ -119,29 +122,28 @@ class Carrier {
  public:
   Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : source_(source), copies_(copies) {
     _t_CosDoc& objects = CosDocOf(doc);
-    // Strings name the entries of the tree, names those of the dictionary.
+    // Strings name the entries of the tree, names those of the dictionary. Each is edited in
+    // place, so that carrying a few names costs what they cost, not what all the document's do.
     const SourceNames& from = SourceNamesOf(source);
-    QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
-    NameTreeEntries intoTree = tree.isNull() ? NameTreeEntries() : EntriesOf(tree);
-    treeNames_ = CarryNames(from.treeByPage, intoTree, copies);
-    if (!treeNames_.empty()) {
-      SetEntries(EnsureNameTree(doc, "/Dests"), intoTree);
-      objects.NoteChange();
-    }
-
+    std::optional<NameTreeEditor> tree;
+    treeNames_ = CarryNames(from.treeByPage, copies,
+                            [&](const std::string& name, const QPDFObjectHandle& destination) {
+                              if (!tree) tree.emplace(objects.pdf(), EnsureNameTree(doc, "/Dests"));
+                              return tree->Add(name, destination);
+                            });
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
-    NameTreeEntries intoDictionary = EntriesOfDictionary(dictionary);
-    dictionaryNames_ = CarryNames(from.dictionaryByPage, intoDictionary, copies);
-    if (!dictionaryNames_.empty()) {
-      if (!dictionary.isDictionary()) {
-        dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
-        CatalogOf(doc).replaceKey("/Dests", dictionary);
-      }
-      for (const auto& [name, newName] : dictionaryNames_) {
-        dictionary.replaceKey(newName, intoDictionary.at(newName));
-      }
-      objects.NoteChange();
-    }
+    dictionaryNames_ = CarryNames(
+        from.dictionaryByPage, copies,
+        [&](const std::string& name, const QPDFObjectHandle& destination) {
+          if (!dictionary.isDictionary()) {
+            dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
+            CatalogOf(doc).replaceKey("/Dests", dictionary);
+          }
+          if (dictionary.hasKey(name)) return false;
+          dictionary.replaceKey(name, destination);
+          return true;
+        });
+    if (!treeNames_.empty() || !dictionaryNames_.empty()) objects.NoteChange();
   }
 
   // The copy of a link or of any other annotation that holds a destination, judged by its

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <list>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "core/error.h"
@@ -108,8 +109,10 @@ struct Place {
 };
 
 // Nothing for a tree of another shape, or one whose order around the key is damaged; that one is
-// read whole and written anew.
-std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
+// read whole and written anew. The leaves that are `checked` were found in order before and have
+// been edited only here since, and are not looked through again.
+std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key,
+                             const std::set<QPDFObjGen>& checked = {}) {
   Place place;
   if (!root.hasKey("/Kids")) {
     place.names = ValueAt(root, "/Names");
@@ -134,9 +137,11 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
     QPDFObjectHandle leaf = place.kids.getArrayItem(low);
     const auto limits = LimitsOf(leaf);
     place.names = ValueAt(leaf, "/Names");
-    if (!limits || leaf.hasKey("/Kids") || !InOrder(place.names) || EntryCount(place.names) == 0 ||
-        limits->first != TextAt(place.names, 0) ||
-        limits->second != TextAt(place.names, EntryCount(place.names) - 1)) {
+    if (leaf.isIndirect() && checked.contains(leaf.getObjGen())) {
+      if (!limits || !place.names.isArray() || EntryCount(place.names) == 0) return std::nullopt;
+    } else if (!limits || leaf.hasKey("/Kids") || !InOrder(place.names) ||
+               EntryCount(place.names) == 0 || limits->first != TextAt(place.names, 0) ||
+               limits->second != TextAt(place.names, EntryCount(place.names) - 1)) {
       return std::nullopt;
     }
     for (const int neighbour : {low - 1, low + 1}) {
@@ -177,12 +182,12 @@ QPDFObjectHandle NewLeaf(QPDF& pdf, const QPDFObjectHandle& names, int first, in
 }
 
 // Keeps the leaves, or a root that holds the entries, at most kLeafEntries long, splitting them
-// in halves.
-void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
+// in halves. Answers whether a leaf was split in two.
+bool Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
   const int count = EntryCount(place.names);
   if (count <= kLeafEntries) {
     if (place.kids.isArray()) SetLimits(place.kids.getArrayItem(place.kid));
-    return;
+    return false;
   }
   if (!place.kids.isArray()) {
     std::vector<QPDFObjectHandle> leaves;
@@ -191,13 +196,14 @@ void Split(QPDF& pdf, QPDFObjectHandle root, Place place) {
     }
     root.removeKey("/Names");
     root.replaceKey("/Kids", QPDFObjectHandle::newArray(leaves));
-    return;
+    return false;
   }
   QPDFObjectHandle leaf = place.kids.getArrayItem(place.kid);
   const int kept = count / 2;
   place.kids.insertItem(place.kid + 1, NewLeaf(pdf, place.names, kept, count - kept));
   leaf.replaceKey("/Names", Slice(place.names, 0, kept));
   SetLimits(leaf);
+  return true;
 }
 
 void Erase(const QPDFObjectHandle& root, Place place) {
@@ -298,6 +304,43 @@ void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key) {
   }
 }
 
+NameTreeEditor::NameTreeEditor(QPDF& pdf, QPDFObjectHandle tree) : pdf_(pdf), root_(tree) {}
+
+void NameTreeEditor::Put(const std::string& key, const QPDFObjectHandle& value) {
+  Insert(key, value, /*replace=*/true);
+}
+
+bool NameTreeEditor::Add(const std::string& key, const QPDFObjectHandle& value) {
+  return Insert(key, value, /*replace=*/false);
+}
+
+bool NameTreeEditor::Insert(const std::string& key, const QPDFObjectHandle& value, bool replace) {
+  std::optional<Place> place = PlaceOf(root_, key, checked_);
+  if (!place) {
+    SetEntries(root_, EntriesOf(root_));
+    checked_.clear();
+    place = PlaceOf(root_, key);
+  }
+  const auto check = [&](int kid) {
+    const QPDFObjectHandle leaf = place->kids.getArrayItem(kid);
+    if (leaf.isIndirect()) checked_.insert(leaf.getObjGen());
+  };
+  if (place->kids.isArray()) check(place->kid);
+  if (place->found && !replace) {
+    // A root that holds many entries becomes leaves, so that it is not looked through each time.
+    if (!place->kids.isArray()) Split(pdf_, root_, *place);
+    return false;
+  }
+  if (place->found) {
+    place->names.setArrayItem(2 * place->entry + 1, value);
+  } else {
+    place->names.insertItem(2 * place->entry, value);
+    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(key));
+  }
+  if (Split(pdf_, root_, *place)) check(place->kid + 1);
+  return true;
+}
+
 uint64_t NameTreeReadings() { return s_readings; }
 
 PDNameTree HostDocument_GetNameTree(PDDoc doc, QSAtom name) {
@@ -323,23 +366,9 @@ bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, Cos
 }
 
 void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
-  QPDFObjectHandle root = RootOf(tree);
   _t_CosDoc& objects = *DocumentOf(tree);
   const std::string text = ObjectOf(key, CosType::kString).getStringValue();
-  const QPDFObjectHandle stored = Storable(&objects, value);
-  std::optional<Place> place = PlaceOf(root, text);
-  if (!place) {
-    NameTreeEntries entries = EntriesOf(root);
-    entries.insert_or_assign(text, stored);
-    SetEntries(root, entries);
-    place = PlaceOf(root, text);
-  } else if (place->found) {
-    place->names.setArrayItem(2 * place->entry + 1, stored);
-  } else {
-    place->names.insertItem(2 * place->entry, stored);
-    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(text));
-  }
-  Split(objects.pdf(), root, *place);
+  NameTreeEditor(objects.pdf(), RootOf(tree)).Put(text, Storable(&objects, value));
   objects.NoteChange();
 }
 

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 #include "pdf/document.h"
@@ -26,6 +27,27 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree);
 
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
+
+// Adds or sets entries of one tree in place, so that many of them cost what the leaves that take
+// them cost rather than what the whole tree does. A tree of another shape, or out of order where an
+// entry goes, is first written anew as one that can be edited so. The leaves that it has found in
+// order are trusted from then on: it is valid while nothing else changes the tree. The caller notes
+// the change.
+class NameTreeEditor {
+ public:
+  NameTreeEditor(QPDF& pdf, QPDFObjectHandle tree);
+
+  void Put(const std::string& key, const QPDFObjectHandle& value);
+  // Adds the entry only where the tree has none under the key; answers whether it did.
+  bool Add(const std::string& key, const QPDFObjectHandle& value);
+
+ private:
+  bool Insert(const std::string& key, const QPDFObjectHandle& value, bool replace);
+
+  QPDF& pdf_;
+  QPDFObjectHandle root_;
+  std::set<QPDFObjGen> checked_;
+};
 
 // Visits every entry with the node whose /Names holds it, so that an entry can be removed there.
 void ForEachEntry(const QPDFObjectHandle& tree,
