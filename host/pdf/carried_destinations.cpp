@@ -96,10 +96,26 @@ const SourceNames& SourceNamesOf(PDDoc source) {
   return names;
 }
 
+// The numbers last given to names that a document had already, by the name, so that a name that
+// every manual brings, such as that of its first page, takes its next number at once rather than
+// trying all those taken before. The number is only where the search starts: whether a name is free
+// is asked of the document each time.
+struct LastNumbers {
+  std::map<std::string, int> tree;
+  std::map<std::string, int> dictionary;
+};
+
+LastNumbers& LastNumbersOf(PDDoc doc) {
+  static auto& kept = *new std::map<PDDoc, LastNumbers>;
+  std::erase_if(kept, [](const auto& entry) { return !IsOpen(entry.first); });
+  return kept[doc];
+}
+
 // Adds the named destinations of copied pages in the order of their names, each through `add`,
-// which refuses a name that is taken; answers their names there.
+// which refuses a name that is taken, and then under the name with a number after it that is
+// free; answers their names there.
 NewNames CarryNames(
-    const NamesByPage& byPage, const CopyOfPage& copies,
+    const NamesByPage& byPage, const CopyOfPage& copies, std::map<std::string, int>& numbers,
     const std::function<bool(const std::string& name, const QPDFObjectHandle& destination)>& add) {
   std::map<std::string_view, const NameTreeEntries::value_type*> carried;
   for (const auto& [page, copy] : copies) {
@@ -112,7 +128,12 @@ NewNames CarryNames(
     QPDFObjectHandle array = ArrayOf(destination);
     const QPDFObjectHandle repointed = Repointed(array, CopiedPageOf(array, copies));
     std::string newName = name;
-    for (int n = 2; !add(newName, repointed); ++n) newName = name + "-" + std::to_string(n);
+    if (!add(newName, repointed)) {
+      int& number = numbers.try_emplace(name, 1).first->second;
+      do {
+        newName = name + "-" + std::to_string(++number);
+      } while (!add(newName, repointed));
+    }
     names.emplace(name, newName);
   }
   return names;
@@ -125,15 +146,16 @@ class Carrier {
     // Strings name the entries of the tree, names those of the dictionary. Each is edited in
     // place, so that carrying a few names costs what they cost, not what all the document's do.
     const SourceNames& from = SourceNamesOf(source);
+    LastNumbers& numbers = LastNumbersOf(doc);
     std::optional<NameTreeEditor> tree;
-    treeNames_ = CarryNames(from.treeByPage, copies,
+    treeNames_ = CarryNames(from.treeByPage, copies, numbers.tree,
                             [&](const std::string& name, const QPDFObjectHandle& destination) {
                               if (!tree) tree.emplace(objects.pdf(), EnsureNameTree(doc, "/Dests"));
                               return tree->Add(name, destination);
                             });
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
     dictionaryNames_ = CarryNames(
-        from.dictionaryByPage, copies,
+        from.dictionaryByPage, copies, numbers.dictionary,
         [&](const std::string& name, const QPDFObjectHandle& destination) {
           if (!dictionary.isDictionary()) {
             dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
