@@ -304,7 +304,7 @@ void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key) {
   }
 }
 
-NameTreeEditor::NameTreeEditor(QPDF& pdf, QPDFObjectHandle tree) : pdf_(pdf), root_(tree) {}
+NameTreeEditor::NameTreeEditor(QPDF& pdf, const QPDFObjectHandle& tree) : pdf_(pdf), root_(tree) {}
 
 void NameTreeEditor::Put(const std::string& key, const QPDFObjectHandle& value) {
   Insert(key, value, /*replace=*/true);

@@ -35,7 +35,7 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 // the change.
 class NameTreeEditor {
  public:
-  NameTreeEditor(QPDF& pdf, QPDFObjectHandle tree);
+  NameTreeEditor(QPDF& pdf, const QPDFObjectHandle& tree);
 
   void Put(const std::string& key, const QPDFObjectHandle& value);
   // Adds the entry only where the tree has none under the key; answers whether it did.
