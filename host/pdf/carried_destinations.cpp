@@ -111,29 +111,32 @@ LastNumbers& LastNumbersOf(PDDoc doc) {
   return kept[doc];
 }
 
-// Adds the named destinations of copied pages in the order of their names, each through `add`,
-// which refuses a name that is taken, and then under the name with a number after it that is
-// free; answers their names there.
-NewNames CarryNames(
-    const NamesByPage& byPage, const CopyOfPage& copies, std::map<std::string, int>& numbers,
-    const std::function<bool(const std::string& name, const QPDFObjectHandle& destination)>& add) {
-  std::map<std::string_view, const NameTreeEntries::value_type*> carried;
+// The named destinations of copied pages, each under its name where `taken` says it is free, or
+// else under the name with a number after it that is free; answers their names there.
+NewNames CarryNames(const NamesByPage& byPage, const CopyOfPage& copies,
+                    std::map<std::string, int>& numbers,
+                    const std::function<bool(const std::string& name)>& taken,
+                    NameTreeEntries& carried) {
+  std::map<std::string_view, const NameTreeEntries::value_type*> found;
   for (const auto& [page, copy] : copies) {
     const auto [first, last] = byPage.equal_range(page);
-    for (auto at = first; at != last; ++at) carried.emplace(at->second->first, at->second);
+    for (auto at = first; at != last; ++at) found.emplace(at->second->first, at->second);
   }
+  const auto free = [&](const std::string& name) {
+    return !carried.contains(name) && !taken(name);
+  };
   NewNames names;
-  for (const auto& [key, entry] : carried) {
+  for (const auto& [key, entry] : found) {
     const auto& [name, destination] = *entry;
-    QPDFObjectHandle array = ArrayOf(destination);
-    const QPDFObjectHandle repointed = Repointed(array, CopiedPageOf(array, copies));
     std::string newName = name;
-    if (!add(newName, repointed)) {
+    if (!free(newName)) {
       int& number = numbers.try_emplace(name, 1).first->second;
       do {
         newName = name + "-" + std::to_string(++number);
-      } while (!add(newName, repointed));
+      } while (!free(newName));
     }
+    QPDFObjectHandle array = ArrayOf(destination);
+    carried.emplace(newName, Repointed(array, CopiedPageOf(array, copies)));
     names.emplace(name, newName);
   }
   return names;
@@ -148,23 +151,34 @@ class Carrier {
     const SourceNames& from = SourceNamesOf(source);
     LastNumbers& numbers = LastNumbersOf(doc);
     std::optional<NameTreeEditor> tree;
-    treeNames_ = CarryNames(from.treeByPage, copies, numbers.tree,
-                            [&](const std::string& name, const QPDFObjectHandle& destination) {
-                              if (!tree) tree.emplace(objects.pdf(), EnsureNameTree(doc, "/Dests"));
-                              return tree->Add(name, destination);
-                            });
+    if (QPDFObjectHandle root = NameTreeOf(doc, "/Dests"); !root.isNull()) {
+      tree.emplace(objects.pdf(), root);
+    }
+    NameTreeEntries intoTree;
+    treeNames_ = CarryNames(
+        from.treeByPage, copies, numbers.tree,
+        [&](const std::string& name) { return tree && tree->Has(name); }, intoTree);
+    if (!intoTree.empty()) {
+      if (!tree) tree.emplace(objects.pdf(), EnsureNameTree(doc, "/Dests"));
+      tree->PutAll(intoTree);
+    }
+
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
+    NameTreeEntries intoDictionary;
     dictionaryNames_ = CarryNames(
         from.dictionaryByPage, copies, numbers.dictionary,
-        [&](const std::string& name, const QPDFObjectHandle& destination) {
-          if (!dictionary.isDictionary()) {
-            dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
-            CatalogOf(doc).replaceKey("/Dests", dictionary);
-          }
-          if (dictionary.hasKey(name)) return false;
-          dictionary.replaceKey(name, destination);
-          return true;
-        });
+        [&](const std::string& name) {
+          return dictionary.isDictionary() && dictionary.hasKey(name);
+        },
+        intoDictionary);
+    if (!intoDictionary.empty()) {
+      if (!dictionary.isDictionary()) {
+        dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
+        CatalogOf(doc).replaceKey("/Dests", dictionary);
+      }
+      for (const auto& [name, destination] : intoDictionary)
+        dictionary.replaceKey(name, destination);
+    }
     if (!treeNames_.empty() || !dictionaryNames_.empty()) objects.NoteChange();
   }
 

@@ -14,6 +14,16 @@
 #include "tezra/host/document.h"
 
 namespace host {
+
+// Where a key belongs in a tree that is edited in place.
+struct NameTreePlace {
+  QPDFObjectHandle kids;  // Null when the root holds the entries.
+  int kid = 0;
+  QPDFObjectHandle names;
+  int entry = 0;  // The first whose key is not before the key looked for.
+  bool found = false;
+};
+
 namespace {
 
 QPDFObjectHandle RootOf(PDNameTree tree) { return ObjectOf(tree, CosType::kDict); }
@@ -99,14 +109,7 @@ void SetLimits(QPDFObjectHandle leaf) {
                       {names.getArrayItem(0), names.getArrayItem(names.getArrayNItems() - 2)}));
 }
 
-// Where a key belongs in a tree that is edited in place.
-struct Place {
-  QPDFObjectHandle kids;  // Null when the root holds the entries.
-  int kid = 0;
-  QPDFObjectHandle names;
-  int entry = 0;  // The first whose key is not before the key looked for.
-  bool found = false;
-};
+using Place = NameTreePlace;
 
 // Nothing for a tree of another shape, or one whose order around the key is damaged; that one is
 // read whole and written anew. The leaves that are `checked` were found in order before and have
@@ -306,39 +309,105 @@ void RemoveEntryFrom(QPDFObjectHandle node, const std::string& key) {
 
 NameTreeEditor::NameTreeEditor(QPDF& pdf, const QPDFObjectHandle& tree) : pdf_(pdf), root_(tree) {}
 
-void NameTreeEditor::Put(const std::string& key, const QPDFObjectHandle& value) {
-  Insert(key, value, /*replace=*/true);
-}
-
-bool NameTreeEditor::Add(const std::string& key, const QPDFObjectHandle& value) {
-  return Insert(key, value, /*replace=*/false);
-}
-
-bool NameTreeEditor::Insert(const std::string& key, const QPDFObjectHandle& value, bool replace) {
+Place NameTreeEditor::Locate(const std::string& key) {
   std::optional<Place> place = PlaceOf(root_, key, checked_);
   if (!place) {
     SetEntries(root_, EntriesOf(root_));
     checked_.clear();
+    ++rewrites_;
     place = PlaceOf(root_, key);
   }
-  const auto check = [&](int kid) {
-    const QPDFObjectHandle leaf = place->kids.getArrayItem(kid);
-    if (leaf.isIndirect()) checked_.insert(leaf.getObjGen());
-  };
-  if (place->kids.isArray()) check(place->kid);
-  if (place->found && !replace) {
-    // A root that holds many entries becomes leaves, so that it is not looked through each time.
-    if (!place->kids.isArray()) Split(pdf_, root_, *place);
-    return false;
+  // A root that holds many entries becomes leaves, so that it is not looked through each time.
+  if (!place->kids.isArray() && EntryCount(place->names) > kLeafEntries) {
+    Split(pdf_, root_, *place);
+    ++rewrites_;
+    place = PlaceOf(root_, key);
   }
-  if (place->found) {
-    place->names.setArrayItem(2 * place->entry + 1, value);
+  if (place->kids.isArray()) Trust(place->kids.getArrayItem(place->kid));
+  return *place;
+}
+
+void NameTreeEditor::Trust(const QPDFObjectHandle& leaf) {
+  if (leaf.isIndirect()) checked_.insert(leaf.getObjGen());
+}
+
+void NameTreeEditor::Put(const std::string& key, const QPDFObjectHandle& value) {
+  Place place = Locate(key);
+  if (place.found) {
+    place.names.setArrayItem(2 * place.entry + 1, value);
   } else {
-    place->names.insertItem(2 * place->entry, value);
-    place->names.insertItem(2 * place->entry, QPDFObjectHandle::newString(key));
+    place.names.insertItem(2 * place.entry, value);
+    place.names.insertItem(2 * place.entry, QPDFObjectHandle::newString(key));
   }
-  if (Split(pdf_, root_, *place)) check(place->kid + 1);
-  return true;
+  if (Split(pdf_, root_, place)) Trust(place.kids.getArrayItem(place.kid + 1));
+}
+
+bool NameTreeEditor::Has(const std::string& key) { return Locate(key).found; }
+
+void NameTreeEditor::PutAll(const NameTreeEntries& entries) {
+  if (entries.empty()) return;
+  // The entries by the leaf that takes them, found before anything changes; -1 for the root.
+  std::map<int, std::vector<NameTreeEntries::const_iterator>> byLeaf;
+  for (auto entry = entries.begin(); entry != entries.end(); ++entry) {
+    const int rewrites = rewrites_;
+    Place place = Locate(entry->first);
+    if (rewrites_ != rewrites) {
+      byLeaf.clear();
+      entry = entries.begin();
+      Place first = Locate(entry->first);
+      byLeaf[first.kids.isArray() ? first.kid : -1].push_back(entry);
+      continue;
+    }
+    byLeaf[place.kids.isArray() ? place.kid : -1].push_back(entry);
+  }
+  // Each leaf's entries and those that join them, in order, the new value in place of the old.
+  const auto merged = [](QPDFObjectHandle names, const auto& joining) {
+    std::vector<QPDFObjectHandle> items;
+    std::vector<QPDFObjectHandle> old = names.getArrayAsVector();
+    size_t at = 0;
+    for (const auto& entry : joining) {
+      for (; at + 1 < old.size() && old[at].getStringValue() < entry->first; at += 2) {
+        items.insert(items.end(), {old[at], old[at + 1]});
+      }
+      if (at + 1 < old.size() && old[at].getStringValue() == entry->first) {
+        at += 2;
+      }
+      items.insert(items.end(), {QPDFObjectHandle::newString(entry->first), entry->second});
+    }
+    items.insert(items.end(), old.begin() + static_cast<std::ptrdiff_t>(std::min(at, old.size())),
+                 old.end());
+    return items;
+  };
+  if (const auto root = byLeaf.find(-1); root != byLeaf.end()) {
+    root_.replaceKey("/Names",
+                     QPDFObjectHandle::newArray(merged(root_.getKey("/Names"), root->second)));
+    Locate(entries.begin()->first);
+    return;
+  }
+  QPDFObjectHandle kids = root_.getKey("/Kids");
+  std::vector<QPDFObjectHandle> newKids;
+  bool grown = false;
+  for (int kid = 0, count = kids.getArrayNItems(); kid < count; ++kid) {
+    QPDFObjectHandle leaf = kids.getArrayItem(kid);
+    const auto joining = byLeaf.find(kid);
+    if (joining == byLeaf.end()) {
+      newKids.push_back(leaf);
+      continue;
+    }
+    const QPDFObjectHandle names =
+        QPDFObjectHandle::newArray(merged(leaf.getKey("/Names"), joining->second));
+    const int entryCount = EntryCount(names);
+    const int each = entryCount <= kLeafEntries ? entryCount : kLeafEntries / 2;
+    leaf.replaceKey("/Names", Slice(names, 0, each));
+    SetLimits(leaf);
+    newKids.push_back(leaf);
+    for (int first = each; first < entryCount; first += each) {
+      newKids.push_back(NewLeaf(pdf_, names, first, std::min(each, entryCount - first)));
+      Trust(newKids.back());
+      grown = true;
+    }
+  }
+  if (grown) kids.setArrayFromVector(newKids);
 }
 
 uint64_t NameTreeReadings() { return s_readings; }

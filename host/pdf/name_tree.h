@@ -28,7 +28,9 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree);
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 
-// Adds or sets entries of one tree in place, so that many of them cost what the leaves that take
+struct NameTreePlace;
+
+// Reads and sets entries of one tree in place, so that many of them cost what the leaves that take
 // them cost rather than what the whole tree does. A tree of another shape, or out of order where an
 // entry goes, is first written anew as one that can be edited so. The leaves that it has found in
 // order are trusted from then on: it is valid while nothing else changes the tree. The caller notes
@@ -37,16 +39,19 @@ class NameTreeEditor {
  public:
   NameTreeEditor(QPDF& pdf, const QPDFObjectHandle& tree);
 
+  bool Has(const std::string& key);
   void Put(const std::string& key, const QPDFObjectHandle& value);
-  // Adds the entry only where the tree has none under the key; answers whether it did.
-  bool Add(const std::string& key, const QPDFObjectHandle& value);
+  // The same for many entries, each leaf that takes some of them written once.
+  void PutAll(const NameTreeEntries& entries);
 
  private:
-  bool Insert(const std::string& key, const QPDFObjectHandle& value, bool replace);
+  NameTreePlace Locate(const std::string& key);
+  void Trust(const QPDFObjectHandle& leaf);
 
   QPDF& pdf_;
   QPDFObjectHandle root_;
   std::set<QPDFObjGen> checked_;
+  int rewrites_ = 0;
 };
 
 // Visits every entry with the node whose /Names holds it, so that an entry can be removed there.

@@ -115,7 +115,8 @@ TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinksOrTheC
 // link of a copy leads to the copy of its page, through a name of its own.
 TEST_F(PageSequence, InsertingPagesAddsTheirNamesWithoutReadingTheDocumentsWhole) {
   const PDDoc doc = Manual(30, 2);
-  constexpr int kCalls = 5;
+  // Enough that the leaf of the first names splits.
+  constexpr int kCalls = 8;
   std::vector<PDDoc> sources;
   for (int call = 0; call < kCalls; ++call) {
     sources.push_back(Manual(12, 2, "source-" + std::to_string(call) + ".pdf"));
@@ -131,12 +132,14 @@ TEST_F(PageSequence, InsertingPagesAddsTheirNamesWithoutReadingTheDocumentsWhole
   EXPECT_EQ(named.size(), 30 + 12 * kCalls);
   EXPECT_EQ(host::PageNumberOf(doc, named.at("d00").getArrayItem(0)), 0);
   EXPECT_EQ(host::PageNumberOf(doc, named.at("d00-2").getArrayItem(0)), 30);
-  EXPECT_EQ(host::PageNumberOf(doc, named.at("d11-6").getArrayItem(0)), 30 + 12 * kCalls - 1);
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d11-" + std::to_string(kCalls + 1)).getArrayItem(0)),
+            30 + 12 * kCalls - 1);
   EXPECT_THAT(LinkTargets(doc, 0), ElementsAre(1, 2));
   EXPECT_THAT(LinkTargets(doc, 30), ElementsAre(31, 32));
-  EXPECT_THAT(LinkTargets(doc, 30 + 12 * (kCalls - 1) + 11), ElementsAre(78, 79));
+  const int last = 30 + 12 * (kCalls - 1);
+  EXPECT_THAT(LinkTargets(doc, last + 11), ElementsAre(last, last + 1));
 
-  // What is saved is a tree in order that other readers take whole.
+  // What is saved is a tree in order that other readers take whole and search by its limits.
   host::SaveDocument(doc, folder_ / "merged.pdf");
   QPDF saved;
   saved.processFile((folder_ / "merged.pdf").c_str());
@@ -145,6 +148,7 @@ TEST_F(PageSequence, InsertingPagesAddsTheirNamesWithoutReadingTheDocumentsWhole
   for (const auto& [key, value] : tree) keys.push_back(key);
   EXPECT_EQ(keys.size(), named.size());
   EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_TRUE(std::ranges::all_of(keys, [&](const std::string& key) { return tree.hasName(key); }));
   EXPECT_TRUE(saved.getWarnings().empty());
 }
 
