@@ -1,13 +1,14 @@
 // Real manuals, as users keep them, against the programs that a user would otherwise run: reading
 // one property (at most three times what pdfinfo and the engine's shell take apart, in at most
 // 60 MB), the label, crop box and rotation of every page (at most 1.3 times `pdfinfo -box`, in 1.5
-// times its memory), merging twenty manuals (at most 1.2 times qpdf), deleting every other page one
-// call at a time (also of a manual copied into 5,400 pages, at most twice qpdf's time, and at most
-// eleven times that of 540 pages), splitting every page into a file of its own (at most 1.5 times
-// `qpdf --split-pages` and twice its memory, and ten times the pages at most eleven times the
-// time), one page extracted a hundred times (at most 1.2 times the memory of ten), and a batch over
-// ever more copies. Each row's label gives its peak memory.
+// times its memory), merging twenty manuals (at most 1.2 times qpdf) and 150 (against 15),
+// deleting every other page one call at a time (also of a manual copied into 5,400 pages, at most
+// twice qpdf's time, and at most eleven times that of 540 pages), splitting every page into a file
+// of its own (at most 1.5 times `qpdf --split-pages` and twice its memory, and ten times the pages
+// at most eleven times the time), one page extracted a hundred times (at most 1.2 times the memory
+// of ten), and a batch over ever more copies. Each row's label gives its peak memory.
 #include <fstream>
+#include <map>
 #include <span>
 #include <sstream>
 
@@ -76,37 +77,51 @@ void PageReport(benchmark::State& state, const std::string& manual) {
                     ""));
 }
 
-// The first twenty manuals of texlive-latex-recommended-doc, by their paths, with their pages.
-const std::vector<std::pair<std::string, int>>& TwentyManuals() {
-  static const auto manuals = [] {
-    std::vector<std::pair<std::string, int>> found;
-    const std::string list =
-        RunProgram({"sh", "-c",
-                    "dpkg -L texlive-latex-recommended-doc | grep '[.]pdf$' | sort | head -20"})
-            .out;
-    std::istringstream lines(list);
-    for (std::string path; std::getline(lines, path);) {
-      found.emplace_back(path, std::stoi(RunProgram({"qpdf", "--show-npages", path}).out));
-    }
-    return found;
-  }();
-  return manuals;
+// The first manuals of texlive-latex-recommended-doc, by their paths, with their pages.
+const std::vector<std::pair<std::string, int>>& FirstManuals(int count) {
+  static std::map<int, std::vector<std::pair<std::string, int>>> lists;
+  auto& found = lists[count];
+  if (!found.empty()) return found;
+  const std::string list =
+      RunProgram({"sh", "-c",
+                  "dpkg -L texlive-latex-recommended-doc | grep '[.]pdf$' | sort | head -" +
+                      std::to_string(count)})
+          .out;
+  std::istringstream lines(list);
+  for (std::string path; std::getline(lines, path);) {
+    found.emplace_back(path, std::stoi(RunProgram({"qpdf", "--show-npages", path}).out));
+  }
+  return found;
 }
 
-void QpdfMerge(benchmark::State& state) {
+void QpdfMerge(benchmark::State& state, int count) {
   Command command{"qpdf", "--empty", "--pages"};
-  for (const auto& [path, pages] : TwentyManuals()) command.push_back(path);
+  for (const auto& [path, pages] : FirstManuals(count)) command.push_back(path);
   command.insert(command.end(), {"--", Files().Path("merged-qpdf.pdf")});
   TimeWithPeak(state, command);
 }
 
-void Merge(benchmark::State& state) {
+Command MergeCommand(int count) {
   std::string script;
-  for (const auto& [path, pages] : std::span(TwentyManuals()).subspan(1)) {
+  for (const auto& [path, pages] : std::span(FirstManuals(count)).subspan(1)) {
     script += "insertPages({nPage: numPages - 1, cPath: '" + path +
               "', nStart: 0, nEnd: " + std::to_string(pages - 1) + "}); ";
   }
-  TimeWithPeak(state, Host(TwentyManuals().front().first, script, Files().Path("merged.pdf")));
+  return Host(FirstManuals(count).front().first, script, Files().Path("merged.pdf"));
+}
+
+void Merge(benchmark::State& state, int count) { TimeWithPeak(state, MergeCommand(count)); }
+
+// The same, where what tezra-host says of a damaged manual among them (ctable's, past the first
+// twenty) is its own; the growth is measured with it both times.
+void MergeTellingNoRepairs(benchmark::State& state, int count) {
+  Command command{"bash", "-c",
+                  "set -o pipefail; \"$@\" 2>&1 >/dev/null | "
+                  "{ grep -v 'is damaged; it is read as repaired' >&2; true; }",
+                  "merge"};
+  const Command merge = MergeCommand(count);
+  command.insert(command.end(), merge.begin(), merge.end());
+  TimeWithPeak(state, command);
 }
 
 void QpdfOddPages(benchmark::State& state, const std::string& manual) {
@@ -199,8 +214,22 @@ BENCHMARK_CAPTURE(PageReport, , "pgfmanual")
     ->Name("pgfmanual page report/label crop box and rotation of each")
     ->UseRealTime()
     ->Iterations(kRuns);
-BENCHMARK(QpdfMerge)->Name("twenty manuals merged/reference")->UseRealTime()->Iterations(kRuns);
-BENCHMARK(Merge)->Name("twenty manuals merged/insertPages")->UseRealTime()->Iterations(kRuns);
+BENCHMARK_CAPTURE(QpdfMerge, , 20)
+    ->Name("twenty manuals merged/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(Merge, , 20)
+    ->Name("twenty manuals merged/insertPages")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(MergeTellingNoRepairs, , 15)
+    ->Name("manuals merged growth/reference")
+    ->UseRealTime()
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(MergeTellingNoRepairs, , 150)
+    ->Name("manuals merged growth/ten times the manuals")
+    ->UseRealTime()
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(QpdfOddPages, , "pgfmanual")
     ->Name("pgfmanual odd pages/reference")
     ->UseRealTime()

@@ -5,7 +5,9 @@
 // copied yet no longer tells where it led. A link that leads nowhere in the copy is removed.
 #include "pdf/carried_destinations.h"
 
+#include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -94,22 +96,41 @@ const SourceNames& SourceNamesOf(PDDoc source) {
   return names;
 }
 
-// Adds the named destinations of copied pages to `into`, in the order of their names; answers
-// their names there.
-NewNames CarryNames(const NamesByPage& byPage, NameTreeEntries& into, const CopyOfPage& copies) {
-  std::map<std::string_view, const NameTreeEntries::value_type*> carried;
+// The numbers last given to names that a document had already, by the name, so that a name that
+// every manual brings, such as that of its first page, takes its next number at once rather than
+// trying all those taken before. The number is only where the search starts: whether a name is free
+// is asked of the document each time.
+struct LastNumbers {
+  std::map<std::string, int> tree;
+  std::map<std::string, int> dictionary;
+};
+
+// The named destinations of copied pages, each under its name where `taken` says it is free, or
+// else under the name with a number after it that is free; answers their names there.
+NewNames CarryNames(const NamesByPage& byPage, const CopyOfPage& copies,
+                    std::map<std::string, int>& numbers,
+                    const std::function<bool(const std::string& name)>& taken,
+                    NameTreeEntries& carried) {
+  std::map<std::string_view, const NameTreeEntries::value_type*> found;
   for (const auto& [page, copy] : copies) {
     const auto [first, last] = byPage.equal_range(page);
-    for (auto at = first; at != last; ++at) carried.emplace(at->second->first, at->second);
+    for (auto at = first; at != last; ++at) found.emplace(at->second->first, at->second);
   }
+  const auto free = [&](const std::string& name) {
+    return !carried.contains(name) && !taken(name);
+  };
   NewNames names;
-  for (const auto& [key, entry] : carried) {
+  for (const auto& [key, entry] : found) {
     const auto& [name, destination] = *entry;
-    QPDFObjectHandle array = ArrayOf(destination);
-    QPDFObjectHandle copy = CopiedPageOf(array, copies);
     std::string newName = name;
-    for (int n = 2; into.contains(newName); ++n) newName = name + "-" + std::to_string(n);
-    into.emplace(newName, Repointed(array, copy));
+    if (!free(newName)) {
+      int& number = numbers.try_emplace(name, 1).first->second;
+      do {
+        newName = name + "-" + std::to_string(++number);
+      } while (!free(newName));
+    }
+    QPDFObjectHandle array = ArrayOf(destination);
+    carried.emplace(newName, Repointed(array, CopiedPageOf(array, copies)));
     names.emplace(name, newName);
   }
   return names;
@@ -119,29 +140,39 @@ class Carrier {
  public:
   Carrier(PDDoc doc, PDDoc source, const CopyOfPage& copies) : source_(source), copies_(copies) {
     _t_CosDoc& objects = CosDocOf(doc);
-    // Strings name the entries of the tree, names those of the dictionary.
+    // Strings name the entries of the tree, names those of the dictionary. Each is edited in
+    // place, so that carrying a few names costs what they cost, not what all the document's do.
     const SourceNames& from = SourceNamesOf(source);
+    LastNumbers& numbers = objects.Keep<LastNumbers>();
     QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
-    NameTreeEntries intoTree = tree.isNull() ? NameTreeEntries() : EntriesOf(tree);
-    treeNames_ = CarryNames(from.treeByPage, intoTree, copies);
-    if (!treeNames_.empty()) {
-      SetEntries(EnsureNameTree(doc, "/Dests"), intoTree);
-      objects.NoteChange();
+    NameTreeEntries intoTree;
+    treeNames_ = CarryNames(
+        from.treeByPage, copies, numbers.tree,
+        [&](const std::string& name) { return !tree.isNull() && HasEntry(tree, name); }, intoTree);
+    if (!intoTree.empty()) {
+      if (tree.isNull()) tree = EnsureNameTree(doc, "/Dests");
+      for (const auto& [name, destination] : intoTree) {
+        PutEntry(objects.pdf(), tree, name, destination);
+      }
     }
 
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
-    NameTreeEntries intoDictionary = EntriesOfDictionary(dictionary);
-    dictionaryNames_ = CarryNames(from.dictionaryByPage, intoDictionary, copies);
-    if (!dictionaryNames_.empty()) {
+    NameTreeEntries intoDictionary;
+    dictionaryNames_ = CarryNames(
+        from.dictionaryByPage, copies, numbers.dictionary,
+        [&](const std::string& name) {
+          return dictionary.isDictionary() && dictionary.hasKey(name);
+        },
+        intoDictionary);
+    if (!intoDictionary.empty()) {
       if (!dictionary.isDictionary()) {
         dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
         CatalogOf(doc).replaceKey("/Dests", dictionary);
       }
-      for (const auto& [name, newName] : dictionaryNames_) {
-        dictionary.replaceKey(newName, intoDictionary.at(newName));
-      }
-      objects.NoteChange();
+      for (const auto& [name, destination] : intoDictionary)
+        dictionary.replaceKey(name, destination);
     }
+    if (!treeNames_.empty() || !dictionaryNames_.empty()) objects.NoteChange();
   }
 
   // The copy of a link or of any other annotation that holds a destination, judged by its

@@ -348,6 +348,28 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
   tree.removeKey("/Limits");
 }
 
+bool HasEntry(const QPDFObjectHandle& tree, const std::string& key) {
+  const std::optional<Place> place = PlaceOf(tree, key);
+  return place ? place->found : EntriesOf(tree).contains(key);
+}
+
+void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+              const QPDFObjectHandle& value) {
+  std::optional<Place> place = PlaceOf(tree, key);
+  if (place && place->found) {
+    place->names.setArrayItem(2 * place->entry + 1, value);
+  } else if (place) {
+    place->items.insert(place->items.begin() + 2 * place->entry,
+                        {QPDFObjectHandle::newString(key), value});
+    place->names.setArrayFromVector(place->items);
+  }
+  if (!place || !Settle(pdf, *place)) {
+    NameTreeEntries entries = EntriesOf(tree);
+    entries.insert_or_assign(key, value);
+    Rewrite(pdf, tree, entries);
+  }
+}
+
 void ForEachEntry(const QPDFObjectHandle& tree,
                   const std::function<void(const QPDFObjectHandle& node, const std::string& key,
                                            const QPDFObjectHandle& value)>& visit) {
@@ -407,23 +429,9 @@ bool HostDocument_NameTreeGet(PDNameTree tree, const char* key, size_t size, Cos
 }
 
 void HostDocument_NameTreePut(PDNameTree tree, CosObj key, CosObj value) {
-  QPDFObjectHandle root = RootOf(tree);
   _t_CosDoc& objects = *DocumentOf(tree);
   const std::string text = ObjectOf(key, CosType::kString).getStringValue();
-  const QPDFObjectHandle stored = Storable(&objects, value);
-  std::optional<Place> place = PlaceOf(root, text);
-  if (place && place->found) {
-    place->names.setArrayItem(2 * place->entry + 1, stored);
-  } else if (place) {
-    place->items.insert(place->items.begin() + 2 * place->entry,
-                        {QPDFObjectHandle::newString(text), stored});
-    place->names.setArrayFromVector(place->items);
-  }
-  if (!place || !Settle(objects.pdf(), *place)) {
-    NameTreeEntries entries = EntriesOf(root);
-    entries.insert_or_assign(text, stored);
-    Rewrite(objects.pdf(), root, entries);
-  }
+  PutEntry(objects.pdf(), RootOf(tree), text, Storable(&objects, value));
   objects.NoteChange();
 }
 

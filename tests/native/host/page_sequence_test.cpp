@@ -1,7 +1,10 @@
 // What changes of the page sequence cost, and that links and named destinations follow them.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
 #include <qpdf/QPDF.hh>
+#include <qpdf/QPDFNameTreeObjectHelper.hh>
 
 #include "pdf/cos_document.h"
 #include "pdf/document.h"
@@ -23,7 +26,7 @@ class PageSequence : public testing::Test {
   // Page n has `linksPerPage` links, alternately by /Dest and by a GoTo action, to the named
   // destinations of the pages that follow it; destination "dN" leads to page N. The tree of names
   // has a node for each ten of them, as files that other programs write have.
-  PDDoc Manual(int pages, int linksPerPage) {
+  PDDoc Manual(int pages, int linksPerPage, const std::string& name = "manual.pdf") {
     PdfBuilder pdf(pages);
     std::string kids;
     for (int first = 0; first < pages; first += 10) {
@@ -47,8 +50,8 @@ class PageSequence : public testing::Test {
       }
       pdf.Page(page, "/Annots [" + links + "]");
     }
-    pdf.Write(folder_ / "manual.pdf");
-    return host::OpenDocument(folder_ / "manual.pdf", PasswordPrompt::kNever);
+    pdf.Write(folder_ / name);
+    return host::OpenDocument(folder_ / name, PasswordPrompt::kNever);
   }
 
   static std::string Key(int n) { return std::string(n < 10 ? "0" : "") + std::to_string(n); }
@@ -105,6 +108,48 @@ TEST_F(PageSequence, DeletingReadsTheNamedDestinationsOnceWhateverTheLinksOrTheC
   host::CosDocOf(doc).NoteChange();
   HostDocument_DeletePages(doc, 0, 0, nullptr, nullptr);
   EXPECT_THAT(LinkTargets(doc, 2), ElementsAre(3, -1));
+}
+
+// The named destinations of pages copied in go into the document's tree where they belong, so that
+// inserting pages call after call never reads the document's names whole, only each source's. Each
+// link of a copy leads to the copy of its page, through a name of its own.
+TEST_F(PageSequence, InsertingPagesAddsTheirNamesWithoutReadingTheDocumentsWhole) {
+  const PDDoc doc = Manual(30, 2);
+  // Enough that the leaf of the first names splits.
+  constexpr int kCalls = 8;
+  std::vector<PDDoc> sources;
+  for (int call = 0; call < kCalls; ++call) {
+    sources.push_back(Manual(12, 2, "source-" + std::to_string(call) + ".pdf"));
+  }
+  const uint64_t before = host::NameTreeReadings();
+  for (int call = 0; call < kCalls; ++call) {
+    HostDocument_InsertPages(doc, 29 + 12 * call, sources[call], 0, 12, nullptr, nullptr, nullptr,
+                             nullptr);
+  }
+  EXPECT_EQ(host::NameTreeReadings() - before, kCalls);
+
+  auto named = host::EntriesOf(host::NameTreeOf(doc, "/Dests"));
+  EXPECT_EQ(named.size(), 30 + 12 * kCalls);
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d00").getArrayItem(0)), 0);
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d00-2").getArrayItem(0)), 30);
+  EXPECT_EQ(host::PageNumberOf(doc, named.at("d11-" + std::to_string(kCalls + 1)).getArrayItem(0)),
+            30 + 12 * kCalls - 1);
+  EXPECT_THAT(LinkTargets(doc, 0), ElementsAre(1, 2));
+  EXPECT_THAT(LinkTargets(doc, 30), ElementsAre(31, 32));
+  const int last = 30 + 12 * (kCalls - 1);
+  EXPECT_THAT(LinkTargets(doc, last + 11), ElementsAre(last, last + 1));
+
+  // What is saved is a tree in order that other readers take whole and search by its limits.
+  host::SaveDocument(doc, folder_ / "merged.pdf");
+  QPDF saved;
+  saved.processFile((folder_ / "merged.pdf").c_str());
+  QPDFNameTreeObjectHelper tree(saved.getRoot().getKey("/Names").getKey("/Dests"), saved);
+  std::vector<std::string> keys;
+  for (const auto& [key, value] : tree) keys.push_back(key);
+  EXPECT_EQ(keys.size(), named.size());
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_TRUE(std::ranges::all_of(keys, [&](const std::string& key) { return tree.hasName(key); }));
+  EXPECT_TRUE(saved.getWarnings().empty());
 }
 
 // Each change of pages is written into the tree only once something reads it, so that changes
