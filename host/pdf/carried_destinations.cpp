@@ -7,7 +7,6 @@
 
 #include <functional>
 #include <map>
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -105,32 +104,29 @@ struct LastNumbers {
   std::map<std::string, int> dictionary;
 };
 
-// The named destinations of copied pages, each under its name where `taken` says it is free, or
-// else under the name with a number after it that is free; answers their names there.
-NewNames CarryNames(const NamesByPage& byPage, const CopyOfPage& copies,
-                    std::map<std::string, int>& numbers,
-                    const std::function<bool(const std::string& name)>& taken,
-                    NameTreeEntries& carried) {
+// The named destinations of copied pages, each given to `add` under its name, or where `add` finds
+// that name taken, under the name with the first number after it that it takes; answers their
+// names there.
+NewNames CarryNames(
+    const NamesByPage& byPage, const CopyOfPage& copies, std::map<std::string, int>& numbers,
+    const std::function<bool(const std::string& name, const QPDFObjectHandle& destination)>& add) {
   std::map<std::string_view, const NameTreeEntries::value_type*> found;
   for (const auto& [page, copy] : copies) {
     const auto [first, last] = byPage.equal_range(page);
     for (auto at = first; at != last; ++at) found.emplace(at->second->first, at->second);
   }
-  const auto free = [&](const std::string& name) {
-    return !carried.contains(name) && !taken(name);
-  };
   NewNames names;
   for (const auto& [key, entry] : found) {
     const auto& [name, destination] = *entry;
+    QPDFObjectHandle array = ArrayOf(destination);
+    const QPDFObjectHandle carried = Repointed(array, CopiedPageOf(array, copies));
     std::string newName = name;
-    if (!free(newName)) {
+    if (!add(newName, carried)) {
       int& number = numbers.try_emplace(name, 1).first->second;
       do {
         newName = name + "-" + std::to_string(++number);
-      } while (!free(newName));
+      } while (!add(newName, carried));
     }
-    QPDFObjectHandle array = ArrayOf(destination);
-    carried.emplace(newName, Repointed(array, CopiedPageOf(array, copies)));
     names.emplace(name, newName);
   }
   return names;
@@ -145,33 +141,24 @@ class Carrier {
     const SourceNames& from = SourceNamesOf(source);
     LastNumbers& numbers = objects.Keep<LastNumbers>();
     QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
-    NameTreeEntries intoTree;
-    treeNames_ = CarryNames(
-        from.treeByPage, copies, numbers.tree,
-        [&](const std::string& name) { return !tree.isNull() && HasEntry(tree, name); }, intoTree);
-    if (!intoTree.empty()) {
-      if (tree.isNull()) tree = EnsureNameTree(doc, "/Dests");
-      for (const auto& [name, destination] : intoTree) {
-        PutEntry(objects.pdf(), tree, name, destination);
-      }
-    }
+    treeNames_ = CarryNames(from.treeByPage, copies, numbers.tree,
+                            [&](const std::string& name, const QPDFObjectHandle& destination) {
+                              if (tree.isNull()) tree = EnsureNameTree(doc, "/Dests");
+                              return AddEntry(objects.pdf(), tree, name, destination);
+                            });
 
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");
-    NameTreeEntries intoDictionary;
     dictionaryNames_ = CarryNames(
         from.dictionaryByPage, copies, numbers.dictionary,
-        [&](const std::string& name) {
-          return dictionary.isDictionary() && dictionary.hasKey(name);
-        },
-        intoDictionary);
-    if (!intoDictionary.empty()) {
-      if (!dictionary.isDictionary()) {
-        dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
-        CatalogOf(doc).replaceKey("/Dests", dictionary);
-      }
-      for (const auto& [name, destination] : intoDictionary)
-        dictionary.replaceKey(name, destination);
-    }
+        [&](const std::string& name, const QPDFObjectHandle& destination) {
+          if (!dictionary.isDictionary()) {
+            dictionary = objects.pdf().makeIndirectObject(QPDFObjectHandle::newDictionary());
+            CatalogOf(doc).replaceKey("/Dests", dictionary);
+          }
+          if (dictionary.hasKey(name)) return false;
+          dictionary.replaceKey(name, destination);
+          return true;
+        });
     if (!treeNames_.empty() || !dictionaryNames_.empty()) objects.NoteChange();
   }
 

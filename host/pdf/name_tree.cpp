@@ -348,26 +348,38 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
   tree.removeKey("/Limits");
 }
 
-bool HasEntry(const QPDFObjectHandle& tree, const std::string& key) {
-  const std::optional<Place> place = PlaceOf(tree, key);
-  return place ? place->found : EntriesOf(tree).contains(key);
-}
+namespace {
 
-void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
-              const QPDFObjectHandle& value) {
+bool Put(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+         const QPDFObjectHandle& value, bool replace) {
   std::optional<Place> place = PlaceOf(tree, key);
   if (place && place->found) {
-    place->names.setArrayItem(2 * place->entry + 1, value);
-  } else if (place) {
+    if (replace) place->names.setArrayItem(2 * place->entry + 1, value);
+    return replace;
+  }
+  if (place) {
     place->items.insert(place->items.begin() + 2 * place->entry,
                         {QPDFObjectHandle::newString(key), value});
     place->names.setArrayFromVector(place->items);
+    if (Settle(pdf, *place)) return true;
   }
-  if (!place || !Settle(pdf, *place)) {
-    NameTreeEntries entries = EntriesOf(tree);
-    entries.insert_or_assign(key, value);
-    Rewrite(pdf, tree, entries);
-  }
+  NameTreeEntries entries = EntriesOf(tree);
+  if (!replace && !place && entries.contains(key)) return false;
+  entries.insert_or_assign(key, value);
+  Rewrite(pdf, tree, entries);
+  return true;
+}
+
+}  // namespace
+
+void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+              const QPDFObjectHandle& value) {
+  Put(pdf, tree, key, value, true);
+}
+
+bool AddEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+              const QPDFObjectHandle& value) {
+  return Put(pdf, tree, key, value, false);
 }
 
 void ForEachEntry(const QPDFObjectHandle& tree,

@@ -27,14 +27,13 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree);
 // Makes the tree one node that holds exactly these entries. The caller notes the change.
 void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 
-// Whether the tree has the key, found through the nodes on the way to it; a tree whose order there
-// is damaged is read whole.
-bool HasEntry(const QPDFObjectHandle& tree, const std::string& key);
-
 // Puts the entry into the leaf that takes it, so that it costs what the few nodes on the way cost
 // however many the tree holds; a tree whose order there is damaged is written anew in order. The
 // caller notes the change.
 void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+              const QPDFObjectHandle& value);
+// The same where the tree does not have the key yet; answers whether it put the entry.
+bool AddEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
               const QPDFObjectHandle& value);
 
 // Visits every entry with the node whose /Names holds it, so that an entry can be removed there.
