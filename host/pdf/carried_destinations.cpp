@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -73,7 +74,7 @@ NamesByPage ByPage(const NameTreeEntries& named) {
 // are kept while the source is unchanged, so that copying a few of its pages at a time costs what
 // their own destinations cost rather than what all of them do.
 struct SourceNames {
-  uint64_t changeCount = 0;
+  std::optional<uint64_t> changeCount;  // None until read.
   NameTreeEntries tree;
   NameTreeEntries dictionary;
   NamesByPage treeByPage;
@@ -81,12 +82,10 @@ struct SourceNames {
 };
 
 const SourceNames& SourceNamesOf(PDDoc source) {
-  static auto& kept = *new std::map<PDDoc, SourceNames>;
-  std::erase_if(kept, [](const auto& entry) { return !IsOpen(entry.first); });
-  const uint64_t changeCount = CosDocOf(source).changeCount();
-  const auto found = kept.find(source);
-  if (found != kept.end() && found->second.changeCount == changeCount) return found->second;
-  SourceNames& names = kept[source];
+  _t_CosDoc& objects = CosDocOf(source);
+  const uint64_t changeCount = objects.changeCount();
+  SourceNames& names = objects.Keep<SourceNames>();
+  if (names.changeCount == changeCount) return names;
   names = {.changeCount = changeCount,
            .tree = NamedDestinationsOf(source),
            .dictionary = EntriesOfDictionary(ValueAt(CatalogOf(source), "/Dests"))};

@@ -325,10 +325,9 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree) {
     uint64_t changeCount = 0;
     std::list<std::pair<QPDFObjectHandle, NameTreeEntries>> trees;
   };
-  static auto& kept = *new std::map<PDDoc, Kept>;
-  const uint64_t changeCount = CosDocOf(doc).changeCount();
-  std::erase_if(kept, [](const auto& entry) { return !IsOpen(entry.first); });
-  Kept& ofDoc = kept[doc];
+  _t_CosDoc& objects = CosDocOf(doc);
+  const uint64_t changeCount = objects.changeCount();
+  Kept& ofDoc = objects.Keep<Kept>();
   if (ofDoc.changeCount != changeCount) ofDoc = {.changeCount = changeCount, .trees = {}};
   auto found = std::ranges::find_if(
       ofDoc.trees, [&](const auto& read) { return read.first.isSameObjectAs(tree); });

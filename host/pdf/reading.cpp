@@ -72,11 +72,7 @@ struct Readings {
   LaidOut pageText;
 };
 
-Readings& ReadingsOf(PDDoc doc) {
-  static auto& readings = *new std::map<PDDoc, Readings>;
-  std::erase_if(readings, [](const auto& entry) { return !IsOpen(entry.first); });
-  return readings[doc];
-}
+Readings& ReadingsOf(PDDoc doc) { return CosDocOf(doc).Keep<Readings>(); }
 
 uint64_t s_readingsLoaded = 0;
 

@@ -265,9 +265,10 @@ void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
   if (!program.isStream()) return;
   // The glyphs that each document's program of a face holds, so that a stamp that needs no other
   // leaves the program as it is.
-  static auto& subsets = *new std::map<std::pair<PDDoc, SysFont>, std::set<uint32_t>>;
-  std::erase_if(subsets, [](const auto& entry) { return !IsOpen(entry.first.first); });
-  std::set<uint32_t>& held = subsets[{doc, face}];
+  struct Subsets {
+    std::map<SysFont, std::set<uint32_t>> held;
+  };
+  std::set<uint32_t>& held = CosDocOf(doc).Keep<Subsets>().held[face];
   if (held == glyphs) return;
   const std::string bytes = SubsetProgram(face, glyphs, characters);
   if (bytes.empty()) return;
@@ -302,11 +303,7 @@ void Subset(PDDoc doc, const std::vector<StampFont>& fonts, SysFont face) {
 }
 
 // The stamp fonts of each open document, in the order they were made.
-std::vector<StampFont>& FontsOf(PDDoc doc) {
-  static auto& fonts = *new std::map<PDDoc, std::vector<StampFont>>;
-  std::erase_if(fonts, [](const auto& entry) { return !IsOpen(entry.first); });
-  return fonts[doc];
-}
+std::vector<StampFont>& FontsOf(PDDoc doc) { return CosDocOf(doc).Keep<std::vector<StampFont>>(); }
 
 // A font of the face that shows the characters: one of the document's, grown where it must, or a
 // new one.
