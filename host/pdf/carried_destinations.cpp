@@ -74,7 +74,6 @@ NamesByPage ByPage(const NameTreeEntries& named) {
 // are kept while the source is unchanged, so that copying a few of its pages at a time costs what
 // their own destinations cost rather than what all of them do.
 struct SourceNames {
-  std::optional<uint64_t> changeCount;  // None until read.
   NameTreeEntries tree;
   NameTreeEntries dictionary;
   NamesByPage treeByPage;
@@ -83,15 +82,13 @@ struct SourceNames {
 
 const SourceNames& SourceNamesOf(PDDoc source) {
   _t_CosDoc& objects = CosDocOf(source);
-  const uint64_t changeCount = objects.changeCount();
-  SourceNames& names = objects.Keep<SourceNames>();
-  if (names.changeCount == changeCount) return names;
-  names = {.changeCount = changeCount,
-           .tree = NamedDestinationsOf(source),
-           .dictionary = EntriesOfDictionary(ValueAt(CatalogOf(source), "/Dests"))};
-  names.treeByPage = ByPage(names.tree);
-  names.dictionaryByPage = ByPage(names.dictionary);
-  return names;
+  return objects.Keep<ReadWhileUnchanged<SourceNames>>().At(objects.changeCount(), [&] {
+    SourceNames names{.tree = NamedDestinationsOf(source),
+                      .dictionary = EntriesOfDictionary(ValueAt(CatalogOf(source), "/Dests"))};
+    names.treeByPage = ByPage(names.tree);
+    names.dictionaryByPage = ByPage(names.dictionary);
+    return names;
+  });
 }
 
 // The numbers last given to names that a document had already, by the name, so that a name that

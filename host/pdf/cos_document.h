@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <qpdf/QPDF.hh>
 #include <string>
 #include <string_view>
@@ -107,6 +108,25 @@ struct _t_CosDoc {
 };
 
 namespace host {
+
+// What was read of a document's objects, read again once they have changed since.
+template <class T>
+class ReadWhileUnchanged {
+ public:
+  // The value as `read` gives it, unless it was read at this change count.
+  template <class Read>
+  T& At(uint64_t changeCount, Read read) {
+    if (changeCount_ != changeCount) {
+      value_ = read();
+      changeCount_ = changeCount;
+    }
+    return value_;
+  }
+
+ private:
+  std::optional<uint64_t> changeCount_;
+  T value_{};
+};
 
 // The handle of one of the document's objects, or of a new direct object meant for it.
 CosObj HandleOf(_t_CosDoc& document, QPDFObjectHandle object);

@@ -28,15 +28,14 @@ struct _t_PDPage {
   PDDoc doc;
   QPDFObjGen id;
   size_t lastNumber;  // Where it was last seen.
-  // Its boxes and rotation as `pdf/page_geometry.cpp` read them at the document's change count
-  // `geometryAt`, since a page is asked for them again and again, as for each box of it.
+  // Its boxes and rotation as `pdf/page_geometry.cpp` read them, each when first asked for, since
+  // a page is asked for them again and again, as for each box of it.
   struct Geometry {
     std::optional<host::Box> media;
     std::optional<host::Box> crop;
     std::optional<int32_t> rotation;
   };
-  Geometry geometry;
-  std::optional<uint64_t> geometryAt;
+  host::ReadWhileUnchanged<Geometry> geometry;
   // The page's annotation dictionaries as they were at the document's change count
   // `annotationsAt`, so that going through them by index costs each one once.
   std::vector<QPDFObjectHandle> annotations;

@@ -321,19 +321,13 @@ const NameTreeEntries& KeptEntriesOf(PDDoc doc, QPDFObjectHandle tree) {
   static const NameTreeEntries kNone;
   if (!tree.isDictionary()) return kNone;
   // A list, so that a tree read later leaves the entries of the others where they are.
-  struct Kept {
-    uint64_t changeCount = 0;
-    std::list<std::pair<QPDFObjectHandle, NameTreeEntries>> trees;
-  };
+  using Trees = std::list<std::pair<QPDFObjectHandle, NameTreeEntries>>;
   _t_CosDoc& objects = CosDocOf(doc);
-  const uint64_t changeCount = objects.changeCount();
-  Kept& ofDoc = objects.Keep<Kept>();
-  if (ofDoc.changeCount != changeCount) ofDoc = {.changeCount = changeCount, .trees = {}};
+  Trees& trees =
+      objects.Keep<ReadWhileUnchanged<Trees>>().At(objects.changeCount(), [] { return Trees(); });
   auto found = std::ranges::find_if(
-      ofDoc.trees, [&](const auto& read) { return read.first.isSameObjectAs(tree); });
-  if (found == ofDoc.trees.end()) {
-    found = ofDoc.trees.emplace(ofDoc.trees.end(), tree, EntriesOf(tree));
-  }
+      trees, [&](const auto& read) { return read.first.isSameObjectAs(tree); });
+  if (found == trees.end()) found = trees.emplace(trees.end(), tree, EntriesOf(tree));
   return found->second;
 }
 

@@ -73,14 +73,9 @@ QSFixedRect FixedRectOf(const Box& box) {
 
 namespace {
 
-// Each read again only after a change of the document.
 _t_PDPage::Geometry& GeometryOf(PDPage page) {
-  const uint64_t now = CosDocOf(Deref(page).doc).changeCount();
-  if (page->geometryAt != now) {
-    page->geometry = {};
-    page->geometryAt = now;
-  }
-  return page->geometry;
+  return page->geometry.At(CosDocOf(Deref(page).doc).changeCount(),
+                           [] { return _t_PDPage::Geometry(); });
 }
 
 }  // namespace

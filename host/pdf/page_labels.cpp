@@ -73,8 +73,7 @@ std::string Numeral(const std::string& style, Number number) {
 // The ranges as last read, while the document is unchanged: a page report or a split asks for them
 // once a page.
 struct ReadRanges {
-  LabelRanges ranges;
-  std::optional<uint64_t> changeCount;
+  ReadWhileUnchanged<LabelRanges> ranges;
 };
 
 }  // namespace
@@ -82,18 +81,18 @@ struct ReadRanges {
 const LabelRanges& LabelRangesOf(PDDoc doc) {
   _t_CosDoc& objects = CosDocOf(doc);
   objects.WriteDeferredLabels();
-  ReadRanges& read = objects.Keep<ReadRanges>();
-  if (read.changeCount == objects.changeCount()) return read.ranges;
-  read = {{}, objects.changeCount()};
-  QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
-  if (!tree.isDictionary()) return read.ranges;
-  try {
-    for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, objects.pdf())) {
-      if (label.isDictionary()) read.ranges.emplace(start, label);
+  return objects.Keep<ReadRanges>().ranges.At(objects.changeCount(), [&] {
+    LabelRanges ranges;
+    QPDFObjectHandle tree = ValueAt(CatalogOf(doc), "/PageLabels");
+    if (!tree.isDictionary()) return ranges;
+    try {
+      for (auto [start, label] : QPDFNumberTreeObjectHelper(tree, objects.pdf())) {
+        if (label.isDictionary()) ranges.emplace(start, label);
+      }
+    } catch (const std::exception&) {
     }
-  } catch (const std::exception&) {
-  }
-  return read.ranges;
+    return ranges;
+  });
 }
 
 void SetLabelRanges(PDDoc doc, const LabelRanges& ranges) {

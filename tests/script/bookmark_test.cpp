@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <array>
 
 #include "support/script_test.h"
 
@@ -15,6 +16,18 @@ constexpr char kTitles[] =
 
 class Bookmarks : public ScriptTest {
  protected:
+  // References to the next `count` objects that `pdf` adds, so that outline items can name each
+  // other before they are added.
+  template <size_t count>
+  static std::array<std::string, count> NextReferences(PdfBuilder& pdf) {
+    const int last = std::stoi(pdf.AddObject("null"));
+    std::array<std::string, count> references;
+    for (size_t n = 0; n < count; ++n) {
+      references[n] = std::to_string(last + 1 + static_cast<int>(n)) + " 0 R";
+    }
+    return references;
+  }
+
   // The saved outline as qpdf reads it: each bookmark's title, whether it is open, and its
   // children.
   std::string SavedOutline(const std::string& path) const {
@@ -155,9 +168,7 @@ TEST_F(Bookmarks, LoopedOutlineIsWalkedOnce) {
 // other nor itself, has no parent, and what is added below it ends.
 TEST_F(Bookmarks, ItemsThatHoldEachOtherLeadNowhere) {
   PdfBuilder pdf;
-  const int base = std::stoi(pdf.AddObject("null"));
-  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
-  const std::string root = item(1), a = item(2), b = item(3);
+  const auto [root, a, b] = NextReferences<3>(pdf);
   pdf.AddObject("<< /Type /Outlines /First " + a + " /Last " + a + " /Count 1 >>");
   pdf.AddObject("<< /Title (A) /Parent " + b + " /First " + b + " /Last " + b + " /Count 1 >>");
   pdf.AddObject("<< /Title (B) /Parent " + a + " /First " + a + " /Last " + a + " /Count 1 >>");
@@ -173,9 +184,7 @@ TEST_F(Bookmarks, ItemsThatHoldEachOtherLeadNowhere) {
 // neither child nor sibling that way, so the tree ends and can be edited as any other.
 TEST_F(Bookmarks, LinksBackUpTheTreeLeadNowhere) {
   PdfBuilder pdf;
-  const int base = std::stoi(pdf.AddObject("null"));
-  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
-  const std::string root = item(1), one = item(2), two = item(3), three = item(4), twoA = item(5);
+  const auto [root, one, two, three, twoA] = NextReferences<5>(pdf);
   pdf.AddObject("<< /Type /Outlines /First " + one + " /Last " + three + " /Count 4 >>");
   pdf.AddObject("<< /Title (One) /Parent " + root + " /Next " + two + " >>");
   pdf.AddObject("<< /Title (Two) /Parent " + root + " /Prev " + one + " /Next " + three +
@@ -198,9 +207,7 @@ TEST_F(Bookmarks, LinksBackUpTheTreeLeadNowhere) {
 // Some writers leave out the items' /Parent; a child still goes where it is asked to.
 TEST_F(Bookmarks, ItemsWithoutTheirParentTakeNewSiblings) {
   PdfBuilder pdf;
-  const int base = std::stoi(pdf.AddObject("null"));
-  const auto item = [&](int n) { return std::to_string(base + n) + " 0 R"; };
-  const std::string root = item(1), one = item(2), two = item(3);
+  const auto [root, one, two] = NextReferences<3>(pdf);
   pdf.AddObject("<< /Type /Outlines /First " + one + " /Last " + two + " /Count 2 >>");
   pdf.AddObject("<< /Title (One) /Next " + two + " >>");
   pdf.AddObject("<< /Title (Two) /Prev " + one + " >>");
