@@ -136,11 +136,11 @@ class Carrier {
     // place, so that carrying a few names costs what they cost, not what all the document's do.
     const SourceNames& from = SourceNamesOf(source);
     LastNumbers& numbers = objects.Keep<LastNumbers>();
-    QPDFObjectHandle tree = NameTreeOf(doc, "/Dests");
+    std::optional<NameTreeAdder> tree;
     treeNames_ = CarryNames(from.treeByPage, copies, numbers.tree,
                             [&](const std::string& name, const QPDFObjectHandle& destination) {
-                              if (tree.isNull()) tree = EnsureNameTree(doc, "/Dests");
-                              return AddEntry(objects.pdf(), tree, name, destination);
+                              if (!tree) tree.emplace(objects.pdf(), EnsureNameTree(doc, "/Dests"));
+                              return tree->Add(name, destination);
                             });
 
     QPDFObjectHandle dictionary = ValueAt(CatalogOf(doc), "/Dests");

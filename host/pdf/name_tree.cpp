@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <list>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/error.h"
@@ -131,9 +132,25 @@ struct Place {
   std::vector<int> kids;                // Where each node after the root lies among its parent's.
   QPDFObjectHandle names;
   std::vector<QPDFObjectHandle> items;  // Of names, which is written once from them.
+  std::vector<std::string> keys;        // Of the items, in order.
   int entry = 0;                        // The first whose key is not before the key looked for.
   bool found = false;
 };
+
+// Finds the entry of the place's leaf for the key.
+void Locate(Place& place, const std::string& key) {
+  const auto at = std::ranges::lower_bound(place.keys, key);
+  place.entry = static_cast<int>(at - place.keys.begin());
+  place.found = at != place.keys.end() && *at == key;
+}
+
+// Whether the leaf of a place found for another key takes this one too: a root that holds the
+// entries takes every key, and a leaf below it those from its first key to its last, since the
+// leaves on the way to it were found in order.
+bool Takes(const Place& place, const std::string& key) {
+  return place.nodes.size() == 1 ||
+         (!place.keys.empty() && place.keys.front() <= key && key <= place.keys.back());
+}
 
 // The kid whose keys take in the key: the first whose last key is not before it, or else the
 // last. Nothing where the kids' limits around it are missing or out of order, or do not lie within
@@ -189,7 +206,7 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
   place.names = ValueAt(leaf, "/Names");
   if (!place.names.isArray()) return std::nullopt;
   place.items = place.names.getArrayAsVector();
-  const auto keys = KeysInOrder(place.items);
+  auto keys = KeysInOrder(place.items);
   if (!keys) return std::nullopt;
   if (place.nodes.size() > 1) {
     const auto limits = LimitsOf(leaf);
@@ -198,9 +215,8 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
       return std::nullopt;
     }
   }
-  const auto at = std::ranges::lower_bound(*keys, key);
-  place.entry = static_cast<int>(at - keys->begin());
-  place.found = at != keys->end() && *at == key;
+  place.keys = std::move(*keys);
+  Locate(place, key);
   return place;
 }
 
@@ -343,36 +359,73 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries) {
 
 namespace {
 
-bool Put(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
-         const QPDFObjectHandle& value, bool replace) {
-  std::optional<Place> place = PlaceOf(tree, key);
+// What a put did: whether the entry went in, and its leaf's place where that still holds true.
+struct Put {
+  bool put = false;
+  std::optional<Place> leaf;
+};
+
+// After an entry has come into the place's leaf: whether nothing else is to change, as where the
+// leaf holds no more than kNodeItems and the entry lies between its first and last keys, so that
+// the limits on the way stand.
+bool SettledInPlace(const Place& place) {
+  const auto count = std::ssize(place.keys);
+  if (count > kNodeItems) return false;
+  return place.nodes.size() == 1 || (place.entry > 0 && place.entry + 1 < count);
+}
+
+// Puts the entry into the leaf that takes it, which is `near` where that one does.
+Put PutInto(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
+            const QPDFObjectHandle& value, bool replace, std::optional<Place> near) {
+  std::optional<Place> place;
+  if (near && Takes(*near, key)) {
+    place = std::move(near);
+    Locate(*place, key);
+  } else {
+    place = PlaceOf(tree, key);
+  }
   if (place && place->found) {
-    if (replace) place->names.setArrayItem(2 * place->entry + 1, value);
-    return replace;
+    if (replace) {
+      place->items[2 * place->entry + 1] = value;
+      place->names.setArrayItem(2 * place->entry + 1, value);
+    }
+    return {replace, std::move(place)};
   }
   if (place) {
     place->items.insert(place->items.begin() + 2 * place->entry,
                         {QPDFObjectHandle::newString(key), value});
+    place->keys.insert(place->keys.begin() + place->entry, key);
     place->names.setArrayFromVector(place->items);
-    if (Settle(pdf, *place)) return true;
+    if (SettledInPlace(*place)) return {true, std::move(place)};
+    if (Settle(pdf, *place)) return {true, std::nullopt};
   }
   NameTreeEntries entries = EntriesOf(tree);
-  if (!replace && !place && entries.contains(key)) return false;
+  if (!replace && !place && entries.contains(key)) return {};
   entries.insert_or_assign(key, value);
   Rewrite(pdf, tree, entries);
-  return true;
+  return {true, std::nullopt};
 }
 
 }  // namespace
 
 void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
               const QPDFObjectHandle& value) {
-  Put(pdf, tree, key, value, true);
+  PutInto(pdf, tree, key, value, true, std::nullopt);
 }
 
-bool AddEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
-              const QPDFObjectHandle& value) {
-  return Put(pdf, tree, key, value, false);
+struct NameTreeAdder::Leaf {
+  std::optional<Place> place;
+};
+
+NameTreeAdder::NameTreeAdder(QPDF& pdf, QPDFObjectHandle tree)
+    : pdf_(pdf), tree_(tree), last_(std::make_unique<Leaf>()) {}
+
+NameTreeAdder::~NameTreeAdder() = default;
+
+bool NameTreeAdder::Add(const std::string& key, const QPDFObjectHandle& value) {
+  Put done = PutInto(pdf_, tree_, key, value, false, std::exchange(last_->place, std::nullopt));
+  last_->place = std::move(done.leaf);
+  return done.put;
 }
 
 void ForEachEntry(const QPDFObjectHandle& tree,

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "pdf/document.h"
@@ -32,9 +33,27 @@ void SetEntries(QPDFObjectHandle tree, const NameTreeEntries& entries);
 // caller notes the change.
 void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
               const QPDFObjectHandle& value);
-// The same where the tree does not have the key yet; answers whether it put the entry.
-bool AddEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
-              const QPDFObjectHandle& value);
+
+// Adds entries to one tree, each only where the tree does not have its key yet, while nothing else
+// edits the tree. A key that the leaf of the one before takes goes there without a walk from the
+// root, so that keys added in order, as a source's names are carried, cost what their leaves cost.
+class NameTreeAdder {
+ public:
+  NameTreeAdder(QPDF& pdf, QPDFObjectHandle tree);
+  NameTreeAdder(const NameTreeAdder&) = delete;
+  NameTreeAdder& operator=(const NameTreeAdder&) = delete;
+  ~NameTreeAdder();
+
+  // Answers whether it put the entry. The caller notes the change.
+  bool Add(const std::string& key, const QPDFObjectHandle& value);
+
+ private:
+  struct Leaf;
+
+  QPDF& pdf_;
+  QPDFObjectHandle tree_;
+  std::unique_ptr<Leaf> last_;  // Where the last key went, while that still holds true.
+};
 
 // Visits every entry with the node whose /Names holds it, so that an entry can be removed there.
 void ForEachEntry(const QPDFObjectHandle& tree,

@@ -238,6 +238,48 @@ TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   EXPECT_FALSE(host::ObjectOf(tree).hasKey("/Kids"));
 }
 
+// Keys added one after another, as carried names are, each go where a walk from the root would
+// put them, also where the key before them went into another leaf; a key that the tree has already
+// keeps its value.
+TEST_F(NameTrees, KeysAddedInARowGoWhereTheyBelong) {
+  const auto key = [](int n) { return "k" + std::to_string(10000 + n); };
+  PdfBuilder pdf;
+  std::vector<std::string> leaves;
+  std::map<std::string, int> expected;
+  for (int first = 100; first < 1000; first += 100) {
+    std::vector<std::string> keys;
+    for (int n = first; n < first + 100; n += 10) {
+      keys.push_back(key(n));
+      expected[keys.back()] = first + std::ssize(keys) - 1;  // As Leaf numbers them.
+    }
+    leaves.push_back(Leaf(keys, first, "/Limits [(" + keys.front() + ") (" + keys.back() + ")]"));
+  }
+  const PDNameTree tree = Things(pdf, leaves);
+  const uint64_t before = host::NameTreeReadings();
+  host::NameTreeAdder adder(host::CosDocOf(doc_).pdf(), host::ObjectOf(tree));
+  // Runs in order that fall inside leaves, on their first and last keys, between and past them.
+  const std::vector<int> runs[] = {
+      {101, 105, 109, 110, 111, 185, 190, 195, 200, 205},
+      {50, 60, 100, 990, 995, 1000, 1001},
+      {302, 303, 304, 305, 306, 307, 308, 309, 312, 313, 314, 315, 316, 317, 318, 319, 322, 323,
+       324, 325, 326, 327, 328, 329, 332, 333, 334, 335, 336, 337, 338, 339, 342, 343, 344, 345},
+  };
+  for (const auto& run : runs) {
+    for (const int n : run) {
+      const bool had = expected.contains(key(n));
+      EXPECT_EQ(adder.Add(key(n), QPDFObjectHandle::newInteger(-n)), !had) << n;
+      if (!had) expected[key(n)] = -n;
+    }
+  }
+  EXPECT_EQ(host::NameTreeReadings(), before);
+
+  std::vector<std::string> keys;
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), expected.size());
+  for (const auto& [text, value] : expected) EXPECT_EQ(Lookup(tree, text), value) << text;
+}
+
 // A tree out of order is read whole and written anew, so that no key is lost: one whose leaves
 // are out of order, and one whose middle node's limits leave out keys that its leaves hold.
 TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
