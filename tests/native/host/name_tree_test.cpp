@@ -155,6 +155,15 @@ std::string Shape(PDNameTree tree, std::vector<std::string>& keys) {
   return ShapeBelow(host::ObjectOf(tree), 0, keys, leafDepth);
 }
 
+// That the tree is of a sound shape, in order, and holds just the entries expected.
+void ExpectHolds(PDNameTree tree, const std::map<std::string, int>& expected) {
+  std::vector<std::string> keys;
+  EXPECT_EQ(Shape(tree, keys), "");
+  EXPECT_TRUE(std::ranges::is_sorted(keys));
+  EXPECT_EQ(keys.size(), expected.size());
+  for (const auto& [key, value] : expected) EXPECT_EQ(Lookup(tree, key), value) << key;
+}
+
 TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWhole) {
   PdfBuilder pdf;
   const PDNameTree tree = Things(pdf, {Leaf({"k1000", "k9000"}, 0, "/Limits [(k1000) (k9000)]")});
@@ -174,14 +183,10 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   }
   EXPECT_EQ(host::NameTreeReadings(), before);
 
-  std::vector<std::string> keys;
-  EXPECT_EQ(Shape(tree, keys), "");
-  EXPECT_TRUE(std::ranges::is_sorted(keys));
-  EXPECT_EQ(keys.size(), expected.size());
-  for (const auto& [key, value] : expected) EXPECT_EQ(Lookup(tree, key), value) << key;
+  ExpectHolds(tree, expected);
   for (const auto& [key, value] : expected)
     HostDocument_NameTreeRemove(tree, key.data(), key.size());
-  keys.clear();
+  std::vector<std::string> keys;
   EXPECT_EQ(Shape(tree, keys), "");
   EXPECT_TRUE(keys.empty());
 
@@ -272,12 +277,7 @@ TEST_F(NameTrees, KeysAddedInARowGoWhereTheyBelong) {
     }
   }
   EXPECT_EQ(host::NameTreeReadings(), before);
-
-  std::vector<std::string> keys;
-  EXPECT_EQ(Shape(tree, keys), "");
-  EXPECT_TRUE(std::ranges::is_sorted(keys));
-  EXPECT_EQ(keys.size(), expected.size());
-  for (const auto& [text, value] : expected) EXPECT_EQ(Lookup(tree, text), value) << text;
+  ExpectHolds(tree, expected);
 }
 
 // A tree out of order is read whole and written anew, so that no key is lost: one whose leaves
