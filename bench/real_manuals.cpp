@@ -170,9 +170,19 @@ void ExtractOnePage(benchmark::State& state, int times) {
   TimeWithPeak(state, HostInOwnFolder("pgfmanual", {"-e", script}));
 }
 
+// What tezra-host says at the end of a batch that went well, the count of documents done, is its
+// own.
 void Batch(benchmark::State& state, int documents) {
   static const TempFolder home;
-  Command command{BuildDir() / "bin/tezra-host", "--home", home.path()};
+  Command command{"bash",
+                  "-c",
+                  "set -o pipefail; \"$@\" 2>&1 >/dev/null | "
+                  "{ grep -v '^Batch: " +
+                      std::to_string(documents) + " done, 0 failed[.]$' >&2; true; }",
+                  "batch",
+                  BuildDir() / "bin/tezra-host",
+                  "--home",
+                  home.path()};
   for (int copy = 0; copy < documents; ++copy) {
     command.push_back(Files().Path("batch-" + std::to_string(copy) + ".pdf"));
   }
