@@ -417,7 +417,7 @@ struct NameTreeAdder::Leaf {
   std::optional<Place> place;
 };
 
-NameTreeAdder::NameTreeAdder(QPDF& pdf, QPDFObjectHandle tree)
+NameTreeAdder::NameTreeAdder(QPDF& pdf, const QPDFObjectHandle& tree)
     : pdf_(pdf), tree_(tree), last_(std::make_unique<Leaf>()) {}
 
 NameTreeAdder::~NameTreeAdder() = default;

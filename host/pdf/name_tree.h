@@ -39,7 +39,7 @@ void PutEntry(QPDF& pdf, const QPDFObjectHandle& tree, const std::string& key,
 // root, so that keys added in order, as a source's names are carried, cost what their leaves cost.
 class NameTreeAdder {
  public:
-  NameTreeAdder(QPDF& pdf, QPDFObjectHandle tree);
+  NameTreeAdder(QPDF& pdf, const QPDFObjectHandle& tree);
   NameTreeAdder(const NameTreeAdder&) = delete;
   NameTreeAdder& operator=(const NameTreeAdder&) = delete;
   ~NameTreeAdder();
