@@ -118,10 +118,20 @@ CosDoc DocumentOf(CosObj handle) {
   return found->second;
 }
 
-ObjectTable::Entry* EntryOf(CosObj handle) {
+namespace {
+
+ObjectTable& TableOf(CosObj handle) {
   const CosDoc document = DocumentOf(handle);
   if (document) document->WriteDeferredEdits();
-  return (document ? document->objects() : TheRegistry().looseObjects).Find(NumberOf(handle));
+  return document ? document->objects() : TheRegistry().looseObjects;
+}
+
+}  // namespace
+
+ObjectTable::Entry* EntryOf(CosObj handle) { return TableOf(handle).Find(NumberOf(handle)); }
+
+std::string& TerminatedBytesOf(CosObj string) {
+  return TableOf(string).TerminatedBytes(NumberOf(string));
 }
 
 void ForgetHandle(CosObj handle) {

@@ -143,6 +143,9 @@ CosDoc DocumentOf(CosObj handle);
 // What is kept about the object; null for the null object.
 ObjectTable::Entry* EntryOf(CosObj handle);
 
+// Where the bytes of a string with a terminator after them are kept for the handle.
+std::string& TerminatedBytesOf(CosObj string);
+
 // Ends a handle, which from then on names the null object.
 void ForgetHandle(CosObj handle);
 

@@ -179,7 +179,7 @@ QSAtom HostObjects_GetNameValue(CosObj name) {
 
 const char* HostObjects_GetStringValue(CosObj string, size_t* size) {
   QPDFObjectHandle object = ObjectOf(string, CosType::kString);
-  std::string& bytes = EntryOf(string)->terminatedBytes;
+  std::string& bytes = TerminatedBytesOf(string);
   if (bytes.empty()) bytes = object.getStringValue().append(kTerminatorSize, '\0');
   if (size) *size = bytes.size() - kTerminatorSize;
   return bytes.data();

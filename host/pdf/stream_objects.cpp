@@ -1,6 +1,8 @@
 // Makes PDF stream objects and reads their data.
-#include <qpdf/Pl_Flate.hh>
+#include <zlib.h>
 #include <qpdf/Pl_String.hh>
+
+#include <algorithm>
 #include <stdexcept>
 
 #include "core/error.h"
@@ -10,12 +12,29 @@
 namespace host {
 namespace {
 
+// Deflates at zlib's default level with a window and tables no larger than the bytes need, so that
+// a small stream costs what its bytes cost rather than zlib's full state. The window holds all the
+// bytes and zlib's lookahead, so a small stream is deflated as well as with the full window.
 std::string Deflate(const std::string& bytes) {
-  std::string deflated;
-  Pl_String output("deflated", nullptr, deflated);
-  Pl_Flate flate("deflate", &output, Pl_Flate::a_deflate);
-  flate.writeString(bytes);
-  flate.finish();
+  constexpr size_t kLookahead = 262;
+  int windowBits = 9;
+  while (windowBits < MAX_WBITS && (size_t{1} << windowBits) < bytes.size() + kLookahead) {
+    ++windowBits;
+  }
+  z_stream zlib{};
+  if (deflateInit2(&zlib, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits,
+                   std::clamp(windowBits - 6, 1, 8), Z_DEFAULT_STRATEGY) != Z_OK) {
+    Raise(kErrorNoMemory, "There is no memory to compress a stream.");
+  }
+  std::string deflated(deflateBound(&zlib, bytes.size()), '\0');
+  zlib.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+  zlib.avail_in = static_cast<uInt>(bytes.size());
+  zlib.next_out = reinterpret_cast<Bytef*>(deflated.data());
+  zlib.avail_out = static_cast<uInt>(deflated.size());
+  const int done = deflate(&zlib, Z_FINISH);
+  deflated.resize(zlib.total_out);
+  deflateEnd(&zlib);
+  if (done != Z_STREAM_END) Raise(kErrorNoMemory, "A stream could not be compressed.");
   return deflated;
 }
 

@@ -1,6 +1,7 @@
 // The host's PDF objects: handles, containers, streams and copies.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "core/stream.h"
@@ -189,6 +190,25 @@ TEST_F(PdfObjects, StreamsAreEncodedAsTheirAttributesSay) {
   for (const char* attributes : {"<< /Filter /FlateDecode >>", "<< /Filter /Unknown >>"}) {
     const CosObj damaged = NewStream("not encoded", CosStreamForm::kStored, attributes);
     EXPECT_EQ(CatchHostError([&] { DataOf(damaged); }), kErrorDamagedDocument) << attributes;
+  }
+}
+
+// Small streams are deflated with small tables; each must still read back whole and find the
+// repeats of its first part, as far back as a full window reaches.
+TEST_F(PdfObjects, StreamsOfAnySizeDeflateWhole) {
+  uint32_t noise = 1;
+  for (const size_t size : {1, 2, 300, 520, 1000, 4096, 40000, 70000, 300000}) {
+    std::string bytes;
+    while (bytes.size() < std::clamp<size_t>(size / 2, 1, 30000)) {
+      noise = noise * 1103515245 + 12345;
+      bytes += static_cast<char>(noise >> 24);
+    }
+    while (bytes.size() < size) bytes += bytes.substr(0, size - bytes.size());
+    const CosObj stream = NewStream(bytes, CosStreamForm::kDecoded, "<< /Filter /FlateDecode >>");
+    EXPECT_EQ(DataOf(stream), bytes) << size;
+    if (size >= 1000) {
+      EXPECT_LT(HostObjects_StreamLength(stream), size * 6 / 10) << size;
+    }
   }
 }
 
