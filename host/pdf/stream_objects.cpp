@@ -17,13 +17,17 @@ namespace {
 // bytes and zlib's lookahead, so a small stream is deflated as well as with the full window.
 std::string Deflate(const std::string& bytes) {
   constexpr size_t kLookahead = 262;
+  // zlib counts the bytes that it is given in 32 bits.
+  if (bytes.size() > UINT32_MAX / 2) Raise(kErrorNoMemory, "A stream is too large to compress.");
   int windowBits = 9;
   while (windowBits < MAX_WBITS && (size_t{1} << windowBits) < bytes.size() + kLookahead) {
     ++windowBits;
   }
+  // Room for all the bytes in one block, as zlib's default memory level gives any smaller stream.
+  const int memoryLevel = std::clamp(windowBits - 6, 1, 8);
   z_stream zlib{};
-  if (deflateInit2(&zlib, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits,
-                   std::clamp(windowBits - 6, 1, 8), Z_DEFAULT_STRATEGY) != Z_OK) {
+  if (deflateInit2(&zlib, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, memoryLevel,
+                   Z_DEFAULT_STRATEGY) != Z_OK) {
     Raise(kErrorNoMemory, "There is no memory to compress a stream.");
   }
   std::string deflated(deflateBound(&zlib, bytes.size()), '\0');
