@@ -8,6 +8,8 @@
 namespace host {
 namespace {
 
+constexpr size_t kFirstSlots = 16;
+
 uint64_t KeyOf(const QPDFObjectHandle& object) {
   return reinterpret_cast<uintptr_t>(object.getObjectPtr());
 }
@@ -39,8 +41,9 @@ uint32_t NumberIndex::Find(uint64_t key) const {
 
 void NumberIndex::Put(uint64_t key, uint32_t number) {
   Require(key != 0, "An object has no key to number it by.");
+  // Grows before more than three quarters of the slots are in use.
   if ((used_ + 1) * 4 > slots_.size() * 3) {
-    std::vector<Slot> old(slots_.empty() ? 16 : slots_.size() * 2);
+    std::vector<Slot> old(slots_.empty() ? kFirstSlots : slots_.size() * 2);
     old.swap(slots_);
     for (const Slot& slot : old) {
       if (slot.key != 0) slots_[SlotOf(slot.key)] = slot;

@@ -17,9 +17,10 @@ namespace {
 // bytes and zlib's lookahead, so a small stream is deflated as well as with the full window.
 std::string Deflate(const std::string& bytes) {
   constexpr size_t kLookahead = 262;
+  constexpr int kSmallestWindowBits = 9;
   // zlib counts the bytes that it is given in 32 bits.
   if (bytes.size() > UINT32_MAX / 2) Raise(kErrorNoMemory, "A stream is too large to compress.");
-  int windowBits = 9;
+  int windowBits = kSmallestWindowBits;
   while (windowBits < MAX_WBITS && (size_t{1} << windowBits) < bytes.size() + kLookahead) {
     ++windowBits;
   }
