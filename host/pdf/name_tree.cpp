@@ -2,6 +2,7 @@
 #include "pdf/name_tree.h"
 
 #include <algorithm>
+#include <deque>
 #include <list>
 #include <optional>
 #include <utility>
@@ -60,10 +61,14 @@ void ForEachItem(const QPDFObjectHandle& tree, Visit visit) {
 }
 
 // Trees are edited in place where they are in order on the way to the key, as this file writes
-// them: each node below the root has limits, and holds at most kNodeItems entries or kids, so that
-// an edit reads and writes a few nodes of a few dozen items however large the tree grows. A tree
-// deeper than kMaxLevels is taken for damaged, since its kids may lead round in a circle.
-constexpr int kNodeItems = 32;
+// them: each node below the root has limits, and holds at most kNodeEntries entries or kNodeKids
+// kids, so that an edit reads and writes a few nodes of bounded size however large the tree grows.
+// A leaf is written whole for each entry that comes into it, so it is kept small; a node of kids
+// changes only when one of them splits, and the more it holds, the fewer levels a walk from the
+// root goes down. A tree deeper than kMaxLevels is taken for damaged, since its kids may lead round
+// in a circle.
+constexpr int kNodeEntries = 32;
+constexpr int kNodeKids = 128;
 constexpr size_t kMaxLevels = 32;
 
 // The keys of a node's entries, read in one pass over them; nothing unless they are strings in
@@ -94,13 +99,14 @@ std::optional<Limits> LimitsOf(const QPDFObjectHandle& node) {
   return both;
 }
 
-// What a node holds: its entries, two items each, or its kids.
+// What a node holds: its entries, two items each, or its kids; and how many it may hold.
 struct Items {
   const char* key;
   int width;
+  int capacity;
 };
 Items ItemsOf(QPDFObjectHandle node) {
-  return node.hasKey("/Kids") ? Items{"/Kids", 1} : Items{"/Names", 2};
+  return node.hasKey("/Kids") ? Items{"/Kids", 1, kNodeKids} : Items{"/Names", 2, kNodeEntries};
 }
 
 int ItemCount(QPDFObjectHandle node) {
@@ -152,17 +158,44 @@ bool Takes(const Place& place, const std::string& key) {
          (!place.keys.empty() && place.keys.front() <= key && key <= place.keys.back());
 }
 
+// The limits of a node's kids, each read once however often a walk through the node asks for it.
+class KidLimits {
+ public:
+  explicit KidLimits(const QPDFObjectHandle& kids) : kids_(kids) {}
+
+  const std::optional<Limits>& operator[](int index) {
+    for (const auto& [at, limits] : read_) {
+      if (at == index) return limits;
+    }
+    return read_.emplace_back(index, LimitsOf(kids_.getArrayItem(index))).second;
+  }
+
+ private:
+  QPDFObjectHandle kids_;
+  std::deque<std::pair<int, std::optional<Limits>>> read_;
+};
+
+// A node's kid, and its limits.
+struct Kid {
+  int index;
+  Limits limits;
+};
+
 // The kid whose keys take in the key: the first whose last key is not before it, or else the
 // last. Nothing where the kids' limits around it are missing or out of order, or do not lie within
-// those of the node.
-std::optional<int> KidFor(QPDFObjectHandle node, const std::string& key, bool isRoot) {
+// `own`, the node's own limits, which a root has none of.
+std::optional<Kid> KidFor(QPDFObjectHandle node, const std::string& key,
+                          const std::optional<Limits>& own) {
   QPDFObjectHandle kids = node.getKey("/Kids");
   if (!kids.isArray() || kids.getArrayNItems() == 0 || node.hasKey("/Names")) return std::nullopt;
+  KidLimits limitsOf(kids);
   const int last = kids.getArrayNItems() - 1;
-  int low = 0, high = last;
+  // Keys past the end of the tree, as where entries are added in order, need no search.
+  if (!limitsOf[last]) return std::nullopt;
+  int low = limitsOf[last]->second < key ? last : 0, high = last;
   while (low < high) {
     const int middle = (low + high) / 2;
-    const auto limits = LimitsOf(kids.getArrayItem(middle));
+    const auto& limits = limitsOf[middle];
     if (!limits) return std::nullopt;
     if (limits->second < key) {
       low = middle + 1;
@@ -170,37 +203,37 @@ std::optional<int> KidFor(QPDFObjectHandle node, const std::string& key, bool is
       high = middle;
     }
   }
-  const auto limits = LimitsOf(kids.getArrayItem(low));
+  const auto& limits = limitsOf[low];
   if (!limits) return std::nullopt;
   for (const int neighbour : {low - 1, low + 1}) {
     if (neighbour < 0 || neighbour > last) continue;
-    const auto next = LimitsOf(kids.getArrayItem(neighbour));
+    const auto& next = limitsOf[neighbour];
     if (!next ||
         (neighbour < low ? !(next->second < limits->first) : !(limits->second < next->first))) {
       return std::nullopt;
     }
   }
   // The node's own limits are made from those of its first and last kids.
-  const auto first = LimitsOf(kids.getArrayItem(0));
-  const auto end = LimitsOf(kids.getArrayItem(last));
-  if (!first || !end) return std::nullopt;
-  if (!isRoot) {
-    const auto own = LimitsOf(node);
-    if (!own || first->first < own->first || own->second < end->second) return std::nullopt;
+  const auto& first = limitsOf[0];
+  if (!first) return std::nullopt;
+  if (own && (first->first < own->first || own->second < limitsOf[last]->second)) {
+    return std::nullopt;
   }
-  return low;
+  return Kid{low, *limits};
 }
 
 // Nothing for a tree of another shape, or one whose order on the way to the key is damaged; that
 // one is read whole and written anew.
 std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
   Place place{.nodes = {root}};
+  std::optional<Limits> own;
   while (place.nodes.back().hasKey("/Kids")) {
     if (place.nodes.size() > kMaxLevels) return std::nullopt;
-    const auto kid = KidFor(place.nodes.back(), key, place.nodes.size() == 1);
+    const auto kid = KidFor(place.nodes.back(), key, own);
     if (!kid) return std::nullopt;
-    place.kids.push_back(*kid);
-    place.nodes.push_back(place.nodes.back().getKey("/Kids").getArrayItem(*kid));
+    place.kids.push_back(kid->index);
+    place.nodes.push_back(place.nodes.back().getKey("/Kids").getArrayItem(kid->index));
+    own = kid->limits;
   }
   QPDFObjectHandle leaf = place.nodes.back();
   place.names = ValueAt(leaf, "/Names");
@@ -208,12 +241,9 @@ std::optional<Place> PlaceOf(QPDFObjectHandle root, const std::string& key) {
   place.items = place.names.getArrayAsVector();
   auto keys = KeysInOrder(place.items);
   if (!keys) return std::nullopt;
-  if (place.nodes.size() > 1) {
-    const auto limits = LimitsOf(leaf);
-    if (!limits || keys->empty() || limits->first != keys->front() ||
-        limits->second != keys->back()) {
-      return std::nullopt;
-    }
+  // A leaf's own limits were read on the way to it.
+  if (own && (keys->empty() || own->first != keys->front() || own->second != keys->back())) {
+    return std::nullopt;
   }
   place.keys = std::move(*keys);
   Locate(place, key);
@@ -233,7 +263,7 @@ QPDFObjectHandle NewNode(QPDF& pdf, const char* key, const QPDFObjectHandle& ite
   return pdf.makeIndirectObject(node);
 }
 
-// Gives a root that holds more than kNodeItems entries or kids new nodes between it and them, each
+// Gives a root that holds more entries or kids than a node may new nodes between it and them, each
 // about half full, in as many levels as that takes. False where the limits of kids that would
 // lead a new node are missing.
 bool Spread(QPDF& pdf, QPDFObjectHandle root) {
@@ -241,8 +271,9 @@ bool Spread(QPDF& pdf, QPDFObjectHandle root) {
     const Items items = ItemsOf(root);
     QPDFObjectHandle all = root.getKey(items.key);
     const int count = all.getArrayNItems() / items.width;
-    if (count <= kNodeItems) return true;
-    const int parts = (count + kNodeItems / 2 - 1) / (kNodeItems / 2);
+    if (count <= items.capacity) return true;
+    const int half = items.capacity / 2;
+    const int parts = (count + half - 1) / half;
     std::vector<QPDFObjectHandle> nodes;
     for (int part = 0; part < parts; ++part) {
       const int first = count * part / parts;
@@ -260,15 +291,15 @@ bool Spread(QPDF& pdf, QPDFObjectHandle root) {
 }
 
 // After an entry has come into the place's leaf: splits in halves the nodes on the way that have
-// grown past kNodeItems, from the leaf up, and makes their limits true. False where a kid's limits
-// that a node's would come from are missing.
+// grown past what they may hold, from the leaf up, and makes their limits true. False where a kid's
+// limits that a node's would come from are missing.
 bool Settle(QPDF& pdf, Place& place) {
   for (size_t level = place.nodes.size() - 1; level > 0; --level) {
     QPDFObjectHandle node = place.nodes[level];
     const Items items = ItemsOf(node);
     QPDFObjectHandle all = node.getKey(items.key);
     const int count = all.getArrayNItems() / items.width;
-    if (count > kNodeItems) {
+    if (count > items.capacity) {
       const int kept = count / 2;
       if (items.width == 1 &&
           (!LimitsOf(all.getArrayItem(kept - 1)) || !LimitsOf(all.getArrayItem(kept)))) {
@@ -284,7 +315,7 @@ bool Settle(QPDF& pdf, Place& place) {
   return Spread(pdf, place.nodes.front());
 }
 
-// Writes the tree anew from whatever can be read of it, in nodes of at most kNodeItems.
+// Writes the tree anew from whatever can be read of it, in nodes that hold no more than they may.
 void Rewrite(QPDF& pdf, const QPDFObjectHandle& root, const NameTreeEntries& entries) {
   SetEntries(root, entries);
   Spread(pdf, root);
@@ -366,11 +397,11 @@ struct Put {
 };
 
 // After an entry has come into the place's leaf: whether nothing else is to change, as where the
-// leaf holds no more than kNodeItems and the entry lies between its first and last keys, so that
+// leaf holds no more than kNodeEntries and the entry lies between its first and last keys, so that
 // the limits on the way stand.
 bool SettledInPlace(const Place& place) {
   const auto count = std::ssize(place.keys);
-  if (count > kNodeItems) return false;
+  if (count > kNodeEntries) return false;
   return place.nodes.size() == 1 || (place.entry > 0 && place.entry + 1 < count);
 }
 

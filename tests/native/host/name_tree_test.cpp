@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 #include "pdf/document.h"
@@ -122,7 +123,7 @@ TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
 }
 
 // What is wrong with the shape of a tree below `node`, which is `depth` levels down: a node that
-// holds more than 32 entries or kids, limits that are not its first and last keys, or leaves at
+// holds more than 32 entries or 128 kids, limits that are not its first and last keys, or leaves at
 // different depths. Its keys go to `keys` in the order of its nodes, and the depth of its leaves
 // to `leafDepth`.
 std::string ShapeBelow(QPDFObjectHandle node, int depth, std::vector<std::string>& keys,
@@ -131,7 +132,7 @@ std::string ShapeBelow(QPDFObjectHandle node, int depth, std::vector<std::string
   const size_t first = keys.size();
   if (node.hasKey("/Kids")) {
     std::vector<QPDFObjectHandle> kids = node.getKey("/Kids").getArrayAsVector();
-    if (kids.size() > 32) shape += " too many kids";
+    if (kids.size() > 128) shape += " too many kids";
     for (QPDFObjectHandle& kid : kids) shape += ShapeBelow(kid, depth + 1, keys, leafDepth);
   } else {
     std::vector<QPDFObjectHandle> names = node.getKey("/Names").getArrayAsVector();
@@ -204,8 +205,9 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
   EXPECT_EQ(host::NameTreeReadings(), before);
 }
 
-// However many keys a tree takes, each node keeps at most 32, under as many levels as that takes,
-// so that a put touches a few nodes of a few dozen items. Removing them all leaves an empty tree.
+// However many keys a tree takes, each node keeps a bounded number, under as many levels as it
+// takes, so that a put touches a few nodes of a few dozen items. Removing them all leaves an empty
+// tree.
 TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   PdfBuilder pdf;
   const PDNameTree tree = Things(pdf, {Leaf({"k0"}, 0, "/Limits [(k0) (k0)]")});
@@ -280,27 +282,55 @@ TEST_F(NameTrees, KeysAddedInARowGoWhereTheyBelong) {
   ExpectHolds(tree, expected);
 }
 
-// A tree out of order is read whole and written anew, so that no key is lost: one whose leaves
-// are out of order, and one whose middle node's limits leave out keys that its leaves hold.
+// A tree out of order is read whole and written anew, so that no key is lost and its keys come
+// out in order.
 TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
-  for (const bool deep : {false, true}) {
+  struct Case {
+    const char* damage;
+    bool deep;
+    std::vector<std::string> leaves;
+    const char* key;
+    std::vector<const char*> keys;
+    const char* values;
+  };
+  const Case kCases[] = {
+      {"leaves out of order",
+       false,
+       {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")},
+       "bb",
+       {"a", "b", "bb", "c", "d"},
+       "13920"},
+      {"a middle node whose limits leave out keys that its leaves hold",
+       true,
+       {Leaf({"a", "b"}, 3, "/Limits [(a) (b)]"), Leaf({"c", "d"}, 1, "/Limits [(c) (d)]")},
+       "bb",
+       {"a", "b", "bb", "c", "d"},
+       "34912"},
+      {"leaves that overlap, and a key past them both",
+       false,
+       {Leaf({"a", "d"}, 0, "/Limits [(a) (d)]"), Leaf({"b", "c"}, 2, "/Limits [(b) (c)]")},
+       "z",
+       {"a", "b", "c", "d", "z"},
+       "02319"},
+  };
+  for (const Case& test : kCases) {
     PdfBuilder pdf;
-    std::vector<std::string> kids{Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"),
-                                  Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")};
-    if (deep) {
-      kids = {"<< /Limits [(a) (b)] /Kids [" +
-              pdf.AddObject(Leaf({"a", "b"}, 3, "/Limits [(a) (b)]")) + " " +
-              pdf.AddObject(Leaf({"c", "d"}, 1, "/Limits [(c) (d)]")) + "] >>"};
+    std::vector<std::string> kids = test.leaves;
+    if (test.deep) {
+      kids = {"<< /Limits [(a) (b)] /Kids [" + pdf.AddObject(kids[0]) + " " +
+              pdf.AddObject(kids[1]) + "] >>"};
     }
     const PDNameTree tree = Things(pdf, kids);
     const CosDoc objects = HostDocument_GetCosDocument(doc_);
-    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, "bb", 2),
-                             HostObjects_NewInteger(objects, kDirect, 9));
+    HostDocument_NameTreePut(
+        tree, HostObjects_NewString(objects, kDirect, test.key, std::strlen(test.key)),
+        HostObjects_NewInteger(objects, kDirect, 9));
     std::string found;
-    for (const char* key : {"a", "b", "bb", "c", "d"}) found += std::to_string(Lookup(tree, key));
-    EXPECT_EQ(found, deep ? "34912" : "13920") << deep;
+    for (const char* key : test.keys) found += std::to_string(Lookup(tree, key));
+    EXPECT_EQ(found, test.values) << test.damage;
     std::vector<std::string> keys;
-    EXPECT_EQ(Shape(tree, keys), "") << deep;
+    EXPECT_EQ(Shape(tree, keys), "") << test.damage;
+    EXPECT_TRUE(std::ranges::is_sorted(keys)) << test.damage;
     host::CloseRemainingDocuments();
   }
 }
