@@ -47,6 +47,12 @@ std::string Leaf(const std::vector<std::string>& keys, int first, const std::str
   return "<< " + limits + " /Names [" + names + "] >>";
 }
 
+// The same, with limits that are its least and greatest keys.
+std::string Bounded(const std::vector<std::string>& keys, int first) {
+  const auto [least, greatest] = std::ranges::minmax(keys);
+  return Leaf(keys, first, "/Limits [(" + least + ") (" + greatest + ")]");
+}
+
 TEST_F(NameTrees, LookingUpManyKeysReadsTheTreeOnceUntilTheDocumentChanges) {
   constexpr int kKeys = 3000;
   constexpr int kPerLeaf = 30;
@@ -55,7 +61,7 @@ TEST_F(NameTrees, LookingUpManyKeysReadsTheTreeOnceUntilTheDocumentChanges) {
   for (int first = 0; first < kKeys; first += kPerLeaf) {
     std::vector<std::string> keys;
     for (int n = first; n < first + kPerLeaf; ++n) keys.push_back(key(n));
-    leaves.push_back(Leaf(keys, first, "/Limits [(" + keys.front() + ") (" + keys.back() + ")]"));
+    leaves.push_back(Bounded(keys, first));
   }
   PdfBuilder pdf;
   const PDNameTree tree = Things(pdf, leaves);
@@ -101,17 +107,13 @@ TEST_F(NameTrees, DamagedLimitsOrOrderStillFindEveryKey) {
       {"limits of the wrong kind",
        {Leaf({"a", "b"}, 0, "/Limits (a)"), Leaf({"c", "d"}, 2, "/Limits [1 2 3]")},
        "0 1 2 3 11 -1"},
-      {"keys out of order",
-       {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")},
-       "1 3 2 0 11 -1"},
-      {"leaves out of order",
-       {Leaf({"c", "d"}, 0, "/Limits [(c) (d)]"), Leaf({"a", "b"}, 2, "/Limits [(a) (b)]")},
-       "2 3 0 1 11 -1"},
+      {"keys out of order", {Bounded({"d", "a"}, 0), Bounded({"c", "b"}, 2)}, "1 3 2 0 11 -1"},
+      {"leaves out of order", {Bounded({"c", "d"}, 0), Bounded({"a", "b"}, 2)}, "2 3 0 1 11 -1"},
   };
   for (const auto& [damage, kids, values] : kTrees) {
     PdfBuilder pdf;
     std::vector<std::string> all = kids;
-    all.push_back(Leaf({"a", "e"}, 10, "/Limits [(a) (e)]"));
+    all.push_back(Bounded({"a", "e"}, 10));
     const PDNameTree tree = Things(pdf, all);
     std::string found;
     for (const char* key : {"a", "b", "c", "d", "e", "f"}) {
@@ -167,7 +169,7 @@ void ExpectHolds(PDNameTree tree, const std::map<std::string, int>& expected) {
 
 TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWhole) {
   PdfBuilder pdf;
-  const PDNameTree tree = Things(pdf, {Leaf({"k1000", "k9000"}, 0, "/Limits [(k1000) (k9000)]")});
+  const PDNameTree tree = Things(pdf, {Bounded({"k1000", "k9000"}, 0)});
   const CosDoc objects = HostDocument_GetCosDocument(doc_);
   std::map<std::string, int> expected{{"k1000", 0}, {"k9000", 1}};
   uint64_t before = host::NameTreeReadings();
@@ -210,7 +212,7 @@ TEST_F(NameTrees, PutsAndRemovesEditATreeInOrderWhereTheyFallWithoutReadingItWho
 // tree.
 TEST_F(NameTrees, ATreeThatGrowsLargeGrowsLevelsOfNodesOfBoundedSize) {
   PdfBuilder pdf;
-  const PDNameTree tree = Things(pdf, {Leaf({"k0"}, 0, "/Limits [(k0) (k0)]")});
+  const PDNameTree tree = Things(pdf, {Bounded({"k0"}, 0)});
   const CosDoc objects = HostDocument_GetCosDocument(doc_);
   constexpr int kKeys = 6000;
   const auto key = [](int i) { return "k" + std::to_string(i * 337 % kKeys); };
@@ -259,7 +261,7 @@ TEST_F(NameTrees, KeysAddedInARowGoWhereTheyBelong) {
       keys.push_back(key(n));
       expected[keys.back()] = first + std::ssize(keys) - 1;  // As Leaf numbers them.
     }
-    leaves.push_back(Leaf(keys, first, "/Limits [(" + keys.front() + ") (" + keys.back() + ")]"));
+    leaves.push_back(Bounded(keys, first));
   }
   const PDNameTree tree = Things(pdf, leaves);
   const uint64_t before = host::NameTreeReadings();
@@ -285,52 +287,46 @@ TEST_F(NameTrees, KeysAddedInARowGoWhereTheyBelong) {
 // A tree out of order is read whole and written anew, so that no key is lost and its keys come
 // out in order.
 TEST_F(NameTrees, APutIntoATreeOutOfOrderKeepsEveryKey) {
-  struct Case {
+  const struct {
     const char* damage;
-    bool deep;
     std::vector<std::string> leaves;
+    bool deep;  // Under a middle node whose limits are those of the first leaf.
     const char* key;
-    std::vector<const char*> keys;
-    const char* values;
-  };
-  const Case kCases[] = {
+    const char* values;  // Of every key in order, with 9 for the one put.
+  } kTrees[] = {
       {"leaves out of order",
+       {Bounded({"d", "a"}, 0), Bounded({"c", "b"}, 2)},
        false,
-       {Leaf({"d", "a"}, 0, "/Limits [(a) (d)]"), Leaf({"c", "b"}, 2, "/Limits [(b) (c)]")},
        "bb",
-       {"a", "b", "bb", "c", "d"},
        "13920"},
       {"a middle node whose limits leave out keys that its leaves hold",
+       {Bounded({"a", "b"}, 3), Bounded({"c", "d"}, 1)},
        true,
-       {Leaf({"a", "b"}, 3, "/Limits [(a) (b)]"), Leaf({"c", "d"}, 1, "/Limits [(c) (d)]")},
        "bb",
-       {"a", "b", "bb", "c", "d"},
        "34912"},
       {"leaves that overlap, and a key past them both",
+       {Bounded({"a", "d"}, 0), Bounded({"b", "c"}, 2)},
        false,
-       {Leaf({"a", "d"}, 0, "/Limits [(a) (d)]"), Leaf({"b", "c"}, 2, "/Limits [(b) (c)]")},
        "z",
-       {"a", "b", "c", "d", "z"},
        "02319"},
   };
-  for (const Case& test : kCases) {
+  for (const auto& [damage, leaves, deep, key, values] : kTrees) {
     PdfBuilder pdf;
-    std::vector<std::string> kids = test.leaves;
-    if (test.deep) {
+    std::vector<std::string> kids = leaves;
+    if (deep) {
       kids = {"<< /Limits [(a) (b)] /Kids [" + pdf.AddObject(kids[0]) + " " +
               pdf.AddObject(kids[1]) + "] >>"};
     }
     const PDNameTree tree = Things(pdf, kids);
     const CosDoc objects = HostDocument_GetCosDocument(doc_);
-    HostDocument_NameTreePut(
-        tree, HostObjects_NewString(objects, kDirect, test.key, std::strlen(test.key)),
-        HostObjects_NewInteger(objects, kDirect, 9));
-    std::string found;
-    for (const char* key : test.keys) found += std::to_string(Lookup(tree, key));
-    EXPECT_EQ(found, test.values) << test.damage;
+    HostDocument_NameTreePut(tree, HostObjects_NewString(objects, kDirect, key, std::strlen(key)),
+                             HostObjects_NewInteger(objects, kDirect, 9));
     std::vector<std::string> keys;
-    EXPECT_EQ(Shape(tree, keys), "") << test.damage;
-    EXPECT_TRUE(std::ranges::is_sorted(keys)) << test.damage;
+    EXPECT_EQ(Shape(tree, keys), "") << damage;
+    EXPECT_TRUE(std::ranges::is_sorted(keys)) << damage;
+    std::string found;
+    for (const std::string& each : keys) found += std::to_string(Lookup(tree, each));
+    EXPECT_EQ(found, values) << damage;
     host::CloseRemainingDocuments();
   }
 }
